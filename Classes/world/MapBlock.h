@@ -3,10 +3,9 @@
 #include <compare>
 #include <cstdint>
 
-namespace kyv {
+#include "foundation/Tiles.h"
 
-/// The side of a cell in map pixels.
-inline constexpr int kTileSize = 128;
+namespace kyv {
 
 /// A cell's place in its map. Rows grow downwards.
 struct MapCell {
