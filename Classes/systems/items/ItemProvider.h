@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "systems/items/Item.h"
+#include "systems/items/ItemTag.h"
+
+namespace engine {
+class Json;
+}
+
+namespace kyv {
+
+struct ItemTypeData {
+    ItemType type = ItemType::None;
+    std::string description;
+    bool buyable = false;
+    bool sellable = false;
+    bool playermerchant = false;
+    bool presentable = false;
+};
+
+/// The item catalogue: a template for each item id, the item types and the tags. Filled on the main thread during
+/// the boot; any thread may read it afterwards. A template stays at its address for the life of the process.
+class ItemProvider {
+public:
+    static inline ItemProvider* instance = nullptr;
+    static void init();
+
+    /// "/items". Also fills the shared item lists and the crop, house and stunned-animal tables.
+    void loadJson(const engine::Json& table);
+    /// "/itemTypeList".
+    void loadItemTypeJson(const engine::Json& table);
+
+    /// The template of `itemId`, or null.
+    Item* getTemplate(int itemId);
+    /// The row of `type`, or null.
+    const ItemTypeData* getItemType(ItemType type) const;
+    bool isSellable(ItemType type) const;
+    bool isPresentable(ItemType type) const;
+    /// The templates of `type` that are not deprecated, by id.
+    std::vector<Item*> getItemListByType(ItemType type);
+    bool checkItemInTag(ItemTag tag, int itemId) const;
+
+    /// A new stack of one, or null for an unknown id.
+    std::unique_ptr<Item> spawnItem(int itemId) const;
+    std::unique_ptr<Item> spawnItemWithAmount(int itemId, int amount) const;
+    /// A stack as the server describes it ("itemId", "amount", "id", "quality", "portalId", "objectId", "hp",
+    /// "filler"), not locked. Null, with a log line, for an unknown item or an amount below 1.
+    std::unique_ptr<Item> spawnFromRecord(const engine::Json& record) const;
+
+    /// Gives every template its full daily quotas.
+    void clearCount();
+
+private:
+    void loadItem(const engine::Json& row);
+    void addTag(ItemTag tag, int itemId);
+
+    std::unordered_map<int, Item> templates_;
+    std::map<ItemType, int> counts_;
+    std::map<ItemType, ItemTypeData> itemTypes_;
+    std::unordered_map<ItemTag, std::unordered_set<int>> tags_;
+};
+
+}  // namespace kyv
