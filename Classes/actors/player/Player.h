@@ -1,0 +1,366 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <queue>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scene/Sprite.h"
+#include "foundation/Common.h"
+#include "foundation/ItemType.h"
+#include "world/paths/RouteRecord.h"
+
+namespace kyv {
+
+class Animal;
+class GameMap;
+class Item;
+class PetObj;
+enum class BlockType : std::uint8_t;
+
+/// A cut-scene that starts when the avatar enters an area (map pixels, both ends included).
+struct MovieShowTriggerInfo {
+    int docId = 0;
+    int missionId = 0;
+    int mapId = 0;
+    int maxX = 0;
+    int minX = 0;
+    int maxY = 0;
+    int minY = 0;
+};
+
+/// The player's avatar: it walks the map, uses tools and opens what stands in front of it. It is no map object, but
+/// shares their coordinates: map pixels with y growing downwards, the node at (x, -y). Main thread, except the
+/// path searches.
+class Player : public Sprite {
+public:
+    enum class PlayerState {
+        IDLE = 0,
+        MOVE = 1,
+        MOVETOTARGET = 2,
+        CLICK_MOVE = 3,
+        MOVETOTARGETANDCALLBACK = 4,
+        MOVETOTARGETANDTOOL = 5,
+        TOOL_ACTION_INIT = 6,
+        TOOL_ACTION = 7,
+        FISHING = 8,
+        FISHING_PROGRESS = 9,
+        FALL_DOWN = 10,
+        WAITINGFORREPLY = 11,
+        LIE_EYE = 12,
+        PATHFINDING = 13,
+    };
+
+    /// What the HUD's take button would do.
+    enum class ObjectCollisionType { NpcGift = 0, KnockAnimal = 1 };
+
+    /// The cell ahead of the avatar, and the one after it.
+    struct FaceCells {
+        int col1 = 0;
+        int row1 = 0;
+        int col2 = 0;
+        int row2 = 0;
+    };
+
+    struct FishInfo {
+        int attenuationDt = 0;
+        int barWidth = 0;
+    };
+
+    using Callback = std::function<void()>;
+    using CellPredicate = std::function<bool(int col, int row)>;
+    using MapCellPredicate = std::function<bool(GameMap* map, int col, int row)>;
+
+    static constexpr int kPathfindingId = 1;
+    static constexpr int kMoveBufferSize = 400;
+
+    /// Set by `init`.
+    static inline Player* instance = nullptr;
+
+    // Life cycle and state
+
+    Player();
+    ~Player() override;
+
+    bool init();
+    void update(float dt) override;
+    static void autoShowView();
+
+    void setState(PlayerState newState) { state = newState; }
+    bool isMoving() const { return state >= PlayerState::MOVE && state <= PlayerState::MOVETOTARGETANDTOOL; }
+    bool isFishing() const { return state == PlayerState::FISHING || state == PlayerState::FISHING_PROGRESS; }
+    void stopAutoActions();
+    void updateFinish(float dt);
+    void waitForReply();
+    void clearWaitForReply();
+
+    // Position and walking
+
+    /// The node follows in the next frame.
+    void setPos(Vec2 position) { pos = position; }
+    void setLastCheckPos(float x, float y) { lastCheckPos = {x, y}; }
+    void setServerMoveTimer(float seconds) { serverMoveTimer = seconds; }
+    void setPosInLoadingProcess() { pos = savedPos; }
+    void setMap(GameMap* map);
+    void validateServerPos(int mapId, float x, float y);
+    /// Direction input. A zero vector stops the walk.
+    void moveToward(Vec2 direction);
+    /// True when the avatar may not stand at `position`.
+    bool checkMapCollision(Vec2 position) const;
+    void testMoveToTargetAndToolBlocked();
+
+    // Compass and target finders
+
+    /// Walks to an NPC (ids up to 20000), a building by item id (up to 100000) or a fixed place.
+    bool setCompassTarget(int id);
+    /// Starts the search on the path thread. False while one is running.
+    bool setCompassTarget(int mapId, int col, int row, bool showCompass, bool exact, bool noRoadCost);
+    /// The search itself. False when the cell cannot be reached.
+    bool setCompassTargetBody(int mapId, int col, int row, bool showCompass, bool exact, bool noRoadCost);
+    /// Waits for a running search, as whoever frees a map must.
+    void joinPathThread();
+    float getCompassAngle() const;
+    void findNearestWater();
+    void findNearestFreshWater();
+    void findHarvestableCrop();
+    void findBlankFarmland();
+    void findDecorableWall();
+    void findWorkbenchPlaceBlock();
+    void findHouse();
+    void findGrassFeeder();
+    void findDispatchCenter();
+    void findPetHouse();
+    void findShouLiePos();
+    void moveToMapPos(int mapId, int col, int row);
+    void noviceGuideCallback();
+    void guideFindWayCallBack();
+
+    // Drawing
+
+    void setSpriteSet(const std::string& name);
+    void setPartyIconsetVisible(bool on);
+    void playerHitColor();
+
+    // Surroundings
+
+    FaceCells getFace1and2Pos();
+    bool isInMineMap() const;
+    bool havePickableItemsAround() const;
+    void pickupItemsAround();
+    void isKnockIconShown(bool on);
+    void isNpcGiftIconShown(bool on, int npcId);
+    void talkToNpc(int npcId);
+    void nearWildAnimalHandler();
+    std::string getDebugLayer1Info() const;
+    /// What is on the avatar's cell, then on those to the left, to the right, above and below.
+    std::vector<std::string> getDebugTitleStr() const;
+
+    // The context action
+
+    void harvest(int mode);
+    /// 2 pets the farm animal ahead, 1 strokes the pet, any other kind opens the pet's panel.
+    void harvestTool(int kind);
+    void knockAnimal();
+    /// True when the target cell was a mine door, chest or locked stair.
+    bool minePortalHandler();
+
+    // Tools
+
+    void hoe(Item* item);
+    void waterCan(Item* item, bool skipStart);
+    void seed(Item* item);
+    void sickle(Item* item);
+    void axe(Item* item);
+    void pickaxe(Item* item);
+    void fertilize(Item* item);
+    void shovel(Item* item);
+    void fire(Item* item);
+    void editMap(BlockType type);
+
+    // Placing things
+
+    void checkPlace(Item* item);
+    void putRoadtile(Item* item);
+    void putCarpet(Item* item);
+    void placeWallDecor(Item* item);
+    void putFlower(Item* item);
+    void putClothes(Item* item);
+    void putArtifact(Item* item);
+    void putTableItem(Item* item);
+    void putFodder(Item* item);
+    void hatchEgg(Item* item);
+    /// The server has placed the building or wall that `checkPlace` asked for.
+    void place(int typeId, int x, int y, int width, int height, const std::string& data, int objectId);
+
+    // Fishing, cages and traps
+
+    void fishRod(Item* rod);
+    void setFishCallbackParam(std::int64_t biteTime, int itemId, int id);
+    void crabcage(Item* cage);
+    void putHuntingTrap(Item* trap);
+
+    // Followers
+
+    /// A new farm animal of that kind, following the avatar. Null when the line is full.
+    Animal* spawnAnimal(int animalId);
+    bool spawnFollowPet(PetObj* pet);
+    void initFollowPos();
+    void updateFollowId();
+    void initMoveBuffer();
+    void clearFollowAnimal();
+    void clearFollowPet();
+
+    // Cut-scenes
+
+    void setPlayerFaceTo(int face);
+    void moveToPositionSlowly(float x, float y);
+    /// The cut-scene does not wait for the arrival.
+    void moveToPositionSlowlyAsyn(float x, float y);
+    void fallDownMovieShow();
+    void onFinishMovieShow();
+    std::vector<MovieShowTriggerInfo>& getMovieShowTriggerInfos() { return movieShowTriggerInfos_; }
+
+    // Month card
+
+    void setMonthCardRewardVtr(std::vector<int> rewardIds) { monthCardRewardVtr_ = std::move(rewardIds); }
+    std::vector<int>& getMonthCardRewardVtr() { return monthCardRewardVtr_; }
+
+    // State that the controller, the map, the HUD and the handlers share
+
+    PlayerState state = PlayerState::IDLE;
+    Weak<GameMap> currentMap;
+    Vec2 pos{1000, 1000};
+    Vec2 moveDir{0, 1};
+    float faceAngle = std::numbers::pi_v<float> / 2;
+    int faceDir = 0;  ///< 0 up, 1 right, 2 down, 3 left.
+    int toolDir = 0;  ///< The facing when the action began.
+    int frameIndex = 0;
+    int targetCol = 0;
+    int targetRow = 0;
+    Vec2 targetPos;
+    Vec2 standPos;  ///< Where a tool is used from, or the centre of the tapped cell.
+    Vec2 moveTargetPos;
+    int moveTargetMapId = 0;
+    Vec2 savedPos;      ///< Held while the map-switch screen shows.
+    Vec2 lastCheckPos;  ///< Last reported to the server.
+    float serverMoveTimer = 0;
+    bool moveReportPending = false;
+    bool waitingForReply = false;
+    float coolDown = 0;  ///< No item is used while this is above 0.
+
+    Ref<Sprite> compassSprite;
+    Ref<Sprite> partyIconSprite;
+
+    std::atomic<bool> pathJobRunning = false;
+    RouteRecord routeRecord;
+    Callback guideArrivalCallback;  ///< Run once, when an automatic walk arrives.
+
+    std::vector<Ref<Animal>> followAnimals;
+    std::vector<Ref<PetObj>> followPets;
+    int maxFollowAnimals = 3;
+    int maxFollowPets = 3;
+
+    std::map<int, FishInfo> fishInfoMap;
+    std::int64_t fishBiteTime = 0;
+    int fishItemId = 0;
+    int fishingId = 0;
+
+private:
+    /// What an action needs of its item, whose stack may be used up or rebuilt before the hit.
+    struct ActionItem {
+        int slot = 0;
+        int itemId = 0;
+        ItemType type{};
+        std::vector<int> values;
+    };
+
+    template <std::size_t Count>
+    using Frames = std::array<Ref<SpriteFrame>, Count>;
+    template <std::size_t Count>
+    using FramesByFacing = std::array<Frames<Count>, 4>;
+
+    // The frame
+    void initCompass();
+    void objectUpdate();
+    void setDraw();
+    void face1Handle();
+    void pushMineUpdate();
+    bool checkAanimalAndNpcCollision();
+
+    // Walking
+    void move();
+    void moveToTarget();
+    void moveToTargetAndTool();
+    void repath();
+    void genericAutoFindTargetBlock(std::queue<int>& mapIds, std::queue<std::uint32_t>& startCells,
+                                    const MapCellPredicate& accepts, bool noRoadCost);
+    bool findBlockWholeMap(GameMap* map, int col, int row, const MapCellPredicate& accepts);
+    void movieShowOneStepCallback();
+    void fallDownMovieShowCallBack();
+
+    // Actions and their hits
+    void genericAction(Item* item, Callback hit, ActionAnimation animation, const CellPredicate& accepts, bool instant,
+                       bool skipOwnCell);
+    bool findBlock(int col, int row, const CellPredicate& accepts, bool skipOwnCell);
+    void setActionStartTarget(ActionAnimation animation);
+    void updateToolDirection(bool step);
+    void testInstanctAction();
+    void harvestCallback();
+    void fertilizeCallback();
+    void shovelCallback();
+    void placeCallback();
+    void putRoadCallback();
+    void putCarpetCallback();
+    void placeWallDecorCallback();
+    void putClothesCallback();
+    void putTableItemCallback();
+    void cageRetrieveCallback();
+    void huntingtrapRetrieveCallback();
+
+    std::array<FramesByFacing<4>, 16> actionFrameTable_;
+    Frames<4> idleFrames_;
+    Frames<4> liftIdleFrames_;
+    FramesByFacing<8> runFrames_;
+    FramesByFacing<8> liftRunFrames_;
+    FramesByFacing<8> walkFrames_;
+    Frames<4> lieFrames_;
+    Frames<8> lieEyeFrames_;
+    Ref<Sprite> liftSprite_;
+    Ref<Sprite> actionIcon_;
+
+    float frameDelta_ = 0;
+    float stateTimer_ = 0;
+    float speed_ = 0;
+    float compassAngle_ = 0;
+    float pushTimer_ = 0;
+    bool exactArrival_ = false;
+    bool slowMove_ = false;
+    FaceCells facePositions_;
+    std::array<Vec2, kMoveBufferSize> moveBuffer_;
+    int moveBufferIndex_ = 0;
+    Callback arrivalCallback_;
+    Callback fallDownCallback_;
+
+    std::optional<ActionItem> actionItem_;
+    ActionAnimation actionAnimation_{};
+    Callback actionStartCallback_;
+    Callback actionCallback_;
+    bool instantAction_ = false;
+    bool hitDone_ = false;
+    bool noStaminaHit_ = false;
+    int hoeCount_ = 0;
+    int waterCount_ = 0;
+
+    std::vector<MovieShowTriggerInfo> movieShowTriggerInfos_;
+    std::vector<int> monthCardRewardVtr_;
+    std::jthread pathThread_;
+};
+
+}  // namespace kyv

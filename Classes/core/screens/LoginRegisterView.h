@@ -1,0 +1,13 @@
+#pragma once
+
+#include "foundation/ui/BaseView.h"
+
+namespace kyv {
+
+/// The registration page. Main thread.
+class LoginRegisterView : public BaseView {
+public:
+    static Ref<LoginRegisterView> create();
+};
+
+}  // namespace kyv

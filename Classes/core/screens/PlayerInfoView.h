@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "foundation/ui/BaseView.h"
+
+namespace kyv {
+
+/// The player's panel, behind the HUD's town button. Main thread.
+class PlayerInfoView : public BaseView {
+public:
+    static Ref<PlayerInfoView> create();
+
+    void initData();
+    /// Copies the HUD's red points.
+    void updateRedPoint();
+
+    // Tutorials fill these. Each runs once, with its button.
+    std::function<void()> collectionGuideCallBack;
+    std::function<void()> squadGuideCallBack;
+    std::function<void()> achievementGuideCallBack;
+};
+
+}  // namespace kyv

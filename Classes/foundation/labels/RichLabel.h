@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+#include "foundation/Common.h"
+
+namespace kyv {
+
+/// One line of text whose pieces can have a colour, a picture and a tap action. The mark-up is the pieces joined by
+/// "#", then "@", then a JSON array of their attributes. Main thread.
+class RichLabel : public ui::Widget {
+public:
+    /// At font size 30. `lineWidth` stays 0.
+    static Ref<RichLabel> create(const std::string& markup);
+    static Ref<RichLabel> create(const std::string& markup, int fontSize);
+
+    /// The widths of the pieces and the unscaled widths of the pictures, summed.
+    float lineWidth = 0;
+};
+
+}  // namespace kyv
