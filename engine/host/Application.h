@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+/// The hooks through which the host drives a game. Main thread.
+class Application {
+public:
+    virtual ~Application() = default;
+
+    /// Called once, when files, settings and the window are ready. False ends the program.
+    virtual bool launch() = 0;
+    /// The window was minimised, or restored.
+    virtual void enterBackground() {}
+    virtual void enterForeground() {}
+    /// Called once after the scene has ended, while the engine still works: join threads here.
+    virtual void shutDown() {}
+};
+
+/// A game's library exports `extern "C" engine::Application* kyvEntry()`; it keeps the application itself.
+inline constexpr const char* kEntryFunction = "kyvEntry";
+/// The library's file name: beside the launcher, or, after an update, in "so/" of the writable folder.
+inline constexpr const char* kGameLibrary = "libkyv_game.so";
+
+/// What a game may ask of its host. Main thread.
+namespace host {
+
+void setWindowTitle(std::string_view title);
+/// Ends the program after this tick and starts it again with the same options.
+void restart();
+/// Ends the program after this tick.
+void quit();
+bool isRestartRequested();
+bool isQuitRequested();
+/// Shows a box and waits for its button; without a window it only logs.
+void messageBox(std::string_view title, std::string_view text);
+
+}  // namespace host
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+/// Pixels in memory, row by row from the top.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, Color fill = kTransparent);
+    /// Nothing when the bytes are not a picture.
+    static std::optional<Bitmap> decode(std::string_view bytes);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    Color& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    Color at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::vector<Color>& pixels() { return pixels_; }
+    const std::vector<Color>& pixels() const { return pixels_; }
+
+    bool savePng(const std::filesystem::path& file) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Color> pixels_;
+};
+
+}  // namespace engine

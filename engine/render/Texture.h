@@ -1,0 +1,58 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Bitmap;
+
+/// A picture for drawing, clamped at its edges. Texture coordinates run from (0, 0) at its top-left corner to (1, 1).
+/// It needs no GL until it is drawn. Main thread; its size can be read anywhere.
+class Texture : public Object {
+public:
+    /// The longest side that a texture may have.
+    static constexpr int kMaxSide = 4096;
+
+    static Ref<Texture> fromBitmap(Bitmap bitmap);
+    /// Blank, with two bytes for each texel: intensity and alpha. Fill it with `updateRegion`.
+    static Ref<Texture> intensityAlpha(int width, int height);
+
+    struct Source;
+    Texture(int width, int height, std::unique_ptr<Source> source);
+    ~Texture() override;
+
+    Size size() const { return {width_, height_}; }
+    /// Replaces a rectangle of an intensity and alpha texture, given row by row from its top.
+    void updateRegion(int x, int y, int width, int height, std::span<const std::uint8_t> texels);
+    /// Smooth, the default, filters linearly; otherwise the nearest texel is taken.
+    void setSmooth(bool smooth);
+
+    /// Binds it in GL, uploading first what is still waiting. Returns its GL name.
+    unsigned bind();
+
+private:
+    int width_;
+    int height_;
+    unsigned name_ = 0;
+    bool smooth_ = true;
+    bool filterPending_ = true;
+    std::unique_ptr<Source> source_;
+};
+
+/// Textures by the name of their file. Any thread.
+namespace textures {
+
+/// From the cache, or else from the file. Null, and logged, when it is missing or damaged.
+Ref<Texture> load(std::string_view file);
+/// From the cache only; silent.
+Ref<Texture> find(std::string_view file);
+/// Those who use the texture keep it.
+void drop(std::string_view file);
+
+}  // namespace textures
+}  // namespace engine
