@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kyv {
+
+/// One egg in a hen house's incubator. Times are in ms.
+struct IncubatorEntry {
+    int id = 0;          ///< The server's; 0 until it has answered.
+    int animalType = 0;  ///< The template of what will hatch.
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::int64_t remaining = 0;  ///< 0 when it is ready.
+    bool refused = false;        ///< The server has turned it down; the house drops it.
+};
+
+}  // namespace kyv
