@@ -10,6 +10,8 @@
 
 namespace kyv {
 
+class House;
+
 /// One of the townsfolk, a card walking about or another player's avatar. Steps on the object workers.
 class Npc : public AutoMover {
 public:
@@ -39,6 +41,8 @@ public:
     int giftCount = 0;
     int approveGiftIndex = 0;
     Ref<Sprite> partyIcon;
+    Weak<House> house;  ///< Where it lodges; the house keeps this and `room`.
+    int room = -1;
 };
 
 }  // namespace kyv

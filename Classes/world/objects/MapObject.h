@@ -35,7 +35,7 @@ public:
     ~MapObject() override;
 
     /// Null for a null frame.
-    static Ref<MapObject> createWithSpriteFrame(const Ref<SpriteFrame>& frame);
+    static Ref<MapObject> createWithSpriteFrame(SpriteFrame* frame);
     /// Shows the picture for missing pictures when there is no such frame.
     static Ref<MapObject> createWithSpriteFrameName(const std::string& name);
 
@@ -51,6 +51,7 @@ public:
     /// Stores the cell without moving the node.
     virtual void setMapPos(int col, int row);
     virtual void setPos(Vec2 position, bool updateZ);
+    using Sprite::setZ;
     virtual void setZ(float z, int order);
     virtual void setParentMap(GameMap* map);
     virtual void updateBoundary();
@@ -62,7 +63,7 @@ public:
     /// Takes it off for good, with its skeleton and whatever else it has put on a map, and ends its updates.
     /// The map's registry is the caller's business.
     virtual void destroy();
-    bool isAttached() const { return getParent() != nullptr; }
+    bool isAttached() const { return parent() != nullptr; }
 
     /// Asks for the skeleton `resource` (a path without extension). It is built, and `onLoaded` called, each time the
     /// object comes into view.
@@ -74,8 +75,6 @@ public:
 
     /// Drops the object's cell from the map's timed farm list.
     void removeTimer();
-
-    void draw(Renderer& renderer, const Transform& transform) override;
 
     int objectId = 0;
     std::map<int, int> dropItems;
@@ -98,6 +97,8 @@ public:
     CullingSlot cullingSlot;
 
 protected:
+    void draw(Canvas& canvas) override;
+
     /// Runs `work` on the main thread once the workers are done, or at once outside their pass. It is dropped if the
     /// object has been destroyed by then.
     void afterPass(std::function<void()> work);
@@ -118,7 +119,13 @@ protected:
     void syncSpine();
 
     /// Shows a frame from the sprite sheets. Any thread.
-    void showFrame(const std::string& name);
+    void showFrame(const std::string& name) { setFrame(frames::get(name)); }
+    /// Whether the avatar's body at (x, y) touches the collision box of `itemId`, which counts from `origin`. True
+    /// for an item without a box.
+    static bool touchesCollisionBox(int itemId, Vec2 origin, float x, float y);
+    /// From the avatar's position, whichever map it is on.
+    float distanceToPlayer() const;
+    static bool isPlayerMoving();
     /// 0 without a map.
     int mapId() const;
     Vec2 cellCentre() const;

@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include "foundation/Common.h"
+
 namespace kyv {
+
+class PoultryHouse;
 
 /// One egg in a hen house's incubator. Times are in ms.
 struct IncubatorEntry {
@@ -11,7 +15,7 @@ struct IncubatorEntry {
     std::int64_t start = 0;
     std::int64_t end = 0;
     std::int64_t remaining = 0;  ///< 0 when it is ready.
-    bool refused = false;        ///< The server has turned it down; the house drops it.
+    Weak<PoultryHouse> house;
 };
 
 }  // namespace kyv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "world/objects/buildings/Building.h"
 
 namespace kyv {

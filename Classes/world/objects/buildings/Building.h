@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "foundation/ItemType.h"
@@ -7,6 +8,8 @@
 #include "world/objects/buildings/BuildingDataProvider.h"
 
 namespace kyv {
+
+struct CraftQueue;
 
 /// A placed building. Its pictures are separate sprites on the map's node, so that the avatar can walk between them;
 /// a few kinds show a skeleton instead.
@@ -61,6 +64,7 @@ public:
     const BuildingEntry* buildingEntry = nullptr;  ///< Null for an unknown item. Entries last as long as the process.
     bool busy = false;
     ItemType busyType = ItemType::None;
+    std::weak_ptr<CraftQueue> currentJob;
     int beauty = 0;
     int ownerId = 0;      ///< The low 32 bits of the owner's user id.
     int inPortalId = -1;  ///< The portal on the door; negative without one.
