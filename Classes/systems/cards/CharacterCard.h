@@ -12,6 +12,7 @@
 namespace kyv {
 
 class Accessory;
+class Building;
 class House;
 struct CraftQueue;
 
@@ -95,11 +96,14 @@ public:
     void setCraftadable(bool on) { setWorkSwitch(WorkKind::Craft, on); }
     void setCardLeaveSquad(bool on);
 
-    /// The house or hotel it lives in, or null.
+    /// Where it lives, or null.
+    Building* getHouseBuilding() const;
+    /// The same, if that building has rooms, which the player's own home need not.
     House* getHouse() const;
-    /// Null makes the card homeless.
-    void setHouse(House* house, int roomIndex = 0);
-    bool hasHouse() const { return getHouse() != nullptr; }
+    /// Null makes the card homeless. The room stays as it is.
+    void setHouse(Building* house);
+    void setHouse(Building* house, int roomIndex);
+    bool hasHouse() const { return getHouseBuilding() != nullptr; }
 
     int id = 0;
     int rarity = 0;
@@ -143,7 +147,7 @@ private:
     double coefficient(int Abilities::*ability) const;
     void shiftByAccessory(int sign, int newOwnerId);
 
-    Weak<House> house_;
+    Weak<Building> house_;
 };
 
 }  // namespace kyv
