@@ -9,9 +9,10 @@
 #include "foundation/Common.h"
 #include "foundation/Tiles.h"
 
-namespace engine {
+namespace engine::net {
+class HttpClient;
 struct HttpResponse;
-}
+}  // namespace engine::net
 
 namespace kyv {
 
@@ -26,9 +27,6 @@ std::string currentTimeRfc1123();
 /// Empty pieces are kept, so there is always at least one. An empty delimiter splits nothing.
 std::vector<std::string> splitStringByDelimiter(std::string_view text, std::string_view delimiter);
 
-/// The number of code points in UTF-8 text.
-std::size_t utf8Length(std::string_view text);
-
 std::string b64encode(std::string_view bytes);
 /// Reads the URL-safe alphabet too. Padding is optional, and a foreign character counts as 0.
 std::string b64decode(std::string_view text);
@@ -39,9 +37,9 @@ int GetMaxCompressedLen(int length);
 int CompressData(const unsigned char* source, int sourceLength, unsigned char* target, int capacity);
 int UncompressData(const unsigned char* source, int sourceLength, unsigned char* target, int capacity);
 
-/// Posts JSON to `currentPostServer` + `path`. The callback runs on the main thread, unless `owner` has gone by then.
-void httpPostSend(const std::string& path, std::string body, Object& owner,
-                  std::function<void(const HttpResponse&)> callback);
+/// Posts JSON to `currentPostServer` + `path`. The callback runs on the main thread, and ends with `client`.
+void httpPostSend(net::HttpClient& client, const std::string& path, std::string body,
+                  std::function<void(const net::HttpResponse&)> callback);
 
 /// The facing nearest to an angle in map coordinates. Each quarter includes its upper bound.
 Direction getDirectionFromAngle(float radians);
