@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Layer.h"
+#include "engine/scene/Layers.h"
 #include "foundation/Common.h"
 #include "foundation/Tiles.h"
 #include "world/MapBlock.h"
@@ -89,7 +89,7 @@ public:
     /// `mapId` is set first. A file that is missing or damaged leaves a map without cells.
     void loadTmj(const std::string& path);
     /// Gives the map its size and empty grids, as the map file does.
-    void setSize(int columns, int rows);
+    void setGridSize(int columns, int rows);
     /// Replaces the grid. False, and nothing changes, unless there is one cell for each of the map's.
     bool setBlocks(std::vector<MAPBLOCK> blocks);
     bool setMineCells(std::vector<MineCell> cells);
@@ -417,7 +417,6 @@ private:
     template <class Creature, class... Type>
     void spawnCreature(int col, int row, Type... type);
 
-    void loadTilesets(const Json& tilesets, struct TilesetInfo& info);
     void retileFarm(int col, int row);
     void retileRoads(int col, int row);
     void retileTerrain(int col, int row);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/scene/Layers.h"
 #include "foundation/Common.h"
 
 namespace kyv {

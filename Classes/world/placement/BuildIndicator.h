@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "engine/scene/Node.h"
+#include "engine/scene/Shapes.h"
 #include "foundation/Common.h"
 #include "world/MapBlock.h"
-
-namespace engine {
-class Mesh;
-}
 
 namespace kyv {
 
@@ -42,11 +38,9 @@ struct IndicatorCell {
 };
 
 /// Tints the cells that the held item would cover, by whether each can take it. Main thread.
-class BuildIndicator : public Node {
+class BuildIndicator : public MeshNode {
 public:
-    static Ref<BuildIndicator> create(GameMap& map);
-    explicit BuildIndicator(GameMap& map);
-    ~BuildIndicator() override;
+    explicit BuildIndicator(GameMap& map) : map_(map) {}
 
     /// `facing` is 0 up, 1 right, 2 down, 3 left.
     void drawIndicator(int itemId, int col, int row, int facing);
@@ -62,11 +56,13 @@ public:
     int footprintWidth = 0;
     int footprintHeight = 0;
 
+protected:
+    void draw(Canvas& canvas) override;
+
 private:
     void generateSprite();
 
     GameMap& map_;  ///< Owns the indicator.
-    Ref<Mesh> mesh_;
     std::vector<IndicatorCell> cells_;
     std::vector<IndicatorCell> meshCells_;  ///< What the mesh holds, so that an unchanged picture is not built again.
 };
