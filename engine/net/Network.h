@@ -18,8 +18,8 @@ struct Activity {
 /// Any thread.
 Activity activity();
 
-/// Lets closed sockets send what they still hold, ends all else and joins the network threads. No callback is
-/// posted afterwards. The next use starts the threads again. Also done when the process exits. Main thread.
+/// Closes the sockets once they have sent what they hold, drops the transfers and joins the network threads. The
+/// next use starts them again. Also done when the process exits. Main thread.
 void shutdown();
 
 }  // namespace engine::net
