@@ -8,9 +8,10 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
-#include "engine/core/Scheduler.h"
 #include "engine/net/Tally.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine::net {
 namespace {
@@ -82,7 +83,7 @@ public:
         reported_ = received_;
         curl_off_t expected = 0;
         curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-        Scheduler::instance().post([owner = owner_, id = id_, received = received_, expected] {
+        scheduler::post([owner = owner_, id = id_, received = received_, expected] {
             const auto waiting = owner.lock();
             if (waiting && waiting->contains(id)) {
                 waiting->at(id).onProgress(received, std::max<std::int64_t>(expected, 0));
@@ -102,7 +103,7 @@ public:
         } else {
             outcome.response.error = error_[0] ? error_.data() : curl_easy_strerror(code);
         }
-        Scheduler::instance().post([owner = owner_, id = id_, outcome = std::move(outcome)] {
+        scheduler::post([owner = owner_, id = id_, outcome = std::move(outcome)] {
             if (const auto waiting = owner.lock()) {
                 if (const auto entry = waiting->extract(id)) {
                     entry.mapped().onEnd(outcome);
@@ -239,7 +240,7 @@ TransferThread* transferThread = nullptr;
 TransferThread& startedThread() {
     // The thread posts to the scheduler and uses the TLS library, so it must be stopped before either goes.
     [[maybe_unused]] static const int stopsAtExit =
-        (Scheduler::instance(), curl_global_init(CURL_GLOBAL_DEFAULT), std::atexit(stopTransferThread));
+        (scheduler::hasPosted(), curl_global_init(CURL_GLOBAL_DEFAULT), std::atexit(stopTransferThread));
     if (!transferThread) {
         transferThread = new TransferThread;
     }

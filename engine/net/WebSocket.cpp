@@ -1,8 +1,8 @@
 #include "engine/net/WebSocket.h"
 
-#include "engine/core/Scheduler.h"
 #include "engine/net/SocketSession.h"
 #include "engine/net/Tally.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine::net {
 
@@ -43,14 +43,12 @@ public:
 
 private:
     void post(std::function<void()> tell) {
-        scheduler_.post([self = shared_from_this(), tell = std::move(tell)] {
+        scheduler::post([self = shared_from_this(), tell = std::move(tell)] {
             if (self->socket) {
                 tell();
             }
         });
     }
-
-    Scheduler& scheduler_ = Scheduler::instance();
 };
 
 WebSocket::WebSocket() = default;
@@ -58,6 +56,7 @@ WebSocket::~WebSocket() { abandon(); }
 
 void WebSocket::init(Delegate& delegate, const std::string& url, const std::filesystem::path& caFile) {
     abandon();
+    scheduler::hasPosted();  // Makes the queue before the thread, so that at exit it outlives it.
     delegate_ = &delegate;
     state_ = State::Connecting;
     connection_ = std::make_shared<Connection>(*this);
