@@ -3,14 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace kyv {
+#include "actors/npc/NpcGift.h"
 
-/// A reward that an NPC gives once its favour has reached `approve`.
-struct NpcGift {
-    int approve = 0;
-    std::vector<int> itemIds;
-    std::vector<int> amounts;
-};
+namespace kyv {
 
 /// A row of the NPC table: one of the townsfolk, or a fixed place that can be walked to.
 struct NpcTemplate {

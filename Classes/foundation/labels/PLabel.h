@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/TextStyle.h"
 #include "engine/scene/Sprite.h"
 #include "foundation/Common.h"
 
@@ -10,9 +11,6 @@ namespace kyv {
 /// The game's text node. All labels share one font face and draw from one glyph atlas. Main thread.
 class PLabel : public Sprite {
 public:
-    enum class HAlignment { Left = 0, Center = 1, Right = 2 };
-    enum class VAlignment { Top = 0, Center = 1, Bottom = 2 };
-
     /// Opens the face and makes the atlas, once, before the first label.
     static void initWithFontPath(const std::string& path);
     /// The share of the atlas that holds no glyph yet.
@@ -45,7 +43,7 @@ public:
     void setMaxLineWidth(float width);
     /// Sets the maximum line width too.
     void setDimensions(float width, float height);
-    void setAlignment(HAlignment horizontal, VAlignment vertical = VAlignment::Top);
+    void setAlignment(HAlign horizontal, VAlign vertical = VAlign::Top);
     void enableWrap(bool on);
     void enableVertical(bool on);
     void enableVerticalLTR(bool on);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/npc/NpcGift.h"
 #include "foundation/Common.h"
 #include "systems/cards/SkillPairs.h"
 #include "systems/items/Item.h"
@@ -18,13 +19,6 @@ struct CraftQueue;
 
 /// Entry i is the experience that leads out of card level i + 1.
 inline std::vector<int> characterlevelSplit;
-
-/// What a card is given when its favour reaches `approve`.
-struct NpcGift {
-    int approve = 0;
-    std::vector<int> itemIds;
-    std::vector<int> amounts;
-};
 
 /// The four abilities and their caps, as cards and accessories have them.
 struct Abilities {

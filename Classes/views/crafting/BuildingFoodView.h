@@ -10,6 +10,9 @@ class Building;
 class BuildingFoodView : public BaseView {
 public:
     void initUI(Building* building, bool isKitchen);
+
+protected:
+    using BaseView::initUI;
 };
 
 }  // namespace kyv

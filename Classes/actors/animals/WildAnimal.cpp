@@ -1,0 +1,7 @@
+#include "actors/animals/WildAnimal.h"
+
+namespace kyv {
+
+void WildAnimal::setAnimalId(int) { NOT_BUILT("animals"); }
+
+}  // namespace kyv

@@ -1,0 +1,9 @@
+#include "actors/npc/NPCBehavior.h"
+
+namespace kyv {
+
+void NPCBehavior::add(const NPCBehaviorTarget&) { NOT_BUILT("townsfolk"); }
+
+void NPCBehavior::clean() { NOT_BUILT("townsfolk"); }
+
+}  // namespace kyv

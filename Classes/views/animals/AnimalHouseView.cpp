@@ -1,0 +1,7 @@
+#include "views/animals/AnimalHouseView.h"
+
+namespace kyv {
+
+void AnimalHouseView::setMapData(int, int, int) { NOT_BUILT("animals"); }
+
+}  // namespace kyv

@@ -1,0 +1,7 @@
+#include "views/crafting/TerrainSelectView.h"
+
+namespace kyv {
+
+void TerrainSelectView::setData(int) { NOT_BUILT("crafting"); }
+
+}  // namespace kyv

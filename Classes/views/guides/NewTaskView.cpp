@@ -1,0 +1,7 @@
+#include "views/guides/NewTaskView.h"
+
+namespace kyv {
+
+void NewTaskView::showAllMission(int, Mission*) { NOT_BUILT("guides"); }
+
+}  // namespace kyv

@@ -1,0 +1,7 @@
+#include "views/social/FriendView.h"
+
+namespace kyv {
+
+void FriendView::setShouquRedPoint(bool) { NOT_BUILT("social"); }
+
+}  // namespace kyv

@@ -1,0 +1,7 @@
+#include "views/social/SignBoardView.h"
+
+namespace kyv {
+
+void SignBoardView::getSign(Sign*) { NOT_BUILT("social"); }
+
+}  // namespace kyv

@@ -1,0 +1,9 @@
+#include "views/townsfolk/NewTalkToNpcView.h"
+
+namespace kyv {
+
+void NewTalkToNpcView::startTalkToNpc(int) { NOT_BUILT("townsfolk"); }
+
+void NewTalkToNpcView::loadScript(int) { NOT_BUILT("townsfolk"); }
+
+}  // namespace kyv
