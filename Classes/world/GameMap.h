@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -50,7 +51,7 @@ class Npc;
 class ObjectRegistry;
 class PetObj;
 class Stump;
-class Terrain;
+class TileLayer;
 class Tree;
 class Wall;
 class WallDecor;
@@ -74,6 +75,8 @@ struct MoverFootprint {
 class GameMap : public Layer {
 public:
     static constexpr int kNewId = -1;
+    /// The most cells that a map may have along one side.
+    static constexpr int kMaxSide = 2048;
     /// How far above the map's top edge the positions in `objectLayer` begin.
     static constexpr float kObjectLayerHeight = 12000;
 
@@ -375,6 +378,8 @@ public:
     /// Notes where the movers and the avatar stand, for the object pass and the searches to read while they move.
     /// Main thread, before each pass.
     void publishMovers();
+    /// Notes the loaded maps and their portals. The main thread calls it before it has another search across maps.
+    static void publishPortals();
     /// A search holds the lock while it reads this.
     const std::vector<MoverFootprint>& publishedMovers() const { return movers_; }
 
@@ -409,6 +414,8 @@ private:
     }
     /// Logs a spawn of `what` that lies outside the map.
     bool acceptsCell(std::string_view what, int col, int row) const;
+    /// Also logs one of an item that the catalogue lacks.
+    bool acceptsItem(std::string_view what, int itemId, int col, int row) const;
     /// Makes this map the object's own, and gives it its id and cell.
     void adopt(MapObject& object, int id, int col, int row);
     int idOrNew(MapObjectKind kind, int id) const { return id == kNewId ? getNewId(kind) : id; }
@@ -417,6 +424,21 @@ private:
     template <class Creature, class... Type>
     void spawnCreature(int col, int row, Type... type);
 
+    template <class Visit>
+    void forEachCell(MapCell first, MapCell last, Visit visit) {
+        for (int row = std::max(first.row, 0); row <= std::min(last.row, height - 1); ++row) {
+            for (int col = std::max(first.col, 0); col <= std::min(last.col, width - 1); ++col) {
+                visit(col, row, blocks_[indexOf(col, row)]);
+            }
+        }
+    }
+    template <class Visit>
+    void forEachCell(Visit visit) {
+        forEachCell({0, 0}, {width - 1, height - 1}, visit);
+    }
+
+    TileLayer& layer(TerrainLayer which) const { return *terrain_[static_cast<std::size_t>(which)]; }
+    void removeTile(TerrainLayer which, int col, int row);
     void retileFarm(int col, int row);
     void retileRoads(int col, int row);
     void retileTerrain(int col, int row);
@@ -433,10 +455,12 @@ private:
     void writeFootprint(const PlaceData& place, TileType type, int id, int portalId);
     void changeFacilityRanges(const Building& building, int change);
     void discardBuilding(Building& building);
+    void freeFootprint(const Building& building, bool blockAllWater);
     bool isBuildingOn(int col, int row, int itemId) const;
 
     std::vector<FlowBlock>& heatMapOf(int id);
-    void continueThroughPortal(int id, int portalId, int distance, const WaveRequest& request);
+    void continueThroughPortal(int id, int portalId, int distance, const WaveRequest& request) const;
+    MapCell portalCellBeside(MapCell exit) const;
     void recordRoute(const WaveRequest& request);
 
     mutable std::recursive_mutex mutex_;
@@ -448,7 +472,7 @@ private:
     std::unique_ptr<ObjectRegistry> registry_;
     std::unique_ptr<CullingIndex> culling_;
     ViewBoundary view_;
-    std::unique_ptr<Terrain> terrain_;
+    std::array<Ref<TileLayer>, kTerrainLayerCount> terrain_;
     std::unique_ptr<DebugOverlay> debugOverlay_;
     Ref<Node> guideSprite_;
     bool airAnimalsDealt_ = false;
