@@ -7,8 +7,8 @@
 
 namespace kyv {
 
-/// A tab of the achievements screen, counted from 0.
-enum class AchievementType : int {};
+/// The tabs of the achievements screen.
+enum class AchievementType : int { Farming = 0, Workshops = 1, Markets = 2, Gatherings = 3, Exploring = 4 };
 
 struct AchievementTemplate : Reward {
     int achievementId = 0;

@@ -96,6 +96,8 @@ public:
     bool checkGuideTipsUnread(int tipId) const;
     bool checkNewArrival() const;
     bool checkNewLicheng(int id, int group) const;
+    /// The ids whose mark of this kind has the value 0.
+    std::vector<int> unreadIds(UnReadType kind) const;
 
     // Gains and level prompts
     void pushBackObtainQueue(const Item& item);

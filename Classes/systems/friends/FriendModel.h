@@ -21,17 +21,12 @@ struct PublicUserInfo {
     bool haveTeamBuilding = false;
 };
 
-namespace FriendEvent {
-inline constexpr const char* UPDATE_FRIEND_LIST_VIEW = "UPDATE_FRIEND_LIST_VIEW";
-inline constexpr const char* UPDATE_FRIEND_REQ_ADD_LIST_VIEW = "UPDATE_FRIEND_REQ_ADD_LIST_VIEW";
-inline constexpr const char* UPDATE_USER_INFO = "UPDATE_USER_INFO";
-inline constexpr const char* CHANGE_USERNAME_OK = "CHANGE_USERNAME_OK";
-}  // namespace FriendEvent
-
 /// The player's friends, those who ask to be, the last search and the player's own record. Main thread only.
 class FriendModel : public BaseModel {
 public:
     static FriendModel* getInstance();
+
+    FriendModel() { init(); }
 
     void init();
     /// Empties the friends and the requests.
@@ -71,7 +66,9 @@ public:
     void processedGetSearchUser(const std::string& body);
 
 private:
-    void onFrame(int command, const std::string& body);
+    void onFrame(WSCommand command, const std::string& body);
+    /// The reply to `command` was "OK".
+    void onGranted(WSCommand command);
 
     std::vector<PublicUserInfo> friendList_;
     std::vector<PublicUserInfo> reqAddFriendList_;

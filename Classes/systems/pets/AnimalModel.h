@@ -45,6 +45,8 @@ class AnimalModel : public BaseModel {
 public:
     static AnimalModel* getInstance();
 
+    AnimalModel() { init(); }
+
     void init();
     /// Forgets the account's pets, for the next to log in.
     void clear();
@@ -75,7 +77,7 @@ public:
     std::map<int, PetHouse> petHouses;
 
 private:
-    void onFrame(int command, const std::string& body);
+    void onFrame(WSCommand command, const std::string& body);
 };
 
 }  // namespace kyv

@@ -63,7 +63,7 @@ public:
     // Requests
     void invitaFriend(int userId);
     /// Answer 0 refuses.
-    void handleInvita(std::int64_t teamId, int answer);
+    void handleInvita(std::int64_t invitingTeam, int answer);
     void handleVote(std::int64_t voteId, int answer);
     void removeTeamMember(int userId);
     void teamTransfer(int userId);

@@ -1,0 +1,106 @@
+#include "systems/pets/AnimalModel.h"
+
+#include "net/WSManager.h"
+#include "systems/missions/MissionSystem.h"
+#include "systems/visits/VisitSystem.h"
+
+namespace kyv {
+
+AnimalModel* AnimalModel::getInstance() {
+    static AnimalModel model;
+    return &model;
+}
+
+void AnimalModel::init() {
+    bindNetCommandEventCallBack([this](WSCommand command, const std::string& body) { onFrame(command, body); });
+}
+
+void AnimalModel::clear() {
+    curPetHouse.reset();
+    curPet.reset();
+    followPets.clear();
+    pets.clear();
+    petHouses.clear();
+}
+
+bool AnimalModel::checkHasAnimalIn(int houseId) const {
+    const auto house = petHouses.find(houseId);
+    return house != petHouses.end() && house->second.petId != 0;
+}
+
+void AnimalModel::reqAddFodderPetHouse(int houseId, int mapIndex, int slot, int amount) {
+    WSManager::instance->request(WSCommand::ADD_FODDER_PET_HOUSE, houseId, mapIndex, slot, amount);
+}
+
+void AnimalModel::reqPetEatItem(int houseId, int mapIndex, int slot, int count) {
+    WSManager::instance->request(WSCommand::PET_EAT_ITEM, houseId, mapIndex, slot, count);
+    const auto house = petHouses.find(houseId);
+    const auto pet = house == petHouses.end() ? pets.end() : pets.find(house->second.petId);
+    if (pet != pets.end()) {
+        MissionSystem::instance->feedPet(pet->second.petType);
+    }
+}
+
+void AnimalModel::reqGetPetHouseList(int mapIndex) {
+    WSManager::instance->request(WSCommand::GET_PET_HOUSE_LIST, mapIndex);
+}
+
+void AnimalModel::reqGetPetList() { WSManager::instance->request(WSCommand::GET_PET_LIST); }
+void AnimalModel::reqPetFollow() { WSManager::instance->request(WSCommand::PET_FOLLOW); }
+void AnimalModel::reqGetPetData(int id) { WSManager::instance->request(WSCommand::GET_PET_DATA, id); }
+
+void AnimalModel::reqCaressPet(int houseId, int mapIndex) {
+    WSManager::instance->request(WSCommand::CARESS_PET, houseId, mapIndex);
+}
+
+void AnimalModel::reqBuyPet(int petDataId) {
+    WSManager::instance->request(WSCommand::BUY_PET, petDataId);
+    MissionSystem::instance->buyPet(petDataId, 1);
+}
+
+void AnimalModel::reqPlacePet(int mapIndex, int houseId) {
+    WSManager::instance->request(WSCommand::PLACE_PET, mapIndex, houseId);
+    if (!followPets.empty()) {
+        MissionSystem::instance->setPetHouse(followPets.front().petType);
+    }
+}
+
+void AnimalModel::reqGetPetFollowList() {
+    if (!VisitSystem::instance->isGuest()) {
+        WSManager::instance->request(WSCommand::GET_PET_FOLLOW_LIST);
+    }
+}
+
+void AnimalModel::reqGetPetHouseData(int houseId, int mapIndex) {
+    WSManager::instance->request(WSCommand::GET_PET_HOUSE_DATA, houseId, mapIndex);
+}
+
+void AnimalModel::reqUpdatePetName(int id, const std::string& name) {
+    WSManager::instance->request(WSCommand::UPDATE_PET_NAME, id, name);
+}
+
+void AnimalModel::onFrame(WSCommand command, const std::string& body) {
+    switch (command) {
+        case WSCommand::GET_PET_HOUSE_LIST:
+        case WSCommand::GET_PET_LIST:
+        case WSCommand::GET_PET_FOLLOW_LIST:
+        case WSCommand::ADD_FODDER_PET_HOUSE:
+        case WSCommand::PET_EAT_ITEM:
+        case WSCommand::CARESS_PET:
+        case WSCommand::BUY_PET:
+        case WSCommand::PLACE_PET:
+        case WSCommand::PET_FOLLOW:
+        case WSCommand::GET_PET_HOUSE_DATA:
+        case WSCommand::REFRESH_PET_PET_HOUSE_CALLBACK:
+        case WSCommand::UPDATE_PET_NAME:
+            // An empty list leaves nothing to do.
+            if (!body.ends_with("[]")) {
+                NOT_BUILT("animals");
+            }
+            break;
+        default: break;
+    }
+    sendReceiveNetEvent(command);
+}
+
+}  // namespace kyv

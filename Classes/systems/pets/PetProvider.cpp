@@ -1,0 +1,50 @@
+#include "systems/pets/PetProvider.h"
+
+#include "engine/io/Json.h"
+
+namespace kyv {
+
+PetProvider* PetProvider::getInstance() {
+    static PetProvider provider;
+    return &provider;
+}
+
+void PetProvider::loadPetJson(const Json& table) {
+    for (const Json& row : table.items()) {
+        PetData pet;
+        pet.petId = row["petId"].asInt();
+        pet.petType = row["petType"].asInt();
+        pet.name = row["name"].asString();
+        pet.describe = row["describe"].asString();
+        pet.price = row["price"].asInt();
+        pet.levelLimit = row["levelLimit"].asInt();
+        pet.hourMinusSatiety = row["hourMinusSatiety"].asInt();
+        pet.hourMinusFavorAbility = row["hourMinusFavorAbility"].asInt();
+        pet.addFavorAbility = row["addFavorAbility"].asInt();
+        pet.chance = row["chance"].asInt();
+        pet.supportFoodList = row["supportFoodList"].asInts();
+        for (const Json& tier : row["petGiftMap"].items()) {
+            PetGiftMap& gift = pet.petGiftMap.emplace_back();
+            gift.needFavorAbility = tier["needFavorAbility"].asInt();
+            for (const Json& item : tier["itemList"].items()) {
+                gift.itemList.push_back({.amount = item["amount"].asInt(), .itemId = item["itemId"].asInt()});
+            }
+        }
+        table_[pet.petId] = pet;
+    }
+}
+
+const PetData* PetProvider::getById(int petId) const {
+    const auto found = table_.find(petId);
+    return found == table_.end() ? nullptr : &found->second;
+}
+
+std::vector<const PetData*> PetProvider::getAllPetDataList() const {
+    std::vector<const PetData*> list;
+    for (const auto& [id, pet] : table_) {
+        list.push_back(&pet);
+    }
+    return list;
+}
+
+}  // namespace kyv
