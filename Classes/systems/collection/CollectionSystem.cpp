@@ -260,7 +260,8 @@ bool CollectionSystem::checkTagWarning(CollectionChildType page) const {
             const Npc* npc = entry.second;
             return npc && npc->favor >= kResidentFavor && checkNewNpc(npc->npcId);
         };
-        return std::ranges::any_of(MainGame::instance->npcs, isNewResident) || pageHasNewEntry(page, UnReadType::Npc);
+        return std::ranges::any_of(MainGame::instance->npcTable, isNewResident) ||
+               pageHasNewEntry(page, UnReadType::Npc);
     }
     if (page == CollectionChildType::Card &&
         std::ranges::any_of(groupOf(collections, CollectionType::Card),

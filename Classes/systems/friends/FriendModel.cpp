@@ -49,7 +49,8 @@ FriendModel* FriendModel::getInstance() {
 }
 
 void FriendModel::init() {
-    bindNetCommandEventCallBack([this](WSCommand command, const std::string& body) { onFrame(command, body); });
+    bindNetCommandEventCallBack(
+        [this](int command, const std::string& body) { onFrame(static_cast<WSCommand>(command), body); });
 }
 
 void FriendModel::clearData() {

@@ -89,8 +89,8 @@ void MailBoxSystem::removeDispathCenter() { entries.erase(MailBoxEntry::Dispatch
 
 int MailBoxSystem::getDispathCenterBuildId() {
     dispatchCenter.reset();
-    for (const auto& [mapId, map] : MainGame::instance->maps) {
-        for (Building* building : map->getBuildings()) {
+    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+        for (Building* building : map->getBuildingList()) {
             if (contains(dispatchitemCenterList, building->buildingId)) {
                 dispatchCenter = building;
                 break;

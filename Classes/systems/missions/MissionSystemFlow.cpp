@@ -100,7 +100,7 @@ bool MissionSystem::startMission(int id, bool showPanel) {
 }
 
 void MissionSystem::checkMissionAutoStart(bool force) {
-    if (!force && MainGame::instance->state != BootState::Running) {
+    if (!force && !MainGame::instance->isRunning()) {
         return;
     }
     for (const Mission* mission : getStartableMissionList()) {

@@ -1,6 +1,7 @@
 // How reports move objectives.
 #include "actors/npc/Npc.h"
 #include "core/MainGame.h"
+#include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
@@ -10,8 +11,8 @@
 #include "views/guides/GuideSystemController.h"
 #include "world/GameMap.h"
 #include "world/areas/MapUnlockManager.h"
-#include "world/objects/buildings/AnimalHouse.h"
-#include "world/objects/buildings/Granary.h"
+#include "world/objects/animals/AnimalHouse.h"
+#include "world/objects/animals/Granary.h"
 
 namespace kyv {
 namespace {
@@ -57,7 +58,7 @@ int craftedTotal(int itemId) {
 }
 
 bool isFull(CompleteType type, int buildingId, int itemId) {
-    GameMap* map = MainGame::instance->getCurrentMap();
+    GameMap* map = MainGame::instance->currentMap;
     if (!map || MainGame::instance->getCurrentMapId() > kLastOutdoorMapId) {
         return false;
     }
@@ -198,7 +199,7 @@ void MissionSystem::autoUpdateCumulativeMission(int missionId) {
 void MissionSystem::checkMissionTarget(Mission* mission) {
     for (MissionObjective& objective : mission->objectives) {
         if (isOpen(objective, CompleteType::UnlockMapId)) {
-            objective.progress += MapUnlockManager::instance->isUnlocked(objective.data) ? 1 : 0;
+            objective.progress += valueOr(MapUnlockManager::instance->entries, objective.data).unlocked ? 1 : 0;
             settle(objective);
             updateMissionComplete(mission->missionId);
         }

@@ -12,7 +12,8 @@ AnimalModel* AnimalModel::getInstance() {
 }
 
 void AnimalModel::init() {
-    bindNetCommandEventCallBack([this](WSCommand command, const std::string& body) { onFrame(command, body); });
+    bindNetCommandEventCallBack(
+        [this](int command, const std::string& body) { onFrame(static_cast<WSCommand>(command), body); });
 }
 
 void AnimalModel::clear() {

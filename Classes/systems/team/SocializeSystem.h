@@ -17,7 +17,6 @@ class SocializeSystem {
 public:
     enum class UserType : int { Nobody = 0, Self = 1, Other = 2 };
 
-    static constexpr int kHomeMapId = 131;
     /// Seats 1 to 4 own the houses with this item id and the three after it.
     static constexpr int kFirstSeatHouseId = 36375;
     static constexpr int kSeats = 4;
@@ -125,6 +124,8 @@ public:
     bool partying = false;
 
 private:
+    /// `seat` counts from 0.
+    bool isOwnSeat(int seat) const;
     void setPartying(bool now);
 
     std::array<std::atomic<bool>, 4> homePermissions_{};

@@ -2,7 +2,6 @@
 #include <ctime>
 
 #include "engine/core/Clock.h"
-#include "engine/ui/Image.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
@@ -43,12 +42,11 @@ void showPartyMark(std::string_view picture) {
     if (!view) {
         return;
     }
-    view->widget<Node>("partyMark").setVisible(true);
-    view->widget<Node>("party_txt").setVisible(false);
-    auto& image = view->widget<ui::Image>("party_time_img");
-    image.setVisible(true);
+    view->setShown("partyMark", true);
+    view->setShown("party_txt", false);
+    view->setShown("party_time_img", true);
     if (!picture.empty()) {
-        image.setPicture(picture);
+        view->setPicture("party_time_img", picture);
     }
 }
 
@@ -91,7 +89,7 @@ void SocializeSystem::checkPartyEndTime() {
     }
 
     if (MainView* view = partyEnd == 0 ? hud() : nullptr) {
-        view->widget<Node>("partyMark").setVisible(false);
+        view->setShown("partyMark", false);
     }
 }
 
