@@ -1,5 +1,7 @@
 #include "systems/achievements/AchievementManager.h"
 
+#include <set>
+
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"

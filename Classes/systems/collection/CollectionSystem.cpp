@@ -132,7 +132,7 @@ void CollectionSystem::processCollectionMissionData(const std::string& payload) 
         }
         missions[mission.displayGroup][mission.missionId] = mission;
     }
-    UINodeManager::getInstance()->createCollectionItemNodes();
+    UINodeManager::instance->createCollectionItemNodes();
 }
 
 void CollectionSystem::processSingleData(const std::string& payload) {
