@@ -524,14 +524,13 @@ private:
         }
     }
 
-    std::unique_ptr<net::WebSocket> socket_;
+    net::WebSocket socket_;
     std::mutex sendMutex_;
     std::unordered_map<WSCommand, Handler> handlers_;
     std::deque<std::string> heldBack_;
     std::unique_ptr<Checks> checks_;
     std::int64_t authTimer_ = 0;
     bool skipIdInfoCallback_ = false;
-    bool closingQuietly_ = false;
 };
 
 }  // namespace kyv

@@ -125,11 +125,16 @@ template <class Self, class Result, class... Parameters>
     requires std::is_void_v<Self>
 Caller<void, Result, Parameters...> callerOf(Result (*)(Parameters...));
 
-/// Lambdas become plain functions, so that bindings of one signature share their code.
+template <class Self, class Result, class... Parameters>
+Caller<Self, Result, Parameters...> callerOf(std::function<Result(Self&, Parameters...)>);
+
+/// Takes a lambda's own type away, so that bindings of one signature share their code.
 template <class Callable>
 auto pointerTo(Callable callable) {
-    if constexpr (std::is_class_v<Callable>) {
+    if constexpr (requires { +callable; }) {
         return +callable;
+    } else if constexpr (std::is_class_v<Callable>) {
+        return std::function(callable);
     } else {
         return callable;
     }

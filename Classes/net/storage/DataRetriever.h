@@ -11,18 +11,22 @@
 #include "engine/net/HttpClient.h"
 #include "foundation/Common.h"
 
+namespace engine {
+class Json;
+}
+
 namespace kyv {
 
 struct ConfigTable;
 
 /// One table waiting to be loaded.
 struct DataGetEntry {
-    using Parser = std::function<void(const std::string& text)>;
+    using Parser = std::function<void(const std::string& text, const Json& table)>;
 
     std::string path;  ///< Below the bucket, with a leading "/" and no extension.
     std::string name;  ///< Its tag in the log.
     net::HttpHeaders headers;
-    Parser callback;
+    Parser callback;  ///< May be empty.
 };
 
 /// Loads the configuration tables from the storage bucket or their cached copies, and asks the bucket for updates.
@@ -99,6 +103,8 @@ private:
     void download(const DataGetEntry& entry, int attempt);
     void retryOrAsk(const DataGetEntry& entry, int attempt);
     bool serveFromCache(const std::string& path, const DataGetEntry::Parser& parser);
+    void finish(const std::string& path, const std::string& text, const Json& table,
+                const DataGetEntry::Parser& parser);
     void parseVersionList(const std::string& text);
     void pathProcCallback(const net::HttpResponse& response);
     void soProcCallback(const net::HttpResponse& response);

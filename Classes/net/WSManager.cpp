@@ -1,0 +1,137 @@
+#include "net/WSManager.h"
+
+#include "core/MainGame.h"
+#include "engine/io/Gzip.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/ConsistencyChecks.h"
+#include "net/LuaNetMgr.h"
+#include "net/TrustedAuthorities.h"
+#include "systems/visits/VisitSystem.h"
+#include "views/hud/MainView.h"
+
+namespace kyv {
+namespace {
+
+using State = net::WebSocket::State;
+
+/// The four digits and the blank.
+constexpr std::size_t kShortestFrame = 5;
+
+}  // namespace
+
+void WSManager::init() {
+    static WSManager manager;
+    instance = &manager;
+}
+
+WSManager::WSManager() : checks_(std::make_unique<Checks>()) { bindCallbacks(); }
+WSManager::~WSManager() = default;
+
+int WSManager::userId() { return static_cast<int>(MainGame::instance->userId); }
+bool WSManager::isGuest() { return VisitSystem::instance && VisitSystem::instance->isGuest(); }
+
+void WSManager::connect() {
+    if (socket_.state() == State::Open) {
+        const bool logsIn = loginOnOpen;
+        disconnectQuietly();
+        loginOnOpen = logsIn;
+    }
+    socket_.init(*this, endpoint, trustedAuthorities());
+}
+
+void WSManager::disconnect() { socket_.close(); }
+
+void WSManager::disconnectQuietly() {
+    connected = false;
+    socket_.close();
+}
+
+int WSManager::getWSState() const { return static_cast<int>(socket_.state()); }
+
+void WSManager::send(const std::string& text) {
+    const std::scoped_lock lock(sendMutex_);
+    if (socket_.state() != State::Open) {
+        connect();
+    }
+    const WSFrame frame = readFrame(text);
+    log::info("SEND {} {}", commandName(frame.command), frame.command == WSCommand::AUTH ? "" : frame.payload);
+    socket_.send(text);
+}
+
+void WSManager::ping() { socket_.send(formatRequest(WSCommand::PING)); }
+
+void WSManager::onOpen(net::WebSocket&) {
+    connected = true;
+    forgetUnanswered();  // What was asked while the socket was not open never went out.
+    if (loginOnOpen) {
+        MainGame::instance->bootState = BootState::Auth;
+    }
+}
+
+void WSManager::onClose(net::WebSocket&) {
+    forgetUnanswered();
+    loginOnOpen = false;
+    if (std::exchange(connected, false)) {
+        MainGame::instance->showResetView();
+    }
+    log::info("closed");
+
+    constexpr float kSwitchStep = 0.12f;
+    const UIViewMgr& views = *UIViewMgr::getInstance();
+    if (MainView* hud = views.isViewShow(UINAME::Main) ? views.getView<MainView>(UINAME::Main) : nullptr) {
+        hud->loadingSwitchTimer(kSwitchStep, true);
+    }
+}
+
+void WSManager::onError(net::WebSocket&, std::string_view why) { log::warning("error: {}", why); }
+
+void WSManager::forgetUnanswered() {
+    cagePlaceReplyQueue.clear();
+    cageRetrieveReplyQueue.clear();
+    trapPlaceReplyQueue.clear();
+    trapRetrieveReplyQueue.clear();
+    craftReplyQueue.clear();
+    hatchReplyQueue.clear();
+    *checks_ = {};
+    backpackChecking = false;
+}
+
+void WSManager::onMessage(net::WebSocket&, std::string_view message) { receive(message); }
+
+void WSManager::receive(std::string_view message) {
+    std::string text = gzip::looksCompressed(message) ? gzip::decompress(message).value_or("") : std::string(message);
+    if (text == "ERROR") {
+        return log::info("{}", text);
+    }
+    if (text.size() < kShortestFrame) {
+        return log::warning("dropped a message of {} bytes that is no frame", message.size());
+    }
+    if (!MainGame::instance->isRunning() && std::ranges::count(needCacheList, readFrame(text).command)) {
+        return heldBack_.push_back(std::move(text));
+    }
+    deliver(text);
+}
+
+void WSManager::deliver(const std::string& text) {
+    const WSFrame frame = readFrame(text);
+    const std::string payload(frame.payload);
+    LuaNetMgr::getInstance()->dealMsg(static_cast<int>(frame.command), payload);
+    if (frame.command != WSCommand::PING) {
+        log::info("{} {}", commandName(frame.command), payload);
+    }
+    postEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, text);
+    if (const auto handler = handlers_.find(frame.command); handler != handlers_.end()) {
+        handler->second(payload);
+    }
+}
+
+void WSManager::processCacheQueue() {
+    for (const std::string& text : std::exchange(heldBack_, {})) {
+        deliver(text);
+    }
+}
+
+void WSManager::clearCacheQueue() { heldBack_.clear(); }
+
+}  // namespace kyv

@@ -1,0 +1,176 @@
+// The loading pass: the listing, the queue and the cache decision.
+#include "net/storage/DataRetriever.h"
+
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "core/screens/CommomPopView.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/script/Script.h"
+#include "foundation/Fields.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/storage/ConfigTables.h"
+#include "net/storage/TableCache.h"
+#include "systems/mailbox/MailBoxSystem.h"
+
+namespace kyv {
+namespace {
+
+constexpr std::string_view kListingPath = "/";
+constexpr std::string_view kExtension = ".json";
+constexpr int kAttemptsBeforeAsking = 3;
+constexpr float kRetrySeconds = 1;
+
+const net::HttpHeaders textHeaderList{"content-type: text/plain; charset=UTF-8", "accept: text/plain; charset=UTF-8",
+                                      "Accept-Encoding: gzip"};
+
+std::string tableName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+void DataRetriever::init() {
+    static DataRetriever loader;
+    instance = &loader;
+}
+
+DataRetriever* DataRetriever::getInstance() {
+    if (!instance) {
+        init();
+    }
+    return instance;
+}
+
+void DataRetriever::getVersionList() {
+    addMaxCounter(1);
+    const auto parser = [this](const std::string& text, const Json&) { parseVersionList(text); };
+    download({std::string(kListingPath), "getVersionList", {}, parser}, 1);
+}
+
+void DataRetriever::parseVersionList(const std::string& text) {
+    for (const std::string& line : Fields(text, '\n')) {
+        const Fields fields(line, '\t');
+        const std::string& file = fields[0];
+        const std::optional<std::int64_t> version = parseInt64(fields[3]);
+        if (version && *version >= 0 && file.size() > kExtension.size() && file.ends_with(kExtension)) {
+            dataVersionMap_[file.substr(0, file.size() - kExtension.size())] = static_cast<std::uint64_t>(*version);
+        }
+    }
+}
+
+void DataRetriever::getAllTables() {
+    for (const ConfigTable& table : configTables()) {
+        getTable(table);
+    }
+}
+
+void DataRetriever::getTable(const ConfigTable& table) {
+    queue({table.path, table.logTag ? table.logTag : table.getter, table.asText ? textHeaderList : net::HttpHeaders{},
+           table.parse});
+}
+
+void DataRetriever::getHttpDataWithLua(const std::string& path, const std::string& name) { queue({path, name}); }
+
+void DataRetriever::queue(DataGetEntry entry) {
+    requestQueue_.push_back(std::move(entry));
+    ++maxCounter;
+}
+
+bool DataRetriever::checkComplete() {
+    if (nowCounter >= maxCounter) {
+        return true;
+    }
+    while (nowCounter >= issuedCounter && !requestQueue_.empty()) {
+        const DataGetEntry entry = std::move(requestQueue_.front());
+        requestQueue_.pop_front();
+        ++issuedCounter;
+        httpGetSendWithCacheUpyun(entry.path, replyHandlerFor(entry, 1), entry.headers, entry.callback);
+    }
+    return false;
+}
+
+void DataRetriever::httpGetSendWithCacheUpyun(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
+                                              const DataGetEntry::Parser& parser) {
+    if (serveFromCache(path, parser)) {
+        return;
+    }
+    httpGetSendUpyun(path + kExtension.data(), std::move(onReply), std::move(headers));
+    if (tableName(path) == "NewArrival" && MailBoxSystem::instance) {
+        MailBoxSystem::instance->setNewArrival(true);
+    }
+}
+
+bool DataRetriever::serveFromCache(const std::string& path, const DataGetEntry::Parser& parser) {
+    const auto listed = dataVersionMap_.find(tableName(path));
+    const auto text = listed == dataVersionMap_.end() ? std::nullopt : tableCache::read(listed->first, listed->second);
+    const std::optional<Json> table = text ? Json::tryParse(*text) : std::nullopt;
+    if (table) {
+        finish(path, *text, *table, parser);
+    }
+    return table.has_value();
+}
+
+void DataRetriever::download(const DataGetEntry& entry, int attempt) {
+    httpGetSendUpyun(entry.path == kListingPath ? entry.path : entry.path + kExtension.data(),
+                     replyHandlerFor(entry, attempt), entry.headers);
+}
+
+DataRetriever::ReplyHandler DataRetriever::replyHandlerFor(const DataGetEntry& entry, int attempt) {
+    return [=, this](const net::HttpResponse& response) { genericDataProcCallback(response, entry, attempt); };
+}
+
+void DataRetriever::genericDataProcCallback(const net::HttpResponse& response, const DataGetEntry& entry, int attempt) {
+    const std::optional<std::string> text = response.status == 200 ? processResponse(response) : std::nullopt;
+    if (!text) {
+        log::warning("{} failed, responseCode: {} {}", entry.name, response.status, response.error);
+        return retryOrAsk(entry, attempt);
+    }
+    log::info("{}: {}", entry.name, *text);
+    if (const auto listed = dataVersionMap_.find(tableName(entry.path)); listed != dataVersionMap_.end()) {
+        tableCache::write(listed->first, listed->second, *text);
+    }
+    finish(entry.path, *text, Json::parse(*text), entry.callback);
+}
+
+void DataRetriever::finish(const std::string& path, const std::string& text, const Json& table,
+                           const DataGetEntry::Parser& parser) {
+    rawTextMap_[path] = text;
+    if (parser) {
+        parser(text, table);
+    }
+    ++nowCounter;
+}
+
+void DataRetriever::retryOrAsk(const DataGetEntry& entry, int attempt) {
+    if (attempt < kAttemptsBeforeAsking) {
+        return scheduler::after({}, kRetrySeconds, [=, this] { download(entry, attempt + 1); });
+    }
+    if (auto* prompt = UIViewMgr::getInstance()->showView<CommomPopView>(UINAME::CommomPop)) {
+        prompt->setZ(uiDepth::kAboveLoading);
+        prompt->setContent("下载游戏数据失败，请检查网络后重试。", 1);
+        prompt->setClosesOnBackgroundTouch(false);
+        prompt->setOkButtonCallBack([=, this] { download(entry, 1); });
+    }
+}
+
+float DataRetriever::getPercent() const {
+    return maxCounter > 0 ? static_cast<float>(nowCounter) / static_cast<float>(maxCounter) * 100 : 0;
+}
+
+void DataRetriever::addMaxCounter(int count) {
+    issuedCounter += count;
+    maxCounter += count;
+}
+
+void DataRetriever::addNowCounter(int count) { nowCounter += count; }
+
+std::string DataRetriever::getData(const std::string& path) const {
+    const auto entry = rawTextMap_.find(path);
+    return entry == rawTextMap_.end() ? "" : entry->second;
+}
+
+void DataRetriever::getDataByLuaWhenGameInit() {
+    script::executeString("gLuaGlobal.DataRetriever:onGameInit()");
+    MovieShowMgr::getInstance()->initRunDocData(Json::parse(files::read("MovieShowData.json").value_or("")));
+}
+
+}  // namespace kyv

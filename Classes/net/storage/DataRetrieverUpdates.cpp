@@ -1,0 +1,62 @@
+// Asks whether a newer patch or game library has been published.
+#include "core/MainGame.h"
+#include "engine/io/Files.h"
+#include "foundation/Fields.h"
+#include "net/storage/DataRetriever.h"
+
+namespace kyv {
+namespace {
+
+/// Announced with a patch that needs a newer library, for the archive that will follow it.
+constexpr std::int64_t kLibraryArchiveBytes = 8'270'463;
+
+/// That of the last update, or else the package's.
+int installedVersion(std::string_view updateFolder, std::string_view file) {
+    const auto updated = files::read(std::filesystem::absolute(files::writableFolder() / updateFolder / file).string());
+    return leadingInt(updated ? *updated : files::read(file).value_or(""));
+}
+
+int installedPatch() { return installedVersion("patchRes", "patch_version.txt"); }
+int installedLibrary() { return installedVersion("so", "so_version.txt"); }
+
+}  // namespace
+
+void DataRetriever::checkPatchVersion() {
+    httpGetSendUpyun("/patch_version.txt", [this](const net::HttpResponse& reply) { pathProcCallback(reply); }, {});
+}
+
+void DataRetriever::pathProcCallback(const net::HttpResponse& response) {
+    if (response.status != 200) {
+        log::info("patch check error responseCode: {}", response.status);
+        return checkSoVersion();
+    }
+    const Fields published(response.body);  // Version, size, library needed.
+    const int version = published.intAt(0);
+    if (version < 1 || version <= installedPatch()) {
+        return checkSoVersion();
+    }
+    autoDownloadSo = true;
+    const std::int64_t libraryBytes = installedLibrary() < published.intAt(2) ? kLibraryArchiveBytes : 0;
+    MainGame::instance->showDownPathView(fmt::format("patch{}.zip", version), published.intAt(1) + libraryBytes);
+}
+
+void DataRetriever::checkSoVersion() {
+    httpGetSendUpyun("/so_version.txt", [this](const net::HttpResponse& reply) { soProcCallback(reply); }, {});
+}
+
+void DataRetriever::soProcCallback(const net::HttpResponse& response) {
+    MainGame& game = *MainGame::instance;
+    if (response.status != 200) {
+        log::info("so check error responseCode: {}", response.status);
+        return game.finishPatchCheck();
+    }
+    const Fields published(response.body);  // Version, size.
+    const int version = published.intAt(0);
+    if (version < 1 || version <= installedLibrary()) {
+        return game.finishPatchCheck();
+    }
+    const std::string archive = fmt::format("so{}.zip", version);
+    autoDownloadSo ? game.downloadSo(archive) : game.showDownSoView(archive, published.intAt(1));
+}
+
+}  // namespace kyv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// The copies of tables in the writable folder, with their versions in the settings. Main thread.
+namespace kyv::tableCache {
+
+/// The table's text, when the copy is whole and at least of that version.
+std::optional<std::string> read(const std::string& name, std::uint64_t version);
+/// The version is recorded only once the file is in place.
+void write(const std::string& name, std::uint64_t version, const std::string& text);
+
+}  // namespace kyv::tableCache
