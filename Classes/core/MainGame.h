@@ -43,6 +43,7 @@ class ObjectPass;
 class PetObj;
 class Player;
 class WildAnimal;
+enum class UpdateKind;
 
 /// The part of the map that the window shows, in map pixels. Map y grows downward, so `minY` is the upper edge.
 struct VisibleRect {
@@ -349,6 +350,9 @@ private:
     void showRetryPrompt();
     void waitForMaps();
     void leaveWhenStepDone(BootState next);
+
+    void offerUpdate(std::string_view what, std::int64_t bytes, std::function<void()> download);
+    void startUpdate(const std::string& archiveName, UpdateKind kind, std::function<void()> onInstalled);
 
     void showResetPrompt();
     void releaseWorld();

@@ -4,7 +4,7 @@
 #include "core/update/HotUpdater.h"
 #include "engine/host/Application.h"
 #include "engine/io/Files.h"
-#include "engine/scene/Camera.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "foundation/ui/UIViewMgr.h"

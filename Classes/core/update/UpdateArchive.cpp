@@ -4,6 +4,7 @@
 #include <unzip.h>
 
 #include <fstream>
+#include <set>
 
 #include "engine/io/Files.h"
 #include "engine/net/Signature.h"
