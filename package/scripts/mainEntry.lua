@@ -1,0 +1,10 @@
+-- Run once at launch, before the game's controller exists. The game calls back through gLuaGlobal.
+
+gLuaGlobal = {
+    NetMgr = require("game.NetMgr"),
+    UIViewMgr = require("game.UIViewMgr"),
+    DataRetriever = require("game.DataRetriever"),
+}
+gLuaGlobal.Session = require("game.Session")
+
+return 0
