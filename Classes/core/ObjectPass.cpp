@@ -1,0 +1,165 @@
+#include "core/ObjectPass.h"
+
+namespace kyv {
+namespace {
+
+// Chunks keep the shared counter cold, and stay small enough that a few slow objects hold nobody up.
+constexpr std::size_t kChunksPerWorker = 16;
+constexpr std::size_t kLargestChunk = 128;
+
+}  // namespace
+
+thread_local ObjectPass::Worker* ObjectPass::thisWorker_ = nullptr;
+
+ObjectPass::ObjectPass(int workerCount) : workers_(static_cast<std::size_t>(workerCount)) {
+    for (Worker& worker : workers_) {
+        worker.thread = std::thread([this, &worker] { work(worker); });
+    }
+}
+
+ObjectPass::~ObjectPass() { stop(); }
+
+void ObjectPass::stop() {
+    {
+        const std::lock_guard lock(signalMutex_);
+        stopping_ = true;
+    }
+    passStarted_.notify_all();
+    for (Worker& worker : workers_) {
+        worker.thread.join();
+    }
+    workers_.clear();
+}
+
+bool ObjectPass::onWorker() { return thisWorker_ != nullptr; }
+
+void ObjectPass::afterPass(std::function<void()> action) {
+    if (onWorker()) {
+        thisWorker_->deferred.push_back({thisWorker_->currentEntry, std::move(action)});
+    } else {
+        action();
+    }
+}
+
+void ObjectPass::add(Node& object) {
+    if (onWorker()) {
+        return afterPass([this, &object] { add(object); });
+    }
+    const std::lock_guard lock(entriesMutex_);
+    const auto [index, isNew] = indices_.try_emplace(&object, entries_.size());
+    if (!isNew) {
+        Entry& known = entries_[index->second];
+        if (!known.object.gone()) {
+            return;
+        }
+        // A destroyed object had this address.
+        known.key = nullptr;
+        index->second = entries_.size();
+    }
+    entries_.push_back({&object, &object});
+}
+
+void ObjectPass::remove(Node& object) {
+    if (onWorker()) {
+        return afterPass([this, &object] { remove(object); });
+    }
+    const std::lock_guard lock(entriesMutex_);
+    if (const auto index = indices_.extract(&object)) {
+        entries_[index.mapped()] = {};
+    }
+}
+
+void ObjectPass::clear() {
+    const std::lock_guard lock(entriesMutex_);
+    entries_.clear();
+    indices_.clear();
+}
+
+bool ObjectPass::contains(const Node& object) const {
+    const std::lock_guard lock(entriesMutex_);
+    const auto index = indices_.find(&object);
+    return index != indices_.end() && entries_[index->second].object;
+}
+
+std::size_t ObjectPass::size() const {
+    const std::lock_guard lock(entriesMutex_);
+    return static_cast<std::size_t>(std::ranges::count_if(entries_, [](const Entry& entry) { return entry.object; }));
+}
+
+void ObjectPass::run(float dt) {
+    {
+        const std::lock_guard entriesLock(entriesMutex_);
+        if (entries_.empty() || workers_.empty()) {
+            return;
+        }
+        std::unique_lock lock(signalMutex_);
+        frameTime_ = dt;
+        chunkSize_ = std::clamp<std::size_t>(entries_.size() / (workers_.size() * kChunksPerWorker), 1, kLargestChunk);
+        nextEntry_ = 0;
+        deadEntries_ = 0;
+        busyWorkers_ = workers_.size();
+        ++passNumber_;
+        passStarted_.notify_all();
+        passEnded_.wait(lock, [this] { return busyWorkers_ == 0; });
+
+        if (deadEntries_ > entries_.size() / 4) {
+            compact();
+        }
+    }
+    runDeferred();
+}
+
+void ObjectPass::work(Worker& worker) {
+    thisWorker_ = &worker;
+    std::unique_lock lock(signalMutex_);
+    for (std::uint64_t served = 0;; served = passNumber_) {
+        passStarted_.wait(lock, [&] { return stopping_ || passNumber_ != served; });
+        if (stopping_) {
+            return;
+        }
+        lock.unlock();
+        updateShare(worker);
+        lock.lock();
+        if (--busyWorkers_ == 0) {
+            passEnded_.notify_one();
+        }
+    }
+}
+
+void ObjectPass::updateShare(Worker& worker) {
+    const std::size_t count = entries_.size();
+    std::size_t dead = 0;
+    for (std::size_t first = 0; (first = nextEntry_.fetch_add(chunkSize_, std::memory_order_relaxed)) < count;) {
+        const std::size_t end = std::min(first + chunkSize_, count);
+        for (worker.currentEntry = first; worker.currentEntry < end; ++worker.currentEntry) {
+            if (Node* object = entries_[worker.currentEntry].object) {
+                object->update(frameTime_);
+            } else {
+                ++dead;
+            }
+        }
+    }
+    deadEntries_ += dead;
+}
+
+void ObjectPass::compact() {
+    std::erase_if(entries_, [](const Entry& entry) { return entry.object.gone(); });
+    indices_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        indices_[entries_[i].key] = i;
+    }
+}
+
+void ObjectPass::runDeferred() {
+    std::vector<Deferred> all;
+    for (Worker& worker : workers_) {
+        std::ranges::move(worker.deferred, std::back_inserter(all));
+        worker.deferred.clear();
+    }
+    std::ranges::stable_sort(all, {}, &Deferred::entry);
+    for (const Deferred& deferred : all) {
+        deferred.action();
+    }
+}
+
+}  // namespace kyv

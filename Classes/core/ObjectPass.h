@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "foundation/Common.h"
+
+namespace kyv {
+
+/// Updates the registered objects on worker threads, once for each call of `run`, and then does on the main thread
+/// what they have put off. It does not own the objects: one without an owner is skipped.
+class ObjectPass {
+public:
+    explicit ObjectPass(int workerCount);
+    ~ObjectPass();
+
+    /// These take effect for the next pass. Any thread.
+    void add(Node& object);
+    void remove(Node& object);
+    /// On a worker, keeps `action` until the pass has ended. On the main thread, runs it at once.
+    void afterPass(std::function<void()> action);
+
+    /// Returns when every update, and then every action that they put off, has run. Main thread.
+    void run(float dt);
+    /// Main thread.
+    void clear();
+    /// Joins the workers; later passes do nothing. Main thread.
+    void stop();
+
+    bool contains(const Node& object) const;
+    std::size_t size() const;
+    /// Whether the caller is inside an object's update.
+    static bool onWorker();
+
+private:
+    struct Entry {
+        const Node* key = nullptr;  ///< Null once removed.
+        Weak<Node> object;
+    };
+    struct Deferred {
+        std::size_t entry;
+        std::function<void()> action;
+    };
+    /// Each on a cache line of its own.
+    struct alignas(64) Worker {
+        std::size_t currentEntry = 0;
+        std::vector<Deferred> deferred;
+        std::thread thread;
+    };
+
+    void work(Worker& worker);
+    void updateShare(Worker& worker);
+    void compact();
+    void runDeferred();
+
+    static thread_local Worker* thisWorker_;
+
+    /// Held for the whole of a pass, during which the workers only read the entries.
+    mutable std::mutex entriesMutex_;
+    std::vector<Entry> entries_;  ///< In order of registration.
+    std::unordered_map<const Node*, std::size_t> indices_;
+    std::atomic<std::size_t> deadEntries_ = 0;
+
+    std::vector<Worker> workers_;
+    std::mutex signalMutex_;
+    std::condition_variable passStarted_;
+    std::condition_variable passEnded_;
+    std::uint64_t passNumber_ = 0;
+    std::size_t busyWorkers_ = 0;
+    bool stopping_ = false;
+    float frameTime_ = 0;
+    std::size_t chunkSize_ = 1;
+    std::atomic<std::size_t> nextEntry_ = 0;
+};
+
+}  // namespace kyv

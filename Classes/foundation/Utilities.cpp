@@ -1,0 +1,154 @@
+#include "foundation/Utilities.h"
+
+#include <atomic>
+#include <chrono>
+#include <numbers>
+
+#include <zlib.h>
+
+#include "engine/core/Clock.h"
+#include "engine/net/HttpClient.h"
+#include "foundation/Tables.h"
+
+namespace kyv {
+namespace {
+
+/// The device's time minus the server's, in milliseconds.
+std::atomic<std::int64_t> timeDiff = 0;
+
+constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+unsigned base64Value(char letter) {
+    switch (letter) {
+        case '-':
+        case '.': return 62;
+        case '_':
+        case ',': return 63;
+        default: {
+            const std::size_t index = kBase64Alphabet.find(letter);
+            return index == std::string_view::npos ? 0 : static_cast<unsigned>(index);
+        }
+    }
+}
+
+}  // namespace
+
+void adjustTime(std::int64_t serverMs) {
+    // The bound keeps the microsecond clock from overflowing, whatever the server says.
+    constexpr std::int64_t kLatestMs = std::int64_t{1} << 52;
+    timeDiff = Clock::millis() - std::clamp<std::int64_t>(serverMs, 0, kLatestMs);
+    log::info("Timediff: {}ms", timeDiff.load());
+}
+
+std::int64_t currentTimeMillis() { return Clock::millis() - timeDiff; }
+
+std::int64_t currentTimeMicros() { return Clock::micros() - timeDiff * 1000; }
+
+std::string currentTimeRfc1123() {
+    using namespace std::chrono;
+    static constexpr std::array kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::array kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+    const sys_seconds now{seconds{Clock::millis() / 1000}};
+    const sys_days today = floor<days>(now);
+    const year_month_day date{today};
+    const hh_mm_ss time{now - today};
+    return fmt::format("{}, {:02} {} {} {:02}:{:02}:{:02} GMT", kDays[weekday{today}.c_encoding()],
+                       static_cast<unsigned>(date.day()), kMonths[static_cast<unsigned>(date.month()) - 1],
+                       static_cast<int>(date.year()), time.hours().count(), time.minutes().count(),
+                       time.seconds().count());
+}
+
+std::vector<std::string> splitStringByDelimiter(std::string_view text, std::string_view delimiter) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; !delimiter.empty() && (at = text.find(delimiter)) != std::string_view::npos;) {
+        pieces.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + delimiter.size());
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::string b64encode(std::string_view bytes) {
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::string_view group = bytes.substr(at, 3);
+        unsigned bits = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            bits = bits << 8 | (i < group.size() ? static_cast<unsigned char>(group[i]) : 0u);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            text += i <= group.size() ? kBase64Alphabet[bits >> (18 - 6 * i) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+std::string b64decode(std::string_view text) {
+    for (int padding = 0; padding < 2 && text.ends_with('='); ++padding) {
+        text.remove_suffix(1);
+    }
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 2);
+    unsigned bits = 0;
+    int bitCount = 0;
+    for (const char letter : text) {
+        bits = bits << 6 | base64Value(letter);
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            bytes += static_cast<char>(bits >> bitCount);
+        }
+    }
+    return bytes;
+}
+
+int GetMaxCompressedLen(int length) { return length + (length + 16383) / 16384 * 5 + 6; }
+
+int CompressData(const unsigned char* source, int sourceLength, unsigned char* target, int capacity) {
+    if (sourceLength < 0 || capacity < 0) {
+        return -1;
+    }
+    auto written = static_cast<uLongf>(capacity);
+    return compress(target, &written, source, static_cast<uLong>(sourceLength)) == Z_OK ? static_cast<int>(written)
+                                                                                        : -1;
+}
+
+int UncompressData(const unsigned char* source, int sourceLength, unsigned char* target, int capacity) {
+    if (sourceLength < 0 || capacity < 0) {
+        return -1;
+    }
+    auto written = static_cast<uLongf>(capacity);
+    return uncompress(target, &written, source, static_cast<uLong>(sourceLength)) == Z_OK ? static_cast<int>(written)
+                                                                                          : -1;
+}
+
+void httpPostSend(net::HttpClient& client, const std::string& path, std::string body,
+                  std::function<void(const net::HttpResponse&)> callback) {
+    net::HttpRequest request;
+    request.url = currentPostServer + path;
+    request.method = "POST";
+    request.headers = {"content-type: application/json; charset=UTF-8"};
+    request.body = std::move(body);
+    client.send(std::move(request), std::move(callback));
+}
+
+Direction getDirectionFromAngle(float radians) {
+    constexpr double kEighthTurn = std::numbers::pi / 4;
+    const double angle = radians;
+    if (angle > -3 * kEighthTurn && angle <= -kEighthTurn) {
+        return Direction::Up;
+    }
+    if (angle > -kEighthTurn && angle <= kEighthTurn) {
+        return Direction::Right;
+    }
+    if (angle > kEighthTurn && angle <= 3 * kEighthTurn) {
+        return Direction::Down;
+    }
+    return Direction::Left;
+}
+
+Direction getDirectionFromVecDiff(Vec2 a, Vec2 b) { return getDirectionFromAngle(std::atan2(a.y - b.y, a.x - b.x)); }
+
+}  // namespace kyv

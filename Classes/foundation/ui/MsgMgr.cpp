@@ -1,0 +1,85 @@
+#include "foundation/ui/MsgMgr.h"
+
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/Image.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/ui/UIViewMgr.h"
+
+namespace kyv {
+namespace {
+
+constexpr float kThrottleSeconds = 2;
+constexpr float kLifeSeconds = 2;
+constexpr Vec2 kRise{0, 180};
+
+void launch(Node& node) {
+    node.setAnchor(kCenter);
+    node.setZ(uiDepth::kAboveLoading);
+    node.setPosition(windowSize().center());
+    UIViewMgr::getInstance()->getUIUPLayer()->addChild(&node);
+    node.runAction(
+        act::sequence({act::spawn({act::moveBy(kLifeSeconds, kRise), act::fadeOut(kLifeSeconds)}), act::removeSelf()}));
+}
+
+}  // namespace
+
+MsgMgr* MsgMgr::getInstance() {
+    static MsgMgr manager;
+    return &manager;
+}
+
+MsgMgr::MsgMgr() {
+    scheduler::every("MsgMgrUpdate", 0, [this](float dt) { update(dt); });
+}
+
+void MsgMgr::showMsg(const std::string& text, Color textColor, Color outlineColor, bool throttled) {
+    if (throttled && !windowOver_) {
+        return;
+    }
+    if (text != lastText_) {
+        lastText_ = text;
+        windowOver_ = false;
+    }
+    log::info("toast: {}", text);
+    queue_.push_back({text, textColor, outlineColor});
+}
+
+void MsgMgr::update(float dt) {
+    updateMsgState(dt, kThrottleSeconds);
+    sinceLastShown_ += dt;
+    if (sinceLastShown_ >= kPaceSeconds && !queue_.empty()) {
+        sinceLastShown_ = 0;
+        show(queue_.front());
+        queue_.pop_front();
+    }
+}
+
+void MsgMgr::updateMsgState(float dt, float windowSeconds) {
+    if (windowOver_) {
+        return;
+    }
+    if (windowAge_ >= windowSeconds) {
+        windowOver_ = true;
+        windowAge_ = 0;
+        lastText_.clear();
+    }
+    windowAge_ += dt;
+}
+
+void MsgMgr::show(const Message& message) {
+    launch(*make<ui::Image>("common/bg_Msg.png"));
+
+    const Ref<PLabel> label = PLabel::create(message.text, 23);
+    label->setTextColor(message.textColor);
+    label->enableOutline(message.outlineColor, 2);
+    launch(*label);
+}
+
+void showToast(const std::string& text, Color textColor) { MsgMgr::getInstance()->showMsg(text, textColor); }
+
+void showThrottledToast(const std::string& text, Color textColor) {
+    MsgMgr::getInstance()->showMsg(text, textColor, kBlack, true);
+}
+
+}  // namespace kyv
