@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Layers.h"
+#include "foundation/Common.h"
+
+namespace kyv {
+
+/// The one scene. It prepares what all drawing needs and, once it runs, creates `MainGame`. Main thread.
+class GameScene : public Scene {
+public:
+    static Ref<GameScene> createScene();
+
+protected:
+    void onEnter() override;
+};
+
+}  // namespace kyv

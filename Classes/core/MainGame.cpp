@@ -1,0 +1,72 @@
+#include "core/MainGame.h"
+
+#include "actors/player/Player.h"
+#include "core/ObjectPass.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Stage.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "world/objects/MapObject.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kWorkerCount = 3;
+
+}  // namespace
+
+MainGame::MainGame()
+    : windowSize(engine::windowSize()),
+      objectPass_(std::make_unique<ObjectPass>(kWorkerCount)),
+      http_(std::make_unique<net::HttpClient>()) {
+    instance = this;
+    createLayers();
+}
+
+MainGame::~MainGame() {
+    shutDown();
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+Ref<MainGame> MainGame::create() {
+    const Ref<MainGame> game = make<MainGame>();
+    game->scheduleUpdate();
+    return game;
+}
+
+void MainGame::shutDown() {
+    hotUpdater_.reset();
+    objectPass_->stop();
+    releaseWorld();
+}
+
+void MainGame::update(float dt) {
+    if (SoundSystem::instance) {
+        SoundSystem::instance->update();
+    }
+    if (pathMarker) {
+        pathMarker->setVisible(false);
+    }
+    stepBoot(dt);
+    EventMgr::getInstance()->processEvent();
+    UIViewMgr::getInstance()->processQueue();
+}
+
+void MainGame::addUpdate(MapObject* object) {
+    if (object) {
+        objectPass_->add(*object);
+    }
+}
+
+void MainGame::removeUpdate(MapObject* object) {
+    if (object) {
+        objectPass_->remove(*object);
+    }
+}
+
+void MainGame::afterPass(std::function<void()> action) { objectPass_->afterPass(std::move(action)); }
+
+}  // namespace kyv

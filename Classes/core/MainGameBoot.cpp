@@ -1,0 +1,256 @@
+#include "core/MainGame.h"
+
+#include "actors/animals/UnconsciousAnimalDataProvider.h"
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/npc/ScriptSystem.h"
+#include "actors/player/Player.h"
+#include "core/screens/LoadingView.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Stage.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "foundation/nodes/UINodeManager.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/Endpoints.h"
+#include "net/WSManager.h"
+#include "net/storage/DataRetriever.h"
+#include "systems/achievements/AchievementManager.h"
+#include "systems/cards/AccessoriesManager.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/cards/IAPManager.h"
+#include "systems/cards/SkillSystem.h"
+#include "systems/cards/SleepManager.h"
+#include "systems/cards/SpinePosDataProvider.h"
+#include "systems/collection/CollectionSystem.h"
+#include "systems/crafting/CraftManager.h"
+#include "systems/items/Backpack.h"
+#include "systems/items/HouseDataProvider.h"
+#include "systems/items/ItemProvider.h"
+#include "systems/items/RecycleManager.h"
+#include "systems/mailbox/MailBoxSystem.h"
+#include "systems/milestones/LiChengDataMrg.h"
+#include "systems/missions/MissionSystem.h"
+#include "systems/shops/ShopSystem.h"
+#include "systems/team/SocializeSystem.h"
+#include "systems/visits/VisitSystem.h"
+#include "world/areas/MapUnlockManager.h"
+#include "world/objects/animals/AnimalProvider.h"
+#include "world/objects/buildings/BuildingDataProvider.h"
+#include "world/objects/farming/CropDataProvider.h"
+
+namespace kyv {
+namespace {
+
+constexpr const char* kInitialising = "正在初始化……";
+/// The width that the loading screen's pictures are drawn for.
+constexpr float kBackdropWidth = 2340;
+
+std::string readPackageFile(std::string_view name) { return files::read(name).value_or(""); }
+
+void loadServerAddresses() {
+    if (settings::getString(setting::kServer).empty()) {
+        settings::setString(setting::kServer, kDefaultServer);
+        settings::setString(setting::kPostServer, kDefaultPostServer);
+    }
+    currentPostServer = settings::getString(setting::kPostServer);
+    WSManager::instance->endpoint = settings::getString(setting::kServer);
+}
+
+void loadVolumes() {
+    constexpr float kUnset = -1;
+    if (const float volume = settings::getFloat("bgmvolume", kUnset); volume > kUnset) {
+        SoundSystem::instance->setBgmVolume(volume, false);
+    }
+    if (const float volume = settings::getFloat("sevolume", kUnset); volume > kUnset) {
+        SoundSystem::instance->setSeVolume(volume, false);
+    }
+}
+
+}  // namespace
+
+void MainGame::stepBoot(float dt) {
+    using enum BootState;
+    switch (bootState) {
+        case EarlyInit: return earlyInit();
+        case HotUpdate: return waitPatchState();
+        case RetrieveData: return retrieveData();
+        case WaitForData: return waitForData();
+        case ListSheets: return listSheets();
+        case LoadSheets: return loadNextSheet();
+        case LoadResource: return loadResource();
+        case ShowNotice: return showNotice();
+        case ShowLogin: return showLogin();
+        case LoginDone: return closeLogin();
+        case PrepareConnect: return prepareConnect();
+        case Connect: return connect();
+        case WaitForConnection: return waitForConnection();
+        case Auth: return sendAuth();
+        case ShowRealName: return showRealNameForm();
+        case Initialize: return initialize();
+        case WaitForInitialize: return leaveWhenStepDone(InitializeMap);
+        case InitializeMap: return initializeMap();
+        case WaitForMaps: return waitForMaps();
+        case InitializeData: return initializeData();
+        case WaitForWorld: return leaveWhenStepDone(PostInitialize);
+        case PostInitialize: return postInitialize();
+        case Running: return mainGame(dt);
+        case Reset: return resetGame();
+        case ReloadMap: return reloadMapProc();
+
+        // A view or a reply moves these on.
+        case WaitForNotice:
+        case WaitForLogin:
+        case WaitForAuth:
+        case WaitForRealName:
+        case WaitForRetry: return;
+    }
+}
+
+void MainGame::initDataSingletons() {
+    ItemProvider::init();
+    CropDataProvider::init();
+    DataRetriever::init();
+    SkillSystem::init();
+    MissionSystem::init();
+    ScriptSystem::init();
+    ShopSystem::init();
+    AnimalProvider::init();
+    CraftManager::init();
+    BuildingDataProvider::init();
+    CharacterSystem::init();
+    IAPManager::init();
+    AccessoriesManager::init();
+    UnconsciousAnimalDataProvider::init();
+    SpinePosDataProvider::init();
+    HouseDataProvider::init();
+    MapUnlockManager::init();
+    MailBoxSystem::init();
+    CollectionSystem::init();
+    RecycleManager::init();
+    AchievementManager::init();
+    SleepManager::init();
+    LiChengDataMrg::getInstance();
+}
+
+void MainGame::earlyInit() {
+    loadTexTure();
+    initDataSingletons();
+    banquetBuildingId = banquetMapId = banquetCost = 0;
+    createCameras();
+    createLoadingBackdrops();
+    openLoadingView();
+    showProgress(0, kInitialising);
+
+    bootState = BootState::HotUpdate;
+    patchState = PatchState::Downloading;
+    downloadProgress = 0;
+    unpackProgress = 0;
+    startPatchCheck();
+}
+
+void MainGame::createLoadingBackdrops() {
+    const Ref<Skeleton> spine = Skeleton::load("spine/loading/loading2");
+    spine->setName("loadingBg");
+    spine->play("idle", true);
+    loadingSpine_ = spine;
+    loadingBackdrop_ = make<Sprite>("res/bg/spineBg_2.png");
+    if (windowSize.width >= kBackdropWidth) {
+        loadingBackdrop_->setScale(windowSize.width / kBackdropWidth);
+        loadingSpine_->setScale(windowSize.width / windowSize.height * 0.468f);
+    }
+    for (Node* node : {loadingBackdrop_, loadingSpine_}) {
+        node->setNormalizedPosition(kCenter);
+        node->setZ(uiDepth::kLoadingBackdrop);
+        Stage::get().scene()->addChild(node);
+    }
+}
+
+void MainGame::setLoadingBackdropsVisible(bool visible) {
+    if (loadingSpine_) {
+        loadingSpine_->setVisible(visible);
+        loadingBackdrop_->setVisible(visible);
+    }
+}
+
+void MainGame::openLoadingView() { loadingView_ = UIViewMgr::getInstance()->showView<LoadingView>(UINAME::Loading); }
+
+void MainGame::showProgress(float percent, const std::string& caption, bool visitStyle) {
+    if (loadingView_ && visitStyle) {
+        loadingView_->setVisitPercentValue(percent, caption);
+        loadingView_->showSpine();
+    } else if (loadingView_) {
+        loadingView_->setPercentValue(percent, caption);
+    }
+}
+
+void MainGame::retrieveData() {
+    DataRetriever::instance->getVersionList();
+    DataRetriever::instance->getAllTables();
+    bootState = BootState::WaitForData;
+    loadPackageData();
+}
+
+void MainGame::loadPackageData() {
+    initBuildingManData(readPackageFile("BuildingMan.json"));
+    MovieShowMgr::getInstance()->initRunDocData(Json::parse(readPackageFile("MovieShowData.json")));
+    initMoveCollisionData(readPackageFile("MoveCollision.json"));
+}
+
+void MainGame::waitForData() {
+    showProgress(DataRetriever::instance->getPercent() * 0.2f, kInitialising);
+    if (DataRetriever::instance->checkComplete()) {
+        bootState = BootState::ListSheets;
+    }
+}
+
+void MainGame::listSheets() {
+    const std::string list = readPackageFile("plist.txt");
+    resourceList_ = list.empty() ? std::vector<std::string>{} : splitStringByDelimiter(list, "\r\n");
+    resourceIndex_ = 0;
+    bootState = BootState::LoadSheets;
+}
+
+void MainGame::loadNextSheet() {
+    const std::size_t count = resourceList_.size();
+    if (resourceIndex_ < count) {
+        const std::string& line = resourceList_[resourceIndex_++];
+        if (line.find(".png") != std::string::npos) {
+            textures::load(line);
+        }
+        if (line.find(".plist") != std::string::npos) {
+            frames::loadSheet(line);
+        }
+        showProgress(20 + 40.f * resourceIndex_ / count, fmt::format("加载资源中…… {}/{}", resourceIndex_, count));
+    }
+    if (resourceIndex_ >= count) {
+        bootState = BootState::LoadResource;
+    }
+}
+
+void MainGame::loadResource() {
+    zoomEasing = false;
+    BuildingDataProvider::instance->loadJson();
+    SoundSystem::init();
+    WSManager::init();
+    Backpack::init();
+    SocializeSystem::init();
+    VisitSystem::init();
+    UINodeManager::init();
+
+    player_ = make<Player>();
+    player_->init();
+    player_->setSpriteSet("chr1");
+    setCameraMask(kWorldCameraMask);
+
+    loginToken = credentials::load(kTokenKey).value_or("");
+    loadServerAddresses();
+    loadVolumes();
+    bootState = loginToken.empty() ? BootState::ShowNotice : BootState::PrepareConnect;
+}
+
+}  // namespace kyv

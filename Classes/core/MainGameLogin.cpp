@@ -1,0 +1,134 @@
+#include "core/MainGame.h"
+
+#include "core/screens/AntiAddictionView.h"
+#include "core/screens/CommomPopView.h"
+#include "engine/io/Json.h"
+#include "engine/net/HttpClient.h"
+#include "foundation/Utilities.h"
+#include "foundation/ui/MsgMgr.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/WSManager.h"
+#include "systems/pets/AnimalModel.h"
+
+namespace kyv {
+namespace {
+
+/// How long a failed connection waits before it offers a retry.
+constexpr int kQuietConnectFrames = 600;
+constexpr ANTIADDICTTYPE kStartUpNotice = 1;
+
+}  // namespace
+
+void MainGame::showNotice() {
+    UIViewMgr* views = UIViewMgr::getInstance();
+    views->hideView(UINAME::Loading);
+    bootState = BootState::WaitForNotice;
+    if (auto* notice = views->showView<AntiAddictionView>(UINAME::AntiAddiction)) {
+        notice->setViewType(kStartUpNotice);
+        notice->showShiLinTips();
+        notice->setOkButtonCallBack([this, views] {
+            views->hideView(UINAME::AntiAddiction);
+            bootState = BootState::ShowLogin;
+        });
+    }
+}
+
+void MainGame::showLogin() {
+    // Whoever logs in next may be someone else.
+    WSManager::instance->clearCacheQueue();
+    AnimalModel::getInstance()->clear();
+    billboardExchanges.clear();
+
+    UIViewMgr::getInstance()->hideView(UINAME::Loading);
+    UIViewMgr::getInstance()->showView(UINAME::LoginPhone);
+    bootState = BootState::WaitForLogin;
+}
+
+void MainGame::closeLogin() {
+    UIViewMgr::getInstance()->popView();
+    bootState = BootState::PrepareConnect;
+}
+
+void MainGame::prepareConnect() {
+    WSManager::instance->loginOnOpen = true;
+    bootState = BootState::Connect;
+}
+
+void MainGame::connect() {
+    if (loginToken.empty()) {
+        bootState = BootState::ShowLogin;
+        return;
+    }
+    setLoadingBackdropsVisible(true);
+    openLoadingView();
+    showProgress(60, kConnectingCaption);
+    // Again here, because a retry does not pass through the step before.
+    WSManager::instance->loginOnOpen = true;
+    WSManager::instance->connect();
+    framesConnecting_ = 0;
+    bootState = BootState::WaitForConnection;
+}
+
+void MainGame::waitForConnection() {
+    if (framesConnecting_ < kQuietConnectFrames) {
+        ++framesConnecting_;
+    } else if (WSManager::instance->isClosed()) {
+        showRetryPrompt();
+    }
+}
+
+void MainGame::showRetryPrompt() {
+    bootState = BootState::WaitForRetry;
+    UIViewMgr::getInstance()->hideView(UINAME::Authentication);
+    if (auto* prompt = UIViewMgr::getInstance()->showView<CommomPopView>(UINAME::CommomPop)) {
+        prompt->setZ(uiDepth::kAboveLoading);
+        prompt->setContent("连接失败，是否重试？", 2);
+        prompt->setClosesOnBackgroundTouch(false);
+        prompt->setOkButtonCallBack([this] { connect(); });
+        prompt->setNoButtonCallBack([this] { failAuth(); });
+    }
+}
+
+void MainGame::sendAuth() {
+    bootState = BootState::WaitForAuth;
+    WSManager::instance->auth(loginToken);
+}
+
+void MainGame::finishAuth() {
+    openLoadingView();
+    showProgress(65, kConnectingCaption);
+    bootState = BootState::Initialize;
+}
+
+void MainGame::failAuth() { bootState = BootState::ShowLogin; }
+
+void MainGame::showRealNameForm() {
+    UIViewMgr::getInstance()->hideView(UINAME::Loading);
+    if (Node* form = UIViewMgr::getInstance()->showView(UINAME::Authentication)) {
+        form->setZ(uiDepth::kAboveLoading);
+    }
+    bootState = BootState::WaitForRealName;
+}
+
+void MainGame::enterIdInfo(const std::string& name, const std::string& idNumber) {
+    if (std::exchange(waitingIdInfoResponse_, true)) {
+        return;
+    }
+    const Json body = Json::object({{"token", loginToken}, {"name", name}, {"idNumber", idNumber}});
+    httpPostSend(*http_, "uploadIdInfo", body.dump(), [this](const net::HttpResponse& response) { enterIdInfoComplete(response); });
+}
+
+void MainGame::enterIdInfoComplete(const net::HttpResponse& response) {
+    constexpr int kAccepted = 204;
+    waitingIdInfoResponse_ = false;
+    if (response.status != kAccepted) {
+        return showToast("无效的身份验证信息！", kToastRed);
+    }
+    UIViewMgr::getInstance()->hideView(UINAME::Authentication);
+    // The socket may have been lost meanwhile; the retry logs in by itself.
+    if (bootState == BootState::WaitForRealName) {
+        bootState = BootState::Auth;
+    }
+}
+
+}  // namespace kyv
