@@ -37,6 +37,7 @@ class GameMap;
 class HotUpdater;
 class House;
 class LoadingView;
+class MainView;
 class MapObject;
 class Npc;
 class ObjectPass;
@@ -93,7 +94,7 @@ public:
     /// Stops and joins every thread that works for the game.
     void shutDown();
 
-    // Boot and session (MainGameBoot.cpp)
+    // Boot and session (MainGameBoot.cpp, MainGameLogin.cpp, MainGameEntry.cpp)
 
     BootState bootState = BootState::EarlyInit;
     bool isRunning() const { return bootState == BootState::Running; }
@@ -113,6 +114,8 @@ public:
     static void initDataSingletons();
     void earlyInit();
     void retrieveData();
+    /// Reads the tables that come with the package.
+    void loadPackageData();
     void loadResource();
     void connect();
     void waitForConnection();
@@ -164,6 +167,8 @@ public:
     bool skipTownCheck = false;
     DebugOverlays debugOverlays;
 
+    /// Null while the game does not run.
+    static MainView* hud();
     void mainGame(float dt);
     void updateInput();
     void loadedHandle();
@@ -278,9 +283,6 @@ public:
 
     // Who and what is in the world (MainGameRegistry.cpp)
 
-    /// Another player's avatar is the NPC of this id plus the user id.
-    static constexpr int kOtherPlayerNpcBase = 30000;
-
     std::map<int, Ref<Npc>> npcTable;
     std::map<int, Ref<Npc>> otherPlayerTable;
     std::map<int, Ref<Animal>> animalTable;
@@ -299,7 +301,8 @@ public:
     int getNewAnimalId() const;
     int getNewWildAnimalId() const;
     int getNewBoxId() const;
-    /// A copy for another map, registered for update. Null for an animal that is neither poultry nor livestock.
+    /// Copies for another map, registered for update. An animal's takes the source's place in `animalTable`, and is
+    /// null when it is neither poultry nor livestock.
     Ref<Animal> copyAnimal(const Animal* source);
     Ref<PetObj> copyPet(const PetObj* source);
 
@@ -337,6 +340,8 @@ private:
         bool nextStep = false;
     };
 
+    static constexpr const char* kConnectingCaption = "连接中……";
+
     void stepBoot(float dt);
     void createLoadingBackdrops();
     void setLoadingBackdropsVisible(bool visible);
@@ -344,10 +349,15 @@ private:
     void showProgress(float percent, const std::string& caption, bool visitStyle = false);
     bool isAway() const;
     void waitForData();
+    void listSheets();
     void loadNextSheet();
     void showNotice();
     void showLogin();
+    void closeLogin();
+    void prepareConnect();
     void showRetryPrompt();
+    void sendAuth();
+    void showRealNameForm();
     void waitForMaps();
     void leaveWhenStepDone(BootState next);
 
@@ -356,31 +366,35 @@ private:
 
     void showResetPrompt();
     void releaseWorld();
-    void resetTownCounters();
+    /// What a reset and a map reload have in common.
+    void leaveWorld();
 
     void updateObjects(float dt);
+    void updateAnimals(float dt);
     void updateTimers(float dt);
     void sendPendingChecks();
+    void handleDeveloperKeys();
     void toggleMinimapOverlay();
 
     void createCameras();
+    Vec2 playerNodePosition() const;
     void placeCamera(Vec2 center);
     void placeWeather(bool shiftParticles);
     void stepCameraScripts(float dt);
     void stepZoomEasing(float dt);
 
     void requestMapContents(int mapId);
-    void leaveMineInterface();
-    std::vector<Building*> allBuildings() const;
+    std::vector<Building*> buildingsWhere(const std::function<bool(const Building&)>& wanted) const;
 
     void createLayers();
+    void createPathMarker();
     void removeDarkEnvironment();
 
     Ref<Player> player_;
     std::unique_ptr<ObjectPass> objectPass_;
     std::unique_ptr<net::HttpClient> http_;
     bool waitingIdInfoResponse_ = false;
-    int connectCountdown_ = 0;
+    int framesConnecting_ = 0;
     std::vector<std::string> resourceList_;
     std::size_t resourceIndex_ = 0;
     Weak<LoadingView> loadingView_;

@@ -96,7 +96,9 @@ Vec2 MainGame::mapToScreen(Vec2 mapPosition) const {
     return Vec2{mapPosition.x - visibleRect.left, visibleRect.maxY - mapPosition.y} * zoom;
 }
 
-void MainGame::initCameraScaleAction(float from, float to, float duration) { zoomTween_ = {from, to, duration, duration}; }
+void MainGame::initCameraScaleAction(float from, float to, float duration) {
+    zoomTween_ = {from, to, duration, duration};
+}
 
 void MainGame::initMoveCamera(float dx, float dy, float time, bool nextStep) {
     const Vec2 start = player_ ? player_->pos : cameraCenter;

@@ -43,9 +43,8 @@ bool backpackHolds(const std::vector<BillboardExchange::Stack>& stacks) {
     for (const auto& [itemId, amount] : stacks) {
         addTo(needed[itemId], amount);
     }
-    return std::ranges::all_of(needed, [](const auto& need) {
-        return Backpack::instance->getItemAmountByItemId(need.first) >= need.second;
-    });
+    return std::ranges::all_of(
+        needed, [](const auto& need) { return Backpack::instance->getItemAmountByItemId(need.first) >= need.second; });
 }
 
 bool backpackHasRoomFor(const std::vector<BillboardExchange::Stack>& stacks) {
@@ -142,7 +141,9 @@ void MainGame::addDiamond(int amount, bool sync) {
 
 void MainGame::addFriendCoin(int amount) { addTo(friendCoins, amount); }
 
-std::int64_t MainGame::getWorldStartTs() const { return std::max<std::int64_t>(worldStartTime, 0) - currentTimeMillis(); }
+std::int64_t MainGame::getWorldStartTs() const {
+    return std::max<std::int64_t>(worldStartTime, 0) - currentTimeMillis();
+}
 
 void MainGame::addBillboardExchange(BillboardExchange offer) {
     const int id = offer.id;

@@ -140,7 +140,8 @@ void MainGame::loadedHandle() {
         view->showTaskAndBag();
         if (hasOwnMiniMap(mapId)) {
             view->updateMiniMap(mapId, nullptr);
-        } else if (Building* outside = valueOr(interiorMapBuildings, inMine ? kMineEntranceMapId : mapId); outside && outside->parentMap) {
+        } else if (Building* outside = valueOr(interiorMapBuildings, inMine ? kMineEntranceMapId : mapId);
+                   outside && outside->parentMap) {
             view->updateMiniMap(outside->parentMap->mapId, outside);
         } else {
             view->updateMiniMap(inMine ? kMineEntranceMapId : kHomeFarmMapId, nullptr);

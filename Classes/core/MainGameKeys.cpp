@@ -32,8 +32,8 @@ constexpr FilterKey kFilterKeys[] = {
 };
 
 constexpr std::pair<Key, bool DebugOverlays::*> kOverlayKeys[] = {
-    {Key::N, &DebugOverlays::objectOutlines},  {Key::M, &DebugOverlays::blockGrid},
-    {Key::Comma, &DebugOverlays::pathHeat},    {Key::Period, &DebugOverlays::facilityRanges},
+    {Key::N, &DebugOverlays::objectOutlines},   {Key::M, &DebugOverlays::blockGrid},
+    {Key::Comma, &DebugOverlays::pathHeat},     {Key::Period, &DebugOverlays::facilityRanges},
     {Key::Slash, &DebugOverlays::playerFacing},
 };
 

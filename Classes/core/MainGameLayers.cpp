@@ -53,7 +53,8 @@ Ref<Node> makeChargeBar() {
 void MainGame::createLayers() {
     constexpr float kWholeWorld = 99999;
     constexpr float kOutOfSight = 999999;
-    colorLayer_ = addOverMap(*this, make<ColorLayer>(kTransparent, Size{kWholeWorld, kWholeWorld}), 100, 1, {0, -kWholeWorld});
+    colorLayer_ =
+        addOverMap(*this, make<ColorLayer>(kTransparent, Size{kWholeWorld, kWholeWorld}), 100, 1, {0, -kWholeWorld});
 
     weatherContainer_ = addOverMap(*this, make<Layer>(), 99, 2, {0, kOutOfSight});
     weatherContainer_->setSize(windowSize * 2);
@@ -85,7 +86,8 @@ void MainGame::setFilterColor(Color color, Blend blend) {
 void MainGame::createDarkEnvironment() {
     removeDarkEnvironment();
     const auto [layerName, fixedLightName, playerLightName] = kDarkEnvironmentNames;
-    addOverMap(*this, make<ColorLayer>(kDarkness, Size{kDarknessSide, kDarknessSide}), 98, 0.7f, {0, -kDarknessSide})->setName(layerName);
+    addOverMap(*this, make<ColorLayer>(kDarkness, Size{kDarknessSide, kDarknessSide}), 98, 0.7f, {0, -kDarknessSide})
+        ->setName(layerName);
     addOverMap(*this, makeLight(fixedLightName), 99, 0.4f, {820, -1255});
     playerLight_ = addOverMap(*this, makeLight(playerLightName), 99, 0.4f, playerNodePosition());
 }

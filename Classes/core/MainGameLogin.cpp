@@ -115,7 +115,8 @@ void MainGame::enterIdInfo(const std::string& name, const std::string& idNumber)
         return;
     }
     const Json body = Json::object({{"token", loginToken}, {"name", name}, {"idNumber", idNumber}});
-    httpPostSend(*http_, "uploadIdInfo", body.dump(), [this](const net::HttpResponse& response) { enterIdInfoComplete(response); });
+    httpPostSend(*http_, "uploadIdInfo", body.dump(),
+                 [this](const net::HttpResponse& response) { enterIdInfoComplete(response); });
 }
 
 void MainGame::enterIdInfoComplete(const net::HttpResponse& response) {

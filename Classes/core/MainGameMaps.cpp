@@ -35,7 +35,8 @@ std::string_view mineHint(int layer, int fromMapId) {
         case 5: return "你要先破解机关,才能进入下一层,墙上的灯笼可能是线索?";
         case 10: return "向下的通道是关闭着的，你要再这一层找到可能被石头压着的钥匙...";
         case 15: return "这一层是个迷宫，到达下一层需要解锁对应的机关……才能打开下一层的入口。";
-        case 20: return "把对应的龙骨推到合适的位置上，才能解锁下一层的入口……要小心不要推到死路，否则只能等待第二天重来了。";
+        case 20:
+            return "把对应的龙骨推到合适的位置上，才能解锁下一层的入口……要小心不要推到死路，否则只能等待第二天重来了。";
         case 25: return "入口被石头挡着，你需要推开它……如果被你敲碎了，那只能等待第二天重来了。";
         case 30: return fromSideRoom ? "" : "有3个铜门，你要找到对应的3个钥匙才行……只有其中一个是下一层的入口。";
         default: return {};
@@ -184,10 +185,8 @@ void MainGame::guideEnterMapHandle(int mapId) {
         int neededItemId;
     };
     static constexpr Lesson kLessons[] = {
-        {kFirstHomeMapId, 9, 0, 36202},
-        {kMineEntranceMapId, 25, 9, 0},
-        {kFirstMineLayerMapId, 26, 0, 0},
-        {137, 27, 0, 0},
+        {kFirstHomeMapId, 9, 0, 36202},   {kMineEntranceMapId, 25, 9, 0},
+        {kFirstMineLayerMapId, 26, 0, 0}, {137, 27, 0, 0},
         {kFirstFlexibleMapId, 0, 10, 0},
     };
     const auto* lesson = std::ranges::find(kLessons, mapId, &Lesson::mapId);

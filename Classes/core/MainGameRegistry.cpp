@@ -98,7 +98,8 @@ void MainGame::initBuildingManData(std::string_view text) {
     const Json rows = Json::parse(text);
     buildingManInfo_.clear();
     for (const Json& row : rows.items()) {
-        buildingManInfo_[row["id"].asInt()] = {row["x1"].asInt(), row["y1"].asInt(), row["x2"].asInt(), row["y2"].asInt(), row["sx2"].asInt()};
+        buildingManInfo_[row["id"].asInt()] = {row["x1"].asInt(), row["y1"].asInt(), row["x2"].asInt(),
+                                               row["y2"].asInt(), row["sx2"].asInt()};
     }
 }
 
@@ -106,7 +107,8 @@ void MainGame::initMoveCollisionData(std::string_view text) {
     const Json rows = Json::parse(text);
     moveCollisionInfo_.clear();
     for (const Json& row : rows.items()) {
-        moveCollisionInfo_[row["id"].asInt()] = {row["offsetX"].asInt(), row["offsetY"].asInt(), row["width"].asInt(), row["high"].asInt()};
+        moveCollisionInfo_[row["id"].asInt()] = {row["offsetX"].asInt(), row["offsetY"].asInt(), row["width"].asInt(),
+                                                 row["high"].asInt()};
     }
 }
 

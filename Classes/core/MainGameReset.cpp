@@ -56,7 +56,8 @@ void MainGame::reset() {
 
 void MainGame::showResetView() {
     const bool loggingIn = bootState >= BootState::Auth && bootState <= BootState::WaitForRealName;
-    const bool inWorld = (bootState >= BootState::Initialize && bootState <= BootState::Running) || bootState == BootState::ReloadMap;
+    const bool inWorld =
+        (bootState >= BootState::Initialize && bootState <= BootState::Running) || bootState == BootState::ReloadMap;
     if (!loggingIn && !inWorld) {
         // The login screen needs no socket, and a reset or a connection under way brings its own.
         return;
@@ -85,7 +86,8 @@ void MainGame::showResetPrompt() {
     label->setNormalizedPosition(kCenter);
     prompt.addChild(label);
 
-    prompt.runAction(act::sequence({act::delay(kResetPromptSeconds), act::call([this] { reset(); }), act::removeSelf()}));
+    prompt.runAction(
+        act::sequence({act::delay(kResetPromptSeconds), act::call([this] { reset(); }), act::removeSelf()}));
 }
 
 void MainGame::returnToLogin() {

@@ -21,5 +21,7 @@ inline constexpr int kFirstFlexibleMapId = 20001;
 
 /// Whether the map lies under the open sky.
 constexpr bool hasWeather(int mapId) { return mapId < 100; }
+/// Whether the HUD's mini-map shows this map itself, and not the one around it.
+constexpr bool hasOwnMiniMap(int mapId) { return mapId >= 5 && mapId <= 17; }
 
 }  // namespace kyv

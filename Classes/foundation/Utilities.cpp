@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/net/HttpClient.h"
 #include "foundation/Tables.h"
+#include "net/TrustedAuthorities.h"
 
 namespace kyv {
 namespace {
@@ -131,6 +132,7 @@ void httpPostSend(net::HttpClient& client, const std::string& path, std::string 
     request.method = "POST";
     request.headers = {"content-type: application/json; charset=UTF-8"};
     request.body = std::move(body);
+    request.caFile = trustedAuthorities();
     client.send(std::move(request), std::move(callback));
 }
 

@@ -24,3 +24,14 @@ inline constexpr const char* kScriptKey = "script_key";
 inline constexpr const char* kScriptSign = "script_sign";
 
 }  // namespace kyv::setting
+
+namespace kyv {
+
+/// The credential store's key of the login token.
+inline constexpr const char* kTokenKey = "token";
+
+/// The addresses that are stored when the settings name no server.
+inline constexpr const char* kDefaultServer = "wss://localhost:443/api/ws";
+inline constexpr const char* kDefaultPostServer = "https://localhost:443/api/";
+
+}  // namespace kyv

@@ -50,7 +50,8 @@ void UIViewMgr::guideHideViewHandle(UINAME id) {
         }
     } else if (id == UINAME::BulidUpgrade) {
         const auto* view = getView<BulidUpgradeView>(id);
-        if (view && view->building && ItemProvider::instance->checkItemInTag(ItemTag::HomeBuilding, view->building->buildingId)) {
+        if (view && view->building &&
+            ItemProvider::instance->checkItemInTag(ItemTag::HomeBuilding, view->building->buildingId)) {
             startGuide(43);
         }
     }

@@ -9,6 +9,8 @@
 namespace kyv {
 namespace {
 
+constexpr std::string_view kFadeName = "fade";
+
 float depthOf(UINAME id) {
     switch (id) {
         case UINAME::LoginPhone:
@@ -178,7 +180,7 @@ void UIViewMgr::transitionFade(std::function<void()> then) {
     constexpr int kAboveAllViews = 99999;
     beginFade();
     ColorLayer& fade = layer_->add<ColorLayer>(kBlack);
-    fade.setName("fade");
+    fade.setName(kFadeName);
     fade.setLocalOrder(kAboveAllViews);
     fade.setZ(uiDepth::kCover);
     fade.runAction(act::sequence({act::delay(1), act::fadeOut(1.5f), act::call([&fade, then = std::move(then)] {
@@ -188,6 +190,12 @@ void UIViewMgr::transitionFade(std::function<void()> then) {
                                           then();
                                       }
                                   })}));
+}
+
+void UIViewMgr::cancelFades() {
+    while (Node* fade = layer_->childByName(kFadeName)) {
+        fade->removeFromParent();
+    }
 }
 
 }  // namespace kyv

@@ -82,6 +82,8 @@ public:
 
     /// The window goes black at once and is clear again after 2.5 s, when `then` runs.
     void transitionFade(std::function<void()> then = {});
+    /// Ends running fades without what was to follow them.
+    void cancelFades();
 
     // What opening and closing particular views sets off. See views/ViewHooks.cpp.
     void guideShowViewHandle(UINAME id);

@@ -5,6 +5,7 @@
 #include "foundation/Fields.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "net/Endpoints.h"
 #include "net/WSManager.h"
 
 namespace kyv {
@@ -43,7 +44,7 @@ void WSManager::refuseLogin() {
 
 void WSManager::processAuth(const std::string& payload) {
     if (payload == "-1") {
-        credentials::remove("token");
+        credentials::remove(kTokenKey);
         return refuseLogin();
     }
     if (payload == "-2" || payload == "-3") {

@@ -1,0 +1,175 @@
+// The one place that knows which class each view id stands for.
+
+#include "core/screens/AntiAddictionView.h"
+#include "core/screens/AuthenticationBuyPop.h"
+#include "core/screens/AuthenticationView.h"
+#include "core/screens/CommomPopView.h"
+#include "core/screens/CommonPop_Big.h"
+#include "core/screens/CommonPop_Small.h"
+#include "core/screens/DebugLayer.h"
+#include "core/screens/GuideView.h"
+#include "core/screens/HotUpdateView.h"
+#include "core/screens/LoadingSwitchView.h"
+#include "core/screens/LoadingView.h"
+#include "core/screens/LoginAgreementView.h"
+#include "core/screens/LoginPhoneView.h"
+#include "core/screens/LoginRegisterView.h"
+#include "core/screens/LoginView.h"
+#include "core/screens/PlayerInfoSetNameView.h"
+#include "core/screens/PlayerInfoView.h"
+#include "core/screens/SetView.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "views/bag/StorageView.h"
+#include "views/hud/MainView.h"
+#include "views/hud/PlayerUpgradeView.h"
+#include "views/samples/ShopView.h"
+#include "views/worldmap/UnLockMapView.h"
+
+namespace kyv {
+
+Ref<Node> UIViewMgr::createView(UINAME id) {
+    switch (id) {
+        case UINAME::Main: return MainView::create();
+        case UINAME::Shop: return ShopView::create();
+        case UINAME::PlayerInfo: return PlayerInfoView::create();
+        case UINAME::Set: return SetView::create();
+        case UINAME::Authentication: return AuthenticationView::create();
+        case UINAME::AuthenticationBuyPop: return AuthenticationBuyPop::create();
+        case UINAME::Storage: return StorageView::create();
+        case UINAME::Login: return LoginView::create();
+        case UINAME::LoginRegister: return LoginRegisterView::create();
+        case UINAME::LoginPhone: return LoginPhoneView::create();
+        case UINAME::LoginAgreement: return LoginAgreementView::create();
+        case UINAME::DebugLayer: return DebugLayer::create();
+        case UINAME::Loading: return LoadingView::create();
+        case UINAME::CommomPop: return CommomPopView::create();
+        case UINAME::Guide: return GuideView::create();
+        case UINAME::AntiAddiction: return AntiAddictionView::create();
+        case UINAME::PlayerInfoSetName: return PlayerInfoSetNameView::create();
+        case UINAME::LoadingSwitch: return LoadingSwitchView::create();
+        case UINAME::UnLockMap: return UnLockMapView::create();
+        case UINAME::CommonPopSmall: return CommonPop_Small::create();
+        case UINAME::CommonPopBig: return CommonPop_Big::create();
+        case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
+        case UINAME::HotUpdate: return HotUpdateView::create();
+
+        case UINAME::CityInfo:
+        case UINAME::MiniMap:
+        case UINAME::BuildingDes: NOT_BUILT("avatar"); break;
+
+        case UINAME::Talk:
+        case UINAME::Friend:
+        case UINAME::ShowBoard:
+        case UINAME::ShowBoardTrade:
+        case UINAME::NewMail:
+        case UINAME::PierVisit:
+        case UINAME::VisitProgress:
+        case UINAME::VisitRecover:
+        case UINAME::SignBoard:
+        case UINAME::Team:
+        case UINAME::TeamMember:
+        case UINAME::TeamNotice:
+        case UINAME::TeamPlayer:
+        case UINAME::TeamInvite:
+        case UINAME::TeamSelectLeader:
+        case UINAME::TeamRecycle:
+        case UINAME::TeamInformation:
+        case UINAME::PartyFrame:
+        case UINAME::DailyMission:
+        case UINAME::SingleDailyMission:
+        case UINAME::MailBox:
+        case UINAME::NewArrival: NOT_BUILT("social"); break;
+
+        case UINAME::Recharge:
+        case UINAME::Bag:
+        case UINAME::BagItemPop:
+        case UINAME::BagItemPop2:
+        case UINAME::BagDestoryItem:
+        case UINAME::NightMarket:
+        case UINAME::NightMarketItemPop:
+        case UINAME::MutualMarketViewBuy:
+        case UINAME::MutualMarketItemPop:
+        case UINAME::MutualMarketViewOn:
+        case UINAME::MutualMarketPutaway:
+        case UINAME::NewNpcShop:
+        case UINAME::BuyOrSell:
+        case UINAME::AnimalShop:
+        case UINAME::RechargePayFinish:
+        case UINAME::DispatchCenter:
+        case UINAME::MonthCardDailyConfirm:
+        case UINAME::Recycle: NOT_BUILT("trade"); break;
+
+        case UINAME::Task:
+        case UINAME::TaskFinsh:
+        case UINAME::NewTask:
+        case UINAME::TpGuide:
+        case UINAME::NewGuide:
+        case UINAME::LiChengMain:
+        case UINAME::CommonPopLicheng:
+        case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
+
+        case UINAME::Build:
+        case UINAME::NpcCraft:
+        case UINAME::BuildingFood:
+        case UINAME::BuildMate:
+        case UINAME::TerrainSelect:
+        case UINAME::BulidUpgrade:
+        case UINAME::GetBuild:
+        case UINAME::WorkingTable:
+        case UINAME::SelectCraft:
+        case UINAME::Makeaccelate: NOT_BUILT("crafting"); break;
+
+        case UINAME::ExtractCard:
+        case UINAME::ExtractCardInfo:
+        case UINAME::Card:
+        case UINAME::NewCard:
+        case UINAME::CardUpgrade:
+        case UINAME::NewCardUpgrade:
+        case UINAME::CardUpClass:
+        case UINAME::HouseWindow:
+        case UINAME::NewHouse:
+        case UINAME::Hotel:
+        case UINAME::CheckInHotel:
+        case UINAME::RentRoom:
+        case UINAME::Replace:
+        case UINAME::CheckInHouse:
+        case UINAME::Accessory:
+        case UINAME::SlectAccessory:
+        case UINAME::TipError:
+        case UINAME::JewelryBox:
+        case UINAME::ShowJewelryBox:
+        case UINAME::BedRecover:
+        case UINAME::BedWakeUp:
+        case UINAME::NewSquad:
+        case UINAME::SelectSquad:
+        case UINAME::DelSquad: NOT_BUILT("cards"); break;
+
+        case UINAME::Success:
+        case UINAME::MainCollection:
+        case UINAME::CollectionCardDetail:
+        case UINAME::CollectionItemNavigate:
+        case UINAME::ItemIntroduce: NOT_BUILT("album"); break;
+
+        case UINAME::AnimalProduct:
+        case UINAME::AnimalHouse:
+        case UINAME::AnimalSelectFood:
+        case UINAME::AnimalInfo:
+        case UINAME::Granary:
+        case UINAME::SelectFodder: NOT_BUILT("animals"); break;
+
+        case UINAME::FindWay:
+        case UINAME::NpcApprove:
+        case UINAME::NewTalkToNpc:
+        case UINAME::SendNpcGift:
+        case UINAME::FriendShow: NOT_BUILT("townsfolk"); break;
+
+        case UINAME::MineTicket:
+        case UINAME::MineLift:
+        case UINAME::MineCommon: NOT_BUILT("mines"); break;
+
+        case UINAME::Fade: break;
+    }
+    return nullptr;
+}
+
+}  // namespace kyv
