@@ -184,7 +184,10 @@ void Sheets::addSheet(const Element& element) {
             insets = child.numbers("insets", 4);
         }
         const bool trim = insets.empty() && child.flag("trim", true);
-        addFrame(file, child.required("name"), {Drawing::from(child), std::move(insets), trim});
+        const Frame frame{Drawing::from(child), std::move(insets), trim};
+        for (const std::string& name : words(child.required("name"))) {
+            addFrame(file, name, frame);
+        }
     }
 }
 

@@ -153,6 +153,11 @@ private:
     void pushValue(const std::string& text, int scope, const Where& where) {
         if (isOneExpression(text, where)) {
             pushResult(text.substr(1, text.size() - 2), scope, where);
+            if (lua_isnil(lua_, -1)) {
+                // A name set to nil would count as misspelt.
+                lua_pop(lua_, 1);
+                lua_pushboolean(lua_, false);
+            }
         } else {
             pushWord(substitute(text, scope, where));
         }

@@ -1,0 +1,64 @@
+-- Who the figures are and how they stand. figure.xml draws them.
+
+FIGURES = {
+  {hair = "#5b3a26", coat = "#3c9a7c", trim = "#f4ecd0", legs = "#4f6283", sash = "#d9823b", head = "hat"},
+  {hair = "#3d2a2e", coat = "#ef93a8", trim = "#fff4ee", legs = "#fbe3dc", sash = "#c2485f", head = "buns", skirt = true},
+  {hair = "#2f2624", coat = "#a8744a", trim = "#ead9b5", legs = "#55504e", sash = "#4d3a2c", head = "band"},
+  {hair = "#6a3b24", coat = "#ee9d45", trim = "#fff4dc", legs = "#8a5a44", sash = "#fff4dc", head = "kerchief", skirt = true},
+  {hair = "#2d2830", coat = "#5585c0", trim = "#f2d27a", legs = "#3d4763", sash = "#f2d27a", head = "cap"},
+}
+
+-- A pose: `step` (-1 to 1) swings the legs, `crouch` lowers the body, `reach` turns the arms forwards from hanging
+-- (0) over level (90) to straight up (180), and a `tool` points the same way by `aim`.
+STRIDE = {0, 0.7, 1, 0.7, 0, -0.7, -1, -0.7}
+
+local function swing(tool)
+  local raised, down = {tool = tool, reach = 150, aim = 205, crouch = -3}, {tool = tool, reach = 52, aim = 68, crouch = 9}
+  return {raised, raised, {tool = tool, reach = 105, aim = 130}, down}
+end
+
+local canHeld, canTipped = {tool = "can", reach = 55, aim = 90}, {tool = "can", reach = 75, aim = 55, crouch = 3, pouring = true}
+local canDipped = {tool = "can", reach = 35, aim = 55, crouch = 18}
+local rodUp, rodOut = {tool = "rod", reach = 130, aim = 190}, {tool = "rod", reach = 62, aim = 125, line = true}
+local sickleBack, sickleOut = {tool = "sickle", reach = 110, aim = 165}, {tool = "sickle", reach = 48, aim = 75, crouch = 14}
+local dig, heave = {tool = "shovel", reach = 45, aim = 48, crouch = 10}, {tool = "shovel", reach = 65, aim = 100}
+
+ACTIONS = {
+  axe = swing("axe"),
+  pickaxe = swing("pickaxe"),
+  hoe = swing("hoe"),
+  sickle = {sickleBack, sickleBack, sickleOut, sickleOut},
+  shovel = {heave, dig, dig, heave},
+  harvest = {{reach = 35, crouch = 18}, {reach = 70, crouch = 8}, {reach = 170}, {reach = 170}},
+  watercan = {canHeld, canTipped, canTipped, canTipped},
+  refill = {canHeld, canDipped, canDipped, canHeld},
+  fishcast = {rodUp, rodUp, rodOut, rodOut},
+  fishing = {rodOut, rodOut, rodOut, rodOut},
+  finishfish = {rodOut, rodUp, rodOut, rodUp},
+}
+
+-- The frames of one set in one direction as a list of {pose, names}, so that each pose is drawn once.
+function posesOf(set, side)
+  local list, known = {}, {}
+  local function add(name, pose)
+    local key = table.concat({pose.step or 0, pose.reach or "", pose.tool or "", pose.aim or "", pose.crouch or 0}, " ")
+    if not known[key] then
+      known[key] = {pose = pose, names = {}}
+      list[#list + 1] = known[key]
+    end
+    table.insert(known[key].names, set .. "_" .. name)
+  end
+  add(side, {})
+  add("lift_" .. side, {reach = 170})
+  for i, step in ipairs(STRIDE) do
+    add(side .. i, {step = step})
+    add("walk_" .. side .. i, {step = step})
+    add("lift_" .. side .. i, {step = step, reach = 170})
+  end
+  for action in ("axe pickaxe hoe sickle shovel harvest watercan refill fishcast fishing finishfish"):gmatch("%S+") do
+    for i, pose in ipairs(ACTIONS[action]) do add(action .. "_" .. side .. i, pose) end
+  end
+  return list
+end
+
+SKIN, OUTLINE = "#fcd9b6", "#5a3c2a"
