@@ -25,6 +25,8 @@ public:
         bool operator==(const Bar&) const = default;
     };
 
+    /// Reads what the table and the server's list spell alike.
+    void readRecord(const Json& record);
     /// Turns surplus experience into levels.
     void calculateLevel();
     /// Starts again from level 1 with the server's total.

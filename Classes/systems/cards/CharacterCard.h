@@ -10,6 +10,10 @@
 #include "systems/cards/SkillPairs.h"
 #include "systems/items/Item.h"
 
+namespace engine {
+class Json;
+}
+
 namespace kyv {
 
 class Accessory;

@@ -9,6 +9,10 @@
 #include "systems/crafting/CraftQueue.h"
 #include "systems/crafting/CraftRecipe.h"
 
+namespace engine {
+class Json;
+}
+
 namespace kyv {
 
 /// The recipes and the running craft and upgrade jobs. Recipes live as long as the process. Main thread only.
@@ -68,6 +72,8 @@ public:
     void finishQueueCallback(int taskId);
     /// Logs how the server's copy of the jobs differs.
     void verifyCraftQueue(const Json& serverJobs) const;
+    /// How long a job of the server's list takes by the server's reckoning.
+    static std::int64_t serverDuration(const Json& job);
 
     // Speeding up, for jade.
 
@@ -81,6 +87,7 @@ public:
 
 private:
     void loadRecipe(const Json& row);
+    void forgetProgress();
 
     std::map<int, CraftRecipe> recipes_;
     /// In the table's order.

@@ -80,8 +80,8 @@ public:
 
     // Queries, all in slot order.
 
-    int getItemAmountByItemId(int itemId) const;
-    int getUsableAmountByItemId(int itemId) const;
+    int getItemAmountByItemId(int itemId) const { return countIn(itemId, kMaxSlots); }
+    int getUsableAmountByItemId(int itemId) const { return countIn(itemId, usableSlotCount_); }
     std::vector<Item*> getItemListByItemId(int itemId) const;
     std::vector<Item*> getItemListByTypeId(ItemType type) const;
     /// A stack is listed once for each key that matches it.
@@ -96,6 +96,7 @@ public:
 
 private:
     std::vector<Item*> select(const std::function<bool(const Item&)>& wanted) const;
+    int countIn(int itemId, int slotCount) const;
     void take(int itemId, int amount, int slotCount);
     void changed(bool check) const;
 

@@ -50,8 +50,10 @@ public:
     /// A new stack of one, or null for an unknown id.
     std::unique_ptr<Item> spawnItem(int itemId) const;
     std::unique_ptr<Item> spawnItemWithAmount(int itemId, int amount) const;
-    /// A stack as the server describes it ("itemId", "amount", "id", "quality", "portalId", "objectId", "hp",
-    /// "filler"), not locked. Null, with a log line, for an unknown item or an amount below 1.
+    /// A stack of the record's "itemId" and "amount". Null, with a log line, for an unknown item or an amount below 1.
+    std::unique_ptr<Item> spawnStack(const engine::Json& record) const;
+    /// A stack as the server describes it in full: with its slot, quality, server ids, water and bait, but not its
+    /// lock.
     std::unique_ptr<Item> spawnFromRecord(const engine::Json& record) const;
 
     /// Gives every template its full daily quotas.
@@ -59,7 +61,6 @@ public:
 
 private:
     void loadItem(const engine::Json& row);
-    void addTag(ItemTag tag, int itemId);
 
     std::unordered_map<int, Item> templates_;
     std::map<ItemType, int> counts_;

@@ -1,0 +1,47 @@
+#include "systems/cards/IAPManager.h"
+
+#include <charconv>
+
+#include "engine/io/Json.h"
+#include "foundation/Common.h"
+#include "foundation/Fields.h"
+
+namespace kyv {
+namespace {
+
+/// The table writes probabilities as texts.
+double readProbability(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace
+
+void IAPManager::init() {
+    static IAPManager manager;
+    instance = &manager;
+}
+
+void IAPManager::parseCardPoolJson(const Json& table) {
+    for (const Json& row : table.items()) {
+        CardPoolEntry& pool = cardPools.emplace_back();
+        pool.id = row["id"].asInt();
+        for (const auto& [cardId, probability] : row["characterCardIdProbabilityMap"].members()) {
+            pool.probabilities.push_back({leadingInt(cardId), readProbability(probability.asString())});
+        }
+        pool.srCards = row["srCharacterCardList"].asInts();
+        pool.ssrCards = row["ssrCharacterCardList"].asInts();
+        pool.drawsPerDay = row["todayLotteryAmountMax"].asInt();
+        pool.ssrDrawLimit = row["ssrLotteryAmountMax"].asInt();
+        pool.srDrawLimit = row["srLotteryAmountMax"].asInt();
+        pool.ruleIds = row["ruleIdList"].asInts();
+    }
+}
+
+const CardPoolEntry* IAPManager::getCardPoolById(int id) const {
+    const auto pool = std::ranges::find(cardPools, id, &CardPoolEntry::id);
+    return pool == cardPools.end() ? nullptr : &*pool;
+}
+
+}  // namespace kyv

@@ -1,0 +1,231 @@
+// What happens when the player uses an item.
+
+#include "actors/player/Player.h"
+#include "core/MainGame.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/Tables.h"
+#include "foundation/ui/MsgMgr.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/WSManager.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/collection/CollectionSystem.h"
+#include "systems/crafting/CraftManager.h"
+#include "systems/items/Backpack.h"
+#include "systems/missions/MissionSystem.h"
+#include "systems/team/SocializeSystem.h"
+#include "systems/visits/VisitSystem.h"
+#include "views/hud/MainView.h"
+
+namespace kyv {
+namespace {
+
+constexpr Color kYellow{255, 255, 0};
+
+/// An item type whose use is an action of the avatar.
+struct AvatarUse {
+    ItemType type;
+    void (Player::*action)(Item*);
+    /// The use counts for missions at once; the other actions report by themselves, if at all.
+    bool reported = false;
+    /// What the host of a team's home must have allowed.
+    std::optional<HomePermission> permission{};
+};
+
+constexpr AvatarUse kAvatarUses[] = {
+    {ItemType::Building, &Player::checkPlace, true},
+    {ItemType::Wall, &Player::checkPlace, true},
+    {ItemType::Box, &Player::checkPlace, true},
+    {ItemType::IndoorBuilding, &Player::checkPlace, true},
+    {ItemType::IndoorOutdoorBuilding, &Player::checkPlace, true},
+    {ItemType::IndoorWall, &Player::checkPlace, true},
+    {ItemType::Decoration, &Player::checkPlace, true, HomePermission::Level4},
+    {ItemType::Seed, &Player::seed, true},
+    {ItemType::Sapling, &Player::seed, true},
+    {ItemType::WildSapling, &Player::seed, true},
+    {ItemType::FlowerSeed, &Player::seed, true},
+    {ItemType::WallDecoration, &Player::placeWallDecor, true},
+    {ItemType::Wallpaper, &Player::putFlower},
+    {ItemType::DugFruitTree, &Player::putFlower},
+    {ItemType::DugWildTree, &Player::putFlower},
+    {ItemType::Pickaxe, &Player::pickaxe, false, HomePermission::Level3},
+    {ItemType::Axe, &Player::axe, false, HomePermission::Level3},
+    {ItemType::Sickle, &Player::sickle, false, HomePermission::Level3},
+    {ItemType::FishingRod, &Player::fishRod, false, HomePermission::Level2},
+    {ItemType::CrabCage, &Player::crabcage, false, HomePermission::Level2},
+    {ItemType::HuntingTrap, &Player::putHuntingTrap, false, HomePermission::Level2},
+    {ItemType::Hoe, &Player::hoe},
+    {ItemType::Shovel, &Player::shovel},
+    {ItemType::Road1x1, &Player::putRoadtile},
+    {ItemType::Carpet, &Player::putCarpet},
+    {ItemType::Clothing, &Player::putClothes},
+    {ItemType::Treasure, &Player::putArtifact},
+    {ItemType::TableItem, &Player::putTableItem},
+    {ItemType::FairyBreath, &Player::fertilize},
+    {ItemType::FireStarter, &Player::fire},
+};
+
+constexpr ItemType kGuestTypes[] = {ItemType::Pickaxe, ItemType::Axe,    ItemType::FishingRod, ItemType::CrabCage,
+                                    ItemType::Sickle,  ItemType::Shovel, ItemType::Decoration, ItemType::HuntingTrap};
+
+void showThrottled(const std::string& text) { MsgMgr::getInstance()->showMsg(text, kWhite, kBlack, true); }
+
+void showInYellow(const std::string& text) { MsgMgr::getInstance()->showMsg(text, kYellow, kBlack, false); }
+
+bool isOccupied(const Player& player) {
+    using enum Player::PlayerState;
+    return contains(std::array{MOVETOTARGETANDCALLBACK, TOOL_ACTION_INIT, TOOL_ACTION}, player.state) ||
+           player.waitingForReply || player.coolDown > 0;
+}
+
+/// Says so when the card is too tired for the tool.
+bool lacksStamina(const Item& item, const CharacterCard* card) {
+    const int* cost = findValue(itemTypeStaminaMap, item.type);
+    const bool reelingIn = item.type == ItemType::FishingRod && Player::instance->isFishing();
+    if (!cost || reelingIn || (card && card->sp > *cost)) {
+        return false;
+    }
+    showThrottled("体力不足！");
+    if (item.type == ItemType::Hoe) {
+        if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+            hud->hoeCharge = 1;
+        }
+    }
+    return true;
+}
+
+/// Tells the server that `card` has consumed one of `item`.
+void sendUse(const Item& item, const CharacterCard& card) {
+    if (&card == CharacterSystem::instance->getCurrentCard()) {
+        WSManager::instance->useItem(item.uniqueId, 0, 0, 0);
+    } else {
+        WSManager::instance->useItemWithCard(card.id, item.uniqueId);
+    }
+}
+
+bool restore(int& points, int gain, int maximum) {
+    if (gain < 1 || points >= maximum) {
+        return false;
+    }
+    points += std::min(gain, maximum - points);
+    return true;
+}
+
+bool eat(Item& food, CharacterCard& card) {
+    if (food.value(0) >= 1 && card.effectiveSpMax != 0 && card.sp >= card.effectiveSpMax) {
+        showToast("体力已满，不可食用！");
+    }
+    const bool rested = restore(card.sp, food.value(0), card.effectiveSpMax);
+    const bool healed = restore(card.hp, food.value(1), card.effectiveHpMax);
+    if (!rested && !healed) {
+        return false;
+    }
+    sendUse(food, card);
+    Backpack::instance->consumeItemByUniqueId(food.uniqueId, 1, true);
+    SoundSystem::instance->eat();
+    return true;
+}
+
+bool read(Item& book, CharacterCard& card) {
+    if (card.isMaxExp()) {
+        showInYellow("人物经验已满。");
+        return false;
+    }
+    sendUse(book, card);
+    card.addExp(book.value(0));
+    CollectionSystem::instance->pushBackObtainCardExpQueue(book.value(0), card.id);
+    Backpack::instance->consumeItemByUniqueId(book.uniqueId, 1, false);
+    return true;
+}
+
+bool learn(Item& blueprint) {
+    CraftManager& crafts = *CraftManager::instance;
+    if (const CraftRecipe* first = crafts.getRecipe(blueprint.value(0)); first && first->unlocked) {
+        showInYellow("已学会，不必使用！");
+        return false;
+    }
+    WSManager::instance->useItem(blueprint.uniqueId, 0, 0, 0);
+    for (const int recipeId : blueprint.values) {
+        if (const CraftRecipe* recipe = crafts.getRecipe(recipeId)) {
+            crafts.unlockRecipe(recipeId);
+            showInYellow(fmt::format("学会了「{}」！", recipe->name));
+        }
+    }
+    Backpack::instance->consumeItemByUniqueId(blueprint.uniqueId, 1, true);
+    return true;
+}
+
+bool handToAvatar(Item& item) {
+    const auto* use = std::ranges::find(kAvatarUses, item.type, &AvatarUse::type);
+    if (use == std::end(kAvatarUses)) {
+        return false;
+    }
+    const SocializeSystem& team = *SocializeSystem::instance;
+    if (use->permission && team.isGuest() && !team.hasHomePermission(*use->permission)) {
+        showThrottled("主人没对你开放对应权限。");
+        return false;
+    }
+    (Player::instance->*use->action)(&item);
+    return use->reported;
+}
+
+/// Whether the missions are to hear of it. The item may be gone afterwards.
+bool act(Item& item, CharacterCard* card, bool tired) {
+    switch (item.type) {
+        case ItemType::Fruit:
+        case ItemType::Dish:
+        case ItemType::Medicine: return card && eat(item, *card);
+        case ItemType::Book: return card && read(item, *card);
+        case ItemType::Blueprint: return learn(item);
+        case ItemType::WateringCan:
+            // A tired avatar can still fill it.
+            Player::instance->waterCan(&item, tired);
+            return false;
+        default: return handToAvatar(item);
+    }
+}
+
+}  // namespace
+
+void Backpack::use(Item* item, CharacterCard* card) {
+    Player* player = Player::instance;
+    const bool guest = VisitSystem::instance->isGuest();
+    if (!item || !player || (guest && !SocializeSystem::instance->isGuest()) || isOccupied(*player)) {
+        return;
+    }
+    if (MainGame::instance->townLevel < item->level) {
+        return showToast("城镇等级未到物品使用等级！");
+    }
+    if (item->locked) {
+        return showThrottled("道具锁定中！");
+    }
+    if (!card) {
+        card = CharacterSystem::instance->getCurrentCard();
+    }
+    const bool tired = lacksStamina(*item, card);
+    if (tired && item->type != ItemType::WateringCan) {
+        return;
+    }
+    if (guest && !contains(kGuestTypes, item->type)) {
+        if (!contains(directUseItems, item->type)) {
+            showToast("无法在他人城镇使用！");
+        }
+        return;
+    }
+
+    const int slot = item->uniqueId;
+    const int itemId = item->itemId;
+    const bool reported = act(*item, card, tired);
+
+    const auto stillThere = [&] { return at(slot) && at(slot)->itemId == itemId; };
+    if (stillThere() && contains(fodderItemIdList, itemId)) {
+        player->putFodder(at(slot));
+    }
+    if (stillThere() && contains(eggList, itemId)) {
+        player->hatchEgg(at(slot));
+    }
+    if (reported) {
+        MissionSystem::instance->useitem(itemId);
+    }
+}
+
+}  // namespace kyv

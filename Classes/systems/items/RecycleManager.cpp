@@ -1,0 +1,29 @@
+#include "systems/items/RecycleManager.h"
+
+#include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "foundation/Fields.h"
+#include "foundation/events/EventMgr.h"
+#include "systems/items/Backpack.h"
+
+namespace kyv {
+
+void RecycleManager::init() {
+    static RecycleManager manager;
+    instance = &manager;
+}
+
+void RecycleManager::processGetRecycleData(const std::string& reply) {
+    const Fields fields = Fields::first(2, reply);
+    // The items go even when the purse is at its cap: the server has taken them already.
+    MainGame::instance->addMoney(fields.intAt(0), false, true);
+    const Json taken = Json::parse(fields[1]);
+    for (const auto& [wireSlot, amount] : taken.members()) {
+        if (const std::optional<int> slot = parseIntInRange(wireSlot, 1, Backpack::kMaxSlots)) {
+            Backpack::instance->consumeItemByUniqueId(*slot - 1, amount.asInt(), false);
+        }
+    }
+    postEvent(GameCustomEvent::UPDATE_RECYCLE_VIEW);
+}
+
+}  // namespace kyv

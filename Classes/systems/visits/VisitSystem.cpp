@@ -1,0 +1,161 @@
+#include "systems/visits/VisitSystem.h"
+
+#include "core/MainGame.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "net/WSManager.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/items/ItemProvider.h"
+#include "systems/team/SocializeSystem.h"
+#include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
+
+namespace kyv {
+namespace {
+
+constexpr std::int64_t kMinuteMs = 60'000;
+constexpr std::int64_t kHourMs = 60 * kMinuteMs;
+constexpr std::int64_t kDayMs = 24 * kHourMs;
+
+/// An occupied dock cannot be dug up.
+void markDockOccupied(bool occupied) {
+    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+        for (Building* building : map->getBuildingList()) {
+            if (contains(dockList, building->buildingId)) {
+                building->occupied = occupied;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void VisitSystem::init() {
+    static VisitSystem system;
+    instance = &system;
+}
+
+void VisitSystem::setCurrentBuilding(Building* dock) {
+    dock_ = dock;
+    const Item* item = dock ? ItemProvider::instance->getTemplate(dock->buildingId) : nullptr;
+    stepLength = item ? std::max(item->value(2), 0) : 0;
+    dockExtraValue = item ? item->value(3) : 0;
+    boatsPerDay = stepLength > 0 ? static_cast<int>(kDayMs / stepLength) : 0;
+    boats = boatsPerDay;
+}
+
+Building* VisitSystem::getDock() const { return dock_.get(); }
+
+void VisitSystem::setServerData(std::int64_t lastTime) {
+    const std::int64_t now = currentTimeMillis();
+    const std::int64_t elapsed = now - std::clamp<std::int64_t>(lastTime, 0, now);
+    const std::int64_t steps = stepLength > 0 ? elapsed / stepLength : 0;
+    boats = static_cast<int>(std::min<std::int64_t>(boatsPerDay, steps));
+    timeIntoStep = steps >= boatsPerDay ? 0 : elapsed % stepLength;
+    lastStepTime = now - timeIntoStep;
+}
+
+void VisitSystem::update() {
+    if (!getDock() || boats >= boatsPerDay) {
+        return;
+    }
+    const std::int64_t now = currentTimeMillis();
+    timeIntoStep = now - lastStepTime;
+    if (timeIntoStep > stepLength) {
+        lastStepTime = now;
+        ++boats;
+        timeIntoStep = boats == boatsPerDay ? 0 : timeIntoStep - stepLength;
+    }
+}
+
+void VisitSystem::getHourMinutes(int& hours, int& minutes) const {
+    hours = static_cast<int>(timeIntoStep / kHourMs);
+    minutes = static_cast<int>(timeIntoStep % kHourMs / kMinuteMs);
+}
+
+void VisitSystem::getVisitingUserInformation() const {
+    if (const Building* dock = getDock(); dock && dock->parentMap) {
+        WSManager::instance->getVisitingUserInformation(dock->parentMap->mapId, dock->getId());
+    }
+}
+
+void VisitSystem::getVisitingFriendInformation(std::int64_t userId) const {
+    if (const Building* dock = getDock(); dock && dock->parentMap) {
+        WSManager::instance->getVisitingFriendInformation(dock->parentMap->mapId, dock->getId(), userId);
+    }
+}
+
+void VisitSystem::sendGetHistory() const { WSManager::instance->getVisitingHistoryList(); }
+
+void VisitSystem::startVisit(const CharacterCard* card) const {
+    if (currentTarget && card) {
+        WSManager::instance->StartVisitingTask(card->id);
+    }
+}
+
+void VisitSystem::addTask(VisitingTask task) {
+    tasks_[task.id] = task;
+    markDockOccupied(true);
+}
+
+std::vector<VisitingTask> VisitSystem::getTaskList() const {
+    std::vector<VisitingTask> tasks;
+    for (const auto& [id, task] : tasks_) {
+        tasks.push_back(task);
+    }
+    return tasks;
+}
+
+const VisitingTask* VisitSystem::getTaskById(int taskId) const { return findValue(tasks_, taskId); }
+
+bool VisitSystem::isVisitTaskSameTarget(std::int64_t userId) const {
+    return std::ranges::any_of(tasks_, [userId](const auto& entry) { return entry.second.targetUid == userId; });
+}
+
+void VisitSystem::endVisit(int taskId) {
+    WSManager::instance->finishVisitingTask(taskId);
+    if (const VisitingTask* task = getTaskById(taskId)) {
+        if (CharacterCard* card = CharacterSystem::instance->getById(task->cardId)) {
+            card->clearTask();
+        }
+        tasks_.erase(taskId);
+    }
+    if (tasks_.empty()) {
+        markDockOccupied(false);
+    }
+}
+
+void VisitSystem::enterVisit(int taskId) {
+    const VisitingTask* task = getTaskById(taskId);
+    if (guest_ || !task || (currentTimeMillis() - task->startTime) / 1000 < task->distance) {
+        return;
+    }
+    zovIrUveToGuest(task->targetUid);
+    CharacterSystem::instance->startVisit(task->cardId);
+    WSManager::instance->startVisiting(taskId);
+}
+
+void VisitSystem::leaveVisit() {
+    cancelVisit();
+    WSManager::instance->stopVisiting();
+    SocializeSystem::instance->guest = false;
+}
+
+void VisitSystem::cancelVisit() {
+    CharacterSystem::instance->stopVisit();
+    zovIruveLeaveGuest();
+}
+
+void VisitSystem::zovIrUveToGuest(std::int64_t userId) {
+    guest_ = true;
+    visitedUserId_ = userId;
+    MainGame::instance->atHome = false;
+}
+
+void VisitSystem::zovIruveLeaveGuest() {
+    guest_ = false;
+    visitedUserId_ = 0;
+}
+
+}  // namespace kyv
