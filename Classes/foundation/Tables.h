@@ -28,6 +28,13 @@ typename Map::mapped_type valueOr(const Map& map, const typename Map::key_type& 
     return found == map.end() ? fallback : found->second;
 }
 
+/// The value under `key` where it lies, or null.
+template <class Map>
+auto* findValue(Map& map, const typename Map::key_type& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
 // Texts
 
 extern const std::array<std::string_view, 69> itemTypeNames;

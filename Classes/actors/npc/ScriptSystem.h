@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "engine/io/Json.h"
 #include "foundation/Common.h"
 
@@ -12,6 +14,9 @@ public:
     static void init();
 
     void loadJson(const Json& table);
+
+    /// The current script of each talker: an NPC id, or 10000 plus a card id.
+    std::map<int, int> talkProgressMap;
 };
 
 }  // namespace kyv

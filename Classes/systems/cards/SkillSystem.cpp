@@ -1,6 +1,7 @@
 #include "systems/cards/SkillSystem.h"
 
 #include <climits>
+#include <deque>
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"

@@ -157,7 +157,7 @@ bool Backpack::tryPut(const Item& item) const {
         }
     }
     if (item.amount > room) {
-        MsgMgr::getInstance()->showMsg("包袱已满！", kWhite, kBlack, true);
+        showThrottledToast("包袱已满！");
         return false;
     }
     return true;

@@ -67,10 +67,6 @@ constexpr AvatarUse kAvatarUses[] = {
 constexpr ItemType kGuestTypes[] = {ItemType::Pickaxe, ItemType::Axe,    ItemType::FishingRod, ItemType::CrabCage,
                                     ItemType::Sickle,  ItemType::Shovel, ItemType::Decoration, ItemType::HuntingTrap};
 
-void showThrottled(const std::string& text) { MsgMgr::getInstance()->showMsg(text, kWhite, kBlack, true); }
-
-void showInYellow(const std::string& text) { MsgMgr::getInstance()->showMsg(text, kYellow, kBlack, false); }
-
 bool isOccupied(const Player& player) {
     using enum Player::PlayerState;
     return contains(std::array{MOVETOTARGETANDCALLBACK, TOOL_ACTION_INIT, TOOL_ACTION}, player.state) ||
@@ -84,7 +80,7 @@ bool lacksStamina(const Item& item, const CharacterCard* card) {
     if (!cost || reelingIn || (card && card->sp > *cost)) {
         return false;
     }
-    showThrottled("体力不足！");
+    showThrottledToast("体力不足！");
     if (item.type == ItemType::Hoe) {
         if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
             hud->hoeCharge = 1;
@@ -127,7 +123,7 @@ bool eat(Item& food, CharacterCard& card) {
 
 bool read(Item& book, CharacterCard& card) {
     if (card.isMaxExp()) {
-        showInYellow("人物经验已满。");
+        showToast("人物经验已满。", kYellow);
         return false;
     }
     sendUse(book, card);
@@ -140,14 +136,14 @@ bool read(Item& book, CharacterCard& card) {
 bool learn(Item& blueprint) {
     CraftManager& crafts = *CraftManager::instance;
     if (const CraftRecipe* first = crafts.getRecipe(blueprint.value(0)); first && first->unlocked) {
-        showInYellow("已学会，不必使用！");
+        showToast("已学会，不必使用！", kYellow);
         return false;
     }
     WSManager::instance->useItem(blueprint.uniqueId, 0, 0, 0);
     for (const int recipeId : blueprint.values) {
         if (const CraftRecipe* recipe = crafts.getRecipe(recipeId)) {
             crafts.unlockRecipe(recipeId);
-            showInYellow(fmt::format("学会了「{}」！", recipe->name));
+            showToast(fmt::format("学会了「{}」！", recipe->name), kYellow);
         }
     }
     Backpack::instance->consumeItemByUniqueId(blueprint.uniqueId, 1, true);
@@ -161,7 +157,7 @@ bool handToAvatar(Item& item) {
     }
     const SocializeSystem& team = *SocializeSystem::instance;
     if (use->permission && team.isGuest() && !team.hasHomePermission(*use->permission)) {
-        showThrottled("主人没对你开放对应权限。");
+        showThrottledToast("主人没对你开放对应权限。");
         return false;
     }
     (Player::instance->*use->action)(&item);
@@ -196,7 +192,7 @@ void Backpack::use(Item* item, CharacterCard* card) {
         return showToast("城镇等级未到物品使用等级！");
     }
     if (item->locked) {
-        return showThrottled("道具锁定中！");
+        return showThrottledToast("道具锁定中！");
     }
     if (!card) {
         card = CharacterSystem::instance->getCurrentCard();

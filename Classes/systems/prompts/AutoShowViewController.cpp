@@ -38,7 +38,7 @@ constexpr int kMailboxGuideIcon = 11;
 bool hasWalkedAway(Vec2 avatar, Vec2 from) { return from.x - avatar.x > 135 || avatar.y - from.y > 200; }
 
 bool listsMission(const std::vector<Mission*>& missions, int missionId) {
-    return std::ranges::find(missions, missionId, &Mission::id) != missions.end();
+    return std::ranges::find(missions, missionId, &Mission::missionId) != missions.end();
 }
 
 /// The building that the avatar stands on, or else faces.
