@@ -43,6 +43,16 @@ public:
     Ref<Sprite> partyIcon;
     Weak<House> house;  ///< Where it lodges; the house keeps this and `room`.
     int room = -1;
+
+protected:
+    bool isOtherPlayer() const override { return npcId > kFirstPlayerId; }
+    const std::vector<std::string>* idleTalkLines() const override {
+        static const std::vector<std::string> kNoLines;
+        const auto found = npcTemplateMap.find(npcId);
+        return isOtherPlayer()                 ? nullptr
+               : found == npcTemplateMap.end() ? &kNoLines
+                                               : &found->second.npcGeneralDialogue;
+    }
 };
 
 }  // namespace kyv

@@ -70,7 +70,7 @@ public:
     /// Loops the skeleton's animation for standing (`Idle`) or walking (`Walk`).
     void dealSpineAction(MoverState state, Direction direction);
 
-    /// Ends the mover's search, if one runs, and waits for its thread.
+    /// Ends the mover's search, if one runs, and waits for its thread. Not while holding a map's lock.
     void stopSearch();
     /// How many movers' searches have been asked for and have not ended.
     static int searchesRunning();
@@ -96,7 +96,7 @@ protected:
     /// The seconds after which a wander is given up.
     virtual float wanderTimeLimit() const { return 10000; }
     /// Another player's avatar, which travels rather than walks.
-    bool isOtherPlayer() const;
+    virtual bool isOtherPlayer() const { return false; }
 
     /// The step of `Walk`.
     void move();
@@ -136,9 +136,10 @@ private:
     void travel();
     void checkTalk();
     void startAction(std::optional<Direction> direction, ActionAnimation action);
-    void becomeIdleAndGoOn();
     void loopSpine(SpineAction action, Direction direction);
     void startWanderSearch();
+    void cancelSearch();
+    void showFigure(SpriteFrame* figure);
 
     std::vector<FramesByFacing<4>> actionFrames_;  ///< By `ActionAnimation`; empty unless the figure is a card's.
     std::array<Ref<SpriteFrame>, 4> lieFrames_;

@@ -69,6 +69,8 @@ public:
     /// object comes into view.
     void loadSpine(const std::string& resource, std::function<void()> onLoaded = {});
     void unloadSpine();
+    /// A skeleton of the package by its path without extension; null when it is missing.
+    static Ref<Skeleton> loadSkeleton(const std::string& resource);
     bool hasSpine() const { return spine != nullptr; }
     /// Does nothing while the skeleton is not built.
     void playSpine(const std::string& animation, bool loop);
@@ -115,8 +117,8 @@ protected:
     /// Builds the skeleton and puts it on the map.
     virtual void setSpineRes();
     void dropSpine();
-    /// Builds or drops the skeleton, as the node's place in the scene asks.
-    void syncSpine();
+    /// Attaches or detaches the node, and builds or drops its skeleton with it.
+    void showInView(bool inView);
 
     /// Shows a frame from the sprite sheets. Any thread.
     void showFrame(const std::string& name) { setFrame(frames::get(name)); }
@@ -131,6 +133,11 @@ protected:
     Vec2 cellCentre() const;
     /// The lower-left corner of the cell.
     Vec2 cellFoot() const;
+
+    /// How long a plant that the avatar brushes takes to swing there and back.
+    static constexpr float kSwaySeconds = 0.3f;
+    /// The degrees of that swing at `animTimer`.
+    float swayAngle(float amplitude) const;
 
     /// The object's own stream of chance, so that a run repeats whichever worker steps it.
     Random random_;

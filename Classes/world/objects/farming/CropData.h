@@ -24,4 +24,11 @@ struct CropData {
     std::vector<int> flowerList;
 };
 
+/// Multiplies each time by `factor`, dropping fractions.
+inline void scaleTimes(std::vector<int>& times, double factor) {
+    for (int& time : times) {
+        time = static_cast<int>(time * factor);
+    }
+}
+
 }  // namespace kyv

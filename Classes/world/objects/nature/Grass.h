@@ -13,6 +13,7 @@ public:
     static Ref<Grass> create();
     void update(float dt) override;
 
+    using MapObject::setSize;
     void setSize(int size);
     /// Whether a sickle of that power can cut it.
     bool reap(float power);

@@ -1,0 +1,228 @@
+#include "world/objects/MapObject.h"
+
+#include <limits>
+#include <numbers>
+
+#include "actors/player/Player.h"
+#include "core/MainGame.h"
+#include "engine/animation/Skeleton.h"
+#include "world/GameMap.h"
+
+namespace kyv {
+
+MapObject::MapObject() : random_(Random::shared().fork()) {}
+
+MapObject::~MapObject() { dropSpine(); }
+
+Ref<MapObject> MapObject::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        return nullptr;
+    }
+    Ref<MapObject> object = make<MapObject>();
+    object->setFrame(frame);
+    return object;
+}
+
+Ref<MapObject> MapObject::createWithSpriteFrameName(const std::string& name) {
+    const Ref<SpriteFrame> frame = frames::find(name);
+    return createWithSpriteFrame(frame ? frame : frames::get("item_bag_wutu"));
+}
+
+void MapObject::setMapPos(int col, int row) {
+    mapCol = col;
+    mapRow = row;
+}
+
+void MapObject::setParentMap(GameMap* map) { parentMap = map; }
+
+void MapObject::setPos(Vec2 position, bool updateZ) {
+    mapPos = position;
+    setPosition({position.x, -position.y});
+    updateBoundary();
+    if (updateZ) {
+        setZ(kDefaultZ, kDefaultOrder);
+    }
+    if (spine) {
+        spine->setPosition(this->position());
+        spine->setZ(z());
+        spine->setLocalOrder(localOrder());
+    }
+}
+
+void MapObject::setZ(float depth, int order) {
+    setZ(depth == kDefaultZ ? depthAt(mapPos.y) : depth);
+    setLocalOrder(order == kDefaultOrder ? orderAt(mapPos.y) : order);
+    if (spine) {
+        spine->setZ(z());
+        spine->setLocalOrder(localOrder());
+    }
+}
+
+void MapObject::updateBoundary() {
+    const Rect box = frame() ? frame()->trimmedBox() : Rect{};
+    const Vec2 pivot = frame() ? frame()->size.at(frame()->anchor.value_or(anchor())) : Vec2{};
+    const float minX = mapPos.x - pivot.x + box.x;
+    const float maxY = mapPos.y + pivot.y - box.y;
+    setBoundary(minX, minX + box.width, maxY - box.height, maxY);
+}
+
+void MapObject::setBoundary(float minX, float maxX, float minY, float maxY) {
+    if (minX == boundMinX && maxX == boundMaxX && minY == boundMinY && maxY == boundMaxY) {
+        return;
+    }
+    boundMinX = minX;
+    boundMaxX = maxX;
+    boundMinY = minY;
+    boundMaxY = maxY;
+    if (GameMap* map = parentMap) {
+        map->onBoundaryChanged(*this);
+    }
+}
+
+void MapObject::setBoundaryFromSpine() {
+    const Rect box = spine->bounds();
+    setBoundary(mapPos.x + box.x, mapPos.x + box.maxX(), mapPos.y - box.height, mapPos.y);
+}
+
+void MapObject::updateVisible(float left, float right, float top, float bottom) {
+    showInView(meetsView(left, right, top, bottom));
+}
+
+void MapObject::showInView(bool inView) {
+    if (!parentMap) {
+        setVisible(inView);
+    } else if (inView && !isAttached()) {
+        parentMap->addChild(this);
+    } else if (!inView && isAttached()) {
+        removeFromParent(false);
+    }
+    if (!isAttached() || !spineEnabled) {
+        dropSpine();
+    } else if (!spine) {
+        setSpineRes();
+    }
+}
+
+void MapObject::detach() {
+    dropSpine();
+    removeFromParent(false);
+}
+
+void MapObject::destroy() {
+    const Ref<MapObject> self(this);
+    destroyed_ = true;
+    if (MainGame::instance) {
+        MainGame::instance->removeUpdate(this);
+    }
+    unscheduleUpdate();
+    dropSpine();
+    removeAllChildren();
+    removeFromParent();
+}
+
+void MapObject::loadSpine(const std::string& resource, std::function<void()> onLoaded) {
+    const bool replacesShown = spine && resource != spineRes;
+    spineEnabled = true;
+    spineRes = resource;
+    onSpineLoaded_ = std::move(onLoaded);
+    if (replacesShown) {
+        setSpineRes();
+    }
+}
+
+void MapObject::unloadSpine() { spineEnabled = false; }
+
+Ref<Skeleton> MapObject::loadSkeleton(const std::string& resource) {
+    return Skeleton::load(resource + ".json", resource + ".atlas");
+}
+
+void MapObject::setSpineRes() {
+    dropSpine();
+    spine = isAttached() ? loadSkeleton(spineRes) : nullptr;
+    if (!spine) {
+        // The sprite stands in for a skeleton that is missing, and it is not looked for again every frame.
+        spineEnabled = !isAttached();
+        return;
+    }
+    if (spine->hasAnimation("idle")) {
+        spine->play("idle", true);
+    }
+    spine->setPosition(position());
+    spine->setZ(z() + 1);
+    spine->setCameraMask(cameraMask());
+    if (onSpineLoaded_) {
+        onSpineLoaded_();
+    }
+    parent()->addChild(spine, localOrder() - 1);
+    updateBoundary();
+    setVisible(true);
+}
+
+void MapObject::dropSpine() {
+    if (spine) {
+        spine->removeFromParent();
+        spine = nullptr;
+    }
+}
+
+void MapObject::playSpine(const std::string& animation, bool loop) {
+    if (spine) {
+        spine->play(animation, loop);
+    }
+}
+
+void MapObject::removeTimer() {
+    if (parentMap) {
+        parentMap->removeFarmList(mapCol, mapRow);
+    }
+}
+
+void MapObject::draw(Canvas& canvas) {
+    if (!spine) {
+        Sprite::draw(canvas);
+    }
+}
+
+void MapObject::afterPass(std::function<void()> work) {
+    auto unlessDestroyed = [self = Ref<MapObject>(this), work = std::move(work)] {
+        if (!self->destroyed_) {
+            work();
+        }
+    };
+    if (MainGame::instance) {
+        MainGame::instance->afterPass(std::move(unlessDestroyed));
+    } else {
+        unlessDestroyed();
+    }
+}
+
+bool MapObject::takeDeathReport() { return deathPending && !waitAction && std::exchange(deathPending, false); }
+
+bool MapObject::touchesCollisionBox(int itemId, Vec2 origin, float x, float y) {
+    const auto& boxes = MainGame::instance->getMoveCollisionInfoMap();
+    const auto found = boxes.find(itemId);
+    if (found == boxes.end()) {
+        return true;
+    }
+    const auto& box = found->second;
+    const Rect solid{origin + Vec2{box.offsetX, box.offsetY - box.high}, Size{box.width, box.high}};
+    return solid.intersects({x - 37.5f, y - 50, 75, 100});
+}
+
+float MapObject::distanceToPlayer() const {
+    return Player::instance ? mapPos.distanceTo(Player::instance->pos) : std::numeric_limits<float>::infinity();
+}
+
+bool MapObject::isPlayerMoving() { return Player::instance && Player::instance->isMoving(); }
+
+int MapObject::mapId() const { return parentMap ? parentMap->mapId : 0; }
+
+Vec2 MapObject::cellCentre() const { return Vec2{mapCol + 0.5f, mapRow + 0.5f} * kTileSize; }
+
+Vec2 MapObject::cellFoot() const { return Vec2{mapCol, mapRow + 1} * kTileSize; }
+
+float MapObject::swayAngle(float amplitude) const {
+    return std::sin(animTimer / kSwaySeconds * 2 * std::numbers::pi_v<float>) * amplitude;
+}
+
+}  // namespace kyv

@@ -1,0 +1,81 @@
+#include "world/objects/farming/Flower.h"
+
+#include "core/MainGame.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "net/WSManager.h"
+#include "systems/cards/CharacterCard.h"
+#include "systems/cards/CharacterSystem.h"
+#include "world/GameMap.h"
+#include "world/objects/farming/CropDataProvider.h"
+
+namespace kyv {
+
+void Flower::setData(int seedItemId) {
+    CropData data = CropDataProvider::instance->dataOrEmpty(seedItemId);
+    itemId = data.itemId;
+    seasons = std::move(data.seasons);
+    harvestExp = data.harvestExp;
+    beauty = data.beauty;
+    stageCount = data.stageCount;
+    thresholds = std::move(data.thresholds);
+    growth = 0;
+    stage = 0;
+    shownStage_ = 0;
+    showFrame("crop_0");
+}
+
+void Flower::update(float /*dt*/) {
+    if (!isMaxStage()) {
+        grow();
+    }
+    const bool outOfBloom = isMaxStage() && !contains(seasons, MainGame::instance->season);
+    const int wanted = std::max(std::min(stage, stageCount - 1) - outOfBloom, 0);
+    if (wanted != shownStage_) {
+        shownStage_ = wanted;
+        showFrame(wanted == 0 ? "crop_0" : fmt::format("crop_{}_{}", itemId, wanted));
+        updateBoundary();
+    }
+}
+
+void Flower::grow() {
+    const std::int64_t now = currentTimeMillis();
+    const std::int64_t total = growth + now - growFrom;
+    while (!isMaxStage() && stage >= 0 && total > thresholds[stage]) {
+        growth = thresholds[stage++];
+        growFrom = now;
+    }
+}
+
+void Flower::setCardEffect(const CharacterCard* card) {
+    if (card) {
+        scaleTimes(thresholds, 1 - card->getCraftCoefficient());
+    }
+}
+
+void Flower::fertilize() {
+    if (!isMaxStage() && stageCount >= 2) {
+        stage = stageCount - 1;
+        growth = thresholds[stage - 1];
+    }
+}
+
+void Flower::harvest() { WSManager::instance->harvest(mapCol, mapRow); }
+
+void Flower::harvestCallback() {
+    if (GameMap* map = parentMap) {
+        const auto lock = map->lock();
+        map->removeFlower(objectId);
+        removeTimer();
+        if (MAPBLOCK* cell = map->getMapBlock(mapCol, mapRow)) {
+            cell->clearOccupant();
+        }
+    }
+    if (CharacterCard* card = CharacterSystem::instance->getCurrentCard()) {
+        card->addExp(harvestExp);
+    }
+    MainGame::instance->addBeauty(-beauty, true);
+    destroy();
+}
+
+}  // namespace kyv
