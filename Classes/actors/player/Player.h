@@ -210,6 +210,7 @@ public:
 
     /// A new farm animal of that kind, following the avatar. Null when the line is full.
     Animal* spawnAnimal(int animalId);
+    bool canLeadAnotherAnimal() const { return std::ssize(followAnimals) < maxFollowAnimals; }
     bool spawnFollowPet(PetObj* pet);
     void initFollowPos();
     void updateFollowId();

@@ -185,7 +185,7 @@ void AutoMover::loopSpine(SpineAction action, Direction direction) {
     spineAction_ = action;
     spineFacing_ = direction;
     const char* verb = action == SpineAction::Idle ? "idle" : action == SpineAction::Fumo ? "fumo" : "move";
-    afterPass([this, name = fmt::format("{}_{}", verb, kFacingNames[indexOf(direction)])] { playSpine(name, true); });
+    playSpine(fmt::format("{}_{}", verb, kFacingNames[indexOf(direction)]), true);
 }
 
 void AutoMover::dealSpineAction(MoverState state, Direction direction) {

@@ -132,18 +132,12 @@ void MapObject::loadSpine(const std::string& resource, std::function<void()> onL
 
 void MapObject::unloadSpine() { spineEnabled = false; }
 
-Ref<Skeleton> MapObject::loadSkeleton(const std::string& resource) {
-    return Skeleton::load(resource + ".json", resource + ".atlas");
-}
-
 void MapObject::setSpineRes() {
     dropSpine();
-    spine = isAttached() ? loadSkeleton(spineRes) : nullptr;
-    if (!spine) {
-        // The sprite stands in for a skeleton that is missing, and it is not looked for again every frame.
-        spineEnabled = !isAttached();
+    if (!isAttached()) {
         return;
     }
+    spine = Skeleton::load(spineRes);
     if (spine->hasAnimation("idle")) {
         spine->play("idle", true);
     }

@@ -69,8 +69,6 @@ public:
     /// object comes into view.
     void loadSpine(const std::string& resource, std::function<void()> onLoaded = {});
     void unloadSpine();
-    /// A skeleton of the package by its path without extension; null when it is missing.
-    static Ref<Skeleton> loadSkeleton(const std::string& resource);
     bool hasSpine() const { return spine != nullptr; }
     /// Does nothing while the skeleton is not built.
     void playSpine(const std::string& animation, bool loop);

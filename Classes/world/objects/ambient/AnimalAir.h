@@ -1,11 +1,11 @@
 #pragma once
 
-#include "world/objects/ambient/Creature.h"
+#include "world/objects/ambient/Flutterer.h"
 
 namespace kyv {
 
 /// A bee, dragonfly or butterfly with a skeleton: it flies in, rests and flutters. It is stepped by the workers.
-class AnimalAir : public Creature {
+class AnimalAir : public Flutterer {
 public:
     static Ref<AnimalAir> create() { return make<AnimalAir>(); }
     void setType(int type);
@@ -17,14 +17,8 @@ public:
 private:
     enum class State { Start, FlyIn, Rest, PlanFlutter, Flutter };
 
-    void flutter(float dt);
-
     int airType_ = 0;
     State airState_ = State::Start;
-    Vec2 landingSpot_;
-    float flutterAmplitude_ = 0;
-    float flutterDuration_ = 0;
-    bool facesRight_ = false;
 };
 
 }  // namespace kyv

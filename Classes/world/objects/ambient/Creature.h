@@ -16,6 +16,8 @@ protected:
     static Frames loadFrames(const std::string& prefix, int count);
     /// Shows the frame that is due at `animTimer`, and returns its index.
     int cycle(const Frames& frames, float framesPerSecond);
+    /// As `cycle`, but false once the frames have run out.
+    bool playOnce(const Frames& frames, float framesPerSecond);
     /// Keeps the timer small: a cycle that is at its first frame starts over after a long while.
     void rewindTimerAt(int frameIndex);
 

@@ -53,6 +53,8 @@ private:
     /// -1 when there is none.
     int firstFreeRoom() const;
     void evict(int roomIndex);
+    /// Returns the number of rooms that the resident had.
+    int evict(RoomKind kind, int residentId);
 };
 
 }  // namespace kyv

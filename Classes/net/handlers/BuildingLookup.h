@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/MainGame.h"
+#include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
+
+namespace kyv {
+
+/// The building that a reply names. Null, with a log line, when that map or a building of that class is not there.
+template <class Kind>
+Kind* namedBuilding(int mapId, int buildingId) {
+    const GameMap* map = MainGame::instance->getMapById(mapId);
+    auto* building = map ? dynamic_cast<Kind*>(map->getBuildingById(buildingId)) : nullptr;
+    if (!building) {
+        log::warning("a reply names building {} of map {}, which is missing or of another kind", buildingId, mapId);
+    }
+    return building;
+}
+
+}  // namespace kyv

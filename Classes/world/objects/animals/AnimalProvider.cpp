@@ -1,0 +1,90 @@
+#include "world/objects/animals/AnimalProvider.h"
+
+#include "actors/player/Player.h"
+#include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "net/WSManager.h"
+#include "systems/missions/MissionSystem.h"
+
+namespace kyv {
+
+void AnimalProvider::init() {
+    static AnimalProvider provider;
+    instance = &provider;
+}
+
+void AnimalProvider::loadAnimalJson(const Json& table) {
+    constexpr int kMostStages = 100;
+    for (const Json& row : table.items()) {
+        AnimalData data;
+        data.animalId = row["animalid"].asInt();
+        data.category = static_cast<AnimalType>(row["category"].asInt());
+        data.level = row["level"].asInt();
+        data.name = row["name"].asString();
+        data.description = row["description"].asString();
+        data.price = row["price"].asInt();
+        data.maxStages = std::min(row["maxstages"].asInt(), kMostStages);
+        for (const Json& fodder : row["fodderlist"].items()) {
+            data.fodderList.push_back(fodder["itemId"].asInt());
+        }
+        for (const Json& drop : row["droplist"].items()) {
+            data.dropList[drop["itemId"].asInt()] = drop["amount"].asInt();
+        }
+        data.productList = row["productlist"].asInts();
+        data.hpList = row["hplist"].asInts();
+        for (const Json& length : row["stagesplitanimal"].items()) {
+            data.stageLengths.push_back(length.asInt64());
+        }
+        animals_[data.animalId] = std::move(data);
+    }
+}
+
+void AnimalProvider::loadAnimalProductJson(const Json& table) {
+    for (const Json& row : table.items()) {
+        products_[row["id"].asInt()] = {.id = row["id"].asInt(),
+                                        .exp = row["exp"].asInt(),
+                                        .cycleTime = static_cast<std::uint32_t>(row["cycletime"].asInt64()),
+                                        .maxCount = row["maxcount"].asInt(),
+                                        .level = row["level"].asInt(),
+                                        .type = static_cast<AnimalProduct::Type>(row["type"].asInt()),
+                                        .productId = row["productid"].asInt()};
+    }
+}
+
+const AnimalData& AnimalProvider::getAnimalData(int animalId) const {
+    static const AnimalData kUnknown;
+    const auto found = animals_.find(animalId);
+    return found == animals_.end() ? kUnknown : found->second;
+}
+
+std::optional<AnimalProduct> AnimalProvider::getAnimalProduct(int productId) const {
+    if (productId == 0) {
+        return std::nullopt;
+    }
+    const auto found = products_.find(productId);
+    return found == products_.end() ? AnimalProduct{} : found->second;
+}
+
+std::vector<const AnimalData*> AnimalProvider::getAllAnimalDataList() const {
+    std::vector<const AnimalData*> list;
+    for (const auto& [id, data] : animals_) {
+        list.push_back(&data);
+    }
+    return list;
+}
+
+bool AnimalProvider::isBuyable(int animalId) const {
+    return Player::instance->canLeadAnotherAnimal() && MainGame::instance->checkMoney(getAnimalData(animalId).price);
+}
+
+bool AnimalProvider::buyAnimal(int animalId) {
+    if (!isBuyable(animalId) || !Player::instance->spawnAnimal(animalId)) {
+        return false;
+    }
+    MainGame::instance->addMoney(-getAnimalData(animalId).price, false, true);
+    WSManager::instance->buyAnimal(animalId, 1);
+    MissionSystem::getInstance()->buyanimal(animalId, 1);
+    return true;
+}
+
+}  // namespace kyv

@@ -1,0 +1,55 @@
+#include "world/objects/buildings/Hotel.h"
+
+#include "actors/weather/WeatherCalendar.h"
+#include "core/MainGame.h"
+#include "foundation/Utilities.h"
+#include "net/WSManager.h"
+
+namespace kyv {
+
+void Hotel::setBuildingId(int itemId) {
+    Building::setBuildingId(itemId);
+    roomCount = std::clamp(itemValue(1), 0, kMaxRooms);
+    npcRoomCount = 0;
+    rentPerDay = itemValue(2);
+    std::fill_n(rooms.begin(), roomCount, HouseRoom{0, RoomKind::LOCKED});
+}
+
+void Hotel::rentRoom(int roomIndex, int days) {
+    if (!checkRoomIndex(roomIndex)) {
+        return;
+    }
+    roomExpiry[roomIndex] = currentTimeMillis() + days * kDayMillis;
+    if (rooms[roomIndex].kind == RoomKind::LOCKED) {
+        rooms[roomIndex].kind = RoomKind::FREE;
+    }
+    MainGame::instance->addMoney(-days * rentPerDay, false, true);
+    WSManager::instance->renewalPostRoom(objectId, mapId(), roomIndex, days);
+}
+
+void Hotel::setRoomTime(int roomIndex, std::int64_t expiry) {
+    if (!checkRoomIndex(roomIndex)) {
+        return;
+    }
+    if (expiry > currentTimeMillis() && rooms[roomIndex].kind == RoomKind::LOCKED) {
+        rooms[roomIndex].kind = RoomKind::FREE;
+    }
+    roomExpiry[roomIndex] = expiry;
+}
+
+void Hotel::update(float dt) {
+    Building::update(dt);
+    const std::int64_t now = currentTimeMillis();
+    for (int i = 0; i < roomCount; ++i) {
+        if (roomExpiry[i] >= now) {
+            continue;
+        }
+        if (rooms[i].kind == RoomKind::CARD) {
+            afterPass([this, i] { rentRoom(i, 1); });
+        } else if (rooms[i].kind == RoomKind::FREE) {
+            rooms[i].kind = RoomKind::LOCKED;
+        }
+    }
+}
+
+}  // namespace kyv
