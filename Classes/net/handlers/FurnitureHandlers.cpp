@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"

@@ -1,5 +1,7 @@
 #include "world/objects/AutoMover.h"
 
+#include <set>
+
 #include "actors/player/Player.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"

@@ -1,5 +1,7 @@
 #include "world/objects/PathSearch.h"
 
+#include <utility>
+
 #include "engine/scene/Scheduler.h"
 
 namespace kyv {
