@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+/// A request that no sound client sends. It changes nothing and is reported as a problem.
+struct Malformed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// A well-formed request that the rules do not allow now. It changes nothing.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Ends the request as refused.
+[[noreturn]] void refuse(std::string_view why);
+
+inline void require(bool condition, std::string_view otherwise) {
+    if (!condition) {
+        refuse(otherwise);
+    }
+}
+
+/// Reads the fields of a request from left to right. A missing or unfit field throws `Malformed`. Read one field in
+/// each statement: the order in which a call's arguments are evaluated is not defined.
+class Arguments {
+public:
+    explicit Arguments(std::string_view text, char separator = ',')
+        : rest_(text), separator_(separator), atEnd_(text.empty()) {}
+
+    int integer();
+    /// Both ends included.
+    int integer(int low, int high);
+    std::int64_t integer64();
+    /// 0 or 1.
+    bool flag() { return integer(0, 1) == 1; }
+    /// A slot from 1 to `count`, as an index from 0.
+    int slot(int count) { return integer(1, count) - 1; }
+    /// One field as it stands. `Arguments(field(), ':')` reads a list within it.
+    std::string_view field();
+    /// All that is left, separators included; may be empty. It must be UTF-8.
+    std::string_view text();
+    /// All that is left, as numbers.
+    std::vector<int> integers();
+
+    bool atEnd() const { return atEnd_; }
+
+private:
+    std::string_view rest_;
+    char separator_;
+    bool atEnd_;
+};
+
+}  // namespace server

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "server/core/Account.h"
+#include "server/core/Arguments.h"
+#include "server/core/Command.h"
+#include "server/core/Tables.h"
+
+namespace server {
+
+/// What a rule works with: one request of a logged-in account. It is one transaction. When the rule throws
+/// (`require`, `refuse`, or a failed read of an argument), all that it changed and all that it sent is dropped.
+///
+/// Each feature keeps its state in sections of its own:
+///
+///     struct Purse {
+///         static constexpr std::string_view kSection = "purse";
+///         int copper = 0;
+///
+///         void fields(auto& field) { field("copper", copper); }  // see Codec.h
+///         void start(Request&) { copper = 500; }                 // optional: runs once for each account
+///     };
+///
+///     void buy(Request& request) {
+///         const int amount = request.arguments.integer(1, 99);
+///         Purse& purse = request.edit<Purse>();
+///         require(purse.copper >= amount, "too little copper");
+///         purse.copper -= amount;
+///         request.reply(purse.copper);
+///     }
+///
+/// A feature with many sections of one type, such as one for each map, gives each a key: `edit<MapState>(mapId)`,
+/// with `start(Request&, int key)`. References to sections hold until the request ends.
+class Request {
+public:
+    Request(Command command, std::string_view argumentText, Account& account, const Tables& tables,
+            engine::Random& random);
+
+    const Command command;
+    Arguments arguments;
+    const Tables& tables;
+    engine::Random& random;
+    /// Milliseconds since 1970, the same throughout the request.
+    const std::int64_t now;
+
+    int userId() const { return account_.userId(); }
+
+    template <class State>
+    const State& read(std::same_as<int> auto... key) {
+        return section<State>(key...).state;
+    }
+    template <class State>
+    State& edit(std::same_as<int> auto... key) {
+        Account::SectionOf<State>& found = section<State>(key...);
+        found.touched = true;
+        return found.state;
+    }
+
+    /// Sends a frame of the request's own command. A text goes as it stands, anything else as JSON.
+    void reply(const Json& payload) { push(command, payload); }
+    /// Sends a frame of another command. Frames leave in the order of these calls.
+    void push(Command pushed, const Json& payload);
+
+    /// Deletes all of the account's progress. References to sections end here.
+    void eraseAccount() { account_.erase(); }
+    std::vector<std::string> takeFrames() { return std::move(frames_); }
+
+private:
+    template <class State>
+    Account::SectionOf<State>& section(auto... key) {
+        using Typed = Account::SectionOf<State>;
+        const std::string name = (std::string(State::kSection) + ... + ("/" + std::to_string(key)));
+        if (Account::Section* known = account_.find(name)) {
+            return dynamic_cast<Typed&>(*known);
+        }
+        auto blank = std::make_unique<Typed>();
+        Typed& result = *blank;
+        if (const std::optional<Json> saved = account_.open(name, std::move(blank))) {
+            codec::decode(*saved, result.state);
+        } else if constexpr (requires { &State::start; }) {
+            result.state.start(*this, key...);
+        }
+        return result;
+    }
+
+    Account& account_;
+    std::vector<std::string> frames_;
+};
+
+/// Four digits, a blank and the payload.
+std::string makeFrame(Command command, std::string_view payload);
+
+}  // namespace server
