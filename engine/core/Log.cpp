@@ -6,6 +6,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/Lasting.h"
+
 namespace engine::log {
 namespace {
 
@@ -20,11 +22,7 @@ struct State {
     std::set<std::string> reportedMissing;
 };
 
-// Never destroyed: destructors of other statics still log.
-State& state() {
-    static State& instance = *new State;
-    return instance;
-}
+State& state() { return lasting<State>(); }
 
 void startFile(State& log) {
     log.file.close();

@@ -14,7 +14,9 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height, Color fill = kTransparent);
-    /// Nothing when the bytes are not a picture.
+    /// What the header of a PNG says. Nothing when there is none, or the picture is too large for a texture.
+    static std::optional<Size> pngSize(std::string_view bytes);
+    /// Nothing when the bytes are not a PNG.
     static std::optional<Bitmap> decode(std::string_view bytes);
 
     int width() const { return width_; }

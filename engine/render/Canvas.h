@@ -35,7 +35,9 @@ public:
     void clipToRect(const Rect& area);
     void clipToStencil(Node& stencil, bool inverted, float alphaThreshold);
 
-    /// Draws a node and all below it, as a child of the node being drawn.
+    /// Draws a node that is no child, and all below it, as a part of the node being drawn.
+    void drawPart(Node& node);
+    /// Draws a scene, or any node without regard to its ancestors.
     void drawTree(Node& node);
 
 private:
@@ -44,6 +46,9 @@ private:
         float z = 0;
         Color tint;
         Color childTint;
+        unsigned cameraMask = ~0U;
+        float globalOrder = 0;
+        bool insidePart = false;  ///< Parts keep their owner's camera mask and global order.
     };
 
     DrawList& list_;

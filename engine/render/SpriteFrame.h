@@ -27,6 +27,13 @@ public:
         return {(size.width - rect.width) / 2 + offset.x, (size.height - rect.height) / 2 + offset.y, rect.width,
                 rect.height};
     }
+    /// The same when the untrimmed picture is stretched to `shown`.
+    Rect trimmedBox(Size shown) const {
+        if (shown == size || size.width <= 0 || size.height <= 0) {
+            return trimmedBox();
+        }
+        return Affine{shown.width / size.width, 0, 0, shown.height / size.height}.apply(trimmedBox());
+    }
     /// `rect` in texture coordinates: y is its top edge.
     Rect uv() const {
         const Size whole = texture->size();

@@ -187,13 +187,12 @@ protected:
     void attach(Node& child);
     /// Called when a direct child has come or gone.
     virtual void childrenChanged() {}
-    /// Brackets the drawing of the node and its children. Returns whether `endClip` must follow.
+    /// Called before the node and its children are drawn. Returns whether it has set a clip on the canvas.
     virtual bool beginClip(Canvas& /*canvas*/) { return false; }
 
 private:
     friend class Canvas;
     friend class Stage;
-    friend class Timeline;
     friend class TouchRouter;
     struct Extras;
 

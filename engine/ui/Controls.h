@@ -82,6 +82,7 @@ public:
     std::function<void(float)> onChanged;
 
 protected:
+    Rect touchArea() const override;
     void touched(const Touch& touch) override;
     void draw(Canvas& canvas) override;
 

@@ -55,6 +55,8 @@ private:
     Vec2 clamped(Vec2 position) const;
     bool scrollsAlongX() const;
     bool scrollsAlongY() const;
+    /// Fits the container to the view and to the size asked for, with the view that far below its top.
+    void resizeInner(float belowTop);
     void moveInner(Vec2 position);
     void slideTo(Vec2 position, float seconds);
     /// Follows a finger on the view or on a descendant. Returns whether the view is scrolling with it.

@@ -33,6 +33,8 @@ public:
 protected:
     /// The widget's own reaction, which comes before the handler's.
     virtual void touched(const Touch& /*touch*/) {}
+    /// Where the widget can be hit, in its own space.
+    virtual Rect touchArea() const { return {{}, size()}; }
     /// Whether the children are cut off at the widget's edges, for drawing and for touches.
     virtual bool clipsChildren() const { return false; }
     bool beginClip(Canvas& canvas) override;

@@ -1,0 +1,230 @@
+#include "engine/host/Host.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/host/Application.h"
+#include "engine/host/Window.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Stage.h"
+
+namespace engine::host {
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr const char* kUsage = R"(Options:
+  --data-dir DIR    where settings, caches and the log are kept (default: the XDG data folder)
+  --package DIR     the baked package (default: the one built with this program)
+  --size WxH        the window's size, such as 1280x720
+  --overrides FILE  JSON with "settings" and "credentials" that hold for this run only
+  --verbose         log to the terminal too, and show frame statistics in the title
+  --help            show this text
+)";
+
+bool restartRequested = false;
+bool quitRequested = false;
+std::string windowTitle;
+
+int fail(std::string_view sentence) {
+    log::error("{}", sentence);
+    fmt::print(stderr, "{}\n", sentence);
+    return 1;
+}
+
+std::optional<Size> parseSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char extra = 0;
+    const bool wellFormed = std::sscanf(text.c_str(), "%5dx%5d%c", &width, &height, &extra) == 2;
+    const bool sensible = std::min(width, height) >= 120 && std::max(width, height) <= 16384;
+    return wellFormed && sensible ? std::optional(Size{width, height}) : std::nullopt;
+}
+
+fs::path defaultDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return (data && *data == '/' ? fs::path(data) : fs::path(home ? home : ".") / ".local/share") / "kyv";
+}
+
+bool applyOverrides(const fs::path& file) {
+    const Json overrides = Json::parse(files::read(fs::absolute(file).string()).value_or(""));
+    for (const auto& [key, value] : overrides["settings"].members()) {
+        settings::setForThisRun(key, value);
+    }
+    for (const auto& [key, value] : overrides["credentials"].members()) {
+        credentials::setForThisRun(key, value.asString());
+    }
+    return overrides.isObject();
+}
+
+Application* enter(const fs::path& library) {
+    void* handle = dlopen(library.c_str(), RTLD_NOW);
+    void* entry = handle ? dlsym(handle, kEntryFunction) : nullptr;
+    if (!entry) {
+        log::warning("cannot load {}: {}", library.string(), dlerror());
+        return nullptr;
+    }
+    log::info("loaded {}", library.string());
+    return reinterpret_cast<Application* (*)()>(entry)();
+}
+
+void runLoop(Window& window, Application& application, bool verbose) {
+    constexpr auto kTick = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+    Stage& stage = Stage::get();
+    auto last = SteadyClock::now() - kTick;
+    auto due = SteadyClock::now();
+    while (!quitRequested && !restartRequested) {
+        std::this_thread::sleep_until(due);
+        const bool wasMinimized = window.isMinimized();
+        window.pollEvents(application);
+        const auto now = SteadyClock::now();
+        // Ticks keep to their grid, but a late one is not made up for.
+        due = std::max(due + kTick, now + kTick / 2);
+        const float elapsed = std::chrono::duration<float>(now - std::exchange(last, now)).count();
+        stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
+            if (!window.isMinimized()) {
+                window.present();
+            }
+        });
+        if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
+            const FrameStatistics& figures = stage.statistics();
+            window.setTitle(fmt::format("{} ({:.0f} fps, {} draw calls, {} vertices)", windowTitle,
+                                        figures.framesPerSecond, figures.drawCalls, figures.vertices));
+        }
+    }
+}
+
+int play(const Options& options, const fs::path& ownFolder) {
+    const fs::path package = options.package.value_or(ownFolder / "../baked/package");
+    const fs::path dataFolder = options.dataFolder.value_or(defaultDataFolder());
+    std::error_code error;
+    if (!fs::is_directory(package, error)) {
+        return fail(fmt::format("There is no package at {}.", package.string()));
+    }
+    if (fs::create_directories(dataFolder, error); error) {
+        return fail(fmt::format("The data folder {} cannot be made: {}.", dataFolder.string(), error.message()));
+    }
+    log::open(dataFolder / "engine.log");
+    log::setEchoToTerminal(options.verbose);
+    openStorage(package.lexically_normal(), dataFolder, !options.dataFolder);
+    if (options.overrides && !applyOverrides(*options.overrides)) {
+        return fail(fmt::format("{} holds no JSON object.", options.overrides->string()));
+    }
+
+    std::string problem;
+    const std::unique_ptr<Window> window = Window::open(Window::Kind::OnScreen, options.size, problem);
+    if (!window) {
+        return fail(problem);
+    }
+    Stage::get().setFrameSize(options.size.value_or(window->size()));
+    Application* application = loadApplication(ownFolder / kGameLibrary);
+    if (!application) {
+        return fail(fmt::format("The game's library cannot be loaded; see {}.", (dataFolder / "engine.log").string()));
+    }
+    const bool launched = application->launch();
+    if (launched) {
+        runLoop(*window, *application, options.verbose);
+    }
+    Stage::get().shutDown();
+    application->shutDown();
+    return launched ? 0 : fail(fmt::format("The game could not start; see {}.", (dataFolder / "engine.log").string()));
+}
+
+}  // namespace
+
+void setWindowTitle(std::string_view title) {
+    windowTitle = title;
+    if (Window* window = Window::shown()) {
+        window->setTitle(windowTitle);
+    }
+}
+
+void restart() { restartRequested = true; }
+void quit() { quitRequested = true; }
+bool isRestartRequested() { return restartRequested; }
+bool isQuitRequested() { return quitRequested; }
+
+void messageBox(std::string_view title, std::string_view text) {
+    log::info("message box: {}: {}", title, text);
+    if (Window* window = Window::shown()) {
+        window->showMessage(std::string(title), std::string(text));
+    }
+}
+
+std::optional<Options> parseOptions(std::span<const std::string> arguments, std::string& problem) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        std::optional<fs::path>* path = name == "--data-dir"    ? &options.dataFolder
+                                        : name == "--package"   ? &options.package
+                                        : name == "--overrides" ? &options.overrides
+                                                                : nullptr;
+        if (name == "--verbose") {
+            options.verbose = true;
+        } else if (name == "--help") {
+            options.help = true;
+        } else if (!path && name != "--size") {
+            problem = fmt::format("There is no option {}; try --help.", name);
+        } else if (++i == arguments.size() || arguments[i].empty()) {
+            problem = fmt::format("{} needs a value.", name);
+        } else if (path) {
+            *path = arguments[i];
+        } else if (options.size = parseSize(arguments[i]); !options.size) {
+            problem = fmt::format("{} is not a window size such as 1280x720.", arguments[i]);
+        }
+        if (!problem.empty()) {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void openStorage(const fs::path& package, const fs::path& dataFolder, bool useKeyring) {
+    files::setFolders(package, dataFolder);
+    settings::open(dataFolder / "settings.json");
+    credentials::open(dataFolder / "credentials.json", useKeyring);
+}
+
+Application* loadApplication(const fs::path& bundled) {
+    const fs::path updated = files::writableFolder() / "so" / kGameLibrary;
+    Application* application = files::exists(updated.string()) ? enter(updated) : nullptr;
+    return application ? application : enter(bundled);
+}
+
+int run(std::span<const std::string> commandLine) {
+    std::string problem;
+    const std::optional<Options> options = parseOptions(commandLine.subspan(1), problem);
+    if (!options) {
+        return fail(problem);
+    }
+    if (options->help) {
+        fmt::print("{}", kUsage);
+        return 0;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const int result = play(*options, self.parent_path());
+    if (result != 0 || !restartRequested) {
+        return result;
+    }
+    std::vector<char*> arguments;
+    for (const std::string& argument : commandLine) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    log::info("restarting");
+    closefrom(STDERR_FILENO + 1);
+    execv(self.c_str(), arguments.data());
+    return fail("The game could not be started again.");
+}
+
+}  // namespace engine::host

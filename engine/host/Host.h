@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Application;
+
+/// The desktop in place of a phone: what the launcher is made of.
+namespace host {
+
+struct Options {
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> package;
+    std::optional<std::filesystem::path> overrides;
+    std::optional<Size> size;
+    bool verbose = false;
+    bool help = false;
+};
+
+/// Nothing, with one sentence in `problem`, when the arguments make no sense.
+std::optional<Options> parseOptions(std::span<const std::string> arguments, std::string& problem);
+
+/// Points the files, settings and credentials at the two folders.
+void openStorage(const std::filesystem::path& package, const std::filesystem::path& dataFolder, bool useKeyring);
+
+/// Loads the updated library in the writable folder or, when there is none that loads, `bundled`, and calls its entry.
+Application* loadApplication(const std::filesystem::path& bundled);
+
+/// The whole program. Returns its exit code, unless it restarts.
+int run(std::span<const std::string> commandLine);
+
+}  // namespace host
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+
+namespace engine {
+
+/// A JSON object kept in a file, with values that hold for this run only in front of it.
+class StoreFile {
+public:
+    void open(const std::filesystem::path& file, bool ownerOnly) {
+        file_ = std::filesystem::absolute(file);
+        ownerOnly_ = ownerOnly;
+        const std::optional<std::string> bytes = files::read(file_.string());
+        stored_ = Json::parse(bytes.value_or("{}"));
+        if (!stored_.isObject()) {
+            log::damaged("store", file_.string(), "not a JSON object; starting empty");
+            stored_ = Json::object();
+        }
+        forThisRun = {};
+    }
+
+    const Json& get(std::string_view key) const { return forThisRun.has(key) ? forThisRun[key] : stored_[key]; }
+
+    /// A null value removes the key.
+    bool set(std::string_view key, const Json& value) {
+        forThisRun.erase(key);
+        if (stored_[key] == value) {
+            return true;
+        }
+        if (value.isNull()) {
+            stored_.erase(key);
+        } else {
+            stored_.set(key, value);
+        }
+        return !file_.empty() && files::writeAtomically(file_, stored_.dump(), ownerOnly_);
+    }
+
+    Json forThisRun;
+
+private:
+    std::filesystem::path file_;
+    Json stored_ = Json::object();
+    bool ownerOnly_ = false;
+};
+
+}  // namespace engine

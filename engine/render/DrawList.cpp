@@ -1,0 +1,135 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+/// How many batches a draw may jump back over, and how many boxes a batch tells apart.
+constexpr std::size_t kLookBack = 16;
+constexpr std::size_t kMaxBoxes = 256;
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+bool covers(const DrawList::Batch& batch, const Rect& box) {
+    return overlap(batch.bounds, box) &&
+           (batch.boxes.size() >= kMaxBoxes ||
+            std::ranges::any_of(batch.boxes, [&](const Rect& own) { return overlap(own, box); }));
+}
+
+}  // namespace
+
+void DrawList::begin(std::vector<View> cameraViews) {
+    views = std::move(cameraViews);
+    vertices.clear();
+    spare_.assign(std::move_iterator(batches.rbegin()), std::move_iterator(batches.rend()));
+    batches.clear();
+    clips.clear();
+    clip_ = kNoClip;
+}
+
+void DrawList::finish() {
+    const auto drawsBefore = [](const Batch& a, const Batch& b) { return a.key.globalOrder < b.key.globalOrder; };
+    if (!std::is_sorted(batches.begin(), batches.end(), drawsBefore)) {
+        std::stable_sort(batches.begin(), batches.end(), drawsBefore);
+    }
+}
+
+bool DrawList::canSee(const Rect& box, unsigned cameraMask) const {
+    if (clip_ != kNoClip && clips[clip_].area && !overlap(*clips[clip_].area, box)) {
+        return false;
+    }
+    for (const View& view : views) {
+        if ((view.flag & cameraMask) != 0 && overlap(view.area, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DrawList::Batch& DrawList::newBatch(const Key& key, const Rect& box) {
+    Batch& batch = batches.emplace_back(Batch{.key = key, .bounds = box});
+    if (!spare_.empty()) {
+        batch.indices = std::move(spare_.back().indices);
+        batch.boxes = std::move(spare_.back().boxes);
+        batch.indices.clear();
+        spare_.pop_back();
+    }
+    batch.boxes.assign(1, box);
+    return batch;
+}
+
+// A draw may join an earlier batch when it overlaps nothing drawn since: the picture is the same, and a row of
+// buttons with titles is two draw calls instead of two for each.
+DrawList::Batch& DrawList::batchFor(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box) {
+    const Key key{material, cameraMask, globalOrder, clip_};
+    for (std::size_t back = 1; back <= std::min(kLookBack, batches.size()); ++back) {
+        Batch& batch = batches[batches.size() - back];
+        if (!batch.mesh && batch.key == key) {
+            batch.bounds = batch.bounds.united(box);
+            if (batch.boxes.size() < kMaxBoxes) {
+                batch.boxes.push_back(box);
+            }
+            return batch;
+        }
+        if ((batch.key.cameraMask & cameraMask) != 0 && covers(batch, box)) {
+            break;
+        }
+    }
+    return newBatch(key, box);
+}
+
+DrawList::Batch& DrawList::meshBatch(const Material& material, unsigned cameraMask, float globalOrder,
+                                     const Rect& box) {
+    return newBatch({material, cameraMask, globalOrder, clip_}, box);
+}
+
+void DrawList::pushClip(std::optional<Rect> area) {
+    Clip clip{.parent = clip_, .area = area};
+    if (clip_ != kNoClip) {
+        const Clip& parent = clips[clip_];
+        clip.stencilClip = parent.stencilClip;
+        if (parent.area) {
+            clip.area = area ? area->intersection(*parent.area) : parent.area;
+        }
+    }
+    clip_ = static_cast<int>(clips.size());
+    clips.push_back(std::move(clip));
+}
+
+void DrawList::pushStencil(bool inverted, float alphaThreshold, const std::function<void()>& drawStencil) {
+    std::vector<Batch> stencil;
+    stencil.swap(batches);
+    drawStencil();
+    stencil.swap(batches);
+
+    std::optional<Rect> area;
+    if (!inverted) {
+        area = stencil.empty() ? Rect{} : stencil.front().bounds;
+        for (const Batch& batch : stencil) {
+            area = area->united(batch.bounds);
+        }
+    }
+    pushClip(area);
+    Clip& clip = clips.back();
+    clip.stencilClip = clip_;
+    clip.stencil = std::move(stencil);
+    clip.inverted = inverted;
+    clip.alphaThreshold = alphaThreshold;
+}
+
+int DrawList::drawCalls() const {
+    std::size_t calls = 0;
+    for (const View& view : views) {
+        calls +=
+            std::ranges::count_if(batches, [&](const Batch& batch) { return (batch.key.cameraMask & view.flag) != 0; });
+    }
+    for (const Clip& clip : clips) {
+        calls += clip.stencil.size();
+    }
+    return static_cast<int>(calls);
+}
+
+}  // namespace engine

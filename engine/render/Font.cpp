@@ -1,0 +1,138 @@
+#include "engine/render/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_STROKER_H
+
+#include <deque>
+
+#include "engine/core/Lasting.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringMap.h"
+#include "engine/io/Files.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPageSide = 2048;
+constexpr int kGap = 2;
+constexpr int kUnitsPerPixel = 64;
+
+struct Fonts {
+    Fonts() {
+        FT_Init_FreeType(&library);
+        FT_Stroker_New(library, &stroker);
+    }
+
+    FT_Library library = nullptr;
+    FT_Stroker stroker = nullptr;
+    std::deque<Font> all;
+    StringMap<Font*> byFile;
+};
+
+/// Glyphs are set in rows, left to right; a full page is followed by a new one.
+class Pages {
+public:
+    void place(const FT_Bitmap& bitmap, Font::Glyph& glyph) {
+        const int width = static_cast<int>(bitmap.width);
+        const int height = static_cast<int>(bitmap.rows);
+        if (width == 0 || height == 0 || std::max(width, height) > kPageSide - 2 * kGap) {
+            return;
+        }
+        if (x_ + width + kGap > kPageSide) {
+            x_ = kGap;
+            y_ += std::exchange(rowHeight_, 0) + kGap;
+        }
+        if (pages_.empty() || y_ + height + kGap > kPageSide) {
+            pages_.push_back(Texture::intensityAlpha(kPageSide, kPageSide));
+            x_ = y_ = kGap;
+            rowHeight_ = 0;
+        }
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 2, 255);
+        for (int i = 0; i < width * height; ++i) {
+            texels[2 * i + 1] = bitmap.buffer[i / width * bitmap.pitch + i % width];
+        }
+        pages_.back()->updateRegion(x_, y_, width, height, texels);
+        glyph.page = pages_.back();
+        glyph.uv = Affine{1.f / kPageSide, 0, 0, 1.f / kPageSide}.apply(Rect{x_, y_, width, height});
+        x_ += width + kGap;
+        rowHeight_ = std::max(rowHeight_, height);
+    }
+
+private:
+    std::vector<Ref<Texture>> pages_;
+    int x_ = kGap;
+    int y_ = kGap;
+    int rowHeight_ = 0;
+};
+
+FT_Face openFace(std::string_view file) {
+    const std::optional<std::filesystem::path> path = files::find(file);
+    FT_Face face = nullptr;
+    if (!path) {
+        log::missing("font", file);
+    } else if (FT_New_Face(lasting<Fonts>().library, path->c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
+        log::damaged("font", file, "not a scalable font");
+        FT_Done_Face(std::exchange(face, nullptr));
+    }
+    return face;
+}
+
+}  // namespace
+
+Font& Font::get(std::string_view file) {
+    if (file.empty()) {
+        file = kDefaultFile;
+    }
+    auto& fonts = lasting<Fonts>();
+    if (const auto found = fonts.byFile.find(file); found != fonts.byFile.end()) {
+        return *found->second;
+    }
+    FT_Face face = openFace(file);
+    Font& font = face || file == kDefaultFile ? fonts.all.emplace_back(face) : get(kDefaultFile);
+    fonts.byFile.emplace(file, &font);
+    return font;
+}
+
+float Font::ascent(int size) const {
+    return std::round(static_cast<float>(size) *
+                      (face_ ? static_cast<float>(face_->ascender) / face_->units_per_EM : 0.9f));
+}
+
+float Font::descent(int size) const {
+    return std::round(static_cast<float>(size) *
+                      (face_ ? static_cast<float>(-face_->descender) / face_->units_per_EM : 0.25f));
+}
+
+const Font::Glyph& Font::glyph(char32_t code, int size, int outline) {
+    const std::uint64_t key = std::uint64_t{code} << 32 | static_cast<std::uint32_t>(size << 16 | outline);
+    const auto found = glyphs_.find(key);
+    return found != glyphs_.end() ? found->second : glyphs_[key] = render(code, size, outline);
+}
+
+Font::Glyph Font::render(char32_t code, int size, int outline) {
+    Glyph glyph{.advance = static_cast<float>(size)};
+    FT_Glyph shape = nullptr;
+    if (!face_ || FT_Set_Pixel_Sizes(face_, 0, size) != 0 ||
+        FT_Load_Char(face_, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Get_Glyph(face_->glyph, &shape) != 0) {
+        return glyph;
+    }
+    glyph.advance = std::round(static_cast<float>(face_->glyph->advance.x) / kUnitsPerPixel);
+    if (outline > 0) {
+        FT_Stroker stroker = lasting<Fonts>().stroker;
+        FT_Stroker_Set(stroker, FT_Fixed{outline} * kUnitsPerPixel, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                       0);
+        FT_Glyph_StrokeBorder(&shape, stroker, false, true);
+    }
+    if (FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+        const auto* picture = reinterpret_cast<FT_BitmapGlyph>(shape);
+        const FT_Bitmap& bitmap = picture->bitmap;
+        glyph.box = {picture->left, picture->top - static_cast<int>(bitmap.rows), bitmap.width, bitmap.rows};
+        lasting<Pages>().place(bitmap, glyph);
+    }
+    FT_Done_Glyph(shape);
+    return glyph;
+}
+
+}  // namespace engine

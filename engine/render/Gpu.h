@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+/// Draws lists with OpenGL ES 3. It lives on the thread, and as long, as the GL context that it was made in.
+class Gpu {
+public:
+    Gpu();
+    ~Gpu();
+    Gpu(const Gpu&) = delete;
+    Gpu& operator=(const Gpu&) = delete;
+
+    /// This thread's, or null where there is no GL.
+    static Gpu* current();
+
+    void drawToWindow(const DrawList& list, const Rect& viewport);
+    void drawToTexture(const DrawList& list, Texture& texture);
+    Bitmap drawToBitmap(const DrawList& list, Size size);
+
+    /// Sets the standard shader, blending and depth state for drawing `area` of the world. With `describeVertices`
+    /// it lets a benchmark issue bare GL calls that cost what the engine's do.
+    void useStandardState(const Rect& area);
+    /// Points the attributes at the `Vertex` array in the bound buffer.
+    static void describeVertices();
+
+private:
+    struct Pass;
+    struct Program {
+        unsigned name = 0;
+        int transform = -1;
+        int tint = -1;
+        int threshold = -1;
+    };
+
+    static Program withUniforms(unsigned name);
+    Program use(Shader* shader);
+    void run(const DrawList& list, const Rect& viewport, bool topRowFirst, float clearAlpha);
+    void drawOffscreen(const DrawList& list, Texture& texture, float clearAlpha, Bitmap* readBack);
+    void applyClip(Pass& pass, int clip);
+    int paintStencil(Pass& pass, int clip);
+    void draw(const Pass& pass, const DrawList::Batch& batch, float alphaThreshold);
+
+    Program standard_;
+    Ref<Texture> white_;
+    Ref<Mesh> unitSquare_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+};
+
+}  // namespace engine
