@@ -235,6 +235,11 @@ void Json::erase(std::string_view key) {
     std::erase_if(members_, [&](const Member& member) { return member.key == key; });
 }
 
-bool Json::operator==(const Json& other) const = default;
+bool Json::operator==(const Json& other) const {
+    const auto sameMember = [](const Member& a, const Member& b) { return a.key == b.key && a.value == b.value; };
+    return type_ == other.type_ && integer_ == other.integer_ && real_ == other.real_ && text_ == other.text_ &&
+           items_ == other.items_ &&
+           std::equal(members_.begin(), members_.end(), other.members_.begin(), other.members_.end(), sameMember);
+}
 
 }  // namespace engine
