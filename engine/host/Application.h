@@ -14,7 +14,7 @@ public:
     /// The window was minimised, or restored.
     virtual void enterBackground() {}
     virtual void enterForeground() {}
-    /// Called once after the scene has ended, while the engine still works: join threads here.
+    /// Called once after the last tick, while the scene still stands: join threads here.
     virtual void shutDown() {}
 };
 

@@ -7,13 +7,16 @@
 #include <csignal>
 #include <thread>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/host/Application.h"
 #include "engine/host/Window.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Stage.h"
+#include "engine/script/Script.h"
 
 namespace engine::host {
 namespace {
@@ -126,6 +129,7 @@ int play(const Options& options, const fs::path& ownFolder) {
         return fail(problem);
     }
     Stage::get().setFrameSize(options.size.value_or(window->size()));
+    AudioDevice::setOutputEnabled(true);
     Application* application = loadApplication(ownFolder / kGameLibrary);
     if (!application) {
         return fail(fmt::format("The game's library cannot be loaded; see {}.", (dataFolder / "engine.log").string()));
@@ -134,8 +138,7 @@ int play(const Options& options, const fs::path& ownFolder) {
     if (launched) {
         runLoop(*window, *application, options.verbose);
     }
-    Stage::get().shutDown();
-    application->shutDown();
+    shutDown(application);
     return launched ? 0 : fail(fmt::format("The game could not start; see {}.", (dataFolder / "engine.log").string()));
 }
 
@@ -198,6 +201,15 @@ Application* loadApplication(const fs::path& bundled) {
     const fs::path updated = files::writableFolder() / "so" / kGameLibrary;
     Application* application = files::exists(updated.string()) ? enter(updated) : nullptr;
     return application ? application : enter(bundled);
+}
+
+void shutDown(Application* application) {
+    if (application) {
+        application->shutDown();
+    }
+    script::shutDown();
+    net::shutdown();
+    Stage::get().shutDown();
 }
 
 int run(std::span<const std::string> commandLine) {

@@ -32,6 +32,9 @@ void openStorage(const std::filesystem::path& package, const std::filesystem::pa
 /// Loads the updated library in the writable folder or, when there is none that loads, `bundled`, and calls its entry.
 Application* loadApplication(const std::filesystem::path& bundled);
 
+/// Ends the application, if there is one, then scripts, network and scene.
+void shutDown(Application* application);
+
 /// The whole program. Returns its exit code, unless it restarts.
 int run(std::span<const std::string> commandLine);
 

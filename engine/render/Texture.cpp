@@ -63,7 +63,7 @@ void upload(Texture::Source& source, int width, int height) {
                  bitmap.pixels().data());
 }
 
-/// Reads only the header: the pixels are not needed before there is something to draw with.
+/// Reads only the header: the pixels are decoded when the picture is first drawn, which many never are.
 std::optional<Size> sizeOfPicture(const std::filesystem::path& file) {
     char header[24] = {};
     std::ifstream(file, std::ios::binary).read(header, sizeof header);
@@ -152,9 +152,6 @@ Ref<Texture> load(std::string_view file) {
     }
     const Ref<Texture> texture = make<Texture>(static_cast<int>(size->width), static_cast<int>(size->height),
                                                std::make_unique<Texture::Source>(Texture::Source{.file = *path}));
-    if (Gpu::current()) {
-        texture->bind();  // Decoding belongs to the loading, not to the first frame that shows the picture.
-    }
     auto& cache = lasting<TextureCache>();
     const std::scoped_lock lock(cache.mutex);
     return cache.byFile.emplace(file, texture).first->second;

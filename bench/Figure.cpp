@@ -1,0 +1,57 @@
+#include "bench/Figure.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace bench {
+namespace {
+
+constexpr int kWarmUpRuns = 3;
+
+double millisOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+Pair medianMillis(int runs, const std::function<void()>& first, const std::function<void()>& second) {
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int run = -kWarmUpRuns; run < runs; ++run) {
+        const Pair times{millisOf(first), millisOf(second)};
+        if (run >= 0) {
+            firstTimes.push_back(times.first);
+            secondTimes.push_back(times.second);
+        }
+    }
+    return {median(firstTimes), median(secondTimes)};
+}
+
+double medianMillis(int runs, const std::function<void()>& work) {
+    return medianMillis(runs, work, [] {}).first;
+}
+
+void report(std::string_view name, double value, Bound bound, double limit, std::string_view unit,
+            std::string_view detail) {
+    const bool met = bound == Bound::AtMost ? value <= limit : value >= limit;
+    fmt::print("figure: {:<13}{:>8.2f} {:<6} {:<9}{:>7.2f}  {:<6} {}\n", name, value, unit,
+               bound == Bound::AtMost ? "at most" : "at least", limit, met ? "ok" : "MISSED", detail);
+    EXPECT_TRUE(met) << name;
+}
+
+}  // namespace bench
+
+int main(int count, char** arguments) {
+    std::signal(SIGPIPE, SIG_IGN);
+    testing::InitGoogleMock(&count, arguments);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,213 @@
+#include "tests/support/Harness.h"
+
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/host/Host.h"
+#include "engine/host/Window.h"
+#include "engine/io/Files.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Stage.h"
+
+namespace test {
+
+using namespace engine;
+
+namespace {
+
+constexpr std::uint64_t kSeed = 1;
+constexpr std::size_t kLinesShownOnFailure = 25;
+
+Node* findBelow(const Node& node, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::vector<Ref<Node>>& children = node.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (!(*child)->isVisible()) {
+            continue;
+        }
+        if (Node* found = findBelow(**child, path)) {
+            return found;
+        }
+        if ((*child)->name() == path.substr(0, slash)) {
+            if (Node* found = slash == path.npos ? child->get() : findBelow(**child, path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool holds(std::string_view line, std::string_view fragment) { return line.find(fragment) != line.npos; }
+
+}  // namespace
+
+Harness::Harness() {
+    Clock::drive(kStartMillis * 1000);
+    Random::seed(kSeed);
+    log::setEchoToTerminal(std::getenv("KYV_LOG") != nullptr);
+    log::setObserver([this](log::Level level, std::string_view line) {
+        const std::scoped_lock lock(logMutex_);
+        log_.emplace_back(line);
+        if (level == log::Level::Missing || level == log::Level::Error) {
+            complaints_.emplace_back(line);
+        }
+    });
+    std::filesystem::create_directories(folder_.path() / "data");
+    host::openStorage(bakedFolder() / "package", folder_.path() / "data", false);
+}
+
+Harness::~Harness() {
+    shutDown();
+    window_.reset();
+    log::setObserver(nullptr);
+    for (const std::string& line : complaints_) {
+        if (std::ranges::none_of(expected_, [&](const std::string& fragment) { return holds(line, fragment); })) {
+            ADD_FAILURE() << "the log says: " << line;
+        }
+    }
+    if (HasFailure()) {
+        for (std::size_t i = log_.size() - std::min(log_.size(), kLinesShownOnFailure); i < log_.size(); ++i) {
+            fmt::print("log: {:.200}\n", log_[i]);
+        }
+    }
+}
+
+void Harness::shutDown(Application* application) {
+    if (!std::exchange(shutDown_, true)) {
+        host::shutDown(application);
+    }
+}
+
+void Harness::frame(float dt) {
+    Clock::advance(std::chrono::microseconds(std::llround(dt * 1e6)));
+    Stage::get().tick(dt);
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        frame(Stage::kFrameTime);
+    }
+}
+
+void Harness::runFor(float seconds) { step(static_cast<int>(std::ceil(seconds / Stage::kFrameTime - 0.01f))); }
+
+bool Harness::waitUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        step();
+    }
+    return condition();
+}
+
+bool Harness::waitInRealTime(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        step();
+    }
+    return true;
+}
+
+Scene& Harness::scene() {
+    if (!Stage::get().scene()) {
+        Stage::get().runScene(make<Scene>());
+        step();
+    }
+    return *Stage::get().scene();
+}
+
+Node* Harness::findShowing(std::string_view path) { return findBelow(scene(), path); }
+
+Vec2 Harness::screenCenter(const Node& node) {
+    const Camera* camera = Stage::get().cameraOf(node);
+    return camera ? camera->worldToScreen(node.worldBox().center()) : node.worldBox().center();
+}
+
+void Harness::touchDown(Vec2 screen, int finger) {
+    input::queueTouch(finger, TouchPhase::Began, screen);
+    step();
+}
+
+void Harness::touchMove(Vec2 screen, int finger) {
+    input::queueTouch(finger, TouchPhase::Moved, screen);
+    step();
+}
+
+void Harness::touchUp(Vec2 screen, int finger) {
+    input::queueTouch(finger, TouchPhase::Ended, screen);
+    step();
+}
+
+void Harness::tap(Vec2 screen) { hold(screen, 0); }
+
+void Harness::hold(Vec2 screen, float seconds) {
+    touchDown(screen);
+    runFor(seconds);
+    touchUp(screen);
+}
+
+void Harness::drag(Vec2 from, Vec2 to, int frames) {
+    constexpr int kRestFrames = 5;
+    touchDown(from);
+    for (int i = 1; i <= frames; ++i) {
+        touchMove(i == frames ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    }
+    step(kRestFrames);
+    touchUp(to);
+}
+
+void Harness::pressKey(Key key, int frames) {
+    input::queueKey(key, true);
+    step(frames);
+    input::queueKey(key, false);
+    step();
+}
+
+void Harness::type(std::string_view text) {
+    input::queueText(text);
+    step();
+}
+
+void Harness::startDrawing() {
+    std::string problem;
+    if (!window_ && !(window_ = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem))) {
+        throw std::runtime_error(problem);
+    }
+}
+
+Bitmap Harness::render() {
+    startDrawing();
+    return Stage::get().capture();
+}
+
+void Harness::snapshot(std::string_view name) {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string file = fmt::format("{}.{}-{}.png", test.test_suite_name(), test.name(), name);
+    std::ranges::replace(file, '/', '_');
+    EXPECT_TRUE(render().savePng(sourceFolder() / "build/snapshots" / file));
+}
+
+void Harness::expectLog(std::string_view fragment) { expected_.emplace_back(fragment); }
+
+int Harness::logCount(std::string_view fragment) const {
+    const std::scoped_lock lock(logMutex_);
+    return static_cast<int>(
+        std::ranges::count_if(log_, [&](const std::string& line) { return holds(line, fragment); }));
+}
+
+std::filesystem::path Harness::dataFolder() const { return files::writableFolder(); }
+
+void Harness::provideFile(const std::string& name, std::string_view bytes) {
+    const std::filesystem::path front = folder_.path() / "provided";
+    ASSERT_TRUE(files::writeAtomically(front / name, bytes));
+    files::addSearchPath(front, true);
+}
+
+}  // namespace test

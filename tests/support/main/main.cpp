@@ -1,0 +1,20 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+// What the GL driver leaves behind is not ours, and its threads use primitives that the thread sanitizer cannot see.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL\nleak:libgallium\nleak:libLLVM\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:_dri.so\nmutex:_dri.so\ndeadlock:_dri.so\nrace:libgallium\nmutex:libgallium\n";
+}
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+int main(int count, char** arguments) {
+    std::signal(SIGPIPE, SIG_IGN);
+    testing::InitGoogleMock(&count, arguments);
+    return RUN_ALL_TESTS();
+}
