@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/Files.h"
+#include "engine/net/Downloader.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Network.h"
+#include "engine/net/Signature.h"
+#include "engine/net/WebSocket.h"
+#include "tests/support/Harness.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace engine::net {
+namespace {
+
+using Lines = std::vector<std::string>;
+using State = WebSocket::State;
+
+/// Writes down what it hears, and then does what the test has asked for.
+struct Recorder : WebSocket::Delegate {
+    void onOpen(WebSocket&) override { note("open"); }
+    void onMessage(WebSocket&, std::string_view message) override { note(std::string(message)); }
+    void onClose(WebSocket&) override { note("close"); }
+    void onError(WebSocket&, std::string_view) override { note("error"); }
+
+    void note(const std::string& what) {
+        heard.push_back(what);
+        if (const auto reaction = reactions.extract(what)) {
+            reaction.mapped()();
+        }
+    }
+
+    Lines heard;
+    std::map<std::string, std::function<void()>> reactions;
+};
+
+class EngineNet : public test::Harness {
+protected:
+    HttpResponse fetch(HttpRequest request) {
+        std::optional<HttpResponse> response;
+        HttpClient client;
+        client.send(std::move(request), [&](const HttpResponse& reply) { response = reply; });
+        EXPECT_TRUE(waitInRealTime([&] { return response.has_value(); }));
+        return response.value_or(HttpResponse{});
+    }
+
+    /// The error, if it ends in one.
+    std::optional<DownloadError> download(const std::string& url) {
+        bool ended = false;
+        std::optional<DownloadError> failure;
+        Downloader downloader;
+        downloader.download({.url = url, .headers = {"X-Ticket: 7"}, .caFile = authority}, target,
+                            {[&](std::int64_t received, std::int64_t expected) {
+                                 progress = {received, expected};
+                             },
+                             [&] { ended = true; }, [&](const DownloadError& error) { failure = error; }});
+        EXPECT_TRUE(waitInRealTime([&] { return ended || failure; }));
+        return failure;
+    }
+
+    void open() {
+        socket->init(recorder, server.url("wss", "/ws"), authority);
+        ASSERT_TRUE(waitInRealTime([&] { return socket->state() == State::Open; }));
+    }
+
+    void settle() {
+        ASSERT_TRUE(waitInRealTime([] { return activity().inFlight == 0; }));
+        step();
+    }
+
+    const std::filesystem::path authority = folder() / "authority.pem";
+    const std::filesystem::path target = folder() / "downloads" / "file.bin";
+    test::LoopbackServer server{authority};
+    std::pair<std::int64_t, std::int64_t> progress;
+    Recorder recorder;
+    std::unique_ptr<WebSocket> socket = std::make_unique<WebSocket>();
+};
+
+TEST_F(EngineNet, HttpCarriesMethodHeadersAndBodyOverTls) {
+    server.serve("/form", {std::string("a\0b", 3), 201});
+    const HttpResponse response = fetch({server.url("https", "/form"), "PATCH", {"X-Ticket: 7"}, "名字", authority});
+    EXPECT_EQ(response.status, 201);
+    EXPECT_EQ(response.body, std::string("a\0b", 3));
+
+    const auto request = server.takeRequests().at(0);
+    EXPECT_EQ(request.method, "PATCH");
+    EXPECT_EQ(request.body, "名字");
+    EXPECT_NE(request.head.find("X-Ticket: 7"), std::string::npos);
+
+    server.serve("/short", {"half", 200, 4});
+    EXPECT_EQ(fetch({.url = server.url("https", "/short"), .caFile = authority}).status, 0);
+    EXPECT_EQ(fetch({"file://" + authority.string()}).body, "");
+}
+
+TEST_F(EngineNet, TlsRefusesAWrongHostAndAnUnknownAuthority) {
+    const std::filesystem::path stranger = folder() / "stranger.pem";
+    const test::LoopbackServer other(stranger);
+    server.serve("/", {"secret"});
+
+    const std::pair<const char*, std::filesystem::path> cases[] = {
+        {"127.0.0.1", authority}, {"localhost", stranger}, {"localhost", ""}};
+    for (const auto& [host, trusted] : cases) {
+        const HttpResponse response = fetch({.url = server.url("https", "/", host), .caFile = trusted});
+        EXPECT_EQ(response.status, 0) << host << ' ' << trusted;
+        EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+
+        socket->init(recorder, server.url("wss", "/", host), trusted);
+        settle();
+        EXPECT_EQ(std::exchange(recorder.heard, {}), (Lines{"error", "close"})) << host << ' ' << trusted;
+    }
+    EXPECT_TRUE(server.takeRequests().empty());
+}
+
+TEST_F(EngineNet, ADownloadReplacesItsFileOnlyWhenWhole) {
+    const std::string content(300'000, 'x');
+    server.serve("/whole", {content});
+    server.serve("/cut", {"half", 200, 1000});
+
+    EXPECT_FALSE(download(server.url("https", "/whole")));
+    EXPECT_EQ(progress, (std::pair<std::int64_t, std::int64_t>(300'000, 300'000)));
+    EXPECT_NE(server.takeRequests().at(0).head.find("X-Ticket: 7"), std::string::npos);
+
+    EXPECT_NE(download(server.url("https", "/cut")).value().transportCode, 0);
+    EXPECT_EQ(download(server.url("https", "/absent")).value().status, 404);
+    settle();
+    EXPECT_EQ(files::read(target.string()), content);
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(target.parent_path())), 1);
+}
+
+TEST_F(EngineNet, CallbacksEndWithTheirOwnerEvenWhenAlreadyPosted) {
+    int calls = 0;
+    auto client = std::make_unique<HttpClient>();
+    for (int i = 0; i < 2; ++i) {
+        client->send({.url = server.url("https"), .caFile = authority}, [&](const HttpResponse&) {
+            ++calls;
+            client.reset();
+        });
+    }
+    while (activity().inFlight > 0) {
+        std::this_thread::yield();
+    }
+    step();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EngineNet, MessagesKeepTheirOrderAndWhatWasSentSurvivesTheClose) {
+    socket->init(recorder, server.url("wss", "/ws"), authority);
+    socket->send("too early");
+    ASSERT_TRUE(waitInRealTime([&] { return socket->state() == State::Open; }));
+
+    const std::string large(200'000, 'y');
+    const std::string binary("\x1f\x8b\0\xff", 4);
+    for (const std::string& message : {std::string("one"), large, binary}) {
+        server.push(message);
+    }
+    ASSERT_TRUE(waitInRealTime([&] { return recorder.heard.size() == 4; }));
+
+    socket->send(large);
+    socket->send("最后");
+    EXPECT_EQ(activity().framesSent, 2u);
+    EXPECT_EQ(activity().framesReceived, 3u);
+    socket->close();
+    EXPECT_EQ(recorder.heard, (Lines{"open", "one", large, binary, "close"}));
+    EXPECT_EQ(socket->state(), State::Closed);
+
+    socket->close();
+    settle();
+    EXPECT_EQ(recorder.heard.size(), 5u);
+    EXPECT_EQ(server.takeMessages(), (Lines{large, "最后"}));
+    EXPECT_EQ(activity().openSockets, 0);
+}
+
+TEST_F(EngineNet, ASocketMayBeClosedAndDeletedInsideItsCallback) {
+    open();
+    recorder.reactions["stop"] = [&] { socket->close(); };
+    recorder.reactions["close"] = [&] { socket.reset(); };
+    server.push("stop");
+    server.push("never heard");
+    while (activity().framesReceived < 2) {
+        std::this_thread::yield();
+    }
+    settle();
+    EXPECT_EQ(recorder.heard, (Lines{"open", "stop", "close"}));
+}
+
+TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
+    socket->init(recorder, "not an address");  // Given up unheard.
+    open();
+    recorder.reactions["close"] = [&] { socket->init(recorder, server.url("wss", "/ws"), authority); };
+    server.drop();
+    ASSERT_TRUE(waitInRealTime([&] { return recorder.heard.size() == 4; }));
+    EXPECT_EQ(recorder.heard, (Lines{"open", "error", "close", "open"}));
+}
+
+TEST(EngineSignature, HoldsForOneKeyAndOneMessage) {
+    const test::SigningKey key;
+    const std::string signature = key.sign("patch");
+    EXPECT_TRUE(verifyEd25519(key.publicPem(), "patch", signature));
+    EXPECT_FALSE(verifyEd25519(key.publicPem(), "patcH", signature));
+    EXPECT_FALSE(verifyEd25519(test::SigningKey().publicPem(), "patch", signature));
+    EXPECT_FALSE(verifyEd25519(key.publicPem(), "patch", ""));
+    EXPECT_FALSE(verifyEd25519("", "patch", signature));
+}
+
+}  // namespace
+}  // namespace engine::net
