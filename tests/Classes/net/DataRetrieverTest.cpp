@@ -1,0 +1,155 @@
+#include "net/storage/DataRetriever.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/io/Files.h"
+#include "engine/io/Gzip.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Network.h"
+#include "foundation/Tables.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/Endpoints.h"
+#include "net/storage/ConfigTables.h"
+#include "tests/support/Harness.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace kyv {
+namespace {
+
+using Names = std::vector<std::string>;
+const std::string kBucket = "/kyv-ds/kyv-pelvor-ds/";
+
+class TableLoading : public test::Harness {
+protected:
+    TableLoading() {
+        settings::setString(setting::kStorage, server.url("http"));
+        publish("", "zip\tF\t0\t1\na.json\tN\t3\t5\nbroken line\nb.json\tN\t3\t7\r\nunlisted.json\tN\t3\tsoon\n");
+        publish("a.json", "[1]");
+        publish("b.json", gzip::compress("[2]"));
+        publish("unlisted.json", "[3]");
+    }
+
+    void publish(const std::string& file, const std::string& body, int status = 200) {
+        server.serve(kBucket + file, {body, status});
+    }
+
+    void start(const Names& tables) {
+        loader.emplace();
+        loader->getVersionList();
+        for (const std::string& table : tables) {
+            loader->getHttpDataWithLua("/" + table, table);
+        }
+    }
+
+    /// The files that one loading pass asks for, in order. The listing has no name.
+    Names finish() {
+        EXPECT_TRUE(waitInRealTime([&] { return loader->checkComplete(); }));
+        Names files;
+        for (const auto& request : server.takeRequests()) {
+            files.push_back(request.path.substr(kBucket.size()));
+        }
+        return files;
+    }
+
+    Names load(const Names& tables) {
+        start(tables);
+        return finish();
+    }
+
+    test::LoopbackServer server;
+    std::optional<DataRetriever> loader;
+};
+
+TEST_F(TableLoading, RequestsAreSigned) {
+    settings::setString(setting::kStorageOperator, "keeper");
+    settings::setString(setting::kStorageKey, "0123456789abcdef0123456789abcdef");
+    Clock::drive(1'709'647'389'000'000);
+    start({});
+    ASSERT_TRUE(waitInRealTime([&] { return loader->checkComplete(); }));
+
+    // Of "GET&/kyv-ds/kyv-pelvor-ds/&<date>", by `openssl dgst -sha1 -hmac`.
+    EXPECT_NE(server.takeRequests().at(0).head.find("Authorization: UPYUN keeper:46H6+jDiTazJySsPctaiKqdbip4=\r\n"
+                                                    "Date: Tue, 05 Mar 2024 14:03:09 GMT\r\n"),
+              std::string::npos);
+}
+
+TEST_F(TableLoading, OnlyNewerUnlistedOrDamagedTablesAreDownloaded) {
+    const Names all{"a", "b", "unlisted"};
+    EXPECT_EQ(load(all), (Names{"", "a.json", "b.json", "unlisted.json"}));
+    EXPECT_EQ(loader->getPercent(), 100);
+    EXPECT_EQ(settings::getString("data_version_b"), "7");
+    const std::filesystem::path cached = files::writableFolder() / "data/b.json";
+    EXPECT_EQ(files::read(cached.string()), std::string("[2]\0", 4));
+
+    EXPECT_EQ(load(all), (Names{"", "unlisted.json"}));
+    EXPECT_EQ(loader->getData("/b"), "[2]");
+
+    publish("", "a.json\tN\t3\t6\nb.json\tN\t3\t7");
+    publish("a.json", "[4]");
+    EXPECT_EQ(load({"a", "b"}), (Names{"", "a.json"}));
+    EXPECT_EQ(loader->getData("/a"), "[4]");
+
+    for (const std::string& damage : {std::string("[2]"), std::string("[2\0", 3), std::string()}) {
+        files::writeAtomically(cached, damage);
+        EXPECT_EQ(load({"a", "b"}), (Names{"", "b.json"}));
+    }
+    std::filesystem::remove(cached);
+    EXPECT_EQ(load({"a", "b"}), (Names{"", "b.json"}));
+}
+
+TEST_F(TableLoading, AVersionIsNotRecordedWithoutItsFile) {
+    files::writeAtomically(files::writableFolder() / "data", "in the way");
+    load({"a"});
+    EXPECT_EQ(loader->getData("/a"), "[1]");
+    EXPECT_FALSE(settings::has("data_version_a"));
+}
+
+TEST_F(TableLoading, AScriptsOwnWorkHoldsTheQueue) {
+    load({});
+    loader->getHttpDataWithLua("/a", "a");
+    loader->addMaxCounter(2);
+    loader->addNowCounter(1);
+    EXPECT_FALSE(loader->checkComplete());
+    EXPECT_EQ(net::activity().inFlight + server.takeRequests().size(), 0u);
+    loader->addNowCounter(1);
+    EXPECT_EQ(finish(), Names{"a.json"});
+}
+
+TEST_F(TableLoading, AFailedDownloadIsRetriedAndThenThePlayerMayTryAgain) {
+    publish("a.json", "busy", 503);
+    start({"a", "b"});
+    ASSERT_TRUE(waitInRealTime(
+        [&] { return loader->checkComplete() || UIViewMgr::getInstance()->isViewShow(UINAME::CommomPop); }));
+    EXPECT_EQ(server.takeRequests().size(), 1u + 3u);
+    EXPECT_EQ(loader->getData("/a"), "");
+
+    publish("a.json", "[1]");
+    step(60);
+    tap("btn_yes");
+    EXPECT_EQ(finish(), (Names{"a.json", "b.json"}));
+}
+
+TEST(ConfigTables, TheLoadersOwnParsersFillTheSharedTables) {
+    const auto parse = [](std::string_view path, const std::string& text) {
+        std::ranges::find(configTables(), path, &ConfigTable::path)->parse(text, Json::parse(text));
+    };
+    parse("/treeTypeList", R"([{"size":2,"def":5,"hpList":"10/x/30","stumpHpList":"7"},{"size":2,"hpList":"40"}])");
+    EXPECT_EQ(sizeDef[2], 0);
+    EXPECT_EQ(treeHpPool[2], (std::vector{10, 0, 30, 40}));
+    EXPECT_EQ(stumpHpPool[2], (std::vector{7, 0}));
+
+    parse("/holidayList", R"([{"dataTime":"20240501"},{"dataTime":"20"}])");
+    EXPECT_EQ(holidayList, (std::vector<std::uint32_t>{0x010507e8, 20}));
+
+    parse("/animalBox", R"([{"hash":"a1","width":1.5,"height":2}])");
+    EXPECT_EQ(animalBoxMap["a1"], (Size{1.5f, 2}));
+
+    parse("/cityExp", "not JSON");
+    parse("/cityExp", R"({"list":[0,100,300]})");
+    EXPECT_EQ(townLevelSplit, (std::vector{0, 100, 300}));
+}
+
+}  // namespace
+}  // namespace kyv
