@@ -32,8 +32,8 @@ protected:
         return tree;
     }
 
-    const std::filesystem::path root = folder() / "root";
-    const std::filesystem::path archive = folder() / "patch1.zip";
+    const std::filesystem::path root = dataFolder() / "root";
+    const std::filesystem::path archive = dataFolder() / "patch1.zip";
 };
 
 TEST_F(UpdateArchive, InstallsWholeOrNotAtAll) {

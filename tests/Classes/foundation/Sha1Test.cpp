@@ -26,9 +26,9 @@ TEST_F(Sha1, GivesThePublishedDigests) {
     sha.Final();
     EXPECT_EQ(hex(sha.GetHash()), "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
 
-    std::ofstream(folder() / "million") << std::string(1'000'000, 'a');
-    EXPECT_FALSE(sha.HashFile(folder() / "absent"));
-    EXPECT_TRUE(sha.HashFile(folder() / "million"));
+    std::ofstream(dataFolder() / "million") << std::string(1'000'000, 'a');
+    EXPECT_FALSE(sha.HashFile(dataFolder() / "absent"));
+    EXPECT_TRUE(sha.HashFile(dataFolder() / "million"));
     sha.Final();
     EXPECT_EQ(sha.ReportHash(0), "34 AA 97 3C D4 C4 DA A4 F6 1E EB 2B DB AD 27 31 65 34 01 6F");
     EXPECT_TRUE(sha.ReportHash(1).starts_with("52 170 151 "));

@@ -16,6 +16,7 @@ using test::evaluate;
 class KyvModule : public test::Harness {
 protected:
     KyvModule() {
+        scene();
         MainGame::initDataSingletons();
         register_all_cpp_kyv(script::state());
         script::executeString(R"(

@@ -24,6 +24,7 @@ const std::string kBucket = "/kyv-ds/kyv-pelvor-ds/";
 class TableLoading : public test::Harness {
 protected:
     TableLoading() {
+        scene();
         settings::setString(setting::kStorage, server.url("http"));
         publish("", "zip\tF\t0\t1\na.json\tN\t3\t5\nbroken line\nb.json\tN\t3\t7\r\nunlisted.json\tN\t3\tsoon\n");
         publish("a.json", "[1]");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/player/Player.h"
-#include "core/GameScene.h"
 #include "core/MainGame.h"
 #include "engine/net/Network.h"
 #include "net/WSManager.h"
@@ -20,11 +18,11 @@ protected:
     using Frames = std::vector<std::string>;
 
     void SetUp() override {
+        scene();
         MainGame::initDataSingletons();
         Backpack::init();
         VisitSystem::init();
         WSManager::init();
-        Player::instance = player;
         game->userId = 12345;
         link().endpoint = server.url("ws");
         reconnect();
@@ -51,7 +49,6 @@ protected:
 
     test::LoopbackServer server;
     Ref<MainGame> game = make<MainGame>();
-    Ref<Player> player = make<Player>();
 };
 
 }  // namespace kyv

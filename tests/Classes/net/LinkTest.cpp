@@ -1,5 +1,6 @@
 #include "tests/Classes/net/Link.h"
 
+#include "actors/player/Player.h"
 #include "engine/core/Clock.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/Settings.h"
@@ -96,8 +97,8 @@ TEST_F(Link, AnAcceptedLoginSetsClockAndPlayerAndLogsNoToken) {
     EXPECT_EQ(game->userId, 42);
     EXPECT_EQ(game->worldStartTime, 1'600'000'000'000);
     EXPECT_EQ(game->playerAge, 16);
-    EXPECT_TRUE(logged("SEND AUTH"));
-    EXPECT_FALSE(logged("very-secret"));
+    EXPECT_TRUE(logCount("SEND AUTH"));
+    EXPECT_FALSE(logCount("very-secret"));
 
     link().receive("1000 1700000000000,42,1600000000000");
     EXPECT_EQ(game->playerAge, 20);
@@ -165,6 +166,8 @@ TEST_F(Link, RepliesStayPairedWhenAJobHasGoneOrAReplyIsLost) {
 }
 
 TEST_F(Link, ThePositionIsReportedOnlyAfterAMove) {
+    const Ref<Player> player = make<Player>();
+    Player::instance = player;
     for (const Vec2 position : {Vec2{10.5f, 20}, Vec2{10.5f, 20}, Vec2{10.75f, 20}}) {
         player->setPos(position);
         link().sendPlayerPos(position.x, position.y);

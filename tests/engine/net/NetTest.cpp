@@ -67,8 +67,8 @@ protected:
         step();
     }
 
-    const std::filesystem::path authority = folder() / "authority.pem";
-    const std::filesystem::path target = folder() / "downloads" / "file.bin";
+    const std::filesystem::path authority = dataFolder() / "authority.pem";
+    const std::filesystem::path target = dataFolder() / "downloads" / "file.bin";
     test::LoopbackServer server{authority};
     std::pair<std::int64_t, std::int64_t> progress;
     Recorder recorder;
@@ -92,7 +92,7 @@ TEST_F(EngineNet, HttpCarriesMethodHeadersAndBodyOverTls) {
 }
 
 TEST_F(EngineNet, TlsRefusesAWrongHostAndAnUnknownAuthority) {
-    const std::filesystem::path stranger = folder() / "stranger.pem";
+    const std::filesystem::path stranger = dataFolder() / "stranger.pem";
     const test::LoopbackServer other(stranger);
     server.serve("/", {"secret"});
 

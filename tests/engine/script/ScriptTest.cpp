@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/io/Files.h"
 #include "engine/scene/Stage.h"
 #include "engine/script/Binding.h"
 #include "engine/ui/Controls.h"
@@ -29,6 +28,7 @@ struct Trapdoor : Door {};
 class EngineScript : public test::Harness {
 protected:
     EngineScript() {
+        scene();
         Module(state(), "house")
             .type<Door, Node>("Door")
             .constructor()
@@ -39,11 +39,6 @@ protected:
             .method("facing", [](Door& door) { return door.facing; })
             .method("doubled", &Door::doubled)
             .method("listens", &Door::listens);
-    }
-
-    void write(const std::string& name, const std::string& text) {
-        files::writeAtomically(folder() / "scripts" / name, text);
-        files::addSearchPath(folder() / "scripts");
     }
 };
 
@@ -81,7 +76,7 @@ TEST_F(EngineScript, AnObjectThatNothingKeepsGoesAndItsValueStaysSafe) {
     step(2);
     EXPECT_EQ(evaluate("loose:knock(1)"), "invalid object in function 'lua_cpp_house_Door_knock'");
     EXPECT_EQ(evaluate("kept:face(loose):facing()"), "nil");
-    EXPECT_TRUE(logged("Warning: Door:face argument 2 is invalid native object(nullptr)"));
+    EXPECT_TRUE(logCount("Warning: Door:face argument 2 is invalid native object(nullptr)"));
 
     executeString("house.Door:scene():addChild(kept:removeFromParent()); collectgarbage()");
     step(2);
@@ -97,24 +92,24 @@ TEST_F(EngineScript, AHandlerMayRemoveItsWidgetAndOutliveTheState) {
         end)");
     tap("once");
     EXPECT_FALSE(Stage::get().scene()->childByName("once"));
-    shutDown();
+    script::shutDown();
     tap("late");
     EXPECT_TRUE(Stage::get().scene()->childByName("late"));
 }
 
 TEST_F(EngineScript, FilesComeFromTheSearchPathsPlainOrEnciphered) {
     // "return 7", by `openssl enc -aes-256-ctr` with this counter and the SHA-256 of "abcdef".
-    write("lib/seven.lua", "SIGN!0123456789abcdef\x95\x4b\x93\x31\xed\x58\x85\x79");
-    write("main.lua", "print('seven', require('lib.seven')) return require('lib.seven') + 1");
+    provideFile("lib/seven.lua", "SIGN!0123456789abcdef\x95\x4b\x93\x31\xed\x58\x85\x79");
+    provideFile("main.lua", "print('seven', require('lib.seven')) return require('lib.seven') + 1");
     setCipher("abcdef", "SIGN!");
     EXPECT_EQ(executeFile("main.lua"), 8);
-    EXPECT_TRUE(logged("seven\t7"));
+    EXPECT_TRUE(logCount("seven\t7"));
     EXPECT_NE(evaluate("require('lib.absent')").find("lib/absent.lua"), std::string::npos);
 
-    expectLogged("script error");
+    expectLog("script error");
     setCipher("wrong!", "SIGN!");
     EXPECT_FALSE(executeFile("lib/seven.lua"));
-    write("cut.lua", "SIGN!0123");
+    provideFile("cut.lua", "SIGN!0123");
     EXPECT_FALSE(executeFile("cut.lua"));
     EXPECT_FALSE(executeString("error({})"));
     EXPECT_EQ(lua_gettop(state()), 0);
