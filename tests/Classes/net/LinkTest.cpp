@@ -172,7 +172,8 @@ TEST_F(Link, ThePositionIsReportedOnlyAfterAMove) {
         player->setPos(position);
         link().sendPlayerPos(position.x, position.y);
     }
-    EXPECT_EQ(sent(), (Frames{"0001 10,20", "0001 10,20"}));
+    link().sendPlayerPosJumpMap(1000.9f, -3.7f);
+    EXPECT_EQ(sent(), (Frames{"0001 10,20", "0001 10,20", "0001 1000,-3"}));
 }
 
 TEST_F(Link, ABackpackDifferenceIsReportedEachTimeAndReloadsOnce) {

@@ -15,7 +15,6 @@ const struct {
 } kCases[] = {
     {SENDER(ping()), "0000 "},
     {SENDER(auth("token")), "1000 token"},
-    {SENDER(sendPlayerPosJumpMap(1000.9f, -3.7f)), "0001 1000,-3"},
     {SENDER(getPosition()), "0025 "},
     {SENDER(useItem(0, 5, 7, 0)), "0003 1,5,7,0"},
     {SENDER(useItem(0, 5, 7, 1)), "0003 1,5,7,3"},
