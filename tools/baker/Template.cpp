@@ -237,14 +237,10 @@ private:
     }
 
     void callTemplate(const Element& call, const Context& context, std::vector<Element>& out) {
-        const auto found = library_.templates_.find(call.tag);
-        if (found == library_.templates_.end()) {
-            throw Mistake(call.where, "there is no template <{}>", call.tag);
-        }
         if (context.depth == kDeepestCall) {
             throw Mistake(call.where, "<{}> calls itself without end", call.tag);
         }
-        const Element& definition = found->second;
+        const Element& definition = library_.templateFor(call);
         const int scope = pushScope(LUA_GLOBALSINDEX);
         Element group{.tag = "g", .where = call.where};
         for (const auto& [name, value] : call.attributes) {
@@ -342,11 +338,33 @@ void Library::takeTemplates(Element& root) {
         if (!isTemplateName(name)) {
             throw Mistake(child.where, "a template's name begins with a capital letter");
         }
-        if (const auto [earlier, added] = templates_.emplace(name, child); !added) {
-            throw Mistake(child.where, "<{}> is already defined at {}", name, earlier->second.where.text());
-        }
+        templates_[name].push_back(child);
     }
     std::erase_if(root.children, [](const Element& child) { return child.tag == "def"; });
+}
+
+const Element& Library::templateFor(const Element& call) const {
+    const auto found = templates_.find(call.tag);
+    if (found == templates_.end()) {
+        throw Mistake(call.where, "there is no template <{}>", call.tag);
+    }
+    const std::vector<Element>& candidates = found->second;
+    if (candidates.size() == 1) {
+        return candidates.front();
+    }
+    const auto nearness = [caller = fs::path(call.where.file)](const Element& definition) {
+        const fs::path file = definition.where.file;
+        const bool isShared = file.parent_path().filename() == "lib";
+        return file == caller ? 3 : file.parent_path() == caller.parent_path() ? 2 : isShared ? 1 : 0;
+    };
+    const Element& nearest = *std::ranges::max_element(candidates, {}, nearness);
+    for (const Element& other : candidates) {
+        if (&other != &nearest && nearness(other) == nearness(nearest)) {
+            throw Mistake(call.where, "<{}> is defined both at {} and at {}", call.tag, nearest.where.text(),
+                          other.where.text());
+        }
+    }
+    return nearest;
 }
 
 Element Library::expand(const Element& root) const { return Expansion(*this).run(root); }

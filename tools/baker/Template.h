@@ -19,8 +19,11 @@ public:
 private:
     class Expansion;
 
+    /// Of several with the name, the one in the caller's file, else in its folder, else in a folder "lib".
+    const Element& templateFor(const Element& call) const;
+
     std::map<fs::path, std::string> scripts_;
-    std::map<std::string, Element> templates_;
+    std::map<std::string, std::vector<Element>> templates_;
 };
 
 }  // namespace baker
