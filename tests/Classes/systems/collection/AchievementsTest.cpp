@@ -1,6 +1,6 @@
 #include "engine/io/Json.h"
 #include "systems/achievements/AchievementManager.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

@@ -5,7 +5,7 @@
 #include "foundation/events/EventNames.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/mailbox/MailBoxSystem.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

@@ -3,7 +3,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/milestones/LiChengDataMrg.h"
 #include "tests/Classes/systems/missions/MissionTable.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

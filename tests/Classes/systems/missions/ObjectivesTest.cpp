@@ -4,7 +4,7 @@
 #include "foundation/events/EventNames.h"
 #include "systems/missions/RangeMissionController.h"
 #include "tests/Classes/systems/missions/MissionTable.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

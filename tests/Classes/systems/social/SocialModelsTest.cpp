@@ -6,7 +6,7 @@
 #include "systems/pets/PetProvider.h"
 #include "systems/team/SocializeSystem.h"
 #include "tests/Classes/systems/missions/MissionTable.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/Clock.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/team/SocializeSystem.h"
-#include "tests/support/ModelTest.h"
+#include "tests/support/game/ModelTest.h"
 
 namespace kyv {
 namespace {

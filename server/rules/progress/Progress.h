@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace server {
+
+class Request;
+
+/// What missions and achievements can ask of a player, by the numbers of their tables. Behind each: its id and amount.
+enum class Deed : int {
+    BreakRock = 1,  ///< The rock's item.
+    CutGrass = 2,
+    Chop = 3,            ///< The item of a trunk that is gone. A felled tree counts through `FellTree`.
+    Water = 4,           ///< One for each pouring.
+    Upgrade = 5,         ///< The new building's item.
+    Craft = 6,           ///< The product and its amount.
+    Hoe = 7,             ///< One for each cell.
+    Plant = 8,           ///< The seed or sapling.
+    Harvest = 9,         ///< Once for each item that a harvest yields, whatever the amount.
+    Buy = 11,            ///< The item and its amount.
+    Sell = 12,           ///< The item and its amount.
+    Place = 13,          ///< The item.
+    FinishMission = 14,  ///< The mission.
+    PickUp = 15,         ///< The drop's item and amount.
+    Obtain = 16,         ///< Whatever enters the backpack from outside, and its amount. Also fills the codex.
+    TalkToNpc = 20,      ///< The NPC.
+    TalkToCard = 21,     ///< The card.
+    SownInAll = 35,      ///< The total of sowings so far.
+    FellTree = 39,       ///< The tree's item. Counts as `Chop` too.
+    BeautyInAll = 47,    ///< The town's beauty now.
+    Achieve = 76,        ///< The achievement whose reward was taken.
+    CraftedInAll = 77,   ///< The product and its total so far.
+    LevelCard = 87,      ///< The card.
+    Arrive = 117,
+};
+
+/// Counts a deed of the request's player towards missions, achievements and the codex. Call it wherever the client
+/// counts the same for itself: a mission is finished only when both have reached its goals.
+void report(Request& request, Deed deed, int id = 0, std::int64_t amount = 1);
+
+}  // namespace server

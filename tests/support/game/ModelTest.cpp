@@ -1,0 +1,70 @@
+#include "tests/support/game/ModelTest.h"
+
+#include "core/MainGame.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/nodes/UINodeManager.h"
+#include "net/WSManager.h"
+#include "systems/items/Backpack.h"
+#include "systems/team/SocializeSystem.h"
+#include "systems/visits/VisitSystem.h"
+
+namespace test {
+
+using namespace kyv;
+
+ModelTest::ModelTest() {
+    scene();
+    game_ = make<MainGame>();
+    MainGame::initDataSingletons();
+    WSManager::init();
+    Backpack::init();
+    SocializeSystem::init();
+    VisitSystem::init();
+    UINodeManager::init();
+
+    WSManager& link = *WSManager::instance;
+    link.endpoint = server_.url("ws", "/", "127.0.0.1");
+    link.loginOnOpen = false;
+    link.connect();
+    EXPECT_TRUE(waitInRealTime([&] { return link.connected; }));
+}
+
+ModelTest::~ModelTest() {
+    listeners_.clear();
+    WSManager::instance->disconnectQuietly();
+    game_.reset();
+    shutDown();
+}
+
+Frames ModelTest::sent() {
+    // Whatever went out before the barrier has arrived when it has.
+    const std::string barrier = "9999 ";
+    WSManager::instance->send(barrier);
+    Frames frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames.empty() || frames.back() != barrier) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("the socket does not deliver");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ranges::move(server_.takeMessages(), std::back_inserter(frames));
+    }
+    frames.pop_back();
+    return frames;
+}
+
+void ModelTest::receive(std::string_view frame) {
+    WSManager::instance->receive(frame);
+    deliverEvents();
+}
+
+void ModelTest::deliverEvents() { EventMgr::getInstance()->processEvent(); }
+
+std::vector<int>& ModelTest::listen(EventName name) {
+    std::vector<int>& numbers = heard_.emplace_back();
+    listeners_.push_back(EventMgr::getInstance()->bindEvent(
+        name, [&numbers](const Event& event) { numbers.push_back(event.valueOr(0)); }));
+    return numbers;
+}
+
+}  // namespace test
