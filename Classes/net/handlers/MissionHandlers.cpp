@@ -1,3 +1,4 @@
+#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/ui/MsgMgr.h"
@@ -71,7 +72,7 @@ void WSManager::processFinishMission(const std::string& payload) {
         missions.completeMissionRefused();
         return showToast("完成任务失败！");
     }
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+    if (MainView* hud = MainGame::hud()) {
         hud->showStageText(*id);
     }
     missions.showCompleteMissionView(*id);
@@ -93,7 +94,7 @@ void WSManager::processCustomRedPoint(const std::string& payload) {
     if (static_cast<UnReadType>(leadingInt(mark.key)) != UnReadType::Talk || mark.value.asInt() != 0) {
         return;
     }
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+    if (MainView* hud = MainGame::hud()) {
         hud->setTownRedPointInfo(TownSubBtn::FriendCoins, true, true);
     }
     if (auto* friends = UIViewMgr::getInstance()->getView<FriendView>(UINAME::Friend)) {

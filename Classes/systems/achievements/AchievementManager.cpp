@@ -2,11 +2,11 @@
 
 #include <set>
 
+#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
-#include "foundation/ui/UIViewMgr.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {
@@ -79,7 +79,7 @@ void AchievementManager::processGetAchievementData(const std::string& payload) {
         }
     }
 
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+    if (MainView* hud = MainGame::hud()) {
         hud->setTownRedPointInfo(TownSubBtn::Achievements, checkAllAchievementComplet(), true);
     }
     postEvent(GameCustomEvent::UPDATE_PLAYER_INFORMATION_VIEW);

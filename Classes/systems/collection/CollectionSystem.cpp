@@ -112,7 +112,7 @@ void CollectionSystem::processGetCollectionData(const std::string& payload) {
     }
 
     if (std::exchange(codexLoaded, true)) {
-        if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+        if (MainView* hud = MainGame::hud()) {
             hud->setTownRedPointInfo(TownSubBtn::Collection, checkAllTagWarning(), true);
         }
         postEvent(GameCustomEvent::UPDATE_PLAYER_INFORMATION_VIEW);
@@ -132,7 +132,9 @@ void CollectionSystem::processCollectionMissionData(const std::string& payload) 
         }
         missions[mission.displayGroup][mission.missionId] = mission;
     }
-    UINodeManager::instance->createCollectionItemNodes();
+    if (UINodeManager::instance) {
+        UINodeManager::instance->createCollectionItemNodes();
+    }
 }
 
 void CollectionSystem::processSingleData(const std::string& payload) {

@@ -1,10 +1,10 @@
 #include "systems/friends/FriendModel.h"
 
+#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "views/hud/MainView.h"
 
@@ -31,7 +31,7 @@ std::vector<PublicUserInfo> readUsers(const std::string& body) {
 }
 
 void setRedPoint(TownSubBtn button, bool on) {
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+    if (MainView* hud = MainGame::hud()) {
         hud->setTownRedPointInfo(button, on);
     }
 }

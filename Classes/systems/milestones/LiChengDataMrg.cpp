@@ -3,7 +3,6 @@
 #include "core/MainGame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "views/hud/MainView.h"
 
@@ -74,7 +73,7 @@ void LiChengDataMrg::completeMissionHandler(int taskId) {
         MainGame::instance->addMoney(reward->second[0], false, true);
     }
     const auto node = nodes.find(taskId);
-    auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main);
+    MainView* hud = MainGame::hud();
     if (hud && node != nodes.end() && !node->second.noStage) {
         hud->showStageText(node->second.stageContent);
     }

@@ -91,7 +91,7 @@ bool MissionSystem::startMission(int id, bool showPanel) {
     if (mission.hasArea()) {
         RangeMissionController::getInstance()->watchedMissions.insert(id);
     }
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main); hud && !mission.hide) {
+    if (MainView* hud = MainGame::hud(); hud && !mission.hide) {
         hud->startMissionUI(&mission);
         postEvent(GameCustomEvent::REDPOINT_MISSION);
     }

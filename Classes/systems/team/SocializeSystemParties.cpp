@@ -1,9 +1,9 @@
 // The next party: its timer, its mark on the HUD and its date in words.
 #include <ctime>
 
+#include "core/MainGame.h"
 #include "engine/core/Clock.h"
 #include "foundation/Tables.h"
-#include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/team/SocializeSystem.h"
 #include "views/hud/MainView.h"
@@ -35,10 +35,8 @@ std::string waitingPicture(const std::vector<PartyRunningInfo>& parties) {
     return fmt::format("ui/socializeSystem/{}{}.png", kDayCodes[day - 1], kPartyHours[slot - 1].hour);
 }
 
-MainView* hud() { return UIViewMgr::getInstance()->getView<MainView>(UINAME::Main); }
-
 void showPartyMark(std::string_view picture) {
-    MainView* view = hud();
+    MainView* view = MainGame::hud();
     if (!view) {
         return;
     }
@@ -88,7 +86,7 @@ void SocializeSystem::checkPartyEndTime() {
         showPartyMark(waitingPicture(parties));
     }
 
-    if (MainView* view = partyEnd == 0 ? hud() : nullptr) {
+    if (MainView* view = partyEnd == 0 ? MainGame::hud() : nullptr) {
         view->setShown("partyMark", false);
     }
 }

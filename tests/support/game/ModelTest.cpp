@@ -2,7 +2,6 @@
 
 #include "core/MainGame.h"
 #include "foundation/events/EventMgr.h"
-#include "foundation/nodes/UINodeManager.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
 #include "systems/team/SocializeSystem.h"
@@ -20,7 +19,6 @@ ModelTest::ModelTest() {
     Backpack::init();
     SocializeSystem::init();
     VisitSystem::init();
-    UINodeManager::init();
 
     WSManager& link = *WSManager::instance;
     link.endpoint = server_.url("ws", "/", "127.0.0.1");

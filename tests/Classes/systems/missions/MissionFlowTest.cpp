@@ -109,7 +109,9 @@ TEST_F(MissionFlow, ARefusalFreesTheOldestRequest) {
 TEST_F(MissionFlow, EachRewardNeedsAFreeSlot) {
     MissionSystem& missions = loadMissions(R"([{"missionId":1,"reward":{"rewardItems":[{"itemId":1},{"itemId":2}]}}])");
     missions.forceMissionStart(1);
-    Backpack::instance->exchange(0, std::make_unique<Item>());
+    Item stack;
+    stack.amount = 1;
+    Backpack::instance->exchange(0, std::make_unique<Item>(stack));
     Backpack::instance->setUsableSlots(2);
     EXPECT_FALSE(missions.completeMission(1));
     Backpack::instance->setUsableSlots(3);
