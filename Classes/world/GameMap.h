@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/Layers.h"
@@ -185,6 +186,8 @@ public:
     void updateVisible(float left, float right, float top, float bottom);
     void clearAllVisible();
     ViewBoundary getViewBoundary() const { return view_; }
+    /// The first and the last cell that the view touches.
+    std::pair<MapCell, MapCell> getVisibleCells() const;
     /// An object says so whenever its boundary has changed, or culling would look for it in its old place. Any thread.
     void onBoundaryChanged(MapObject& object);
 
@@ -378,7 +381,8 @@ public:
     /// Notes where the movers and the avatar stand, for the object pass and the searches to read while they move.
     /// Main thread, before each pass.
     void publishMovers();
-    /// Notes the loaded maps and their portals. The main thread calls it before it has another search across maps.
+    /// Notes the loaded maps and their portals. The main thread calls it before it has another thread search across
+    /// maps.
     static void publishPortals();
     /// A search holds the lock while it reads this.
     const std::vector<MoverFootprint>& publishedMovers() const { return movers_; }
@@ -418,11 +422,14 @@ private:
     bool acceptsItem(std::string_view what, int itemId, int col, int row) const;
     /// Makes this map the object's own, and gives it its id and cell.
     void adopt(MapObject& object, int id, int col, int row);
+    /// The middle of the cell, `lift` pixels above its lower edge.
+    Vec2 getFootPos(int col, int row, int lift) const;
     int idOrNew(MapObjectKind kind, int id) const { return id == kNewId ? getNewId(kind) : id; }
+    /// `kNewId` unless the cell holds that type.
     int occupantId(int col, int row, TileType type) const;
     void occupyCell(int col, int row, TileType type, int id);
     template <class Creature, class... Type>
-    void spawnCreature(int col, int row, Type... type);
+    Creature* spawnCreature(int col, int row, Type... type);
 
     template <class Visit>
     void forEachCell(MapCell first, MapCell last, Visit visit) {
@@ -448,21 +455,24 @@ private:
     bool shoveBuilding(int id);
     void shoveFarmland(int col, int row);
     void shoveWall(int id);
-    void liftCarpet(int id, int beauty);
+    void liftCarpet(const Carpet& carpet, int beauty);
     void setCarpetCells(const Carpet& carpet, int id);
 
+    /// Gives the portal on the door, or -1.
     int linkInterior(Building& building, int portalId);
     void writeFootprint(const PlaceData& place, TileType type, int id, int portalId);
     void changeFacilityRanges(const Building& building, int change);
     void discardBuilding(Building& building);
     void freeFootprint(const Building& building, bool blockAllWater);
     bool isBuildingOn(int col, int row, int itemId) const;
+    void addMinePortal(int col, int row, int type);
 
     std::vector<FlowBlock>& heatMapOf(int id);
     void continueThroughPortal(int id, int portalId, int distance, const WaveRequest& request) const;
     MapCell portalCellBeside(MapCell exit) const;
     void recordRoute(const WaveRequest& request);
 
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     mutable std::recursive_mutex mutex_;
     std::vector<MAPBLOCK> blocks_;
     std::vector<MineCell> mineCells_;

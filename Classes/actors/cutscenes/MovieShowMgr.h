@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "engine/io/Json.h"
 #include "foundation/Common.h"
 
@@ -26,7 +28,7 @@ public:
     void checkShowByActivity();
 
 private:
-    int showType_ = 0;
+    std::atomic<int> showType_ = 0;  ///< The avatar's path search reads it.
 };
 
 }  // namespace kyv

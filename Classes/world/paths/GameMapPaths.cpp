@@ -1,0 +1,283 @@
+#include <set>
+
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/player/Player.h"
+#include "core/MainGame.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "world/GameMap.h"
+#include "world/objects/AutoMover.h"
+#include "world/paths/RouteRecord.h"
+#include "world/paths/Wave.h"
+
+namespace kyv {
+namespace {
+
+/// No route leads into the maps of this range.
+constexpr int kFirstUnroutedMapId = 188;
+constexpr int kLastUnroutedMapId = 197;
+
+/// The controller's tables as a search across maps may read them while the main thread goes on changing its own.
+struct Atlas {
+    std::map<int, Weak<GameMap>> maps;
+    std::map<int, Portal> portals;
+};
+
+/// What the searches of all maps share.
+class SearchBook {
+public:
+    static SearchBook& shared() {
+        static SearchBook book;
+        return book;
+    }
+
+    void publish(Atlas atlas) {
+        const std::lock_guard guard(mutex_);
+        atlas_ = std::make_shared<const Atlas>(std::move(atlas));
+    }
+    std::shared_ptr<const Atlas> atlas() const {
+        const std::lock_guard guard(mutex_);
+        return atlas_;
+    }
+
+    // The maps that the current wave of each pathfinding id has entered.
+
+    void setEntered(int id, int mapId, bool entered) {
+        const std::lock_guard guard(mutex_);
+        if (entered) {
+            heatMapGenerated_[id].insert(mapId);
+        } else {
+            heatMapGenerated_[id].erase(mapId);
+        }
+    }
+    bool hasEntered(int id, int mapId) {
+        const std::lock_guard guard(mutex_);
+        return heatMapGenerated_[id].contains(mapId);
+    }
+    void forgetEntered(int id) {
+        const std::lock_guard guard(mutex_);
+        heatMapGenerated_.erase(id);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Atlas> atlas_ = std::make_shared<const Atlas>();
+    std::map<int, std::set<int>> heatMapGenerated_;
+};
+
+MapCell cellAt(float x, float y) { return {static_cast<int>(x) / kTileSize, static_cast<int>(y) / kTileSize}; }
+
+std::vector<MapCell> cellsOfOthers(const std::vector<MoverFootprint>& movers, int id) {
+    std::vector<MapCell> cells;
+    cells.reserve(movers.size() * 4);
+    for (const MoverFootprint& mover : movers) {
+        if (mover.pathfindingId != id) {
+            const Rect& box = mover.rect;
+            cells.insert(cells.end(), {cellAt(box.x, box.y), cellAt(box.maxX(), box.y), cellAt(box.x, box.maxY()),
+                                       cellAt(box.maxX(), box.maxY())});
+        }
+    }
+    return cells;
+}
+
+bool walksThroughObstacles(int id) {
+    return id >> 24 == static_cast<int>(MoverClass::UnrealNpc) ||
+           (id == kPlayerPathfindingId && MovieShowMgr::getInstance()->getCurShowId() != 0);
+}
+
+}  // namespace
+
+void GameMap::publishMovers() {
+    const auto held = lock();
+    movers_.clear();
+    for (const MapObjectKind kind :
+         {MapObjectKind::Npc, MapObjectKind::Pet, MapObjectKind::Animal, MapObjectKind::WildAnimal}) {
+        for (const auto& [id, object] : objectsOf(kind)) {
+            if (const auto* mover = dynamic_cast<const AutoMover*>(object.get())) {
+                movers_.push_back({mover->getPathfindingId(),
+                                   mover->collisionRect,
+                                   {mover->mapCol, mover->mapRow},
+                                   kind == MapObjectKind::Npc});
+            }
+        }
+    }
+    const Player* player = Player::instance;
+    playerCell_ = player && player->currentMap.get() == this ? cellAt(player->pos.x, player->pos.y) : MapCell{-1, -1};
+}
+
+void GameMap::publishPortals() {
+    Atlas atlas;
+    atlas.portals = MainGame::instance->portalTable;
+    for (const auto& [id, map] : MainGame::instance->mapTable) {
+        atlas.maps[id] = map;
+    }
+    SearchBook::shared().publish(std::move(atlas));
+}
+
+void GameMap::targetToBlock(int id, int col, int row, bool diag, bool allMaps, bool stopAtStart, int startMapId,
+                            int startCol, int startRow, bool noRoadCost) {
+    if (allMaps && std::this_thread::get_id() == mainThread_) {
+        publishPortals();
+    }
+    // On one map a search is a single step, which no reader sees half done. Across maps it holds one lock at a time.
+    auto held = lock();
+    pathPlayerCell_ = {-1, -1};
+    clearHeat(id);
+    if (allMaps) {
+        held.unlock();
+        const std::shared_ptr<const Atlas> atlas = SearchBook::shared().atlas();
+        for (const auto& [otherId, other] : atlas->maps) {
+            if (GameMap* map = other) {
+                map->clearHeat(id);
+            }
+        }
+    }
+    clearHeatMapGenerated(id);
+
+    const std::int64_t started = currentTimeMicros();
+    generateHeatMap(id, col, row, 0, -1, diag, allMaps, stopAtStart, startMapId, startCol, startRow, noRoadCost);
+    const std::int64_t spread = currentTimeMicros();
+    generateVectorMap(id, diag);
+    if (id == kPlayerPathfindingId) {
+        const std::int64_t ended = currentTimeMicros();
+        log::info("HEAT:{}us VEC:{}us TOTAL:{}us.", spread - started, ended - spread, ended - started);
+    }
+}
+
+void GameMap::generateHeatMap(int id, int col, int row, int startDistance, int fromMapId, bool diag, bool allMaps,
+                              bool stopAtStart, int startMapId, int startCol, int startRow, bool noRoadCost) {
+    generateHeatMap(id, {{col, row},
+                         startDistance,
+                         fromMapId,
+                         diag,
+                         allMaps,
+                         stopAtStart,
+                         startMapId,
+                         {startCol, startRow},
+                         noRoadCost});
+}
+
+void GameMap::generateHeatMap(int id, const WaveRequest& request) {
+    if (request.allMaps && request.fromMapId < 0 && std::this_thread::get_id() == mainThread_) {
+        publishPortals();
+    }
+    SearchBook::shared().setEntered(id, mapId, true);
+    auto held = lock();
+
+    std::vector<MapCell> occupied = cellsOfOthers(movers_, id);
+    const bool playerIsCovered = isInside(playerCell_.col, playerCell_.row) && std::erase(occupied, playerCell_) > 0;
+
+    WaveRules rules;
+    rules.weighted = id == kPlayerPathfindingId && !request.noRoadCost;
+    rules.throughObstacles = walksThroughObstacles(id);
+    rules.occupied = occupied;
+    if (request.stopAtStart && request.startMapId == mapId) {
+        rules.stopAt = request.start;
+    }
+    if (request.allMaps) {
+        rules.onPortal = [&](int portalId, int distance) {
+            held.unlock();
+            continueThroughPortal(id, portalId, distance, request);
+            held.lock();
+        };
+    }
+    if (!spreadWave({width, height, blocks_, lockCounts_}, heatMapOf(id), request.cell, request.startDistance, rules)) {
+        return;
+    }
+    if (playerIsCovered) {
+        pathPlayerCell_ = playerCell_;
+    }
+    if (id == kPlayerPathfindingId) {
+        recordRoute(request);
+    }
+}
+
+void GameMap::continueThroughPortal(int id, int portalId, int distance, const WaveRequest& request) const {
+    const std::shared_ptr<const Atlas> atlas = SearchBook::shared().atlas();
+    const auto found = atlas->portals.find(portalId);
+    if (found == atlas->portals.end()) {
+        return;
+    }
+    const Portal& portal = found->second;
+    const auto loaded = atlas->maps.find(portal.mapId);
+    GameMap* next = loaded == atlas->maps.end() ? nullptr : loaded->second.get();
+    if (!next || portal.mapId == request.fromMapId ||
+        (portal.mapId >= kFirstUnroutedMapId && portal.mapId <= kLastUnroutedMapId) ||
+        SearchBook::shared().hasEntered(id, portal.mapId)) {
+        return;
+    }
+
+    WaveRequest onward = request;
+    const auto linked = portal.linkedId >= 0 ? atlas->portals.find(portal.linkedId) : atlas->portals.end();
+    onward.cell = linked != atlas->portals.end() ? MapCell{linked->second.col, linked->second.row}
+                                                 : next->portalCellBeside({portal.x / kTileSize, portal.y / kTileSize});
+    onward.startDistance = distance + 1;
+    onward.fromMapId = mapId;
+    next->generateHeatMap(id, onward);
+    next->generateVectorMap(id, request.diag);
+}
+
+MapCell GameMap::portalCellBeside(MapCell exit) const {
+    const auto held = lock();
+    for (const MapCell offset : {MapCell{0, 1}, MapCell{-1, 0}, MapCell{1, 0}, MapCell{0, -1}}) {
+        const MapCell cell{exit.col + offset.col, exit.row + offset.row};
+        if (const MAPBLOCK* block = getMapBlock(cell.col, cell.row); block && block->tileType == TileType::Portal) {
+            return cell;
+        }
+    }
+    return {1, 1};
+}
+
+void GameMap::recordRoute(const WaveRequest& request) {
+    // Only a search across maps has routes to choose from.
+    if (!request.allMaps || !Player::instance) {
+        return;
+    }
+    RouteRecord& route = Player::instance->routeRecord;
+    if (route.routeReplaying || route.routeSearchMapId != mapId) {
+        return;
+    }
+    const int heat = getHeatValue(kPlayerPathfindingId, route.routeSearchCell.col, route.routeSearchCell.row);
+    if (heat != kNoPath && (!route.routeFound || heat < route.routeBestHeat)) {
+        route.routeFound = true;
+        route.routeBestHeat = heat;
+        route.routeBestMapId = mapId;
+        route.routeBestWave = request;
+    }
+    // Another portal may lead here by a shorter way.
+    SearchBook::shared().setEntered(kPlayerPathfindingId, mapId, false);
+}
+
+void GameMap::generateVectorMap(int id, bool diag) {
+    const auto held = lock();
+    pointDownhill(width, height, heatMapOf(id), diag, pathPlayerCell_);
+}
+
+void GameMap::clearHeat(int id) {
+    const auto held = lock();
+    for (FlowBlock& cell : heatMapOf(id)) {
+        cell.distance = kNoPath;
+    }
+}
+
+void GameMap::clearHeatMapGenerated(int id) { SearchBook::shared().forgetEntered(id); }
+
+Vec2 GameMap::getPathVector(int id, int col, int row) const {
+    const auto held = lock();
+    const auto heat = heatMaps_.find(id);
+    return heat != heatMaps_.end() && isInside(col, row) ? flowIndex[heat->second[indexOf(col, row)].direction]
+                                                         : Vec2{};
+}
+
+int GameMap::getHeatValue(int id, int col, int row) const {
+    const auto held = lock();
+    if (!isInside(col, row)) {
+        return kNoPath;
+    }
+    const auto heat = heatMaps_.find(id);
+    return heat == heatMaps_.end() ? 0 : heat->second[indexOf(col, row)].distance;
+}
+
+std::vector<FlowBlock>& GameMap::heatMapOf(int id) { return heatMaps_.try_emplace(id, blocks_.size()).first->second; }
+
+}  // namespace kyv
