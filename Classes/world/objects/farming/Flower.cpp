@@ -29,6 +29,10 @@ void Flower::update(float /*dt*/) {
     if (!isMaxStage()) {
         grow();
     }
+    showStage();
+}
+
+void Flower::showStage() {
     const bool outOfBloom = isMaxStage() && !contains(seasons, MainGame::instance->season);
     const int wanted = std::max(std::min(stage, stageCount - 1) - outOfBloom, 0);
     if (wanted != shownStage_) {

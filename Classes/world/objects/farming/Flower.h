@@ -14,6 +14,8 @@ public:
     void update(float dt) override;
 
     void setData(int seedItemId);
+    /// Out of season a grown flower shows the stage before its bloom.
+    void showStage();
     void setCardEffect(const CharacterCard* card);
     bool isMaxStage() const { return stage >= stageCount - 1; }
     void fertilize();
