@@ -4,6 +4,7 @@
 #include "net/WSManager.h"
 #include "net/handlers/MapReply.h"
 #include "world/objects/farming/Crop.h"
+#include "world/objects/farming/CropDataProvider.h"
 #include "world/objects/farming/Flower.h"
 
 namespace kyv {
@@ -23,6 +24,23 @@ std::map<int, MapCell> cropCellsOf(const GameMap& map) {
     return cells;
 }
 
+Crop* plantListedCrop(GameMap& map, const std::map<int, MapCell>& cells, int id, int itemId) {
+    if (const auto cell = cells.find(id); cell != cells.end()) {
+        return map.plantCrop(cell->second.col, cell->second.row, itemId, nullptr, id);
+    }
+    if (!CropDataProvider::instance->getById(itemId)) {
+        return nullptr;
+    }
+    // It stands nowhere, but the server counts its id as taken.
+    const Ref<Crop> crop = Crop::create();
+    crop->setId(id);
+    crop->setParentMap(&map);
+    crop->setData(itemId);
+    map.registerObject(MapObjectKind::Crop, id, crop);
+    MainGame::instance->addUpdate(crop);
+    return crop;
+}
+
 }  // namespace
 
 void WSManager::processGetFarmList(const std::string& payload) {
@@ -33,11 +51,7 @@ void WSManager::processGetFarmList(const std::string& payload) {
     const std::map<int, MapCell> cells = cropCellsOf(*reply.map);
     const std::int64_t now = Clock::millis() / 1000 * 1000;
     for (const Json& record : reply.records()) {
-        const int id = record["id"].asInt();
-        const auto cell = cells.find(id);
-        Crop* crop = cell == cells.end() ? nullptr
-                                         : reply.map->plantCrop(cell->second.col, cell->second.row,
-                                                                record["cropId"].asInt(), nullptr, id);
+        Crop* crop = plantListedCrop(*reply.map, cells, record["id"].asInt(), record["cropId"].asInt());
         if (!crop) {
             logRejected(WSCommand::GET_FARM_LIST, record.dump());
             continue;
