@@ -1,5 +1,6 @@
 #include "bench/Figure.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <chrono>

@@ -1,0 +1,82 @@
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/io/Files.h"
+#include "engine/io/Gzip.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class EngineStorage : public test::Harness {
+protected:
+    void reopen() { host::openStorage(files::packageFolder(), dataFolder(), false); }
+};
+
+TEST_F(EngineStorage, JsonReadsAnythingWithoutHarm) {
+    const Json json = Json::parse(R"({"n":3.9,"big":1e300,"wide":4294967296,"s":"7","list":[1,"x",null],"t":true})");
+    EXPECT_EQ(json["n"].asInt(), 3);
+    EXPECT_EQ(json["big"].asInt64() + json["wide"].asInt() + json["s"].asInt() + json["no"]["such"][-1].asInt(), 0);
+    EXPECT_EQ(json["big"].asFloat(), 0);
+    EXPECT_EQ(json["wide"].asInt64(), 4294967296);
+    EXPECT_THAT(json["list"].asInts(), testing::ElementsAre(1, 0, 0));
+    EXPECT_EQ(json["n"].asString(), "");
+    EXPECT_EQ(Json::parse(json.dump()), json);
+    for (const std::string& bad :
+         {std::string(), std::string("ERROR"), std::string("[1,"), std::string(1'000'000, '[')}) {
+        EXPECT_FALSE(Json::tryParse(bad));
+    }
+}
+
+TEST_F(EngineStorage, GzipRefusesWhatIsCutShortOrTooLarge) {
+    const std::string plain(100'000, 'x');
+    const std::string packed = gzip::compress(plain);
+    EXPECT_TRUE(gzip::looksCompressed(packed));
+    EXPECT_EQ(gzip::decompress(packed, plain.size()), plain);
+    EXPECT_FALSE(gzip::decompress(packed, plain.size() - 1));
+    EXPECT_FALSE(gzip::decompress(packed.substr(0, packed.size() - 1)));
+}
+
+TEST_F(EngineStorage, ASearchPathInFrontCountsAtOnce) {
+    provideFile("a.txt", "old");
+    files::writeAtomically(dataFolder() / "patch/a.txt", "new");
+    files::addSearchPath(dataFolder() / "patch");
+    EXPECT_EQ(files::read("a.txt"), "old");
+    files::addSearchPath(dataFolder() / "patch", true);
+    EXPECT_EQ(files::read("a.txt"), "new");
+}
+
+TEST_F(EngineStorage, SettingsAreOnDiskAtOnceAndSecretsArePrivate) {
+    settings::setFloat("volume", 0.3f);
+    settings::setForThisRun("server", "here");
+    credentials::store("token", "secret");
+    EXPECT_EQ(settings::getString("server"), "here");
+    reopen();
+    EXPECT_EQ(settings::getFloat("volume"), 0.3f);
+    EXPECT_FALSE(settings::has("server"));
+    EXPECT_EQ(credentials::load("token"), "secret");
+    EXPECT_EQ(fs::status(dataFolder() / "credentials.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    credentials::remove("token");
+    files::writeAtomically(dataFolder() / "settings.json", "{\"volume\":");
+    expectLog("settings.json");
+    reopen();
+    EXPECT_EQ(logCount("settings.json"), 1);
+    EXPECT_EQ(settings::getFloat("volume", 1), 1);
+    EXPECT_FALSE(credentials::load("token"));
+}
+
+TEST_F(EngineStorage, TheLogIsBounded) {
+    log::open(dataFolder() / "engine.log", 1000);
+    for (int i = 0; i < 500; ++i) {
+        log::info("line {}", i);
+    }
+    EXPECT_LE(fs::file_size(dataFolder() / "engine.log"), 1000);
+    EXPECT_THAT(*files::read((dataFolder() / "engine.log").string()), testing::EndsWith("line 499\n"));
+}
+
+}  // namespace

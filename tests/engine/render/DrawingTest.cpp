@@ -1,0 +1,236 @@
+#include "engine/io/Files.h"
+#include "engine/render/TextLayout.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Shapes.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Layout.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kBlue{0, 0, 255};
+
+class EngineDrawing : public test::Harness {
+protected:
+    EngineDrawing() { Stage::get().setDesignSize({200, 100}); }
+
+    static ColorLayer& box(Node& parent, Color color, const Rect& area = {0, 0, 200, 100}, float z = 0) {
+        ColorLayer& layer = parent.add<ColorLayer>(color, area.size());
+        layer.setPosition(area.origin());
+        layer.setZ(z);
+        return layer;
+    }
+
+    /// Transparent on the left, and on the right red above blue.
+    static Ref<SpriteFrame> picture() {
+        Bitmap bitmap(2, 2);
+        bitmap.at(1, 0) = kRed;
+        bitmap.at(1, 1) = kBlue;
+        const Ref<Texture> texture = Texture::fromBitmap(bitmap);
+        texture->setSmooth(false);
+        return make<SpriteFrame>(texture);
+    }
+
+    static Sprite& fillWith(Node& parent, SpriteFrame* frame) {
+        Sprite& sprite = parent.add<Sprite>(frame);
+        sprite.setAnchor({});
+        sprite.setSize({200, 100});
+        return sprite;
+    }
+
+    Color at(int x, int y) { return render().at(x, 99 - y); }
+
+    static int drawCalls() {
+        Stage::get().compose();
+        return Stage::get().statistics().drawCalls;
+    }
+};
+
+TEST_F(EngineDrawing, DepthDecidesAndAtEqualDepthTheLaterDrawWins) {
+    struct Case {
+        float firstZ, secondZ;
+        Color seen;
+    };
+    for (const Case c : {Case{0, 0, kGreen},
+                         {-1, 0, kRed},
+                         {65535.9f, 65536, kRed},
+                         {65536, 65536, kGreen},
+                         {-65536, -65535.9f, kRed},
+                         {64535.1f, 64535, kGreen}}) {
+        scene().removeAllChildren();
+        Node& parent = scene().add<Node>();
+        parent.setZ(100);
+        box(parent, kRed).setZ(c.firstZ - 100);
+        box(scene(), kGreen).setZ(c.secondZ);
+        EXPECT_EQ(at(50, 50), c.seen) << c.firstZ << " then " << c.secondZ;
+    }
+}
+
+TEST_F(EngineDrawing, TransparentPixelsWriteNoDepthAndMeshesHaveTheirOwn) {
+    fillWith(scene(), picture()).setZ(-10);
+    scene().add<MeshNode>().setGeometry(
+        {{{0, 0}, -30, kGreen}, {{200, 0}, -30, kGreen}, {{0, 100}, 10, kGreen}, {{200, 100}, 10, kGreen}},
+        {0, 1, 2, 2, 1, 3});
+    EXPECT_EQ(at(50, 90), kGreen);
+    EXPECT_EQ(at(150, 90), kRed);
+    EXPECT_EQ(at(150, 10), kGreen);
+}
+
+TEST_F(EngineDrawing, NegativeOrdersGoBehindTheParentAndGlobalOrderGoesFirst) {
+    ColorLayer& parent = box(scene(), kRed, {0, 0, 100, 100});
+    ColorLayer& child = box(parent, kGreen);
+    child.setLocalOrder(-1);
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(150, 50), kGreen);
+    child.setGlobalOrder(1);
+    EXPECT_EQ(at(50, 50), kGreen);
+}
+
+TEST_F(EngineDrawing, TheInterfaceCameraDrawsOverTheZoomedWorld) {
+    scene().add<Camera>();
+    Camera& world = scene().add<Camera>(2);
+    world.setPosition({1000, -500});
+    world.setScale(0.5f);
+    box(scene(), kBlue, {0, 0, 20, 20}, 500);
+    box(scene(), kRed, {1000, -500, 50, 25}, -500).setCameraMask(2);
+    EXPECT_EQ(at(10, 10), kBlue);
+    EXPECT_EQ(at(98, 48), kRed);
+    EXPECT_EQ(at(102, 48), kBlack);
+}
+
+TEST_F(EngineDrawing, OpacityPassesDownFromWidgetsOnly) {
+    Node& plain = scene().add<Node>();
+    ui::Layout& widget = scene().add<ui::Layout>();
+    for (Node* parent : std::initializer_list<Node*>{&plain, &widget}) {
+        parent->setOpacity(51);
+    }
+    box(plain, kWhite, {0, 0, 100, 100});
+    box(widget, kWhite, {100, 0, 100, 100});
+    EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_EQ(at(150, 50), Color(51, 51, 51));
+}
+
+TEST_F(EngineDrawing, ClipsNest) {
+    RectClip& band = scene().add<RectClip>(Rect{0, 20, 200, 60});
+    const Ref<Node> rightHalf = make<Node>();
+    fillWith(*rightHalf, picture());
+    StencilClip& right = band.add<StencilClip>(rightHalf);
+    const Ref<ShapeNode> hole = make<ShapeNode>();
+    hole->fillCircle({150, 50}, 10, kWhite);
+    hole->fillRect({180, 0, 20, 100}, kWhite.withAlpha(60));
+    StencilClip& outsideHole = right.add<StencilClip>(hole);
+    outsideHole.setInverted(true);
+    outsideHole.setAlphaThreshold(0.5f);
+    box(outsideHole, kGreen);
+    box(right, kBlue, {0, 48, 200, 1});
+    box(scene(), kRed, {0, 0, 5, 5});
+
+    for (const auto& [point, seen] : {std::pair<Vec2, Color>{{120, 50}, kGreen},
+                                      {{190, 50}, kGreen},
+                                      {{150, 52}, kBlack},
+                                      {{50, 50}, kBlack},
+                                      {{120, 90}, kBlack},
+                                      {{120, 10}, kBlack},
+                                      {{150, 48}, kBlue},
+                                      {{50, 48}, kBlack},
+                                      {{2, 2}, kRed}}) {
+        EXPECT_EQ(at(static_cast<int>(point.x), static_cast<int>(point.y)), seen) << point;
+    }
+}
+
+TEST_F(EngineDrawing, BlendsGradientsShadersAndTexturesOfNodes) {
+    box(scene(), kGreen);
+    Sprite& sprite = fillWith(scene(), picture());
+    sprite.setBlend(Blend::Additive);
+    sprite.setFlippedY(true);
+    EXPECT_EQ(at(150, 10), Color(255, 255, 0));
+
+    const Ref<Shader> shader = make<Shader>(
+        "#version 300 es\nin vec3 a_position; uniform mat4 u_transform;"
+        "void main() { gl_Position = u_transform * vec4(a_position, 1.0); }",
+        "#version 300 es\nprecision highp float; uniform vec4 paint; out vec4 c; void main() { c = paint; }");
+    shader->setUniform("paint", std::array{0.f, 0.f, 1.f, 1.f});
+    shader->setUniform("unknown", 1.f);
+    sprite.setShader(shader);
+    EXPECT_EQ(at(50, 50), Color(0, 255, 255));
+
+    const Ref<Texture> drawn = Stage::get().renderToTexture(*make<GradientLayer>(kRed, kBlue), {0, 0, 200, 100});
+    fillWith(scene(), make<SpriteFrame>(drawn));
+    EXPECT_GT(at(50, 99).r, 250);
+    EXPECT_GT(at(50, 0).b, 250);
+}
+
+TEST_F(EngineDrawing, JoinsDrawsWithoutChangingThePictureAndSkipsWhatIsUnseen) {
+    const Ref<SpriteFrame> frame = picture();
+    for (int i = 0; i < 10; ++i) {
+        box(scene(), kGreen, {i * 20, 0, 20, 20}, static_cast<float>(i));
+        scene().add<Sprite>(frame).setPosition({i * 20 + 10, 10});
+    }
+    scene().add<Sprite>(picture()).setPosition({-50, 0});
+    scene().add<Sprite>(picture()).setOpacity(0);
+    EXPECT_EQ(drawCalls(), 2);
+
+    box(scene(), kWhite, {0, 0, 20, 20});
+    EXPECT_EQ(drawCalls(), 3);
+    EXPECT_EQ(at(10, 10), kWhite);
+    EXPECT_EQ(at(30, 10), kRed);
+}
+
+TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
+    files::addSearchPath("res");
+    ui::Text& text = scene().add<ui::Text>("春种秋收", "", 20);
+    const Size line = text.size();
+    EXPECT_EQ(line.width, 80);
+    text.setBox({22, 0});
+    EXPECT_NEAR(text.size().height, 4 * line.height, 4);
+
+    text.setString("ab cdefg");
+    text.setBox({65, 0});
+    EXPECT_EQ(text.textSize().width, make<ui::Text>("cdefg", "", 20)->textSize().width);
+
+    const std::size_t layouts = TextLayout::layoutCount();
+    text.setString("ab cdefg");
+    text.setFontSize(20);
+    text.setPosition({100, 50});
+    const Bitmap seen = render();
+    EXPECT_EQ(TextLayout::layoutCount(), layouts);
+    EXPECT_GT(std::ranges::count_if(seen.pixels(), [](Color pixel) { return pixel.r > 128; }), 50);
+}
+
+TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
+    ASSERT_TRUE(Bitmap(4, 4, kRed).savePng(dataFolder() / "page.png"));
+    const std::string png = *files::read((dataFolder() / "page.png").string());
+    provideFile("s/page.png", png);
+    provideFile("s/good.plist", R"({"pages":[{"texture":"page.png","frames":{
+        "dot":{"rect":[0,0,2,2],"size":[4,4],"offset":[1,1]},"beyond":{"rect":[3,3,2,2]}}}]})");
+    provideFile("s/bad.plist", R"({"pages":)");
+    provideFile("cut.png", png.substr(0, 40));
+    provideFile("text.png", "not a picture");
+
+    EXPECT_TRUE(frames::loadSheet("s/good.plist"));
+    EXPECT_FALSE(frames::loadSheet("s/bad.plist"));
+    const std::size_t reads = files::readCount();
+    EXPECT_TRUE(frames::loadSheet("s/good.plist"));
+    EXPECT_EQ(files::readCount(), reads);
+
+    fillWith(scene(), frames::get("dot"));
+    frames::dropSheet("s/good.plist");
+    scene().add<Sprite>("cut.png");
+    scene().add<Sprite>("text.png");
+    step();
+    EXPECT_FALSE(frames::find("dot"));
+    EXPECT_EQ(at(150, 75), kRed);
+    EXPECT_EQ(at(50, 75), kBlack);
+    for (const char* name : {"frame beyond", "s/bad.plist", "cut.png", "text.png"}) {
+        expectLog(name);
+        EXPECT_EQ(logCount(name), 1) << name;
+    }
+}
+
+}  // namespace
