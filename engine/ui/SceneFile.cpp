@@ -55,8 +55,8 @@ struct Value {
     int integer() const { return static_cast<int>(numbers[0]); }
     bool flag() const { return text == "true"; }
     Vec2 pair(Size whole = {}) const {
-        return {numbers[0] * (isPercent[0] ? whole.width / 100 : 1),
-                numbers[1] * (isPercent[1] ? whole.height / 100 : 1)};
+        return {isPercent[0] ? numbers[0] * whole.width / 100 : numbers[0],
+                isPercent[1] ? numbers[1] * whole.height / 100 : numbers[1]};
     }
     Size size(Size whole = {}) const { return {pair(whole).x, pair(whole).y}; }
     /// The enumerator whose place in `names` is this word's, or the first.

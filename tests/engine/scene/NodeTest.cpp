@@ -85,6 +85,7 @@ TEST_F(EngineScene, ATickRunsPostsInputActionsStepsAndIntervalsInThatOrder) {
 }
 
 TEST_F(EngineScene, TimePausesOutsideTheSceneAndCleanUpCancelsIt) {
+    scene();
     int steps = 0;
     int alwaysSteps = 0;
     int calls = 0;
