@@ -12,6 +12,7 @@ void addSessionRules(Rules&);
 // The world
 
 // What lives and stands in the world
+void addWeatherRules(Rules&);
 
 Rules allRules() {
     Rules rules;
@@ -26,6 +27,7 @@ Rules allRules() {
              // The world
 
              // What lives and stands in the world
+             addWeatherRules,
          }) {
         addRules(rules);
     }
