@@ -1,0 +1,228 @@
+#include "server/LocalServer.h"
+
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/io/Gzip.h"
+#include "server/core/Crypto.h"
+#include "server/core/Database.h"
+#include "server/core/Disk.h"
+#include "server/core/Game.h"
+#include "server/core/IdNumber.h"
+#include "server/core/Logins.h"
+#include "server/web/Bucket.h"
+#include "server/web/LoginApi.h"
+#include "server/web/Port.h"
+
+namespace server {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSocketPath = "/api/ws";
+constexpr int kMadeUpBirthday = 19900101;
+constexpr std::size_t kCompressFrom = 16 * 1024;
+
+const std::string& storageKey() {
+    static const std::string key = crypto::randomHex(32);
+    return key;
+}
+
+Options prepared(Options options) {
+    if (options.bakedFolder.empty()) {
+        options.bakedFolder = KYV_BAKED_DIR;
+    }
+    if (fs::create_directories(options.dataFolder)) {
+        fs::permissions(options.dataFolder, fs::perms::owner_all);
+    }
+    return options;
+}
+
+}  // namespace
+
+struct LocalServer::Parts final : Port::Listener {
+    struct Socket {
+        std::optional<int> userId;
+        std::uint64_t handled = 0;
+        std::uint64_t sent = 0;
+    };
+
+    explicit Parts(Options given)
+        : options(prepared(std::move(given))),
+          database(options.dataFolder / "saves.db"),
+          logins(database),
+          game(database, logins, options.bakedFolder, allRules(), options.developerCommands),
+          bucket(options.bakedFolder / "bucket", options.dataFolder / "bucket", storageKey()),
+          port(options.port, kSocketPath, *this) {}
+
+    HttpReply serve(const HttpRequest& request) override {
+        const std::scoped_lock lock(mutex);
+        const CodeSender keepCode = [this](std::string_view phone, std::string_view code) {
+            keptCodes[std::string(phone)] = code;
+        };
+        try {
+            return request.path.starts_with(kApiPath)
+                       ? serveLoginApi(request, logins, options.sendLoginCode ? options.sendLoginCode : keepCode)
+                       : bucket.serve(request);
+        } catch (const std::exception& fault) {
+            engine::log::error("server: {}", fault.what());
+            return {Status::Fault};
+        }
+    }
+
+    void opened(Port::SocketId id) override {
+        const std::scoped_lock lock(mutex);
+        sockets[id] = {};
+    }
+
+    void closed(Port::SocketId id) override {
+        const std::scoped_lock lock(mutex);
+        sockets.erase(id);
+    }
+
+    void received(Port::SocketId id, std::string_view frame) override {
+        const std::scoped_lock lock(mutex);
+        const auto found = sockets.find(id);
+        if (found == sockets.end()) {
+            return;
+        }
+        if (observer && observer(frame)) {
+            return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
+        }
+        Socket& socket = found->second;
+        send(id, socket, game.handle(socket.userId, frame));
+        ++socket.handled;
+        // A client predicts the state of its account, so only the latest login may go on playing.
+        dropIf([&](Port::SocketId otherId, const Socket& other) {
+            return otherId != id && other.userId && other.userId == socket.userId;
+        });
+    }
+
+    void send(Port::SocketId id, Socket& socket, const Game::Frames& frames) {
+        for (const std::string& frame : frames) {
+            const bool large = frame.size() >= kCompressFrom;
+            port.send(id, large ? engine::gzip::compress(frame) : frame, large);
+            ++socket.sent;
+        }
+    }
+
+    void dropIf(const std::function<bool(Port::SocketId, const Socket&)>& condition) {
+        for (auto socket = sockets.begin(); socket != sockets.end();) {
+            if (condition(socket->first, socket->second)) {
+                port.drop(socket->first);
+                socket = sockets.erase(socket);
+            } else {
+                ++socket;
+            }
+        }
+    }
+
+    std::mutex mutex;
+    const Options options;
+    Database database;
+    Logins logins;
+    Game game;
+    Bucket bucket;
+    std::map<Port::SocketId, Socket> sockets;
+    std::map<std::string, std::string, std::less<>> keptCodes;
+    Observer observer;
+    Port port;  // Last, since its thread uses all the rest.
+};
+
+LocalServer::LocalServer(Options options) : parts_(std::make_unique<Parts>(std::move(options))) {}
+
+LocalServer::~LocalServer() = default;
+
+int LocalServer::port() const { return parts_->port.number(); }
+
+Json LocalServer::clientSettings() const {
+    const std::string host = fmt::format("127.0.0.1:{}", port());
+    return Json::object({{"server", fmt::format("ws://{}{}", host, kSocketPath)},
+                         {"postserver", fmt::format("http://{}{}", host, kApiPath)},
+                         {"storage", "http://" + host},
+                         {"storage_operator", Bucket::kOperator},
+                         {"storage_key", storageKey()}});
+}
+
+std::string LocalServer::tokenFor(std::string_view account) {
+    const std::scoped_lock lock(parts_->mutex);
+    const int userId = parts_->logins.open(account);
+    parts_->logins.setBirthday(userId, kMadeUpBirthday);
+    return parts_->logins.issueToken(userId);
+}
+
+void LocalServer::revokeTokens(std::string_view account) {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->logins.revokeTokens(parts_->logins.open(account));
+}
+
+std::string LocalServer::lastLoginCode(std::string_view phone) const {
+    const std::scoped_lock lock(parts_->mutex);
+    const auto found = parts_->keptCodes.find(phone);
+    return found == parts_->keptCodes.end() ? "" : found->second;
+}
+
+Identity LocalServer::madeUpIdentity() const {
+    const Json regions = Json::parse(readFile(parts_->options.bakedFolder / "package/areas.json").value_or(""));
+    return {"田小禾", idnumber::completed(fmt::format("{:0<6}{}000", regions[0]["code"].asString(), kMadeUpBirthday))};
+}
+
+std::vector<std::string> LocalServer::ask(std::string_view account, std::string_view frame) {
+    const std::scoped_lock lock(parts_->mutex);
+    std::optional<int> userId = parts_->logins.open(account);
+    return parts_->game.handle(userId, frame);
+}
+
+void LocalServer::act(std::string_view account, const std::function<void(Request&)>& rule) {
+    const std::scoped_lock lock(parts_->mutex);
+    const int userId = parts_->logins.open(account);
+    const Game::Frames frames = parts_->game.act(userId, rule);
+    for (auto& [id, socket] : parts_->sockets) {
+        if (socket.userId == userId) {
+            parts_->send(id, socket, frames);
+        }
+    }
+}
+
+void LocalServer::publish(std::string_view name, std::string_view bytes) {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->bucket.publish(name, bytes);
+}
+
+std::vector<std::string> LocalServer::takeDownloads() {
+    const std::scoped_lock lock(parts_->mutex);
+    return parts_->bucket.takeDownloads();
+}
+
+LocalServer::Traffic LocalServer::traffic() const {
+    const std::scoped_lock lock(parts_->mutex);
+    Traffic sum;
+    for (const auto& [id, socket] : parts_->sockets) {
+        ++sum.sockets;
+        sum.handled += socket.handled;
+        sum.sent += socket.sent;
+    }
+    return sum;
+}
+
+std::vector<std::string> LocalServer::problems() const {
+    const std::scoped_lock lock(parts_->mutex);
+    return parts_->game.problems();
+}
+
+std::vector<std::string> LocalServer::refusals() const {
+    const std::scoped_lock lock(parts_->mutex);
+    return parts_->game.refusals();
+}
+
+void LocalServer::observeRequests(Observer observer) {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->observer = std::move(observer);
+}
+
+void LocalServer::dropConnections() {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->dropIf([](Port::SocketId, const Parts::Socket&) { return true; });
+}
+
+}  // namespace server

@@ -1,0 +1,61 @@
+#include "server/core/Arguments.h"
+
+#include <charconv>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/Utf8.h"
+
+namespace server {
+
+void refuse(std::string_view why) { throw Refused(std::string(why)); }
+
+int Arguments::integer() { return integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()); }
+
+int Arguments::integer(int low, int high) {
+    const std::int64_t value = integer64();
+    if (value < low || value > high) {
+        throw Malformed(fmt::format("{} is not from {} to {}", value, low, high));
+    }
+    return static_cast<int>(value);
+}
+
+std::int64_t Arguments::integer64() {
+    const std::string_view digits = field();
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        throw Malformed("a field is no number");
+    }
+    return value;
+}
+
+std::string_view Arguments::field() {
+    if (atEnd_) {
+        throw Malformed("a field is missing");
+    }
+    const std::size_t end = rest_.find(separator_);
+    const std::string_view result = rest_.substr(0, end);
+    atEnd_ = end == std::string_view::npos;
+    rest_ = atEnd_ ? std::string_view() : rest_.substr(end + 1);
+    return result;
+}
+
+std::string_view Arguments::text() {
+    if (engine::utf8::encode(engine::utf8::decode(rest_)) != rest_) {
+        throw Malformed("a text is not UTF-8");
+    }
+    atEnd_ = true;
+    return std::exchange(rest_, {});
+}
+
+std::vector<int> Arguments::integers() {
+    std::vector<int> values;
+    while (!atEnd_) {
+        values.push_back(integer());
+    }
+    return values;
+}
+
+}  // namespace server

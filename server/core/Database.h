@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace server {
+
+/// The SQLite file of accounts, tokens and saved sections. Every failure throws.
+class Database {
+public:
+    using Value = std::variant<std::int64_t, std::string_view>;
+
+    /// Rolls back unless it is committed.
+    class Transaction {
+    public:
+        explicit Transaction(Database& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        void commit();
+
+    private:
+        Database& database_;
+    };
+
+    /// Keeps the file locked: a second server would overwrite the first one's saves.
+    explicit Database(const std::filesystem::path& file);
+
+    /// Runs one statement with `values` bound to its question marks. Gives the first column of the first row.
+    std::optional<std::string> run(const char* sql, std::initializer_list<Value> values = {});
+    std::optional<int> number(const char* sql, std::initializer_list<Value> values = {});
+
+private:
+    [[noreturn]] void fail() const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+};
+
+}  // namespace server

@@ -1,0 +1,149 @@
+#include "server/core/Game.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "server/core/Database.h"
+#include "server/core/IdNumber.h"
+#include "server/core/Logins.h"
+#include "server/rules/Profile.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t kHeadSize = 5;
+constexpr std::size_t kNotesKept = 1000;
+constexpr std::size_t kQuotedBytes = 400;
+constexpr std::uint64_t kRandomStream = 0x736572766572;
+
+std::optional<Command> commandOf(std::string_view frame) {
+    const bool wellFormed = frame.size() >= kHeadSize && frame.find_first_not_of("0123456789") == kHeadSize - 1 &&
+                            frame[kHeadSize - 1] == ' ';
+    return wellFormed ? std::optional(Command{std::stoi(std::string(frame.substr(0, kHeadSize)))}) : std::nullopt;
+}
+
+void note(std::vector<std::string>& notes, std::string_view frame, std::string_view why) {
+    std::string line = fmt::format("\"{}\": {}", engine::utf8::firstBytes(frame, kQuotedBytes), why);
+    std::ranges::replace_if(
+        line, [](char c) { return c < ' '; }, ' ');
+    engine::log::warning("server: {}", line);
+    if (notes.size() < kNotesKept) {
+        notes.push_back(std::move(line));
+    }
+}
+
+}  // namespace
+
+Game::Game(Database& database, Logins& logins, std::filesystem::path bakedFolder, Rules rules, bool developerCommands)
+    : database_(database),
+      logins_(logins),
+      tables_(std::move(bakedFolder)),
+      rules_(std::move(rules)),
+      developerCommands_(developerCommands),
+      random_(engine::Random::stream(kRandomStream)) {}
+
+Game::Frames Game::handle(std::optional<int>& userId, std::string_view frame) {
+    const std::optional<Command> command = commandOf(frame);
+    // What is no frame may be a garbled login, and a token never reaches the log.
+    const std::string_view quoted = command && command != Command::Auth ? frame : frame.substr(0, kHeadSize);
+    if (!command) {
+        note(problems_, quoted, "no command");
+        return {};
+    }
+    try {
+        return dispatch(userId, *command, frame.substr(kHeadSize));
+    } catch (const Refused& refusal) {
+        note(refusals_, quoted, refusal.what());
+    } catch (const std::exception& problem) {
+        note(problems_, quoted, problem.what());
+    }
+    const Rules::Entry* entry = rules_.find(*command);
+    return entry && entry->answersFailure ? Frames{makeFrame(*command, "ERROR")} : Frames{};
+}
+
+Game::Frames Game::dispatch(std::optional<int>& userId, Command command, std::string_view text) {
+    if (command == Command::Auth) {
+        return logIn(userId, text);
+    }
+    require(userId.has_value(), "not logged in");
+    if (command == Command::DevLog) {
+        throw Malformed("the client reports a fault");
+    }
+    if (command == Command::DevCommand) {
+        return answerCheck(*userId, text);
+    }
+    const Rules::Entry* entry = rules_.find(command);
+    if (!entry) {
+        throw Malformed("unknown command");
+    }
+    require(developerCommands_ || !entry->forDevelopers, "developer commands are off");
+    return transact(*userId, command, text, [entry](Request& request) {
+        if (entry->forDevelopers) {
+            request.arguments.integer64();
+        }
+        entry->rule(request);
+        if (!request.arguments.atEnd()) {
+            throw Malformed("too many fields");
+        }
+    });
+}
+
+Game::Frames Game::logIn(std::optional<int>& userId, std::string_view token) {
+    userId.reset();
+    const std::optional<int> owner = logins_.userOf(token);
+    if (!owner) {
+        return {makeFrame(Command::Auth, "-1")};
+    }
+    const std::optional<int> birthday = logins_.birthday(*owner);
+    Frames frames = transact(*owner, Command::Auth, "", [&](Request& request) {
+        const std::string age = birthday ? fmt::format(",{}", idnumber::ageToday(*birthday)) : "";
+        request.reply(fmt::format("{},{},{}{}", request.now, *owner, request.read<Profile>().worldStart, age));
+        request.push(Command::IdInfoCallback, birthday ? "OK" : "ERROR");
+        if (birthday) {
+            std::ranges::for_each(rules_.loginRules(), [&](const Rule& rule) { rule(request); });
+        }
+    });
+    if (birthday) {
+        userId = owner;
+    }
+    return frames;
+}
+
+// The client's consistency checks are part of ordinary play, whatever their command is called.
+Game::Frames Game::answerCheck(int userId, std::string_view text) {
+    Arguments arguments(text);
+    arguments.integer64();
+    const std::optional<Command> asked = commandOf(arguments.text());
+    const bool isCheck =
+        asked == Command::GetBackpack || asked == Command::GetCity || asked == Command::GetMakeTaskList;
+    const Rules::Entry* entry = isCheck ? rules_.find(*asked) : nullptr;
+    if (!entry) {
+        throw Malformed("no such check");
+    }
+    Frames frames = transact(userId, *asked, "", entry->rule);
+    for (std::string& frame : frames) {
+        if (commandOf(frame) == asked) {
+            frame = makeFrame(Command::DevCommand, frame);
+        }
+    }
+    return frames;
+}
+
+Game::Frames Game::transact(int userId, Command command, std::string_view text, const Rule& rule) {
+    Account& account = accounts_.try_emplace(userId, database_, userId).first->second;
+    Request request(command, text, account, tables_, random_);
+    Database::Transaction transaction(database_);
+    try {
+        rule(request);
+        account.save();
+        transaction.commit();
+    } catch (...) {
+        account.discardChanges();
+        throw;
+    }
+    account.settle();
+    return request.takeFrames();
+}
+
+}  // namespace server

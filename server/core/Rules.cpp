@@ -1,0 +1,18 @@
+#include "server/core/Rules.h"
+
+#include <fmt/format.h>
+
+namespace server {
+
+const Rules::Entry* Rules::find(Command command) const {
+    const auto found = entries_.find(command);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+void Rules::add(Command command, Entry entry) {
+    if (!entries_.emplace(command, std::move(entry)).second) {
+        throw std::logic_error(fmt::format("command {} has two rules", static_cast<int>(command)));
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,64 @@
+#include "server/rules/Profile.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Utf8.h"
+#include "server/core/Rules.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kSeasonMillis = 7 * 24 * 3600 * 1000;
+constexpr std::size_t kLongestName = 4;
+
+void rename(Request& request) {
+    const std::string_view name = request.arguments.text();
+    const bool printable = std::ranges::none_of(name, [](char c) { return c < ' '; });
+    const bool blank = name.find_first_not_of(' ') == std::string_view::npos;
+    require(printable && !blank && engine::utf8::length(name) <= kLongestName, "no fit name");
+    request.edit<Profile>().name = name;
+    request.reply("OK");
+}
+
+void getUserInfo(Request& request) {
+    const Profile& profile = request.read<Profile>();
+    request.reply(Json::object({{"uid", request.userId()},
+                                {"username", profile.name},
+                                {"avatar", profile.avatar},
+                                {"playerLevel", 1},
+                                {"haveDock", false},
+                                {"alreadySendFriendCoin", false},
+                                {"haveTeamBuilding", false}}));
+}
+
+void changeAvatar(Request& request) {
+    const int cardId = request.arguments.integer();
+    request.edit<Profile>().avatar = cardId;
+}
+
+void resetAccount(Request& request) {
+    request.eraseAccount();
+    request.push(Command::ClientRestart, "");
+}
+
+}  // namespace
+
+void Profile::start(Request& request) {
+    name = fmt::format("镇长{:02}", request.userId() % 100);
+    worldStart = request.now;
+}
+
+int Profile::seasonAt(std::int64_t time) const {
+    return static_cast<int>(std::max<std::int64_t>(time - worldStart, 0) / kSeasonMillis % 4);
+}
+
+void addSessionRules(Rules& rules) {
+    rules.on(Command::Ping, [](Request&) {});
+    rules.on(Command::Echo, [](Request& request) { request.reply(request.arguments.integer()); });
+    rules.answered(Command::ChangeUsername, rename);
+    rules.on(Command::GetUserInfo, getUserInfo);
+    rules.on(Command::ChangeAvatar, changeAvatar);
+    rules.developer(Command::DevReset, resetAccount);
+}
+
+}  // namespace server
