@@ -9,10 +9,14 @@
 
 namespace kyv {
 
-Ref<GameScene> GameScene::createScene() {
+void GameScene::prepareResources() {
     files::addSearchPath("res/");
     files::addSearchPath("res/plist");
     PLabel::initWithFontPath(std::string(kGameFont));
+}
+
+Ref<GameScene> GameScene::createScene() {
+    prepareResources();
     Random::seed(static_cast<std::uint32_t>(currentTimeMicros() / 1000));
     return make<GameScene>();
 }

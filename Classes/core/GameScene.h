@@ -9,6 +9,8 @@ namespace kyv {
 class GameScene : public Scene {
 public:
     static Ref<GameScene> createScene();
+    /// The search paths of the pictures, and the labels' font.
+    static void prepareResources();
 
 protected:
     void onEnter() override;

@@ -112,6 +112,9 @@ public:
 
     /// Creates the models that the configuration tables fill.
     static void initDataSingletons();
+    /// Creates the sound, the link and the models that count on the tables being there.
+    static void initSessionSingletons();
+    void createPlayer();
     void earlyInit();
     void retrieveData();
     /// Reads the tables that come with the package.
@@ -198,6 +201,7 @@ public:
     float zoomTarget = 1;
     bool zoomEasing = false;
 
+    void createCameras();
     void updateCamera();
     void updateCameraOnSetMap();
     /// The tween takes half of `duration`.
@@ -376,7 +380,6 @@ private:
     void handleDeveloperKeys();
     void toggleMinimapOverlay();
 
-    void createCameras();
     Vec2 playerNodePosition() const;
     void placeCamera(Vec2 center);
     void placeWeather(bool shiftParticles);

@@ -232,8 +232,7 @@ void MainGame::loadNextSheet() {
     }
 }
 
-void MainGame::loadResource() {
-    zoomEasing = false;
+void MainGame::initSessionSingletons() {
     BuildingDataProvider::instance->loadJson();
     SoundSystem::init();
     WSManager::init();
@@ -241,10 +240,18 @@ void MainGame::loadResource() {
     SocializeSystem::init();
     VisitSystem::init();
     UINodeManager::init();
+}
 
+void MainGame::createPlayer() {
     player_ = make<Player>();
     player_->init();
     player_->setSpriteSet("chr1");
+}
+
+void MainGame::loadResource() {
+    zoomEasing = false;
+    initSessionSingletons();
+    createPlayer();
     setCameraMask(kWorldCameraMask);
 
     loginToken = credentials::load(kTokenKey).value_or("");

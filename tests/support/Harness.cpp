@@ -202,6 +202,17 @@ int Harness::logCount(std::string_view fragment) const {
         std::ranges::count_if(log_, [&](const std::string& line) { return holds(line, fragment); }));
 }
 
+std::vector<std::string> Harness::logLinesAfter(std::string_view prefix) const {
+    const std::scoped_lock lock(logMutex_);
+    std::vector<std::string> lines;
+    for (const std::string& line : log_) {
+        if (line.starts_with(prefix)) {
+            lines.push_back(line.substr(prefix.size()));
+        }
+    }
+    return lines;
+}
+
 std::filesystem::path Harness::dataFolder() const { return files::writableFolder(); }
 
 void Harness::provideFile(const std::string& name, std::string_view bytes) {

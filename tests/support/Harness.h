@@ -91,6 +91,8 @@ public:
     void expectLog(std::string_view fragment);
     /// How many lines so far hold `fragment`.
     int logCount(std::string_view fragment) const;
+    /// The rest of each line so far that starts with `prefix`.
+    std::vector<std::string> logLinesAfter(std::string_view prefix) const;
 
     /// The writable folder.
     std::filesystem::path dataFolder() const;

@@ -1,8 +1,13 @@
 #include "tests/support/game/ModelTest.h"
 
-#include "core/MainGame.h"
+#include "core/GameScene.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/render/SpriteFrame.h"
+#include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "net/WSManager.h"
+#include "net/storage/ConfigTables.h"
 #include "systems/items/Backpack.h"
 #include "systems/team/SocializeSystem.h"
 #include "systems/visits/VisitSystem.h"
@@ -32,6 +37,22 @@ ModelTest::~ModelTest() {
     WSManager::instance->disconnectQuietly();
     game_.reset();
     shutDown();
+}
+
+void ModelTest::loadSampleData() {
+    GameScene::prepareResources();
+    for (const std::string& line : splitStringByDelimiter(files::read("plist.txt").value_or(""), "\r\n")) {
+        if (line.ends_with(".plist")) {
+            frames::loadSheet(line);
+        }
+    }
+    for (const ConfigTable& table : configTables()) {
+        if (const auto text = files::read(fmt::format("{}/bucket{}.json", bakedFolder().string(), table.path))) {
+            table.parse(*text, Json::parse(*text));
+        }
+    }
+    game_->loadPackageData();
+    MainGame::initSessionSingletons();
 }
 
 Frames ModelTest::sent() {

@@ -4,22 +4,21 @@
 
 #include "engine/core/Subscription.h"
 #include "foundation/events/EventNames.h"
-#include "tests/support/Harness.h"
 #include "tests/support/LoopbackServer.h"
-
-namespace kyv {
-class MainGame;
-}
+#include "tests/support/game/GameTest.h"
 
 namespace test {
 
 using Frames = std::vector<std::string>;
 
 /// The game's models without a boot: empty tables, no map and no view, on a socket whose other end only listens.
-class ModelTest : public Harness {
+class ModelTest : public kyv::GameTest {
 public:
     ModelTest();
     ~ModelTest() override;
+
+    /// Loads what the boot would: the sample's tables, the preloaded sheets, the labels' font and the sounds.
+    void loadSampleData();
 
     /// The frames sent since the last call.
     Frames sent();

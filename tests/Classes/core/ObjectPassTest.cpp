@@ -1,0 +1,96 @@
+#include "core/ObjectPass.h"
+
+#include <gmock/gmock.h>
+
+#include <latch>
+
+namespace kyv {
+namespace {
+
+struct Probe : Node {
+    void update(float dt) override {
+        elapsed += dt;
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    float elapsed = 0;
+    std::function<void()> onUpdate;
+};
+
+class ObjectPassTest : public testing::Test {
+protected:
+    std::vector<Ref<Probe>> addProbes(int count) {
+        std::vector<Ref<Probe>> probes;
+        for (int i = 0; i < count; ++i) {
+            pass.add(*probes.emplace_back(make<Probe>()));
+        }
+        return probes;
+    }
+
+    ObjectPass pass{3};
+};
+
+TEST_F(ObjectPassTest, EachObjectIsUpdatedOnceAndWhatItPutsOffRunsInOrderOfRegistration) {
+    pass.run(1);
+    const std::vector<Ref<Probe>> probes = addProbes(10'000);
+    pass.add(*probes[17]);
+    std::vector<int> order;
+    for (int i = 0; i < 10'000; ++i) {
+        probes[i]->onUpdate = [&, i] {
+            for (const int part : {2 * i, 2 * i + 1}) {
+                pass.afterPass([&, part] { order.push_back(ObjectPass::onWorker() ? -1 : part); });
+            }
+        };
+    }
+    pass.run(0.5f);
+
+    std::vector<int> expected(20'000);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 0.5f; }));
+}
+
+TEST_F(ObjectPassTest, SlowObjectsDoNotWaitForEachOther) {
+    std::latch allInside(3);
+    const std::vector<Ref<Probe>> probes = addProbes(3);
+    for (Probe* probe : probes) {
+        probe->onUpdate = [&] { allInside.arrive_and_wait(); };
+    }
+    pass.run(1);
+    EXPECT_TRUE(allInside.try_wait());
+}
+
+TEST_F(ObjectPassTest, ChangesDuringAPassHoldFromTheNext) {
+    const std::vector<Ref<Probe>> probes = addProbes(3);
+    const Ref<Probe> late = make<Probe>();
+    probes[0]->onUpdate = [&] {
+        pass.remove(*probes[1]);
+        pass.remove(*probes[2]);
+        pass.add(*probes[2]);
+        pass.add(*late);
+    };
+    pass.run(1);
+    pass.run(1);
+    EXPECT_EQ(probes[1]->elapsed, 1);
+    EXPECT_EQ(probes[2]->elapsed, 2);
+    EXPECT_EQ(late->elapsed, 1);
+}
+
+TEST_F(ObjectPassTest, ObjectsThatGoUnannouncedAreSkippedAndTheirAddressesServeAgain) {
+    const Ref<Probe> survivor = addProbes(100).back();
+    Object::freeReleased();
+    const std::vector<Ref<Probe>> newcomers = addProbes(50);
+    pass.run(1);
+    pass.remove(*newcomers[7]);
+    pass.run(1);
+
+    EXPECT_EQ(pass.size(), 50u);
+    EXPECT_EQ(survivor->elapsed, 2);
+    for (const Probe* probe : newcomers) {
+        EXPECT_EQ(probe->elapsed, probe == newcomers[7] ? 1 : 2);
+    }
+}
+
+}  // namespace
+}  // namespace kyv

@@ -1,0 +1,57 @@
+#include "tests/support/game/GameTest.h"
+
+#include "engine/ui/Text.h"
+#include "foundation/labels/PLabel.h"
+
+namespace kyv {
+
+GameTest::Texts GameTest::takeToasts() {
+    Texts toasts = logLinesAfter("toast: ");
+    const auto known = static_cast<std::ptrdiff_t>(std::exchange(toastsTaken_, toasts.size()));
+    toasts.erase(toasts.begin(), toasts.begin() + known);
+    return toasts;
+}
+
+std::string GameTest::textOf(std::string_view path) {
+    if (const auto* text = dynamic_cast<ui::Text*>(findShowing(path))) {
+        return text->string();
+    }
+    return showing<PLabel>(path).getString();
+}
+
+void GameTest::waitForTouches() {
+    if (!waitUntil([] { return !views().isLocked(); })) {
+        throw std::runtime_error("touches stay locked");
+    }
+}
+
+void GameTest::tap(Vec2 screen) {
+    waitForTouches();
+    Harness::tap(screen);
+}
+
+void GameTest::tap(const Node& node) {
+    const Ref<const Node> kept = &node;
+    waitForTouches();
+    Harness::tap(node);
+}
+
+void GameTest::tap(std::string_view path) {
+    waitForTouches();
+    Harness::tap(path);
+}
+
+Vec2 GameTest::cellOnScreen(int col, int row) { return game().mapToScreen((Vec2{col, row} + kCenter) * kTileSize); }
+
+void GameTest::await(std::string_view what, const std::function<bool()>& condition) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(60);
+    while (!condition()) {
+        if (steady_clock::now() > deadline) {
+            throw std::runtime_error(fmt::format("waited in vain for {}", what));
+        }
+        std::this_thread::sleep_for(microseconds(100));
+    }
+}
+
+}  // namespace kyv

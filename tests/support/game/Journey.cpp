@@ -1,0 +1,233 @@
+#include "tests/support/game/Journey.h"
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "actors/player/Player.h"
+#include "core/GameApplication.h"
+#include "engine/core/Clock.h"
+#include "engine/host/Host.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Network.h"
+#include "engine/scene/Scheduler.h"
+#include "net/Endpoints.h"
+#include "net/WSManager.h"
+#include "systems/items/Backpack.h"
+#include "world/objects/AutoMover.h"
+
+namespace kyv {
+namespace {
+
+using Traffic = server::LocalServer::Traffic;
+
+/// The environment variable that tells a child process where it stands.
+constexpr const char* kChildVariable = "KYV_LATER_START";
+/// The descriptor under which a child finds its channel.
+constexpr int kChildChannel = 100;
+/// Enough for a boot that has to wait out a failed connection.
+constexpr int kBootFrames = 3000;
+
+bool searchesHaveEnded() {
+    return AutoMover::searchesRunning() == 0 && !(Player::instance && Player::instance->pathJobRunning);
+}
+
+}  // namespace
+
+Journey::Journey() {
+    const char* inherited = std::getenv(kChildVariable);
+    if (!inherited) {
+        startServer();
+        applySettings(server_->clientSettings());
+        return;
+    }
+    const Json start = Json::parse(inherited);
+    startName_ = start["name"].asString();
+    parentChannel_ = kChildChannel;
+    Clock::drive(start["micros"].asInt64());
+    host::openStorage(test::bakedFolder() / "package", start["data"].asString(), false);
+    applySettings(start["settings"]);
+}
+
+Journey::~Journey() {
+    quit();
+    stopServer();
+    for (const std::string& problem : problems_) {
+        if (std::ranges::none_of(expectedProblems_,
+                                 [&](const std::string& part) { return problem.find(part) != problem.npos; })) {
+            ADD_FAILURE() << "the server says: " << problem;
+        }
+    }
+}
+
+void Journey::applySettings(const Json& values) {
+    for (const Json::Member& setting : values.members()) {
+        settings::setForThisRun(setting.key, setting.value);
+    }
+}
+
+void Journey::quit() {
+    quit_ = true;
+    shutDown(application_);
+}
+
+void Journey::frame(float dt) {
+    if (quit_) {
+        throw std::runtime_error("the game has ended");
+    }
+    GameTest::frame(dt);
+    waitForOtherThreads();
+}
+
+void Journey::waitForOtherThreads() {
+    await("the path searches", searchesHaveEnded);
+    await("the server", [this] {
+        const net::Activity client = net::activity();
+        const Traffic traffic = serverTraffic();
+        return client.inFlight == 0 && client.openSockets == traffic.sockets && client.framesSent == traffic.handled &&
+               client.framesReceived == traffic.sent;
+    });
+}
+
+Traffic Journey::serverTraffic() {
+    Traffic traffic;
+    if (server_) {
+        traffic = server_->traffic();
+    } else if (parentChannel_ >= 0) {
+        const std::int64_t now = Clock::micros();
+        if (write(parentChannel_, &now, sizeof now) < 0 || read(parentChannel_, &traffic, sizeof traffic) <= 0) {
+            throw std::runtime_error("the first process has gone");
+        }
+    }
+    return traffic;
+}
+
+void Journey::launch() {
+    application_ = kyvEntry();
+    if (!application_->launch()) {
+        throw std::runtime_error("the game did not launch");
+    }
+    step();
+}
+
+void Journey::enterFarm() {
+    if (credentials::load(kTokenKey).value_or("").empty()) {
+        credentials::store(kTokenKey, server().tokenFor(kAccount));
+    }
+    if (!application_) {
+        launch();
+    }
+    waitUntilLoaded();
+}
+
+void Journey::logInAgain() {
+    settle();
+    WSManager::instance->disconnect();
+    waitForState(BootState::Reset);
+    waitUntilLoaded();
+}
+
+void Journey::waitForState(BootState state) {
+    if (!waitUntil([state] { return game().bootState == state; }, kBootFrames)) {
+        throw std::runtime_error(fmt::format("the game is in state {} instead of {}",
+                                             static_cast<int>(game().bootState), static_cast<int>(state)));
+    }
+}
+
+void Journey::waitUntilLoaded() {
+    waitForState(BootState::Running);
+    if (!waitUntil([] { return game().isLoaded(); })) {
+        throw std::runtime_error("the loading screen does not go");
+    }
+    settle();
+    waitForTouches();
+}
+
+void Journey::settle() {
+    step();
+    if (!waitUntil([] { return !scheduler::hasPosted(); })) {
+        throw std::runtime_error("game and server never fall silent");
+    }
+}
+
+void Journey::skipTime(std::chrono::milliseconds time) {
+    settle();
+    Clock::advance(time);
+    settle();
+}
+
+void Journey::grant(int itemId, int amount) {
+    WSManager::instance->request(WSCommand::DEV_ADD_ITEM, game().userId, itemId, amount);
+    settle();
+}
+
+int Journey::inBackpack(int itemId) { return Backpack::instance->getItemAmountByItemId(itemId); }
+
+server::LocalServer& Journey::server() {
+    if (!server_) {
+        throw std::runtime_error("no server runs in this process");
+    }
+    return *server_;
+}
+
+void Journey::startServer() {
+    server_ = std::make_unique<server::LocalServer>(
+        server::Options{.dataFolder = serverFolder_.path(), .bakedFolder = test::bakedFolder(), .port = port_});
+    port_ = server_->port();
+}
+
+void Journey::stopServer() {
+    if (server_) {
+        std::ranges::copy(server_->problems(), std::back_inserter(problems_));
+        server_.reset();
+    }
+}
+
+bool Journey::startAgain(std::string_view name) {
+    quit();
+    const Json start = Json::object({{"name", name},
+                                     {"micros", Clock::micros()},
+                                     {"data", dataFolder().string()},
+                                     {"settings", server().clientSettings()}});
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = fmt::format("--gtest_filter={}.{}", test.test_suite_name(), test.name());
+    std::string variable = fmt::format("{}={}", kChildVariable, start.dump());
+    char* arguments[] = {program.data(), filter.data(), nullptr};
+    std::vector<char*> environment = {variable.data()};
+    for (char** entry = environ; *entry; ++entry) {
+        environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], kChildChannel);
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    serveChild(ends[0]);
+    close(ends[0]);
+
+    int status = 0;
+    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The child sends its clock, which the server's follows, and gets the traffic back.
+void Journey::serveChild(int channel) {
+    for (std::int64_t micros = 0; read(channel, &micros, sizeof micros) > 0;) {
+        Clock::drive(micros);
+        const Traffic traffic = server_->traffic();
+        if (write(channel, &traffic, sizeof traffic) < 0) {
+            return;
+        }
+    }
+}
+
+}  // namespace kyv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "server/LocalServer.h"
+#include "tests/support/game/GameTest.h"
+
+namespace kyv {
+
+/// The whole game against the local server, both in this process and on the driven clock. After each frame the server
+/// has handled what was sent, its replies wait for the next frame, and every path search has ended, so a run repeats.
+/// Besides what fails any `Harness`, a request that the server does not know or cannot parse fails the test, and so
+/// does a consistency report from the client.
+class Journey : public GameTest {
+public:
+    /// The account that `enterFarm` plays.
+    static constexpr const char* kAccount = "13800000001";
+
+    Journey();
+    ~Journey() override;
+
+    void frame(float dt) override;
+
+    // Getting in
+
+    /// Starts the game, with whatever login is stored: at first none.
+    void launch();
+    /// Launches, logged in as `kAccount`, and plays until the loading screen has gone.
+    void enterFarm();
+    /// Cuts the connection and plays until the game has fetched its world again.
+    void logInAgain();
+    /// Both end the test when it does not come about.
+    void waitForState(BootState state);
+    void waitUntilLoaded();
+
+    // Playing
+
+    /// Steps until what has been asked is answered and the answers ask nothing further.
+    void settle();
+    /// Moves the clock of game and server at one stroke, as if the game had been in the background.
+    void skipTime(std::chrono::milliseconds time);
+    /// Has the server put items into the backpack.
+    void grant(int itemId, int amount = 1);
+    static int inBackpack(int itemId);
+
+    // The server
+
+    server::LocalServer& server();
+    void stopServer();
+    /// On the same port and saves.
+    void startServer();
+    /// The server's complaints that hold `fragment` no longer fail the test.
+    void expectProblem(std::string_view fragment) { expectedProblems_.emplace_back(fragment); }
+
+    // A second start. The game's singletons last as long as the process, so this test runs again in a child process:
+    //
+    //     if (startName() == "warm") { return enterFarm(); }
+    //     enterFarm();
+    //     EXPECT_TRUE(startAgain("warm"));
+
+    /// Ends this game for good, and runs the child on its data folder, server and clock. True when the child passes.
+    [[nodiscard]] bool startAgain(std::string_view name);
+    /// Empty in the first process. A child cannot call `server()`.
+    const std::string& startName() const { return startName_; }
+
+private:
+    void applySettings(const Json& settings);
+    void waitForOtherThreads();
+    server::LocalServer::Traffic serverTraffic();
+    void serveChild(int channel);
+    void quit();
+
+    test::TemporaryFolder serverFolder_;
+    std::unique_ptr<server::LocalServer> server_;
+    int port_ = 0;
+    Texts problems_;
+    Texts expectedProblems_;
+
+    Application* application_ = nullptr;
+    bool quit_ = false;
+    std::string startName_;
+    /// In a child, the socket over which the first process reports its server's traffic.
+    int parentChannel_ = -1;
+};
+
+}  // namespace kyv
