@@ -1,0 +1,137 @@
+#include "engine/animation/Skeleton.h"
+#include "engine/io/Files.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/SceneFile.h"
+#include "tests/support/Harness.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr const char* kArt = R"(<package>
+  <def template="Dot" color="#ff0000"><rect x="10" y="4" width="6" height="8" fill="{color}"/></def>
+  <def template="Icon" glyph=""><emoji>{glyph}</emoji></def>
+  <color name="ink" value="#102030"/>
+  <style name="loud" picture="dot1" font-size="40" color="ink"/>
+  <sheet name="dots" preload="true">
+    <for i="1..2"><frame name="dot{i}" size="32 32" origin="0 0"><Dot/></frame></for>
+  </sheet>
+  <sheet name="more" preload="true"><icons prefix="item_">7 🥕</icons></sheet>
+  <skeleton path="spine/dot">
+    <bone name="body" x="5"><part size="32 32" origin="0 12"><Dot at="0 -12"/></part></bone>
+    <animation name="idle" seconds="2"><move bone="body" x="0 100" ease="linear"/></animation>
+  </skeleton>
+</package>)";
+
+class EngineBaker : public test::Harness {
+protected:
+    void write(const fs::path& name, std::string_view text) { files::writeAtomically(sources_.path() / name, text); }
+    void remove(const fs::path& name) { fs::remove(sources_.path() / name); }
+
+    /// What the baker said, after "failed: " if it did.
+    std::string bake(const fs::path& into) {
+        const fs::path said = dataFolder() / "said.txt";
+        const int status =
+            std::system(fmt::format("'{}' '{}' '{}' >'{}' 2>&1", (test::programFolder() / "kyv-bake").string(),
+                                    sources_.path().string(), into.string(), said.string())
+                            .c_str());
+        return (status == 0 ? "" : "failed: ") + files::read(said.string()).value_or("");
+    }
+    std::string bake() { return bake(baked()); }
+    fs::path baked() const { return dataFolder() / "baked"; }
+
+    static std::map<fs::path, std::string> contentsOf(const fs::path& folder) {
+        std::map<fs::path, std::string> contents;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                contents[entry.path().lexically_relative(folder)] = *files::read(entry.path().string());
+            }
+        }
+        return contents;
+    }
+
+private:
+    test::TemporaryFolder sources_;
+};
+
+TEST_F(EngineBaker, TheEngineReadsWhatItWrites) {
+    write("art/a.xml", kArt);
+    write("art/b.xml", R"(<package><sheet name="dots"><frame name="guest" size="4 4"/></sheet></package>)");
+    write("scenes/game/s.xml", R"(<scene><button name="go" style="loud" font-size="20">a &amp; b</button></scene>)");
+    ASSERT_THAT(bake(), testing::StartsWith("baked"));
+    files::addSearchPath(baked() / "package", true);
+    files::addSearchPath(baked() / "package/res", true);
+    EXPECT_EQ(files::read("plist.txt"), "plist/dots.plist\r\nplist/more.plist");
+
+    const Ref<Node> scene = scenes::load("game/s.csb");
+    auto* button = scene->childByName<ui::Button>("go");
+    ASSERT_TRUE(button && button->frame());
+    EXPECT_EQ(button->title().string(), "a & b");
+    EXPECT_EQ(button->frame()->trimmedBox(), Rect(10, 20, 6, 8));
+    EXPECT_EQ(frames::get("dot2")->rect, button->frame()->rect) << "frames drawn alike share their pixels";
+    EXPECT_TRUE(frames::find("guest"));
+
+    const Ref<Skeleton> skeleton = Skeleton::load("spine/dot");
+    skeleton->play("idle", true);
+    skeleton->update(1);
+    EXPECT_EQ(skeleton->bounds(), Rect(65, 0, 6, 8));
+
+    const Bitmap carrot = *Bitmap::decode(*files::read("plist/more.png"));
+    EXPECT_GT(std::ranges::count_if(carrot.pixels(), [](Color c) { return c.a == 255 && c.r > 200 && c.b < 80; }), 500);
+}
+
+TEST_F(EngineBaker, MakesOnlyWhatChangedAndEndsWhereAFreshBakeWould) {
+    write("art/a.xml", kArt);
+    write("art/b.xml", R"(<package><sheet name="gone"><frame name="g" size="4 4"/></sheet></package>)");
+    write("tables/t.json", "[1]");
+    bake();
+    EXPECT_EQ(bake(), "");
+
+    write("tables/t.json", "[2]");
+    remove("art/b.xml");
+    fs::remove(baked() / "package/res/plist/dots.png");
+    EXPECT_EQ(bake(), "baked 3 files\n") << "the table, and the sheet with its lost page";
+
+    bake(dataFolder() / "fresh");
+    EXPECT_TRUE(contentsOf(baked()) == contentsOf(dataFolder() / "fresh"));
+}
+
+TEST_F(EngineBaker, AMistakeStopsItWithFileAndLine) {
+    write("art/a.xml", kArt);
+    const auto inFrame = [](std::string_view svg) {
+        return fmt::format("<package><sheet name='s'><frame name='f' size='8 8'>\n{}</frame></sheet></package>", svg);
+    };
+    const struct {
+        std::string file, text, complaint;
+    } cases[] = {
+        {"art/x.xml", "<package>\n<sheet></package>", "closing tag"},
+        {"art/x.xml", inFrame("<rect width='{widht}'/>"), "widht"},
+        {"art/x.xml", inFrame("<Dot colour='#000'/>"), "colour"},
+        {"art/x.xml", inFrame("<Blot/>"), "Blot"},
+        {"art/x.xml", inFrame("<cirle/>"), "cirle"},
+        {"art/x.xml", "<package><sheet name='s'>\n<frame name='dot1' size='1 1'/></sheet></package>", "a.xml:7"},
+        {"art/x.xml", "<package><sheet name='s'><icons>1 🥕\n2 carrot</icons></sheet></package>", "emoji"},
+        {"art/x.xml", "<package>\n<picture path='../p.png' size='1 1'/></package>", "outside"},
+        {"art/x.xml",
+         "<package><skeleton path='s'><animation name='a'>\n<move bone='tail'/></animation></skeleton></package>",
+         "tail"},
+        {"sounds/x.xml",
+         "<package><bank path='b'><sound name='s'>\n<notes beat='1'>H4</notes></sound></bank></package>", "H4"},
+        {"scenes/x.xml", "<scene>\n<image picture='dot3'/></scene>", "dot3"},
+        {"scenes/x.xml", "<scene>\n<text style='quiet'/></scene>", "quiet"},
+        {"scenes/x.xml", "<scene>\n<text color='pink'/></scene>", "pink"},
+        {"scenes/x.xml", "<scene>\n<node pos='1,2'/></scene>", "pair"},
+        {"scenes/x.xml", "<scene>\n<node percent='3'/></scene>", "percent"},
+        {"tables/x.json", "[1,\n2,]", "Invalid"},
+    };
+    for (const auto& [file, text, complaint] : cases) {
+        write(file, text);
+        EXPECT_THAT(bake(), AllOf(testing::StartsWith("failed"), HasSubstr(file + ":2: error"), HasSubstr(complaint)));
+        remove(file);
+    }
+}
+
+}  // namespace
+}  // namespace engine
