@@ -96,7 +96,11 @@ void Outputs::removeStale() {
         if (claims_.contains(entry.first)) {
             return false;
         }
-        fs::remove(folder_ / entry.first);
+        // The file, and then each folder that it leaves empty.
+        std::error_code notEmpty;
+        for (fs::path path = entry.first; !path.empty() && !notEmpty; path = path.parent_path()) {
+            fs::remove(folder_ / path, notEmpty);
+        }
         return true;
     });
 }
