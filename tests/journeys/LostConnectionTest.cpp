@@ -1,0 +1,129 @@
+#include "actors/player/Player.h"
+#include "core/ObjectPass.h"
+#include "engine/io/Settings.h"
+#include "net/Endpoints.h"
+#include "net/WSManager.h"
+#include "tests/support/game/Journey.h"
+
+namespace kyv {
+namespace {
+
+/// Has the server cut the connection when it next gets a frame that starts so.
+void dropAt(server::LocalServer& server, std::string start) {
+    server.observeRequests([start = std::move(start), dropped = false](std::string_view frame) mutable {
+        return frame.starts_with(start) && !std::exchange(dropped, true);
+    });
+}
+
+TEST_F(Journey, LostConnection) {
+    enterFarm();
+    grant(12006, 7);
+    const std::size_t maps = game().mapTable.size();
+    const std::size_t objects = game().objectPass().size();
+    const Vec2 position = Player::instance->pos;
+
+    int logins = 1;
+    const auto expectBackInGameAfter = [&](int moreLogins) {
+        waitUntilLoaded();
+        // Long enough for a second reset to show itself.
+        runFor(3);
+        EXPECT_TRUE(game().isLoaded());
+        EXPECT_EQ(logCount("SEND AUTH"), logins += moreLogins);
+        EXPECT_EQ(views().getUiCounts(), 0);
+        EXPECT_FALSE(isShowing("reset"));
+        EXPECT_EQ(game().mapTable.size(), maps);
+        EXPECT_NEAR(game().objectPass().size(), objects, objects / 4 + 10);
+        EXPECT_EQ(Player::instance->pos, position);
+        EXPECT_EQ(inBackpack(12006), 7);
+    };
+
+    {
+        SCOPED_TRACE("in play");
+        server().dropConnections();
+        runFor(1);
+        EXPECT_EQ(textOf("reset/text"), "正在重新连接...");
+        snapshot("reconnecting");
+        waitForState(BootState::Reset);
+        expectBackInGameAfter(1);
+    }
+    // In the first batch, among the maps, in the last batch, and behind the loading screen of the running game.
+    for (const char* request : {"0024", "0002", "0025", "0097"}) {
+        SCOPED_TRACE(request);
+        server().dropConnections();
+        waitForState(BootState::Reset);
+        dropAt(server(), request);
+        step();
+        waitForState(BootState::Reset);
+        expectBackInGameAfter(2);
+    }
+    {
+        SCOPED_TRACE("at the login");
+        dropAt(server(), "1000");
+        server().dropConnections();
+        waitForState(BootState::WaitForRetry);
+        tap("btn_yes");
+        expectBackInGameAfter(2);
+    }
+    {
+        SCOPED_TRACE("the server is down");
+        stopServer();
+        waitForState(BootState::WaitForConnection);
+        step(590);
+        EXPECT_FALSE(isOpen(UINAME::CommomPop));
+        waitForState(BootState::WaitForRetry);
+        snapshot("retry");
+        tap(Vec2{20, 20});
+        ASSERT_TRUE(isOpen(UINAME::CommomPop)) << "only its buttons close the prompt";
+
+        tap("btn_yes");
+        waitForState(BootState::WaitForRetry);
+        startServer();
+        tap("btn_yes");
+        expectBackInGameAfter(1);
+    }
+    {
+        SCOPED_TRACE("a refused token");
+        server().revokeTokens(kAccount);
+        server().dropConnections();
+        waitForState(BootState::WaitForLogin);
+        runFor(3);
+        EXPECT_TRUE(isOpen(UINAME::LoginPhone));
+        EXPECT_EQ(views().getUiCounts(), 1);
+        EXPECT_EQ(credentials::load(kTokenKey), std::nullopt);
+
+        // As the login view leaves things.
+        game().loginToken = server().tokenFor(kAccount);
+        game().bootState = BootState::LoginDone;
+        expectBackInGameAfter(2);
+    }
+    {
+        SCOPED_TRACE("giving up");
+        stopServer();
+        waitForState(BootState::WaitForRetry);
+        tap("btn_no");
+        waitForState(BootState::WaitForLogin);
+        EXPECT_TRUE(isOpen(UINAME::LoginPhone));
+        EXPECT_EQ(views().getUiCounts(), 1);
+    }
+}
+
+TEST_F(Journey, LeavingForTheLoginResetsOnce) {
+    enterFarm();
+    game().resetGametoLogin();
+    waitForState(BootState::WaitForLogin);
+    EXPECT_TRUE(game().mapTable.empty());
+    EXPECT_EQ(game().objectPass().size(), 0u);
+
+    game().bootState = BootState::LoginDone;
+    waitUntilLoaded();
+    runFor(3);
+    EXPECT_EQ(logCount("SEND AUTH"), 2);
+
+    game().loginOut();
+    waitForState(BootState::WaitForLogin);
+    EXPECT_EQ(credentials::load(kTokenKey).value_or(""), "");
+    EXPECT_EQ(logCount("SEND AUTH"), 2);
+}
+
+}  // namespace
+}  // namespace kyv
