@@ -1,0 +1,123 @@
+#include "server/player/Catalogue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace server {
+namespace {
+
+constexpr float kQualityFactors[] = {0, 1, 1.4f, 1.96f};
+constexpr int kMaxAmount = 1'000'000;
+
+int numberAtStart(std::string_view text) {
+    int number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+std::map<int, Json> byKey(const Json& table, std::string_view key) {
+    std::map<int, Json> rows;
+    for (const Json& row : table.items()) {
+        rows[row[key].asInt()] = row;
+    }
+    return rows;
+}
+
+ItemInfo readItem(const Json& row) {
+    ItemInfo item;
+    item.id = row["itemId"].asInt();
+    item.type = row["type"].asInt();
+    item.stackable = row["stackable"].asBool();
+    item.level = row["level"].asInt();
+    item.purchaseLevel = row["purchaseLevel"].asInt();
+    item.price = row["price"]["money"].asInt();
+    for (const Json& part : row["price"]["items"].items()) {
+        item.priceItems[part["itemId"].asInt()] += part["amount"].asInt();
+    }
+    item.sellPrice = row["sellPrice"]["money"].asInt();
+    item.buyLimit = row["buyLimit"].asInt();
+    item.sellLimit = row["sellLimit"].asInt();
+    item.values = row["values"].asStrings();
+    item.tags = row["allTags"].asInts();
+    return item;
+}
+
+Recipe readRecipe(const Json& row) {
+    return {.id = row["id"].asInt(),
+            .type = row["type"].asInt(),
+            .buildings = row["require_id"].asInts(),
+            .productId = row["output"]["itemId"].asInt(),
+            .productAmount = row["output"]["amount"].asInt(),
+            .money = row["money"].asInt(),
+            .materials = readAmounts(row["recipe"].asString(), ','),
+            .cardExp = row["expchr"].asInt(),
+            .townExp = row["exptown"].asInt(),
+            .milliseconds = row["time"].asInt64(),
+            .blueprintId = row["blueprintItemId"].asInt()};
+}
+
+}  // namespace
+
+std::map<int, int> readAmounts(std::string_view text, char separator) {
+    std::map<int, int> amounts;
+    while (!text.empty()) {
+        const std::string_view entry = text.substr(0, text.find(separator));
+        text.remove_prefix(std::min(entry.size() + 1, text.size()));
+        const std::size_t colon = entry.find(':');
+        const int key = numberAtStart(entry);
+        const int amount = colon == entry.npos ? 0 : numberAtStart(entry.substr(colon + 1));
+        if (key < 1 || amount < 1 || amount > kMaxAmount - amounts[key]) {
+            return {};
+        }
+        amounts[key] += amount;
+    }
+    return amounts;
+}
+
+bool ItemInfo::hasTag(int tag) const { return std::ranges::find(tags, tag) != tags.end(); }
+
+int ItemInfo::value(std::size_t index) const { return index < values.size() ? numberAtStart(values[index]) : 0; }
+
+int ItemInfo::worth(int quality) const {
+    return static_cast<int>(std::lround(static_cast<float>(sellPrice) * kQualityFactors[std::clamp(quality, 0, 3)]));
+}
+
+Catalogue::Catalogue(const std::function<Json(std::string_view)>& table)
+    : townLevels(table("cityExp")["list"].asInts()),
+      cardLevels(table("cardExp")["list"].asInts()),
+      speedUpRate(table("dynamicCost").asInt()),
+      cards_(byKey(table("cards"), "id")),
+      accessories_(byKey(table("treasures"), "itemId")),
+      skillChecks_(byKey(table("skillChecks"), "checkid")),
+      skillEffects_(byKey(table("skillEffects"), "effectId")),
+      rarities_(byKey(table("getCardRarities"), "type")) {
+    const Rows types = byKey(table("itemTypeList"), "type");
+    for (const auto& [id, row] : byKey(table("items"), "itemId")) {
+        ItemInfo& info = items[id] = readItem(row);
+        info.sellable = rowOf(types, info.type)["sellable"].asInt() != 0;
+    }
+    for (const auto& [id, row] : byKey(table("recipes"), "id")) {
+        if (item(row["output"]["itemId"].asInt())) {
+            recipes[id] = readRecipe(row);
+        }
+    }
+}
+
+const ItemInfo* Catalogue::item(int id) const {
+    const auto found = items.find(id);
+    return found == items.end() ? nullptr : &found->second;
+}
+
+const Recipe* Catalogue::recipe(int id) const {
+    const auto found = recipes.find(id);
+    return found == recipes.end() ? nullptr : &found->second;
+}
+
+const Json& Catalogue::rowOf(const Rows& rows, int id) {
+    static const Json none;
+    const auto found = rows.find(id);
+    return found == rows.end() ? none : found->second;
+}
+
+}  // namespace server

@@ -1,0 +1,176 @@
+#include "server/player/Inventory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace server {
+
+Inventory::Inventory(const Catalogue& catalogue, const Json& saved) : Inventory(catalogue, saved["gridCount"].asInt()) {
+    for (const Json& record : saved["list"].items()) {
+        Stack stack{.itemId = record["itemId"].asInt(),
+                    .amount = record["amount"].asInt(),
+                    .quality = record["quality"].asInt(),
+                    .portalId = record["portalId"].asInt(-1),
+                    .objectId = record["objectId"].asInt(-1),
+                    .water = record["hp"].asInt()};
+        if (const Json& bait = record["filler"]; bait.isObject()) {
+            stack.bait = Stack::Bait{bait["itemId"].asInt(), bait["amount"].asInt(), bait["quality"].asInt()};
+        }
+        // An item that has left the table leaves the save too.
+        if (catalogue.item(stack.itemId)) {
+            stacks_[record["id"].asInt() - 1] = stack;
+        }
+    }
+}
+
+Json Inventory::toJson() const {
+    Json list = Json::array();
+    for (const auto& [slot, stack] : stacks_) {
+        Json record = Json::object({{"id", slot + 1},
+                                    {"type", infoAt(slot)->type},
+                                    {"itemId", stack.itemId},
+                                    {"amount", stack.amount},
+                                    {"quality", stack.quality},
+                                    {"portalId", stack.portalId},
+                                    {"objectId", stack.objectId},
+                                    {"hp", stack.water},
+                                    {"enable", true}});
+        if (const auto& bait = stack.bait) {
+            record.set("filler",
+                       Json::object({{"itemId", bait->itemId}, {"amount", bait->amount}, {"quality", bait->quality}}));
+        }
+        list.push(std::move(record));
+    }
+    return Json::object({{"gridCount", size_}, {"list", std::move(list)}});
+}
+
+Stack* Inventory::at(int slot) { return stacks_.contains(slot) ? &stacks_.at(slot) : nullptr; }
+
+const Stack* Inventory::at(int slot) const { return stacks_.contains(slot) ? &stacks_.at(slot) : nullptr; }
+
+const ItemInfo* Inventory::infoAt(int slot) const { return at(slot) ? catalogue_->item(at(slot)->itemId) : nullptr; }
+
+int Inventory::count(int itemId) const {
+    int total = 0;
+    for (const auto& [slot, stack] : stacks_) {
+        total += stack.itemId == itemId ? stack.amount : 0;
+    }
+    return total;
+}
+
+bool Inventory::has(const std::map<int, int>& amounts, int times) const {
+    return std::ranges::all_of(amounts, [&](const auto& wanted) {
+        const std::int64_t needed = std::int64_t{wanted.second} * times;
+        return needed >= 0 && count(wanted.first) >= needed;
+    });
+}
+
+int Inventory::stackLimit(int itemId) const {
+    const ItemInfo* info = catalogue_->item(itemId);
+    return !info ? 0 : info->stackable ? kMaxStack : 1;
+}
+
+int Inventory::roomFor(const Stack& incoming, const Stack& stack) const {
+    const bool alike = incoming.itemId == stack.itemId && incoming.quality == stack.quality;
+    return alike ? std::max(stackLimit(stack.itemId) - stack.amount, 0) : 0;
+}
+
+bool Inventory::fits(const Stack& incoming) const {
+    int room = (size_ - static_cast<int>(stacks_.size())) * stackLimit(incoming.itemId);
+    for (const auto& [slot, stack] : stacks_) {
+        room += stack.portalId == incoming.portalId ? roomFor(incoming, stack) : 0;
+    }
+    return incoming.amount <= room;
+}
+
+bool Inventory::put(Stack incoming) {
+    const int limit = stackLimit(incoming.itemId);
+    if (limit == 0 || incoming.amount < 0) {
+        return false;
+    }
+    int left = incoming.amount;
+    for (auto& [slot, stack] : stacks_) {
+        const int added = std::min(left, roomFor(incoming, stack));
+        stack.amount += added;
+        left -= added;
+    }
+    for (int slot = 0; slot < size_ && left > 0; ++slot) {
+        incoming.amount = std::min(left, limit);
+        if (stacks_.emplace(slot, incoming).second) {
+            left -= incoming.amount;
+        }
+    }
+    return left == 0;
+}
+
+bool Inventory::take(const std::map<int, int>& amounts, int times) {
+    if (!has(amounts, times)) {
+        return false;
+    }
+    for (const auto& [itemId, each] : amounts) {
+        int left = each * times;
+        for (auto& [slot, stack] : stacks_) {
+            const int taken = stack.itemId == itemId ? std::min(left, stack.amount) : 0;
+            stack.amount -= taken;
+            left -= taken;
+        }
+    }
+    std::erase_if(stacks_, [](const auto& entry) { return entry.second.amount == 0; });
+    return true;
+}
+
+bool Inventory::takeFrom(int slot, int amount) {
+    Stack* stack = at(slot);
+    if (!stack || amount < 1 || stack->amount < amount) {
+        return false;
+    }
+    stack->amount -= amount;
+    if (stack->amount == 0) {
+        stacks_.erase(slot);
+    }
+    return true;
+}
+
+bool Inventory::move(int from, int to) {
+    if (!at(from) || !exists(to)) {
+        return false;
+    }
+    if (at(to)) {
+        std::swap(*at(from), *at(to));
+    } else {
+        stacks_[to] = *at(from);
+        stacks_.erase(from);
+    }
+    return true;
+}
+
+bool Inventory::transfer(int slot, Inventory& target, int targetSlot, int amount) {
+    if (!at(slot) || !target.exists(targetSlot) || &target == this) {
+        return false;
+    }
+    Stack moved = *at(slot);
+    Stack* there = target.at(targetSlot);
+    if ((there && roomFor(moved, *there) < amount) || !takeFrom(slot, amount)) {
+        return false;
+    }
+    if (there) {
+        there->amount += amount;
+    } else {
+        moved.amount = amount;
+        target.stacks_[targetSlot] = moved;
+    }
+    return true;
+}
+
+void Inventory::sort() {
+    std::vector<Stack> all;
+    for (const auto& [slot, stack] : std::exchange(stacks_, {})) {
+        all.push_back(stack);
+    }
+    std::ranges::stable_sort(all, {}, [](const Stack& stack) { return std::pair(stack.itemId, -stack.quality); });
+    for (const Stack& stack : all) {
+        put(stack);
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "server/player/Catalogue.h"
+
+namespace server {
+
+/// What lies in one slot.
+struct Stack {
+    struct Bait {
+        int itemId = 0;
+        int amount = 0;
+        int quality = 1;
+    };
+
+    int itemId = 0;
+    int amount = 1;
+    int quality = 1;
+    /// The chest or the accessory that the item stands for; -1 for none.
+    int portalId = -1;
+    int objectId = -1;
+    /// In a watering can.
+    int water = 0;
+    std::optional<Bait> bait{};
+};
+
+/// The slots of a backpack or a chest, counted from 0. The client fills and empties its copy without asking, so each
+/// operation picks exactly the slots that the client's does.
+class Inventory {
+public:
+    static constexpr int kMaxStack = 99;
+
+    Inventory(const Catalogue& catalogue, int size) : catalogue_(&catalogue), size_(size) {}
+    /// From what `toJson` gave.
+    Inventory(const Catalogue& catalogue, const Json& saved);
+    /// As the client reads a backpack: {"gridCount", "list"}.
+    Json toJson() const;
+
+    int size() const { return size_; }
+    void grow(int slots) { size_ += slots; }
+    bool empty() const { return stacks_.empty(); }
+    /// Null when the slot is empty or does not exist.
+    Stack* at(int slot);
+    const Stack* at(int slot) const;
+    /// The table's row for what lies in `slot`, or null.
+    const ItemInfo* infoAt(int slot) const;
+    int count(int itemId) const;
+    /// Whether there are `times` the `amounts`, which are by item id.
+    bool has(const std::map<int, int>& amounts, int times = 1) const;
+
+    bool fits(const Stack& stack) const;
+    /// Tops up stacks of its kind, then fills empty slots. What finds no room is lost, and the answer is false.
+    bool put(Stack stack);
+    bool put(int itemId, int amount) { return put(Stack{.itemId = itemId, .amount = amount}); }
+    /// Takes all of it, in slot order, or nothing.
+    bool take(int itemId, int amount) { return take({{itemId, amount}}, 1); }
+    bool take(const std::map<int, int>& amounts, int times);
+    /// Takes all of it from one slot, or nothing.
+    bool takeFrom(int slot, int amount = 1);
+
+    /// Swaps two slots, of which the first is not empty.
+    bool move(int from, int to);
+    /// Moves part of a stack into an empty slot of `target`, or onto a stack of its kind with room for it.
+    bool transfer(int slot, Inventory& target, int targetSlot, int amount);
+    /// Orders by item id, the better quality first, and joins what stacks.
+    void sort();
+
+private:
+    bool exists(int slot) const { return slot >= 0 && slot < size_; }
+    int stackLimit(int itemId) const;
+    /// How much of `incoming` may join `stack`.
+    int roomFor(const Stack& incoming, const Stack& stack) const;
+
+    const Catalogue* catalogue_;
+    int size_ = 0;
+    std::map<int, Stack> stacks_;
+};
+
+}  // namespace server
