@@ -7,8 +7,10 @@
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
+#include "systems/cards/AccessoriesManager.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/missions/MissionSystem.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/objects/buildings/Box.h"
 
@@ -87,6 +89,26 @@ void WSManager::processGetItemInbox(const std::string& payload) {
     for (const Json& record : list.items()) {
         store(ItemProvider::instance->spawnFromRecord(record), box->slots);
     }
+}
+
+void WSManager::processDestroyBoxItem(const std::string& payload) {
+    if (payload == "ERROR") {
+        return showToast("销毁失败！");
+    }
+    const Fields fields(payload);
+    Box* box = MainGame::instance->getBox(fields.intAt(0));
+    const std::optional<int> wireSlot = box ? fields.intInRange(1, 1, box->slotCount()) : std::nullopt;
+    if (!wireSlot) {
+        return logRejected(WSCommand::DESTROY_BOX_ITEM, payload);
+    }
+    const std::unique_ptr<Item> item = std::move(box->slots[*wireSlot - 1]);
+    if (item && item->type == ItemType::Accessory) {
+        AccessoriesManager::instance->owned.erase(item->portalId);
+    }
+    if (std::ranges::none_of(box->slots, [](const auto& slot) { return slot != nullptr; })) {
+        MissionSystem::instance->emptybox(box->buildingId);
+    }
+    postEvent(GameCustomEvent::UPDATE_BACK_PACK);
 }
 
 void WSManager::processGetRecycleList(const std::string& payload, bool takeAll) {

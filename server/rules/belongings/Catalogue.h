@@ -1,17 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/io/Json.h"
+#include "server/core/Tables.h"
 
 namespace server {
-
-using engine::Json;
 
 /// The item types that the player's holdings treat specially.
 enum class Goods {
@@ -75,15 +72,14 @@ struct Recipe {
     int blueprintId = 0;
 };
 
-/// The tables that the rules about items, crafting and cards read. It does not change once made.
+/// The tables that the rules about items, crafting and cards read. Get it with `tables.get<Catalogue>()`.
 class Catalogue {
 public:
-    /// `table` gives a table by its file's name without ".json".
-    explicit Catalogue(const std::function<Json(std::string_view)>& table);
+    explicit Catalogue(const Tables& tables);
 
-    /// Null for an unknown id.
-    const ItemInfo* item(int id) const;
-    const Recipe* recipe(int id) const;
+    // An unknown id refuses the request.
+    const ItemInfo& item(int id) const;
+    const Recipe& recipe(int id) const;
 
     // Rows as the tables have them; a JSON null for an unknown id.
     const Json& card(int id) const { return rowOf(cards_, id); }
@@ -113,8 +109,7 @@ private:
     Rows rarities_;
 };
 
-/// Reads "1:5,2:8", or the same with another `separator`, adding up repeated keys. Empty when any of it is not two
-/// positive numbers.
+/// Reads "1:5,2:8", or the same with another `separator`, adding up repeated keys. Throws `Malformed`.
 std::map<int, int> readAmounts(std::string_view text, char separator);
 
 }  // namespace server

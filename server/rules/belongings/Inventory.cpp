@@ -1,33 +1,26 @@
-#include "server/player/Inventory.h"
+#include "server/rules/belongings/Inventory.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace server {
+namespace {
 
-Inventory::Inventory(const Catalogue& catalogue, const Json& saved) : Inventory(catalogue, saved["gridCount"].asInt()) {
-    for (const Json& record : saved["list"].items()) {
-        Stack stack{.itemId = record["itemId"].asInt(),
-                    .amount = record["amount"].asInt(),
-                    .quality = record["quality"].asInt(),
-                    .portalId = record["portalId"].asInt(-1),
-                    .objectId = record["objectId"].asInt(-1),
-                    .water = record["hp"].asInt()};
-        if (const Json& bait = record["filler"]; bait.isObject()) {
-            stack.bait = Stack::Bait{bait["itemId"].asInt(), bait["amount"].asInt(), bait["quality"].asInt()};
-        }
-        // An item that has left the table leaves the save too.
-        if (catalogue.item(stack.itemId)) {
-            stacks_[record["id"].asInt() - 1] = stack;
-        }
-    }
+int stackLimit(const Stack& stack) { return stack.stackable ? 99 : 1; }
+
+/// How much of `incoming` may join `stack`.
+int roomFor(const Stack& incoming, const Stack& stack) {
+    const bool alike = incoming.itemId == stack.itemId && incoming.quality == stack.quality;
+    return alike ? std::max(stackLimit(stack) - stack.amount, 0) : 0;
 }
 
-Json Inventory::toJson() const {
-    Json list = Json::array();
+}  // namespace
+
+Json Inventory::list() const {
+    Json records = Json::array();
     for (const auto& [slot, stack] : stacks_) {
         Json record = Json::object({{"id", slot + 1},
-                                    {"type", infoAt(slot)->type},
+                                    {"type", stack.itemId / 1000},
                                     {"itemId", stack.itemId},
                                     {"amount", stack.amount},
                                     {"quality", stack.quality},
@@ -39,16 +32,14 @@ Json Inventory::toJson() const {
             record.set("filler",
                        Json::object({{"itemId", bait->itemId}, {"amount", bait->amount}, {"quality", bait->quality}}));
         }
-        list.push(std::move(record));
+        records.push(std::move(record));
     }
-    return Json::object({{"gridCount", size_}, {"list", std::move(list)}});
+    return records;
 }
 
 Stack* Inventory::at(int slot) { return stacks_.contains(slot) ? &stacks_.at(slot) : nullptr; }
 
 const Stack* Inventory::at(int slot) const { return stacks_.contains(slot) ? &stacks_.at(slot) : nullptr; }
-
-const ItemInfo* Inventory::infoAt(int slot) const { return at(slot) ? catalogue_->item(at(slot)->itemId) : nullptr; }
 
 int Inventory::count(int itemId) const {
     int total = 0;
@@ -65,18 +56,8 @@ bool Inventory::has(const std::map<int, int>& amounts, int times) const {
     });
 }
 
-int Inventory::stackLimit(int itemId) const {
-    const ItemInfo* info = catalogue_->item(itemId);
-    return !info ? 0 : info->stackable ? kMaxStack : 1;
-}
-
-int Inventory::roomFor(const Stack& incoming, const Stack& stack) const {
-    const bool alike = incoming.itemId == stack.itemId && incoming.quality == stack.quality;
-    return alike ? std::max(stackLimit(stack.itemId) - stack.amount, 0) : 0;
-}
-
 bool Inventory::fits(const Stack& incoming) const {
-    int room = (size_ - static_cast<int>(stacks_.size())) * stackLimit(incoming.itemId);
+    int room = (size_ - static_cast<int>(stacks_.size())) * stackLimit(incoming);
     for (const auto& [slot, stack] : stacks_) {
         room += stack.portalId == incoming.portalId ? roomFor(incoming, stack) : 0;
     }
@@ -84,18 +65,14 @@ bool Inventory::fits(const Stack& incoming) const {
 }
 
 bool Inventory::put(Stack incoming) {
-    const int limit = stackLimit(incoming.itemId);
-    if (limit == 0 || incoming.amount < 0) {
-        return false;
-    }
-    int left = incoming.amount;
+    int left = std::max(incoming.amount, 0);
     for (auto& [slot, stack] : stacks_) {
         const int added = std::min(left, roomFor(incoming, stack));
         stack.amount += added;
         left -= added;
     }
     for (int slot = 0; slot < size_ && left > 0; ++slot) {
-        incoming.amount = std::min(left, limit);
+        incoming.amount = std::min(left, stackLimit(incoming));
         if (stacks_.emplace(slot, incoming).second) {
             left -= incoming.amount;
         }

@@ -1,14 +1,17 @@
-#include "server/player/Catalogue.h"
+#include "server/rules/belongings/Catalogue.h"
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+
+#include "server/core/Arguments.h"
 
 namespace server {
 namespace {
 
 constexpr float kQualityFactors[] = {0, 1, 1.4f, 1.96f};
-constexpr int kMaxAmount = 1'000'000;
+constexpr int kMaxAmount = 10'000;
 
 int numberAtStart(std::string_view text) {
     int number = 0;
@@ -61,16 +64,10 @@ Recipe readRecipe(const Json& row) {
 
 std::map<int, int> readAmounts(std::string_view text, char separator) {
     std::map<int, int> amounts;
-    while (!text.empty()) {
-        const std::string_view entry = text.substr(0, text.find(separator));
-        text.remove_prefix(std::min(entry.size() + 1, text.size()));
-        const std::size_t colon = entry.find(':');
-        const int key = numberAtStart(entry);
-        const int amount = colon == entry.npos ? 0 : numberAtStart(entry.substr(colon + 1));
-        if (key < 1 || amount < 1 || amount > kMaxAmount - amounts[key]) {
-            return {};
-        }
-        amounts[key] += amount;
+    for (Arguments entries(text, separator); !entries.atEnd();) {
+        Arguments entry(entries.field(), ':');
+        const int key = entry.integer(1, INT_MAX);
+        amounts[key] += entry.integer(1, kMaxAmount - amounts[key]);
     }
     return amounts;
 }
@@ -83,35 +80,35 @@ int ItemInfo::worth(int quality) const {
     return static_cast<int>(std::lround(static_cast<float>(sellPrice) * kQualityFactors[std::clamp(quality, 0, 3)]));
 }
 
-Catalogue::Catalogue(const std::function<Json(std::string_view)>& table)
-    : townLevels(table("cityExp")["list"].asInts()),
-      cardLevels(table("cardExp")["list"].asInts()),
-      speedUpRate(table("dynamicCost").asInt()),
-      cards_(byKey(table("cards"), "id")),
-      accessories_(byKey(table("treasures"), "itemId")),
-      skillChecks_(byKey(table("skillChecks"), "checkid")),
-      skillEffects_(byKey(table("skillEffects"), "effectId")),
-      rarities_(byKey(table("getCardRarities"), "type")) {
-    const Rows types = byKey(table("itemTypeList"), "type");
-    for (const auto& [id, row] : byKey(table("items"), "itemId")) {
+Catalogue::Catalogue(const Tables& tables)
+    : townLevels(tables.table("cityExp")["list"].asInts()),
+      cardLevels(tables.table("cardExp")["list"].asInts()),
+      speedUpRate(tables.table("dynamicCost").asInt()),
+      cards_(byKey(tables.table("cards"), "id")),
+      accessories_(byKey(tables.table("treasures"), "itemId")),
+      skillChecks_(byKey(tables.table("skillChecks"), "checkid")),
+      skillEffects_(byKey(tables.table("skillEffects"), "effectId")),
+      rarities_(byKey(tables.table("getCardRarities"), "type")) {
+    const Rows types = byKey(tables.table("itemTypeList"), "type");
+    for (const auto& [id, row] : byKey(tables.table("items"), "itemId")) {
         ItemInfo& info = items[id] = readItem(row);
         info.sellable = rowOf(types, info.type)["sellable"].asInt() != 0;
     }
-    for (const auto& [id, row] : byKey(table("recipes"), "id")) {
-        if (item(row["output"]["itemId"].asInt())) {
+    for (const auto& [id, row] : byKey(tables.table("recipes"), "id")) {
+        if (items.contains(row["output"]["itemId"].asInt())) {
             recipes[id] = readRecipe(row);
         }
     }
 }
 
-const ItemInfo* Catalogue::item(int id) const {
-    const auto found = items.find(id);
-    return found == items.end() ? nullptr : &found->second;
+const ItemInfo& Catalogue::item(int id) const {
+    require(items.contains(id), "no such item");
+    return items.at(id);
 }
 
-const Recipe* Catalogue::recipe(int id) const {
-    const auto found = recipes.find(id);
-    return found == recipes.end() ? nullptr : &found->second;
+const Recipe& Catalogue::recipe(int id) const {
+    require(recipes.contains(id), "no such recipe");
+    return recipes.at(id);
 }
 
 const Json& Catalogue::rowOf(const Rows& rows, int id) {

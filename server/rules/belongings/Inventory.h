@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
-#include "server/player/Catalogue.h"
+#include "server/rules/belongings/Catalogue.h"
 
 namespace server {
 
@@ -13,9 +14,16 @@ struct Stack {
         int itemId = 0;
         int amount = 0;
         int quality = 1;
+
+        void fields(auto& field) { field("itemId", itemId)("amount", amount)("quality", quality); }
     };
 
+    static Stack of(const ItemInfo& item, int amount = 1) {
+        return {.itemId = item.id, .stackable = item.stackable, .amount = amount};
+    }
+
     int itemId = 0;
+    bool stackable = false;
     int amount = 1;
     int quality = 1;
     /// The chest or the accessory that the item stands for; -1 for none.
@@ -24,28 +32,28 @@ struct Stack {
     /// In a watering can.
     int water = 0;
     std::optional<Bait> bait{};
+
+    void fields(auto& field) {
+        field("itemId", itemId)("stackable", stackable)("amount", amount)("quality", quality);
+        field("portalId", portalId)("objectId", objectId)("water", water)("bait", bait);
+    }
 };
 
 /// The slots of a backpack or a chest, counted from 0. The client fills and empties its copy without asking, so each
 /// operation picks exactly the slots that the client's does.
 class Inventory {
 public:
-    static constexpr int kMaxStack = 99;
-
-    Inventory(const Catalogue& catalogue, int size) : catalogue_(&catalogue), size_(size) {}
-    /// From what `toJson` gave.
-    Inventory(const Catalogue& catalogue, const Json& saved);
-    /// As the client reads a backpack: {"gridCount", "list"}.
-    Json toJson() const;
+    void fields(auto& field) { field("size", size_)("stacks", stacks_); }
+    /// The stacks as the client reads them.
+    Json list() const;
 
     int size() const { return size_; }
-    void grow(int slots) { size_ += slots; }
+    /// Never takes slots away.
+    void growTo(int size) { size_ = std::max(size_, size); }
     bool empty() const { return stacks_.empty(); }
     /// Null when the slot is empty or does not exist.
     Stack* at(int slot);
     const Stack* at(int slot) const;
-    /// The table's row for what lies in `slot`, or null.
-    const ItemInfo* infoAt(int slot) const;
     int count(int itemId) const;
     /// Whether there are `times` the `amounts`, which are by item id.
     bool has(const std::map<int, int>& amounts, int times = 1) const;
@@ -53,7 +61,6 @@ public:
     bool fits(const Stack& stack) const;
     /// Tops up stacks of its kind, then fills empty slots. What finds no room is lost, and the answer is false.
     bool put(Stack stack);
-    bool put(int itemId, int amount) { return put(Stack{.itemId = itemId, .amount = amount}); }
     /// Takes all of it, in slot order, or nothing.
     bool take(int itemId, int amount) { return take({{itemId, amount}}, 1); }
     bool take(const std::map<int, int>& amounts, int times);
@@ -69,11 +76,7 @@ public:
 
 private:
     bool exists(int slot) const { return slot >= 0 && slot < size_; }
-    int stackLimit(int itemId) const;
-    /// How much of `incoming` may join `stack`.
-    int roomFor(const Stack& incoming, const Stack& stack) const;
 
-    const Catalogue* catalogue_;
     int size_ = 0;
     std::map<int, Stack> stacks_;
 };

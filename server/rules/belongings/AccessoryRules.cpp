@@ -1,0 +1,114 @@
+// Accessories, which the protocol calls treasures.
+
+#include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
+
+namespace server {
+namespace {
+
+constexpr int kFeedExpByRarity[] = {100, 500, 1000};
+
+const Json& rowOf(Request& request, const Accessory& accessory) {
+    return catalogueOf(request).accessory(accessory.itemId);
+}
+
+Json describe(Request& request, int id) {
+    const Accessory& accessory = request.read<Roster>().accessories.at(id);
+    const Json& row = rowOf(request, accessory);
+    Json record = Json::object({{"id", id},
+                                {"itemId", accessory.itemId},
+                                {"name", row["name"]},
+                                {"rarity", row["rarity"]},
+                                {"exp", Json::object({{"value", accessory.experience}})},
+                                {"skill", describeSkill(row, accessory.rank)},
+                                {"levelLimitList", row["levelLimitList"]}});
+    for (const std::string ability : {"build", "stamina", "trade", "craft"}) {
+        record.set(ability, bonusOf(request, accessory, ability)).set(ability + "Max", row[ability + "Max"]);
+    }
+    return record;
+}
+
+/// The id of the accessory in a backpack slot, which gets its record now if it has none.
+int registerSlot(Request& request, int slot) {
+    require(!catalogueOf(request).accessory(itemInSlot(request, slot).id).isNull(), "that is no accessory");
+    Stack& stack = *request.edit<Backpack>().at(slot);
+    if (stack.portalId < 1) {
+        stack.portalId = request.edit<Roster>().addAccessory(stack.itemId);
+    }
+    return stack.portalId;
+}
+
+/// Uses up stones or other accessories for the accessory `id`, and returns the experience that they hold.
+int sacrifice(Request& request, int id, int slot, int amount) {
+    const ItemInfo& item = itemInSlot(request, slot);
+    const bool jewel = item.is(Goods::Accessory);
+    require(jewel ? request.read<Backpack>().at(slot)->portalId != id : item.is(Goods::UpgradeStone),
+            "an accessory cannot take that");
+    // A sacrificed accessory keeps its record, as on the client, so that both give the next one the same id.
+    takeFromSlot(request, slot, amount);
+    const int rarity = std::clamp(catalogueOf(request).accessory(item.id)["rarity"].asInt(), 0, 2);
+    return amount * (jewel ? kFeedExpByRarity[rarity] : item.value(0));
+}
+
+void getAccessories(Request& request) {
+    Json list = Json::array();
+    for (const auto& [id, accessory] : request.read<Roster>().accessories) {
+        list.push(describe(request, id));
+    }
+    request.reply(list);
+}
+
+void addAccessory(Request& request) {
+    const int slot = readSlot(request);
+    request.reply(std::to_string(slot + 1) + ',' + std::to_string(registerSlot(request, slot)));
+}
+
+void putOn(Request& request) {
+    Card& card = request.edit<Roster>().card(request.arguments.integer());
+    const int slot = readSlot(request);
+    require(card.accessoryId == 0, "the card wears one");
+    card.accessoryId = registerSlot(request, slot);
+    takeFromSlot(request, slot);
+}
+
+void takeOff(Request& request) {
+    Roster& roster = request.edit<Roster>();
+    Card& card = roster.card(request.arguments.integer());
+    Stack stack = Stack::of(catalogueOf(request).item(roster.accessory(card.accessoryId).itemId));
+    stack.portalId = std::exchange(card.accessoryId, 0);
+    require(give(request, stack), "the backpack is full");
+}
+
+void raiseClass(Request& request) {
+    const int id = request.arguments.integer();
+    Accessory& accessory = request.edit<Roster>().accessory(id);
+    require(accessory.rank < rowOf(request, accessory)["skill"]["levelLength"].asInt(), "it has its last class");
+    sacrifice(request, id, readSlot(request), 1);
+    ++accessory.rank;
+    request.reply(describe(request, id));
+}
+
+void feed(Request& request) {
+    const int id = request.arguments.integer();
+    Accessory& accessory = request.edit<Roster>().accessory(id);
+    for (const auto& [wireSlot, amount] : readAmounts(request.arguments.text(), '-')) {
+        accessory.experience += sacrifice(request, id, wireSlot - 1, amount);
+    }
+    const int highestLevel = rowOf(request, accessory)["levelLimitList"][accessory.rank - 1].asInt();
+    accessory.experience = std::min(accessory.experience, Accessory::experienceToFill(highestLevel));
+    request.reply(describe(request, id));
+}
+
+}  // namespace
+
+void addAccessoryRules(Rules& rules) {
+    rules.on(Command::GetTreasureList, getAccessories);
+    rules.on(Command::ItemAddTreasuresList, addAccessory);
+    rules.on(Command::WearTreasures, putOn);
+    rules.on(Command::UnloadTreasures, takeOff);
+    rules.on(Command::TreasureUpgrade, raiseClass);
+    rules.on(Command::TreasureAddExp, feed);
+}
+
+}  // namespace server
