@@ -389,6 +389,7 @@ public:
     void processGetBackpack(const std::string& payload, bool ignored);
     void processUnlockBackpackGrid(const std::string& payload);
     void processGetItemInbox(const std::string& payload);
+    void processDestroyBoxItem(const std::string& payload);
     void processGetRecycleList(const std::string& payload, bool takeAll);
     void processRewardCallback(const std::string& payload);
 

@@ -116,7 +116,7 @@ void decode(const Json& json, T& value) {
     } else if constexpr (Optional<T>) {
         value.reset();
         if (!json.isNull()) {
-            decode(json, value.emplace());
+            decode(json, value.emplace(typename T::value_type{}));
         }
     } else if constexpr (Pair<T>) {
         decode(json[0], value.first);

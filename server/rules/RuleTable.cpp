@@ -6,6 +6,11 @@ namespace server {
 void addSessionRules(Rules&);
 
 // Belongings
+void addBackpackRules(Rules&);
+void addShopRules(Rules&);
+void addCardRules(Rules&);
+void addAccessoryRules(Rules&);
+void addCraftRules(Rules&);
 
 // Progress
 
@@ -21,6 +26,11 @@ Rules allRules() {
              addSessionRules,
 
              // Belongings
+             addBackpackRules,
+             addShopRules,
+             addCardRules,
+             addAccessoryRules,
+             addCraftRules,
 
              // Progress
 

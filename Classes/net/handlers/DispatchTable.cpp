@@ -138,6 +138,7 @@ void WSManager::bindCallbacks() {
         {GET_PENDING_REWARD_LIST, own(&WSManager::processedHaveMonthCard)},
         {RECEIVE_PENDING_REWARD, own(&WSManager::processedMonthCardDaily)},
         {GET_ITEM_INBOX, own(&WSManager::processGetItemInbox)},
+        {DESTROY_BOX_ITEM, own(&WSManager::processDestroyBoxItem)},
         {GET_CARPET_POSITION_LIST, own(&WSManager::processGetCarpetPositionList)},
         {GET_ACHIEVEMENT_LIST, to(&AchievementManager::processGetAchievementData)},
         {RECEIVE_ACHIEVEMENT_ITEMS, to(&AchievementManager::processReceiveAchievement)},

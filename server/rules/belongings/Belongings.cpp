@@ -2,6 +2,7 @@
 
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/belongings/Workshop.h"
+#include "server/rules/progress/Progress.h"
 
 namespace server {
 namespace {
@@ -75,7 +76,13 @@ const ItemInfo& itemInSlot(Request& request, int slot) {
     return catalogueOf(request).item(stack->itemId);
 }
 
-bool give(Request& request, const Stack& stack) { return request.edit<Backpack>().put(stack); }
+bool give(Request& request, const Stack& stack) {
+    if (!request.edit<Backpack>().put(stack)) {
+        return false;
+    }
+    report(request, Deed::Obtain, stack.itemId, stack.amount);
+    return true;
+}
 
 bool give(Request& request, int itemId, int amount) {
     return give(request, Stack::of(catalogueOf(request).item(itemId), amount));
@@ -107,6 +114,11 @@ void addTownExp(Request& request, int amount) {
     if (const int after = townLevel(request); after > before) {
         request.push(Command::UserUpgradeCallback, after);
     }
+}
+
+void addBeauty(Request& request, int amount) {
+    raise(request.edit<Town>().beauty, amount);
+    report(request, Deed::BeautyInAll, 0, request.read<Town>().beauty);
 }
 
 bool addCopper(Request& request, int amount) {

@@ -25,10 +25,10 @@ struct Chest : Inventory {
 struct Town {
     static constexpr std::string_view kSection = "town";
 
-    /// The total; the level follows from it. Raise it with `addTownExp`.
+    // Change the first three through the functions below.
+    /// The total; the level follows from it.
     int experience = 0;
     int beauty = 0;
-    /// Raise it with `addCopper`.
     int copper = 0;
     int jade = 0;
     int friendCoins = 0;
@@ -74,6 +74,7 @@ int townLevel(Request& request);
 int copperCap(int townLevel);
 /// Pushes the news of a new level.
 void addTownExp(Request& request, int amount);
+void addBeauty(Request& request, int amount);
 /// False, and nothing is added, when the purse has reached its cap.
 bool addCopper(Request& request, int amount);
 // Each refuses the request when there is too little.

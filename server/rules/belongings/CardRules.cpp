@@ -6,6 +6,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Workshop.h"
+#include "server/rules/progress/Progress.h"
 
 namespace server {
 namespace {
@@ -82,6 +83,7 @@ void raiseClass(Request& request) {
     card.fragments -= needed.asInt();
     ++card.rank;
     request.push(Command::CardUpgradeCallback, describe(request, card));
+    report(request, Deed::LevelCard, card.id);
 }
 
 void setWorkSwitches(Request& request) {

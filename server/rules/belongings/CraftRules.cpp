@@ -5,6 +5,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Workshop.h"
+#include "server/rules/progress/Progress.h"
 
 namespace server {
 namespace {
@@ -87,10 +88,13 @@ void collect(Request& request) {
     if (recipe.isUpgrade()) {
         const Json building = rebuildAs(request, job.site, recipe.productId);
         request.reply(fmt::format("{},{},{}", taskId, job.site.mapId, building.dump()));
+        report(request, Deed::Upgrade, recipe.productId);
     } else {
         require(give(request, recipe.productId, recipe.productAmount * job.count), "the backpack is full");
         request.reply(taskId);
+        report(request, Deed::Craft, recipe.productId, recipe.productAmount * job.count);
     }
+    report(request, Deed::CraftedInAll, recipe.productId, workshop.history[recipe.productId]);
 
     // The client adds the town's experience by itself, and is sent the card's.
     const int townExp = recipe.townExp * job.count;

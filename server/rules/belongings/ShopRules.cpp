@@ -3,6 +3,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Progress.h"
 
 namespace server {
 namespace {
@@ -59,6 +60,7 @@ void buy(Request& request) {
     payCopper(request, std::int64_t{item.price} * amount);
     require(request.edit<Backpack>().take(item.priceItems, amount), "the price's items are missing");
     require(give(request, item.id, amount), "the backpack is full");
+    report(request, Deed::Buy, item.id, amount);
 }
 
 /// Takes goods out of a slot and returns what they are worth.
@@ -76,6 +78,7 @@ void sell(Request& request) {
     const ItemInfo& item = itemInSlot(request, slot);
     useQuota(item.sellLimit, todaysLedger(request).sold, item.id, amount);
     require(addCopper(request, handOver(request, slot, amount)), "the purse is full");
+    report(request, Deed::Sell, item.id, amount);
 }
 
 void recycle(Request& request) {

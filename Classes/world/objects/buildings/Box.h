@@ -29,7 +29,7 @@ public:
     /// Empties every slot.
     void clear();
     using Building::destroy;
-    /// Asks the server to destroy the slot's item, which stays until the server sends the chest again.
+    /// Asks the server to destroy the slot's item, which stays until the server confirms.
     bool destroy(int slot);
 
     std::vector<std::unique_ptr<Item>> slots;
