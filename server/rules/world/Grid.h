@@ -30,8 +30,8 @@ struct Block {
     /// The occupant's id in its list.
     int id = 0;
     bool blocked = false;
-    /// Nothing is farmed or placed in or beside water.
-    bool shore = false;
+    /// Nothing is farmed in or beside water, nor indoors.
+    bool barren = false;
     /// In an area that has not been bought.
     bool locked = false;
     /// An item id, or 0.
