@@ -1,0 +1,42 @@
+#include "server/rules/progress/Progress.h"
+
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
+
+namespace server {
+
+std::int64_t Tally::count(Deed deed, int id) const {
+    std::int64_t sum = 0;
+    if (const auto ofDeed = counts.find(deed); ofDeed != counts.end()) {
+        for (const auto& [countedId, amount] : ofDeed->second) {
+            sum += id == 0 || id == countedId ? amount : 0;
+        }
+    }
+    return sum;
+}
+
+void MissionLog::Ongoing::advance(const Goal& mission, Deed deed, int id, std::int64_t amount) {
+    for (int index = 0; index < std::ssize(mission.objectives); ++index) {
+        const Objective& objective = mission.objectives[index];
+        if (objective.accepts(deed, id) && progressOf(index) < objective.amount) {
+            progress[index] = isTotal(deed) ? amount : progressOf(index) + amount;
+        }
+    }
+}
+
+void report(Request& request, Deed deed, int id, std::int64_t amount) {
+    if (deed == Deed::FellTree) {
+        report(request, Deed::Chop, id, amount);
+    }
+    std::int64_t& count = request.edit<Tally>().counts[deed][id];
+    count = isTotal(deed) ? amount : count + amount;
+
+    const auto& missions = request.tables.get<Goals>().missions;
+    for (auto& [missionId, state] : request.edit<MissionLog>().ongoing) {
+        if (const auto mission = missions.find(missionId); mission != missions.end()) {
+            state.advance(mission->second, deed, id, amount);
+        }
+    }
+}
+
+}  // namespace server
