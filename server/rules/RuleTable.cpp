@@ -13,6 +13,9 @@ void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
 
 // Progress
+void addMissionRules(Rules&);
+void addAchievementRules(Rules&);
+void addCodexRules(Rules&);
 
 // The world
 
@@ -33,6 +36,9 @@ Rules allRules() {
              addCraftRules,
 
              // Progress
+             addMissionRules,
+             addAchievementRules,
+             addCodexRules,
 
              // The world
 

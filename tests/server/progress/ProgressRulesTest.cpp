@@ -1,0 +1,185 @@
+#include <gmock/gmock.h>
+
+#include "server/LocalServer.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/progress/Progress.h"
+#include "tests/support/Folders.h"
+
+namespace server {
+namespace {
+
+using Frames = std::vector<std::string>;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+/// These run on the sample's missions, achievements and collections.
+class ProgressRules : public testing::Test {
+protected:
+    ProgressRules() { restart(); }
+    void TearDown() override { EXPECT_EQ(server->problems(), Frames{}); }
+
+    void restart() {
+        server.reset();
+        Options options;
+        options.dataFolder = folder.path();
+        server.emplace(options);
+    }
+    Frames ask(std::string_view frame) { return server->ask("ann", frame); }
+    Json askJson(std::string_view frame) { return Json::parse(ask(frame).at(0).substr(5)); }
+    void act(const std::function<void(Request&)>& rule) { server->act("ann", rule); }
+    void deed(Deed done, int id, int amount) {
+        act([&](Request& request) { report(request, done, id, amount); });
+    }
+    /// The counters of an ongoing mission; empty for any other.
+    std::vector<int> progress(int missionId) { return rowOf("0057 ", missionId)["complete"].asInts(); }
+    Json rowOf(std::string_view listRequest, int id) {
+        const Json list = askJson(listRequest);
+        for (const Json& row : list.items()) {
+            if (row["id"].asInt() == id) {
+                return row;
+            }
+        }
+        return {};
+    }
+    Frames finishAsDeveloper(int missionId) {
+        ask(fmt::format("0053 {}", missionId));
+        ask(fmt::format("1012 1,{}", missionId));
+        return ask(fmt::format("0054 {}", missionId));
+    }
+    std::pair<int, int> copperAndJade() {
+        std::pair<int, int> purse;
+        act([&](Request& request) { purse = {request.read<Town>().copper, request.read<Town>().jade}; });
+        return purse;
+    }
+
+    test::TemporaryFolder folder;
+    std::optional<LocalServer> server;
+};
+
+TEST_F(ProgressRules, AMissionCountsFromItsStartAndPaysOnce) {
+    deed(Deed::CutGrass, 0, 2);
+    ask("0053 1002");
+    ask("0053 1001");
+    EXPECT_EQ(progress(1002), std::vector<int>{}) << "its prerequisite is open";
+    deed(Deed::FellTree, 18001, 1);
+    deed(Deed::FellTree, 18001, 1);
+    deed(Deed::CutGrass, 0, 2);
+    deed(Deed::BreakRock, 29001, 1);
+    ask("0107 1001,7,-1,-1,-1");
+    ask("0096 1001,4,9");
+
+    restart();
+    ask("0053 1001");
+    EXPECT_EQ(progress(1001), (std::vector{1, 1, 2}));
+    EXPECT_EQ(rowOf("0057 ", 1001)["talkProgress"].asInt(), 9);
+    EXPECT_EQ(ask("0054 1001"), Frames{"0054 ERROR"});
+
+    deed(Deed::CutGrass, 0, 1);
+    EXPECT_THAT(ask("0054 1001"), ElementsAre(StartsWith("0089 "), "0054 1001"));
+    EXPECT_EQ(ask("0054 1001"), Frames{"0054 ERROR"});
+    EXPECT_EQ(ask("0054 5"), Frames{"0054 ERROR"});
+    EXPECT_EQ(copperAndJade(), std::pair(550, 200));
+    EXPECT_EQ(ask("0055 "), Frames{"0055 [1001]"});
+    EXPECT_EQ(ask("0108 "), Frames{"0108 -1,7,-1,-1,-1"});
+    EXPECT_EQ(server->ask("bob", "0055 "), Frames{"0055 []"});
+}
+
+TEST_F(ProgressRules, WhatIsDoneWhileTheNextAcceptanceTravelsCounts) {
+    finishAsDeveloper(1001);
+    deed(Deed::Plant, 8001, 1);
+    deed(Deed::Plant, 8003, 1);
+    ask("0053 1002");
+    EXPECT_EQ(progress(1002), (std::vector{0, 1, 0}));
+}
+
+TEST_F(ProgressRules, TotalsCountFromBeforeTheMission) {
+    deed(Deed::SownInAll, 0, 6);
+    deed(Deed::SownInAll, 0, 7);
+    deed(Deed::Harvest, 10001, 1);
+    for (int id = 1001; id <= 1004; ++id) {
+        finishAsDeveloper(id);
+    }
+    EXPECT_EQ(progress(1005), (std::vector{7, 0}));
+    deed(Deed::SownInAll, 0, 8);
+    EXPECT_EQ(progress(1005), (std::vector{8, 0}));
+}
+
+TEST_F(ProgressRules, ARewardThatDoesNotFitWaits) {
+    finishAsDeveloper(1001);
+    act([](Request& request) {
+        while (give(request, 2001, 1)) {
+        }
+    });
+    EXPECT_EQ(finishAsDeveloper(1002), Frames{"0054 ERROR"});
+    act([](Request& request) { takeFromSlot(request, 0); });
+    EXPECT_EQ(ask("0054 1002").back(), "0054 1002");
+}
+
+TEST_F(ProgressRules, AMilestoneIsPaidOnceAndOnlyWhenReached) {
+    finishAsDeveloper(1001);
+    finishAsDeveloper(1002);
+    ask("0372 1002");
+    ask("0372 1003");
+    EXPECT_EQ(copperAndJade(), std::pair(600, 200));
+    finishAsDeveloper(1003);
+    ask("0372 1003");
+    ask("0372 1003");
+    EXPECT_EQ(copperAndJade(), std::pair(780, 205));
+}
+
+TEST_F(ProgressRules, AchievementsAddUpToTheirTab) {
+    deed(Deed::Craft, 35001, 4);
+    EXPECT_EQ(ask("0165 211"), Frames{"0165 ERROR"});
+    deed(Deed::Craft, 14001, 46);
+    EXPECT_EQ(rowOf("0164 ", 211).dump(), R"({"id":211,"toReceive":true,"complete":{"0":50},"require":{"0":5}})");
+    EXPECT_THAT(ask("0165 211"), ElementsAre(StartsWith("0089 "), "0165 211"));
+    EXPECT_EQ(ask("0165 200"), Frames{"0165 ERROR"});
+
+    restart();
+    EXPECT_FALSE(rowOf("0164 ", 211)["toReceive"].asBool());
+    EXPECT_EQ(ask("0165 211"), Frames{"0165 ERROR"});
+    EXPECT_EQ(ask("0165 212").back(), "0165 212");
+    EXPECT_EQ(ask("0165 200").back(), "0165 200");
+    EXPECT_EQ(copperAndJade().second, 200 + 5 + 10 + 30);
+}
+
+TEST_F(ProgressRules, TheCodexRemembersWhatWasGained) {
+    act([](Request& request) {
+        give(request, 10001, 9);
+        give(request, 12001, 1);
+        give(request, 8001, 1);
+    });
+    EXPECT_EQ(ask("0260 "), Frames{R"(0260 {"itemMap":{"10001":9,"12001":1},"cardList":[1,2]})"});
+    EXPECT_EQ(askJson("0311 ")["7"]["require"].dump(), R"({"12001":1,"12010":1})");
+    EXPECT_EQ(ask("0309 7"), Frames{"0309 ERROR"});
+    EXPECT_EQ(ask("0327 1"), Frames{"0327 ERROR"});
+
+    act([](Request& request) {
+        give(request, 10001, 1);
+        give(request, 12010, 1);
+    });
+    EXPECT_EQ(ask("0309 7").back(), "0309 7");
+    EXPECT_EQ(ask("0327 1").back(), "0327 1");
+    restart();
+    EXPECT_EQ(ask("0309 7"), Frames{"0309 ERROR"});
+    EXPECT_EQ(ask("0310 "), Frames{R"(0310 {"7":true})"});
+    EXPECT_EQ(ask("0326 "), Frames{R"(0326 {"1":true})"});
+    EXPECT_EQ(copperAndJade().second, 200 + 5 + 2);
+}
+
+TEST_F(ProgressRules, MarksAreKept) {
+    ask("0320 7:42,0");
+    ask("0320 10:0,0");
+    ask("0320 7:42,1");
+    restart();
+    EXPECT_EQ(ask("0321 "), Frames{R"(0321 {"10:0":0,"7:42":1})"});
+}
+
+TEST_F(ProgressRules, ALevelNamesWhatItUnlocks) {
+    EXPECT_EQ(ask("0323 2"), Frames{R"(0323 {"hint":{"0":"32002"}})"});
+    EXPECT_EQ(ask("0323 5"), Frames{R"(0323 {"hint":{"0":"22001,22002,22008,22009"}})"});
+    EXPECT_EQ(ask("0323 40"), Frames{R"(0323 {"hint":{}})"});
+}
+
+}  // namespace
+}  // namespace server
