@@ -1,0 +1,156 @@
+#include "engine/core/Random.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Stage.h"
+#include "tests/support/game/MapTest.h"
+#include "world/terrain/Autotile.h"
+#include "world/terrain/FarmlandProvider.h"
+
+namespace kyv {
+namespace {
+
+using TerrainTest = test::MapTest;
+using Ground = TerrainLayer;
+
+std::string allFrames(const GameMap& map) {
+    std::string text;
+    for (int layer = 0; layer < kTerrainLayerCount; ++layer) {
+        for (int index = 0; index < map.width * map.height; ++index) {
+            text += map.getTerrainFrameName(static_cast<Ground>(layer), index % map.width, index / map.width);
+            text += index % map.width == map.width - 1 ? '\n' : '|';
+        }
+    }
+    return text;
+}
+
+TEST_F(TerrainTest, ACellShowsThePictureOfItsNeighbours) {
+    const struct {
+        std::vector<std::string> rows;
+        Ground layer;
+        std::string_view frame;
+        std::string_view overlay;
+    } cases[] = {
+        {{"~~~", "~.~", "~~~"}, Ground::Base, "base_0", ""},
+        {{"...", ".~.", "..."}, Ground::Base, "water_8", ""},
+        {{"...", ". .", "..."}, Ground::Base, "", ""},
+        {{".sm", "s.m", "..."}, Ground::Base, "land_8", ""},
+        {{"..~", "..~", "~~~"}, Ground::Base, "base_11", "base_overlay_11"},
+        {{"~..", "...", "..."}, Ground::Base, "base_254", ""},
+        {{"~~", "~."}, Ground::Base, "base_208", "base_overlay_208"},  // Beyond the edge is land...
+        {{"..", ".f"}, Ground::Farm, "farm_0", ""},                    // ...but no farmland.
+        {{"ff.", "ff.", "..."}, Ground::Farm, "farm_11", ""},
+        {{"f.f", ".f.", "f.f"}, Ground::Farm, "farm_0", ""},
+        {{"fff", "fff", "fff"}, Ground::Farm, "farm_255_8", ""},
+        {{".s.", "msm", "..."}, Ground::Terrain, "terrain_1_2", "terrain_1_overlay_2"},
+        {{"sss", "mmm", "mm."}, Ground::Terrain, "terrain_2_120", "terrain_2_overlay_120"},
+        {{"...", ".rr", ".r."}, Ground::Road, "road_25001_80", "road_25001_overlay_80"},
+    };
+    for (const auto& [rows, layer, frame, overlay] : cases) {
+        SCOPED_TRACE(testing::PrintToString(rows));
+        const GameMap& map = addMap(1, rows);
+        EXPECT_EQ(map.getTerrainFrameName(layer, 1, 1), frame);
+        EXPECT_EQ(map.getTerrainFrameName(overlayOf(layer), 1, 1), overlay);
+    }
+}
+
+TEST(Autotile, MasksAndKeypadCodesBothComeToFortySevenPictures) {
+    constexpr int kKeypad[] = {7, 8, 9, 4, 6, 1, 2, 3};
+    std::map<int, int> numberByMask;
+    std::set<int> numbers;
+    for (int mask = 0; mask <= kFullMask; ++mask) {
+        std::vector<int> codes;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (mask >> bit & 1) {
+                codes.push_back(kKeypad[bit]);
+            }
+        }
+        const int number = FarmlandProvider::getFarmlandNumber(codes);
+        EXPECT_EQ(numberByMask.try_emplace(reduceMask(mask), number).first->second, number) << mask;
+        numbers.insert(number);
+    }
+    EXPECT_EQ(numberByMask.size(), 47u);
+    EXPECT_EQ(numbers.size(), 47u);
+    EXPECT_EQ(numberByMask[0], 1);
+    EXPECT_EQ(numberByMask[kFullMask], 47);
+}
+
+TEST_F(TerrainTest, LocalEditsLookLikeAFreshTiling) {
+    GameMap& map = addMap(1, 9, 9);
+    Random random(5);
+    for (int count = 0; count < 300; ++count) {
+        const int col = random.below(9);
+        const int row = random.below(9);
+        const auto ground = static_cast<BlockType>(std::array{1, 1, 2, 3, 5}[random.below(5)]);
+        switch (random.below(5)) {
+            case 0: map.hoeTile(col, row, random.below(4), 1, 2); break;
+            case 1: map.spawnRoadtile(col, row, 25001 + random.below(2)); break;
+            case 2: map.shoveTile(col, row, random.below(4), 3, 1); break;
+            default: map.editMap(col, row, ground, true);
+        }
+        if (count % 10 == 9) {
+            const std::string edited = allFrames(map);
+            map.refreshMap();
+            ASSERT_EQ(edited, allFrames(map)) << "after " << count << " edits";
+        }
+    }
+}
+
+TEST_F(TerrainTest, NewWaterTurnsItsBanksToGrassAndTellsTheServerOfThemFirst) {
+    GameMap& map = addMap(1, {"s..", ".s.", "~.m"});
+    map.editMap(1, 1, BlockType::Sand, true);
+    EXPECT_THAT(sent(), testing::IsEmpty());
+
+    map.editMap(1, 1, BlockType::Water, true);
+    EXPECT_THAT(sent(), testing::ElementsAre(testing::EndsWith(" 0,0,1"), testing::EndsWith(" 2,2,1"),
+                                             testing::EndsWith(" 1,1,3")));
+    EXPECT_TRUE(map.getMapBlock(1, 1)->blocked);
+    EXPECT_TRUE(map.getMapBlock(2, 0)->noFarm);
+
+    map.editMap(1, 1, BlockType::Grass, true);
+    EXPECT_FALSE(map.getMapBlock(1, 1)->blocked);
+    EXPECT_FALSE(map.getMapBlock(2, 0)->noFarm);
+    EXPECT_TRUE(map.getMapBlock(0, 1)->noFarm) << "still beside the other water";
+}
+
+TEST_F(TerrainTest, ARefusedEditSaysWhy) {
+    GameMap& map = addMap(1, {"r.f...~", "r......"});
+    map.changeLockCount({0, 0}, {0, 0}, 1);
+    map.getMapBlock(0, 1)->carpetId = 1;
+    const struct {
+        MapCell cell;
+        BlockType ground;
+        std::string_view toast;
+    } cases[] = {
+        {{0, 0}, BlockType::Sand, "该区域尚未解锁！"},         {{0, 1}, BlockType::Sand, "请先移除地毯！"},
+        {{2, 0}, BlockType::Sand, "该先移除地块设施！"},       {{3, 1}, BlockType::Water, "水面地块周围必须空旷！"},
+        {{5, 1}, BlockType::Sand, "水域周围不可布置此地块！"}, {{7, 0}, BlockType::Sand, "该区域不可编辑！"},
+    };
+    for (const auto& [cell, ground, toast] : cases) {
+        EXPECT_FALSE(map.checkMapEditable(cell.col, cell.row, ground));
+        EXPECT_EQ(logCount(toast), 1) << toast;
+    }
+    EXPECT_TRUE(map.checkMapEditable(5, 1, BlockType::Water));
+    EXPECT_TRUE(map.checkMapEditable(6, 0, BlockType::Sand)) << "a lone pool may be filled";
+}
+
+TEST_F(TerrainTest, OnlyTheGroundAroundTheViewIsDrawn) {
+    GameMap& map = addMap(1, 128, 128);
+    Camera& camera = scene().add<Camera>(unsigned{kWorldCameraMask});
+    for (const Vec2 corner : {Vec2{0, -1080}, Vec2{9000, -9000}}) {
+        camera.setPosition(corner);
+        step();
+        Stage::get().compose();
+        EXPECT_EQ(Stage::get().statistics().drawCalls, 1);
+        EXPECT_LT(Stage::get().statistics().vertices, 4000u);
+    }
+    map.editMap(75, 66, BlockType::Water, true);
+    const Bitmap picture = render();
+    const Vec2 pool = camera.worldToScreen({75.5f * kTileSize, -66.5f * kTileSize});
+    const Color water = picture.at(static_cast<int>(pool.x), picture.height() - static_cast<int>(pool.y));
+    EXPECT_GT(water.b, water.g);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}}) {
+        EXPECT_GT(picture.at(x, y).g, picture.at(x, y).b + 40) << "grass up to " << x << ',' << y;
+    }
+}
+
+}  // namespace
+}  // namespace kyv
