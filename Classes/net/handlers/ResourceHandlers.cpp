@@ -67,8 +67,8 @@ void reportDeath(Kind kind, std::int64_t mapId, std::int64_t objectId, std::int6
     }
     MapObject* object = map->getObject(kind, static_cast<int>(objectId));
     if (!object) {
-        return log::warning("map {}: object {} of kind {} is reported dead but unknown", mapId, objectId,
-                            static_cast<int>(kind));
+        return log::warning("a reply names object {} of kind {} on map {}, which is missing", objectId,
+                            static_cast<int>(kind), mapId);
     }
     object->deathPending = true;
     object->diedByOther |= userId != MainGame::instance->userId;

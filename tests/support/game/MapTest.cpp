@@ -2,38 +2,15 @@
 
 #include "core/MainGame.h"
 #include "core/ObjectPass.h"
-#include "engine/io/Files.h"
-#include "engine/io/Json.h"
-#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Stage.h"
-#include "foundation/Fields.h"
-#include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
-#include "net/storage/ConfigTables.h"
-#include "world/objects/buildings/BuildingDataProvider.h"
 
 namespace test {
 
 using namespace kyv;
 
 MapTest::MapTest() {
-    files::addSearchPath("res");
-    files::addSearchPath("res/plist");
-    for (const std::string& line : Fields(files::read("plist.txt").value_or(""), '\n')) {
-        if (line.ends_with(".plist")) {
-            frames::loadSheet(line);
-        }
-    }
-    constexpr std::array<std::string_view, 4> kNeeded{"/treeTypeList", "/itemTypeList", "/items", "/buildingData"};
-    for (const ConfigTable& table : configTables()) {
-        if (contains(kNeeded, table.path)) {
-            const std::string file = fmt::format("package/tables{}.json", table.path);
-            const std::string text = files::read((sourceFolder() / file).string()).value();
-            table.parse(text, Json::parse(text));
-        }
-    }
-    BuildingDataProvider::instance->loadJson();
-    SoundSystem::init();
+    loadSampleData();
     MainGame::instance->userId = kUserId;
     MainGame::instance->season = 0;
 }
@@ -42,7 +19,6 @@ MapTest::~MapTest() {
     for (const auto& [id, map] : MainGame::instance->mapTable) {
         map->eradicate();
     }
-    SoundSystem::release();
 }
 
 GameMap& MapTest::addMap(int mapId, int columns, int rows) {

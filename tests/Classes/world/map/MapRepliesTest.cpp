@@ -97,13 +97,12 @@ TEST_F(MapRepliesTest, ABadRecordIsRefusedWithALogLineAndChangesNothing) {
         "0067 1,3,[39001]",
         "0301 ERROR",
     };
+    const auto complaints = [this] { return logCount("refused") + logCount("a reply names") + logCount("ejected"); };
     for (const std::string& frame : frames) {
         SCOPED_TRACE(frame);
-        int warnings = 0;
-        log::setObserver([&](log::Level level, std::string_view) { warnings += level == log::Level::Warning; });
+        const int earlier = complaints();
         receive(frame);
-        log::setObserver({});
-        EXPECT_GT(warnings, 0);
+        EXPECT_GT(complaints(), earlier);
         stepMap(map);
         ASSERT_EQ(describe(map), before);
     }

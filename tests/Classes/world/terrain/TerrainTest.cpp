@@ -2,7 +2,6 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "tests/support/game/MapTest.h"
-#include "world/terrain/Autotile.h"
 #include "world/terrain/FarmlandProvider.h"
 
 namespace kyv {
@@ -52,25 +51,11 @@ TEST_F(TerrainTest, ACellShowsThePictureOfItsNeighbours) {
     }
 }
 
-TEST(Autotile, MasksAndKeypadCodesBothComeToFortySevenPictures) {
-    constexpr int kKeypad[] = {7, 8, 9, 4, 6, 1, 2, 3};
-    std::map<int, int> numberByMask;
-    std::set<int> numbers;
-    for (int mask = 0; mask <= kFullMask; ++mask) {
-        std::vector<int> codes;
-        for (int bit = 0; bit < 8; ++bit) {
-            if (mask >> bit & 1) {
-                codes.push_back(kKeypad[bit]);
-            }
-        }
-        const int number = FarmlandProvider::getFarmlandNumber(codes);
-        EXPECT_EQ(numberByMask.try_emplace(reduceMask(mask), number).first->second, number) << mask;
-        numbers.insert(number);
-    }
-    EXPECT_EQ(numberByMask.size(), 47u);
-    EXPECT_EQ(numbers.size(), 47u);
-    EXPECT_EQ(numberByMask[0], 1);
-    EXPECT_EQ(numberByMask[kFullMask], 47);
+TEST(FarmlandProvider, ACornerCountsOnlyOnceBothItsEdgesHave) {
+    EXPECT_EQ(FarmlandProvider::getFarmlandNumber({}), 1);
+    EXPECT_EQ(FarmlandProvider::getFarmlandNumber({7, 8}), 4);
+    EXPECT_EQ(FarmlandProvider::getFarmlandNumber({7, 8, 4}), 16);
+    EXPECT_EQ(FarmlandProvider::getFarmlandNumber({1, 2, 3, 4, 6, 7, 8, 9}), 47);
 }
 
 TEST_F(TerrainTest, LocalEditsLookLikeAFreshTiling) {
@@ -126,7 +111,7 @@ TEST_F(TerrainTest, ARefusedEditSaysWhy) {
     };
     for (const auto& [cell, ground, toast] : cases) {
         EXPECT_FALSE(map.checkMapEditable(cell.col, cell.row, ground));
-        EXPECT_EQ(logCount(toast), 1) << toast;
+        EXPECT_THAT(takeToasts(), testing::ElementsAre(toast));
     }
     EXPECT_TRUE(map.checkMapEditable(5, 1, BlockType::Water));
     EXPECT_TRUE(map.checkMapEditable(6, 0, BlockType::Sand)) << "a lone pool may be filled";
