@@ -46,6 +46,7 @@ TEST_F(GameMapTest, AMapFileGivesFloorAndPropsButOutdoorsNoFloor) {
         }
         return Json::object({{"name", name}, {"data", b64encode(bytes)}});
     };
+    frames::add("prop_12001", frames::get("item_12001"));
     provideFile("maps/gidmap.xml", R"(<GidMap><entry gid="0" itemId="12001"/><other gid="0" itemId="1"/></GidMap>)");
     const Json tilesets =
         Json::parse(R"([{"source":"interior.tsj","firstgid":1},{"source":"objects.tsx","firstgid":50}])");

@@ -220,10 +220,8 @@ TEST_F(MapRepliesTest, ABuildingWithADoorGetsAnInteriorAndAnUpgradeReplacesIt) {
 TEST_F(MapRepliesTest, AnAreaIsUnlockedOnceHoweverOftenTheServerSaysSo) {
     GameMap& map = addMap(5, 6, 1);
     MainGame::instance->currentMap = &map;
-    for (int area = 1; area <= 2; ++area) {
-        frames::add(fmt::format("cloud/cloud_5_{}.png", area), frames::get("item_12001"));
-    }
     MapUnlockManager& areas = *MapUnlockManager::instance;
+    areas.entries.clear();
     areas.parseJson(Json::parse(R"([{"id":1,"mapId":5,"start":{"x":0},"end":{"x":3}},
                                     {"id":2,"mapId":5,"start":{"x":3},"end":{"x":900,"y":900}},
                                     {"id":3,"mapId":77},{"id":4,"mapId":77}])"));
@@ -231,17 +229,17 @@ TEST_F(MapRepliesTest, AnAreaIsUnlockedOnceHoweverOftenTheServerSaysSo) {
         return std::array{map.getLockCount(0, 0), map.getLockCount(3, 0), map.getLockCount(5, 0)};
     };
     areas.apply();
-    areas.createCloud();
-    const std::size_t clouds = map.objectsOf(Kind::Static).size();
     EXPECT_EQ(counts(), (std::array{1, 2, 1}));
+
+    receive("0299 [2,2,3,4,40]");
+    EXPECT_EQ(counts(), (std::array{1, 1, 0}));
+    EXPECT_EQ(areas.showUnlockView(5, 3, 0), 1);
+    EXPECT_EQ(map.objectsOf(Kind::Static).size(), 1u) << "the cloud of area 1";
 
     const std::vector<int>& unlocked = listen(GameCustomEvent::UNLOCK_MAP);
     receive("0301 1");
-    EXPECT_EQ(map.objectsOf(Kind::Static).size(), clouds - 1);
-    receive("0299 [1,1,3,4,40]");
-    EXPECT_EQ(map.objectsOf(Kind::Static).size(), 1u);
-    EXPECT_EQ(counts(), (std::array{0, 1, 1}));
-    EXPECT_EQ(areas.showUnlockView(5, 3, 0), 2);
+    EXPECT_EQ(counts(), (std::array{0, 0, 0}));
+    EXPECT_TRUE(map.objectsOf(Kind::Static).empty());
     EXPECT_THAT(unlocked, testing::ElementsAre(1));
 
     // After a new login the maps are fresh, and the old flags must not swallow the server's list.
