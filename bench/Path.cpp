@@ -68,9 +68,11 @@ TEST(WorldFigure, path) {
                                  false);
         },
         [&] {
-            boost::dijkstra_shortest_paths(
-                graph, kTarget.row * kSide + kTarget.col,
-                boost::weight_map(boost::get(&Step::cost, graph)).distance_map(distances.data()).distance_inf(kNoPath));
+            boost::dijkstra_shortest_paths(graph, kTarget.row * kSide + kTarget.col,
+                                           boost::weight_map(boost::get(&Step::cost, graph))
+                                               .distance_map(boost::make_iterator_property_map(
+                                                   distances.begin(), boost::get(boost::vertex_index, graph)))
+                                               .distance_inf(kNoPath));
         });
     for (int index = 0; index < kSide * kSide; ++index) {
         ASSERT_EQ(map->getHeatValue(kPlayerPathfindingId, index % kSide, index / kSide), distances[index]) << index;
