@@ -35,7 +35,10 @@ protected:
         for (; !requests.empty(); requests = sent()) {
             for (const std::string& request : requests) {
                 for (const std::string& reply : server_.ask(kAccount, request)) {
-                    receive(reply);
+                    // A new level would open its screen.
+                    if (!reply.starts_with("0318")) {
+                        receive(reply);
+                    }
                 }
             }
         }

@@ -1,0 +1,92 @@
+#include "actors/npc/Npc.h"
+#include "engine/render/SpriteFrame.h"
+#include "foundation/Tables.h"
+#include "systems/mailbox/MailBoxSystem.h"
+#include "systems/team/SocializeSystem.h"
+#include "tests/support/game/MapTest.h"
+#include "world/objects/buildings/Building.h"
+
+namespace kyv {
+namespace {
+
+class TeamHome : public test::MapTest {
+protected:
+    TeamHome() {
+        for (const char* name : {"baifanghaoyou", "jiantoupiao", "ruzhudnegji", "touxiangk"}) {
+            frames::add(fmt::format("ui/socializeSystem/{}.png", name), frames::get("item_12001"));
+        }
+    }
+
+    Building& put(int id, int itemId) {
+        const Ref<Building> building = Building::create();
+        building->setId(id);
+        building->buildingId = itemId;
+        building->setPosition({1000, -2000});
+        home.registerObject(MapObjectKind::Building, id, building);
+        return *building;
+    }
+
+    SocializeSystem& team = *SocializeSystem::instance;
+    GameMap& home = addMap(kTeamHomeMapId, 4, 4);
+};
+
+TEST_F(TeamHome, EveryHouseButThePlayersOwnIsMarked) {
+    const std::array houses{&put(1, 36375), &put(2, 36376), &put(3, 36378)};
+    const auto marked = [&] {
+        team.onPartyMapFresh();
+        std::vector<bool> shown;
+        for (const Building* house : houses) {
+            shown.push_back(house->getPartyBuildingMark()->isVisible());
+        }
+        return shown;
+    };
+    EXPECT_EQ(marked(), (std::vector{false, true, true}));
+    EXPECT_EQ(houses[0]->getPartyBuildingJiantou()->position(), Vec2(1128, -1683));
+    const std::size_t nodes = home.children().size();
+
+    team.memberIds = team.seatOwners = {12, kUserId};
+    EXPECT_EQ(marked(), (std::vector{true, false, true}));
+    EXPECT_EQ(home.children().size(), nodes);
+}
+
+TEST_F(TeamHome, PortraitsFollowTheMembers) {
+    put(1, SocializeSystem::kCheckInBuildingId);
+    team.members.assign(3, {12, 0, "", 1, false, "", 1});
+    team.refreshMapByMember();
+    EXPECT_EQ(home.childByTag(2)->position(), Vec2(1160, -1658));
+    EXPECT_EQ(home.childByTag(3)->position(), Vec2(1224, -1632));
+
+    team.members.resize(1);
+    team.refreshMapByMember();
+    EXPECT_EQ(home.childByTag(1)->position(), Vec2(1192, -1632));
+    EXPECT_EQ(home.childByTag(2), nullptr);
+}
+
+TEST_F(TeamHome, WhoDeclinedThePartyWearsNoIcon) {
+    game().currentMap.reset();
+    std::vector<Ref<Sprite>> icons;
+    for (int userId : {12, 13}) {
+        const Ref<Npc> figure = make<Npc>();
+        icons.push_back(figure->partyIcon = make<Sprite>());
+        home.registerObject(MapObjectKind::Npc, kOtherPlayerIdBase + userId, figure);
+    }
+    team.parties = {{1, 1, 0, 0, PartyState::Running, {12}}};
+    team.partying = true;
+    team.freshAllMemberPartyIcon();
+    EXPECT_FALSE(icons[0]->isVisible());
+    EXPECT_TRUE(icons[1]->isVisible());
+}
+
+TEST_F(TeamHome, TheMailboxListsTheOrderBoardWhileItStands) {
+    MailBoxSystem& mailbox = *MailBoxSystem::instance;
+    dispatchitemCenterList = {22777};
+    EXPECT_FALSE(mailbox.isDispathCenter());
+    put(4, 22001);
+    put(5, 22777);
+    EXPECT_EQ(mailbox.getDispathCenterBuildId(), 5);
+    EXPECT_TRUE(mailbox.isDispathCenter());
+    EXPECT_EQ(mailbox.getTypeList().at(1).view, UINAME::DispatchCenter);
+}
+
+}  // namespace
+}  // namespace kyv
