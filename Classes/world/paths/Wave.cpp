@@ -1,6 +1,8 @@
 #include "world/paths/Wave.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 namespace kyv {
@@ -26,52 +28,53 @@ constexpr std::array<std::uint8_t, 1024> roadCostMap = [] {
     return costs;
 }();
 
-/// The cells that wait to be settled: a ring of first-in-first-out lists, one for each distance. No step costs as
+/// The cells that wait to be settled: a ring of first-in-first-out buckets, one for each distance. No step costs as
 /// much as the ring is long, so the distances in it never meet.
 class Frontier {
 public:
     struct Entry {
         std::uint16_t col;
         std::uint16_t row;
-        std::int32_t next;
     };
 
-    Frontier(int distance, std::size_t expected) : current_(distance & kMask) {
-        entries_.reserve(expected);
-        first_.fill(kNone);
-    }
+    Frontier(int distance, int dearestStep)
+        : buckets_(std::bit_ceil(static_cast<unsigned>(dearestStep) + 1)),
+          mask_(static_cast<int>(buckets_.size()) - 1),
+          current_(distance & mask_) {}
 
     bool empty() const { return waiting_ == 0; }
 
-    void push(int col, int row, int distance) {
-        const int bucket = distance & kMask;
-        const auto entry = static_cast<std::int32_t>(entries_.size());
-        entries_.push_back({static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), kNone});
-        (first_[bucket] == kNone ? first_[bucket] : entries_[last_[bucket]].next) = entry;
-        last_[bucket] = entry;
-        ++waiting_;
+    /// Whether a neighbour is wanted cannot be foreseen, and a wrong guess costs the processor more than all the rest
+    /// of a step. So the entry is always written, and only counted when it is.
+    void pushIf(bool wanted, int col, int row, int distance) {
+        Bucket& bucket = buckets_[distance & mask_];
+        if (bucket.used == bucket.entries.size()) {
+            bucket.entries.resize(bucket.used * 2 + 64);
+        }
+        bucket.entries[bucket.used] = {static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)};
+        bucket.used += wanted;
+        waiting_ += wanted;
     }
 
     Entry pop() {
-        while (first_[current_] == kNone) {
-            current_ = (current_ + 1) & kMask;
+        while (taken_ == buckets_[current_].used) {
+            buckets_[current_].used = taken_ = 0;
+            current_ = (current_ + 1) & mask_;
         }
-        const Entry entry = entries_[first_[current_]];
-        first_[current_] = entry.next;
         --waiting_;
-        return entry;
+        return buckets_[current_].entries[taken_++];
     }
 
 private:
-    static constexpr int kBuckets = 512;
-    static constexpr int kMask = kBuckets - 1;
-    static constexpr std::int32_t kNone = -1;
-    static_assert(kBuckets > kObstacleCost + kPlainCost);
+    struct Bucket {
+        std::vector<Entry> entries;
+        std::size_t used = 0;
+    };
 
-    std::vector<Entry> entries_;
-    std::array<std::int32_t, kBuckets> first_;
-    std::array<std::int32_t, kBuckets> last_{};
+    std::vector<Bucket> buckets_;
+    int mask_;
     int current_;
+    std::size_t taken_ = 0;
     int waiting_ = 0;
 };
 
@@ -79,14 +82,24 @@ bool isInside(const WaveGrid& grid, MapCell cell) {
     return cell.col >= 0 && cell.row >= 0 && cell.col < grid.width && cell.row < grid.height;
 }
 
-std::vector<bool> markOccupied(const WaveGrid& grid, std::span<const MapCell> cells) {
-    std::vector<bool> marks(grid.blocks.size());
-    for (const MapCell cell : cells) {
+/// What entering each cell costs. A step into an obstacle costs `kNoPath`, so it is never the shorter way.
+std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rules) {
+    std::vector<std::uint16_t> costs(grid.blocks.size());
+    const bool weighted = rules.weighted;
+    const int obstacle = rules.throughObstacles ? 0 : kNoPath;
+    const MAPBLOCK* block = grid.blocks.data();
+    const std::int8_t* locks = grid.lockCounts.data();
+    for (std::uint16_t& cost : costs) {
+        const int closed = block->blocked | (*locks++ > 0);
+        cost = static_cast<std::uint16_t>((weighted ? stepCost(*block) : 1) | closed * obstacle);
+        ++block;
+    }
+    for (const MapCell cell : rules.occupied) {
         if (isInside(grid, cell)) {
-            marks[cell.row * grid.width + cell.col] = true;
+            costs[cell.row * grid.width + cell.col] |= obstacle;
         }
     }
-    return marks;
+    return costs;
 }
 
 }  // namespace
@@ -105,17 +118,14 @@ bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin,
     }
     heat[origin.row * width + origin.col].distance = startDistance;
 
-    const std::vector<bool> occupied = markOccupied(grid, rules.occupied);
+    const std::vector<std::uint16_t> costTable = entryCosts(grid, rules);
+    const std::uint16_t* const costs = costTable.data();
     const MapCell stop = rules.stopAt.value_or(MapCell{-1, -1});
     const bool followsPortals = static_cast<bool>(rules.onPortal);
-    const bool weighted = rules.weighted;
-    const bool heedsObstacles = !rules.throughObstacles;
-    const MAPBLOCK* const blocks = grid.blocks.data();
-    const std::int8_t* const lockCounts = grid.lockCounts.data();
     FlowBlock* const cells = heat.data();
 
-    Frontier frontier(startDistance, heat.size());
-    frontier.push(origin.col, origin.row, startDistance);
+    Frontier frontier(startDistance, rules.weighted ? kObstacleCost + kPlainCost : 1);
+    frontier.pushIf(true, origin.col, origin.row, startDistance);
     while (!frontier.empty()) {
         const Frontier::Entry entry = frontier.pop();
         const int col = entry.col;
@@ -125,21 +135,15 @@ bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin,
         }
         const int index = row * width + col;
         const int distance = cells[index].distance;
-        if (followsPortals && blocks[index].tileType == TileType::Portal) {
-            rules.onPortal(blocks[index].objectId, distance);
+        if (followsPortals && grid.blocks[index].tileType == TileType::Portal) {
+            rules.onPortal(grid.blocks[index].objectId, distance);
         }
 
         const auto reach = [&](int next, int nextCol, int nextRow) {
-            if (cells[next].distance <= distance) {
-                return;
-            }
-            const int total = distance + (weighted ? stepCost(blocks[next]) : 1);
-            if (cells[next].distance <= total ||
-                (heedsObstacles && (blocks[next].blocked || lockCounts[next] > 0 || occupied[next]))) {
-                return;
-            }
-            cells[next].distance = total;
-            frontier.push(nextCol, nextRow, total);
+            const int known = cells[next].distance;
+            const int total = distance + costs[next];
+            cells[next].distance = std::min(known, total);
+            frontier.pushIf(total < known, nextCol, nextRow, total);
         };
         if (row > 0) {
             reach(index - width, col, row - 1);
