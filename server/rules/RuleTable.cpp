@@ -16,6 +16,7 @@ void addCraftRules(Rules&);
 void addMissionRules(Rules&);
 void addAchievementRules(Rules&);
 void addCodexRules(Rules&);
+void addTeamRules(Rules&);
 
 // The world
 
@@ -39,6 +40,7 @@ Rules allRules() {
              addMissionRules,
              addAchievementRules,
              addCodexRules,
+             addTeamRules,
 
              // The world
 
