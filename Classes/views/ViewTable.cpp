@@ -20,6 +20,7 @@
 #include "core/screens/SetView.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "views/bag/StorageView.h"
+#include "views/cards/TipErrorView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
@@ -52,6 +53,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CommonPopBig: return CommonPop_Big::create();
         case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
         case UINAME::HotUpdate: return HotUpdateView::create();
+        case UINAME::TipError: return TipErrorView::create();
 
         case UINAME::CityInfo:
         case UINAME::MiniMap:
@@ -135,7 +137,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CheckInHouse:
         case UINAME::Accessory:
         case UINAME::SlectAccessory:
-        case UINAME::TipError:
         case UINAME::JewelryBox:
         case UINAME::ShowJewelryBox:
         case UINAME::BedRecover:

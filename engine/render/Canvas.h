@@ -28,6 +28,9 @@ public:
     /// Triangles that stay on the GPU, in a draw call of their own: for large geometry.
     void mesh(Mesh& mesh, const Material& material);
 
+    /// Replaces the colour and opacity that the node and its ancestors give to what it draws from here on.
+    void setTint(Color tint) { state_.tint = tint; }
+
     /// Whether anything inside `area` could be seen.
     bool isInView(const Rect& area) const;
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/PopupView.h"
 
 namespace kyv {
 
@@ -10,14 +8,20 @@ namespace kyv {
 using ANTIADDICTTYPE = int;
 
 /// The play-time and age notices. Main thread.
-class AntiAddictionView : public BaseView {
+class AntiAddictionView : public PopupView {
 public:
+    AntiAddictionView() : PopupView(UINAME::AntiAddiction) {}
     static Ref<AntiAddictionView> create();
+    /// Opens the notice with the full rules.
+    static void showRules();
 
     void setViewType(ANTIADDICTTYPE type);
-    void setOkButtonCallBack(std::function<void()> callback);
     /// Shows the age rating.
-    void showShiLinTips();
+    void showShiLinTips() { setShown("Image_tips", true); }
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
 };
 
 }  // namespace kyv

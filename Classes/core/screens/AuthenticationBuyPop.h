@@ -8,6 +8,10 @@ namespace kyv {
 class AuthenticationBuyPop : public BaseView {
 public:
     static Ref<AuthenticationBuyPop> create();
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
 };
 
 }  // namespace kyv

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/PopupView.h"
 
 namespace kyv {
 
 /// The yes/no pop-up. Main thread.
-class CommomPopView : public BaseView {
+class CommomPopView : public PopupView {
 public:
+    CommomPopView() : PopupView(UINAME::CommomPop) {}
     static Ref<CommomPopView> create();
 
     /// `buttonMode` is the number of buttons: 0, 1 or 2.
@@ -17,10 +15,15 @@ public:
     void setContentFontSize(int size);
     void setSummonCardContent(const std::string& text, int lineCount, int buttonMode);
     void setResetGame();
-    void setOkButtonCallBack(std::function<void()> callback);
-    void setNoButtonCallBack(std::function<void()> callback);
     /// Off for a question that only its buttons may close.
-    void setClosesOnBackgroundTouch(bool closes);
+    void setClosesOnBackgroundTouch(bool closes) { closesOnBackgroundTouch_ = closes; }
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
+
+private:
+    bool closesOnBackgroundTouch_ = true;
 };
 
 }  // namespace kyv

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/ChoicePopup.h"
 
 namespace kyv {
 
 /// The small confirmation. Main thread.
-class CommonPop_Small : public BaseView {
+class CommonPop_Small : public ChoicePopup {
 public:
+    CommonPop_Small() : ChoicePopup(UINAME::CommonPopSmall) {}
     static Ref<CommonPop_Small> create();
 
     // Each asks its own fixed question; the text is not shown.
@@ -18,9 +16,9 @@ public:
     void unLockMail(const std::string& text = {});
 
     void setCardContent(const std::string& text, bool twoButtons);
-    void setOkButtonCallBack(std::function<void()> callback);
-    void setNoButtonCallBack(std::function<void()> callback);
-    void setOneBtnCallBack(std::function<void()> callback);
+
+private:
+    void ask(const std::string& question);
 };
 
 }  // namespace kyv

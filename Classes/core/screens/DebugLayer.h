@@ -4,10 +4,18 @@
 
 namespace kyv {
 
-/// The developer panel. Main thread.
+/// The developers' panel. The server decides whether it honours what is asked. Main thread.
 class DebugLayer : public BaseView {
 public:
     static Ref<DebugLayer> create();
+
+protected:
+    void bindEvents() override;
+
+private:
+    int numberIn(std::string_view field);
+    static void sendDEV_REWARD();
+    void DEV_ADD_ITEM();
 };
 
 }  // namespace kyv

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/PopupView.h"
 
 namespace kyv {
 
 /// A tutorial's hint, which a touch anywhere confirms. Main thread.
-class GuideView : public BaseView {
+class GuideView : public PopupView {
 public:
+    GuideView() : PopupView(UINAME::Guide) {}
     static Ref<GuideView> create();
 
-    void setContent(const std::string& text);
-    void hideContent();
-    void setOkButtonCallBack(std::function<void()> callback);
+    void setContent(const std::string& text) { setText("Text_word", text); }
+    void hideContent() { setShown("Image_1", false); }
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
 };
 
 }  // namespace kyv

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/PopupView.h"
 
 namespace kyv {
 
 /// Asks before an update is downloaded. Main thread.
-class HotUpdateView : public BaseView {
+class HotUpdateView : public PopupView {
 public:
+    HotUpdateView() : PopupView(UINAME::HotUpdate) {}
     static Ref<HotUpdateView> create();
 
-    /// `mode` is ignored.
-    void setContent(const std::string& text, int mode = 0);
-    void setOneBtnCallBack(std::function<void()> callback);
+    void setContent(const std::string& text);
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
 };
 
 }  // namespace kyv

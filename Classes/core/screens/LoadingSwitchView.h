@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/LoadingScreen.h"
 
 namespace kyv {
 
 /// The screen that covers a change of map. Main thread.
-class LoadingSwitchView : public BaseView {
+class LoadingSwitchView : public LoadingScreen {
 public:
+    LoadingSwitchView() : LoadingScreen("Image_bar") {}
     static Ref<LoadingSwitchView> create();
 
-    void setPercentValue(int done, int total);
-    void setPercentValue(float percent, const std::string& text);
+protected:
+    void initUI() override;
 };
 
 }  // namespace kyv

@@ -8,6 +8,9 @@ namespace kyv {
 class LoginRegisterView : public BaseView {
 public:
     static Ref<LoginRegisterView> create();
+
+protected:
+    void bindEvents() override;
 };
 
 }  // namespace kyv

@@ -4,10 +4,17 @@
 
 namespace kyv {
 
-/// The server choice. Main thread.
+/// The choice between the production server and two for development. Main thread.
 class LoginView : public BaseView {
 public:
     static Ref<LoginView> create();
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
+
+private:
+    void choose(int number);
 };
 
 }  // namespace kyv

@@ -8,6 +8,10 @@ namespace kyv {
 class PlayerInfoSetNameView : public BaseView {
 public:
     static Ref<PlayerInfoSetNameView> create();
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
 };
 
 }  // namespace kyv

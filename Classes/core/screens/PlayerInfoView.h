@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "foundation/ui/BaseView.h"
 
 namespace kyv {
@@ -14,11 +12,21 @@ public:
     void initData();
     /// Copies the HUD's red points.
     void updateRedPoint();
+    void update(float dt) override;
 
     // Tutorials fill these. Each runs once, with its button.
     std::function<void()> collectionGuideCallBack;
     std::function<void()> squadGuideCallBack;
     std::function<void()> achievementGuideCallBack;
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
+
+private:
+    void bindButtons();
+    void openSquads();
+    void updateData();
 };
 
 }  // namespace kyv

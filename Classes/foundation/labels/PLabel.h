@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/render/Mesh.h"
 #include "engine/render/TextStyle.h"
 #include "engine/scene/Sprite.h"
 #include "foundation/Common.h"
 
 namespace kyv {
+
+struct LabelLines;
 
 /// The game's text node. All labels share one font face and draw from one glyph atlas. Main thread.
 class PLabel : public Sprite {
@@ -19,6 +22,9 @@ public:
     static Ref<Sprite> getTestSprite();
     /// True for a character that stands upright in vertical text.
     static bool isCharForceLandscape(char32_t code);
+
+    /// How many labels have been laid out so far.
+    static std::size_t layoutCount();
 
     /// Draws nothing until it has a font size.
     static Ref<PLabel> create();
@@ -47,6 +53,41 @@ public:
     void enableWrap(bool on);
     void enableVertical(bool on);
     void enableVerticalLTR(bool on);
+
+protected:
+    void layOut() override;
+    void draw(Canvas& canvas) override;
+
+private:
+    template <class T>
+    void change(T& field, const T& value);
+    void updateContent();
+    void addQuads(const LabelLines& lines, int outline);
+    void updateColor();
+
+    std::string text_;
+    int fontSize_ = 0;
+    int outlineSize_ = 0;
+    bool outlined_ = false;
+    float lineSpacing_ = 0;
+    float maxLineWidth_ = 0;
+    Size box_;
+    HAlign horizontal_ = HAlign::Left;
+    VAlign vertical_ = VAlign::Top;
+    bool wraps_ = true;
+    bool columns_ = false;
+    bool columnsLeftToRight_ = false;
+    Color textColor_ = kWhite;
+    Color outlineColor_ = kBlack;
+
+    /// The outline's quads come first.
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::size_t outlineVertices_ = 0;
+    /// What the anchor is a fraction of: it follows the ink rather than the size.
+    Rect anchorBox_;
+    /// How far the vertices have been moved to put that anchor in the place of the node's.
+    Vec2 shift_;
 };
 
 }  // namespace kyv

@@ -17,6 +17,13 @@ public:
 
     /// The widths of the pieces and the unscaled widths of the pictures, summed.
     float lineWidth = 0;
+
+private:
+    void build(const std::string& markup, int fontSize);
+    ui::Widget& addPiece(const std::string& text, Color color, int fontSize);
+    void addPicture(int image);
+
+    float nextX_ = 0;
 };
 
 }  // namespace kyv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/ui/BaseView.h"
+
+namespace kyv {
+
+class PLabel;
+
+/// What the two loading screens share: the bar with its rider, the illustration and the tip. Main thread.
+class LoadingScreen : public BaseView {
+public:
+    /// `track` names the widget along whose width the rider travels.
+    explicit LoadingScreen(std::string track) : track_(std::move(track)) {}
+
+    void setPercentValue(float percent, const std::string& text);
+    void setPercentValue(int done, int total);
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
+
+    static std::string randomTip();
+    PLabel& addTip();
+    /// `number` is 1 to 3.
+    void showIllustration(int number);
+
+private:
+    std::string track_;
+};
+
+}  // namespace kyv

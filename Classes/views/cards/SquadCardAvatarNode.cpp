@@ -1,0 +1,79 @@
+#include "views/cards/SquadCardAvatarNode.h"
+
+#include "engine/scene/Shapes.h"
+#include "foundation/ui/Placing.h"
+#include "systems/cards/CharacterSystem.h"
+
+namespace kyv {
+namespace {
+constexpr int kPortraitTag = 1;
+}
+
+Ref<SquadCardAvatarNode> SquadCardAvatarNode::create() {
+    return createNode<SquadCardAvatarNode>("game/squad/cardAvatarNode.csb");
+}
+
+void SquadCardAvatarNode::initUI() {
+    setShown("mask", false);
+    setShown("number", false);
+}
+
+const CharacterCard* SquadCardAvatarNode::showCard(int cardId) {
+    const CharacterCard* card = CharacterSystem::instance->getById(cardId);
+    if (!card) {
+        return nullptr;
+    }
+    avatarCardId = cardId;
+    ui::Image& frame = widget<ui::Image>("rarity");
+    frame.setPicture(fmt::format("ui/newSquad/cardRarity{}.png", card->rarity));
+    frame.removeChildByTag(kPortraitTag);
+
+    const Ref<ShapeNode> circle = make<ShapeNode>();
+    circle->fillCircle(frame.size().center(), 59, kWhite);
+    StencilClip& clip = frame.add<StencilClip>(circle);
+    clip.setTag(kPortraitTag);
+    addAt<ui::Image>(clip, frame.size().center(), kCenter, card->avatarFrame).setScale(0.7f);
+    return card;
+}
+
+void SquadCardAvatarNode::showLook(SquadAvatarType type, int index) {
+    using enum SquadAvatarType;
+    resetBg(type == Selected || type == Numbered ? Selected : Unselected);
+    if (type == Numbered) {
+        orderIndex = index;
+        setText("numberT", std::to_string(index + 1));
+        setShown("number", true);
+    }
+    if (type == Masked || type == Working) {
+        setShown("mask", true);
+    }
+    if (type == Working) {
+        setShown("working", true);
+    }
+}
+
+void SquadCardAvatarNode::setData(SquadAvatarType type, int index, int cardId) {
+    if (showCard(cardId)) {
+        showLook(type, index);
+    }
+}
+
+void SquadCardAvatarNode::setSleepData(int cardId) {
+    if (const CharacterCard* card = showCard(cardId)) {
+        setShown("mask", card->taskKind == CardTaskKind::Sleeping);
+        setShown("sleep", card->taskKind == CardTaskKind::Sleeping);
+    }
+}
+
+void SquadCardAvatarNode::resetBg(SquadAvatarType type) {
+    setPicture("bg", type == SquadAvatarType::Unselected ? "ui/newSquad/noSelect.png" : "ui/newSquad/Select.png");
+}
+
+void SquadCardAvatarNode::resetSelectBg(SquadAvatarType type, int index) {
+    if (type != SquadAvatarType::Working) {
+        initUI();
+        showLook(type, index);
+    }
+}
+
+}  // namespace kyv
