@@ -22,7 +22,7 @@ void startWithUpdate(Journey& player) {
     player.provideFile("update_key.pem", readFile(player.dataFolder() / "publisher.pem"));
     player.launch();
     if (start == "up to date") {
-        player.waitForState(BootState::WaitForNotice);
+        player.waitForState(BootState::LoadSheets);
         EXPECT_TRUE(isPicturePatched());
         return;
     }
@@ -42,7 +42,7 @@ void startWithUpdate(Journey& player) {
         EXPECT_EQ(player.logCount("the updated library runs"), 1);
         return;
     }
-    player.waitForState(BootState::WaitForNotice);
+    player.waitForState(BootState::LoadSheets);
     EXPECT_EQ(isPicturePatched(), start == "signed");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameScene.h"
 #include "engine/core/Clock.h"
 #include "engine/io/Files.h"
 #include "engine/io/Gzip.h"
@@ -119,6 +120,7 @@ TEST_F(TableLoading, AScriptsOwnWorkHoldsTheQueue) {
 }
 
 TEST_F(TableLoading, AFailedDownloadIsRetriedAndThenThePlayerMayTryAgain) {
+    GameScene::prepareResources();
     publish("a.json", "busy", 503);
     start({"a", "b"});
     ASSERT_TRUE(waitInRealTime(

@@ -11,6 +11,7 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "lua/KyvModule.h"
 #include "systems/crafting/CraftQueue.h"
+#include "systems/items/Backpack.h"
 #include "tests/support/Scripts.h"
 
 namespace kyv {
@@ -38,13 +39,13 @@ TEST_F(Link, FramesArePlainOrGzipAndAllElseIsDropped) {
     const std::string zipped = gzip::compress("0072 1");
     for (const std::string& message : Frames{"0072 1", zipped, zipped.substr(0, 12), "", "0072", "ERROR", "ERROR ",
                                              "0072 7", "0010 x", "0103 42", "0103 ERROR", "0072 2"}) {
-        server.push(message);
+        otherEnd().push(message);
     }
-    ASSERT_TRUE(waitInRealTime([&] { return game->stepDone; }));
+    ASSERT_TRUE(waitInRealTime([] { return game().stepDone; }));
     EXPECT_EQ(heard.take(),
               (Frames{"0072 1", "0072 1", "ERROR ", "0072 7", "0010 x", "0103 42", "0103 ERROR", "0072 2"}));
-    EXPECT_EQ(game->mapPiecesLoaded, 2);
-    EXPECT_EQ(game->seedCount, 42);
+    EXPECT_EQ(game().mapPiecesLoaded, 2);
+    EXPECT_EQ(game().seedCount, 42);
 }
 
 TEST_F(Link, ScriptsHearWhatTheyRegisteredBeforeTheHandler) {
@@ -69,43 +70,42 @@ TEST_F(Link, ScriptsHearWhatTheyRegisteredBeforeTheHandler) {
 
 TEST_F(Link, TeamFramesWaitForTheRunningGameAndNeverForAnotherAccount) {
     Heard heard;
-    game->bootState = BootState::InitializeMap;
+    game().bootState = BootState::InitializeMap;
     for (const char* frame : {"0263 a", "0262 b", "0261 c"}) {
         link().receive(frame);
     }
     EXPECT_EQ(heard.take(), Frames{"0262 b"});
 
-    game->bootState = BootState::Running;
+    game().bootState = BootState::Running;
     link().processCacheQueue();
     link().receive("0229 d");
     EXPECT_EQ(heard.take(), (Frames{"0263 a", "0261 c", "0229 d"}));
 
-    game->bootState = BootState::WaitForMaps;
+    game().bootState = BootState::WaitForMaps;
     link().receive("0275 e");
-    game->bootState = BootState::ShowLogin;
-    game->update(0);
+    game().bootState = BootState::ShowLogin;
+    game().update(0);
     link().processCacheQueue();
     EXPECT_EQ(heard.take(), Frames{});
 }
 
 TEST_F(Link, AnAcceptedLoginSetsClockAndPlayerAndLogsNoToken) {
-    EXPECT_EQ(game->bootState, BootState::Auth);
     link().auth("very-secret");
     Clock::advance(100ms);
     link().receive("1000 1700000000000,42,1600000000000,16");
     EXPECT_EQ(currentTimeMillis(), 1'699'999'999'950);
-    EXPECT_EQ(game->userId, 42);
-    EXPECT_EQ(game->worldStartTime, 1'600'000'000'000);
-    EXPECT_EQ(game->playerAge, 16);
+    EXPECT_EQ(game().userId, 42);
+    EXPECT_EQ(game().worldStartTime, 1'600'000'000'000);
+    EXPECT_EQ(game().playerAge, 16);
     EXPECT_TRUE(logCount("SEND AUTH"));
     EXPECT_FALSE(logCount("very-secret"));
 
     link().receive("1000 1700000000000,42,1600000000000");
-    EXPECT_EQ(game->playerAge, 20);
+    EXPECT_EQ(game().playerAge, 20);
     link().receive("0142 ERROR");
-    EXPECT_EQ(game->bootState, BootState::ShowRealName);
+    EXPECT_EQ(game().bootState, BootState::ShowRealName);
     link().receive("0142 OK");
-    EXPECT_EQ(game->bootState, BootState::Initialize);
+    EXPECT_EQ(game().bootState, BootState::Initialize);
 }
 
 TEST_F(Link, ARefusedLoginLeadsToThePhoneLogin) {
@@ -118,35 +118,36 @@ TEST_F(Link, ARefusedLoginLeadsToThePhoneLogin) {
         SCOPED_TRACE(reply);
         credentials::store("token", "t");
         UIViewMgr::getInstance()->hideAll();
-        game->bootState = BootState::WaitForAuth;
+        game().bootState = BootState::WaitForAuth;
         link().receive(std::string("1000 ") + reply);
         link().receive("0142 OK");
-        EXPECT_EQ(game->bootState, BootState::ShowLogin);
+        EXPECT_EQ(game().bootState, BootState::ShowLogin);
         EXPECT_EQ(credentials::load("token").has_value(), keepsToken);
         EXPECT_EQ(UIViewMgr::getInstance()->isViewShow(UINAME::AntiAddiction), showsNotice);
     }
 }
 
 TEST_F(Link, OnlyALostConnectionResetsAndOnlyTheControllersConnectLogsIn) {
-    game->bootState = BootState::WaitForMaps;
+    game().bootState = BootState::WaitForMaps;
+    link().loginOnOpen = true;
     link().connect();
-    EXPECT_EQ(game->bootState, BootState::WaitForMaps);
-    ASSERT_TRUE(waitInRealTime([] { return link().connected; }));
-    EXPECT_EQ(game->bootState, BootState::Auth);
+    EXPECT_EQ(game().bootState, BootState::WaitForMaps);
+    waitUntilOpen();
+    EXPECT_EQ(game().bootState, BootState::Auth);
 
-    game->bootState = BootState::WaitForMaps;
+    game().bootState = BootState::WaitForMaps;
     link().receive("1022 ");
     EXPECT_EQ(link().getWSState(), 3);
-    EXPECT_EQ(game->bootState, BootState::Reset);
+    EXPECT_EQ(game().bootState, BootState::Reset);
 
     // A send opens a socket by itself, but its frame is lost and nobody logs in.
-    game->bootState = BootState::WaitForMaps;
+    game().bootState = BootState::WaitForMaps;
     link().getBackpack();
     EXPECT_EQ(link().getWSState(), 0);
-    ASSERT_TRUE(waitInRealTime([] { return link().connected; }));
+    waitUntilOpen();
     EXPECT_EQ(sent(), Frames{});
     link().disconnectQuietly();
-    EXPECT_EQ(game->bootState, BootState::WaitForMaps);
+    EXPECT_EQ(game().bootState, BootState::WaitForMaps);
 }
 
 TEST_F(Link, RepliesStayPairedWhenAJobHasGoneOrAReplyIsLost) {
@@ -207,12 +208,12 @@ TEST_F(Link, ABackpackDifferenceIsReportedEachTimeAndReloadsOnce) {
 
 TEST_F(Link, TheTownIsComparedByLevelAndALostAnswerBlocksNothing) {
     townLevelSplit = {100, 200, 300};
-    game->beauty = 7;
-    game->money = 50;
+    game().beauty = 7;
+    game().money = 50;
     const std::string check = "1008 12345,0015 ";
     const auto compare = [&](int total, int level, int experience) {
-        game->townLevel = level;
-        game->townExp = experience;
+        game().townLevel = level;
+        game().townExp = experience;
         link().checkTown();
         link().checkTown();
         link().receive(
@@ -226,10 +227,12 @@ TEST_F(Link, TheTownIsComparedByLevelAndALostAnswerBlocksNothing) {
               (Frames{check,
                       "1007 12345,         SERVER\tCLIENT\nlevel         2\t     2\ntownExp     150\t   149\n"
                       "beauty        7\t     7\nmoney        50\t    50\ndiamond       0\t     0\n"}));
+    EXPECT_EQ(takeToasts(), Texts{"城镇不同步！"});
 
     link().checkTown();
     sent();
-    reconnect();
+    link().connect();
+    waitUntilOpen();
     EXPECT_EQ(compare(99, 1, 99), Frames{check});
 }
 

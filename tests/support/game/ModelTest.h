@@ -28,6 +28,9 @@ public:
     /// The numbers that the events of this name carry from now on; 0 for one without.
     std::vector<int>& listen(kyv::EventName name);
 
+protected:
+    LoopbackServer& otherEnd() { return server_; }
+
 private:
     LoopbackServer server_;
     engine::Ref<kyv::MainGame> game_;
