@@ -64,11 +64,6 @@ void AnimalHouse::addAnimal(Animal* animal, int id) {
     if (contains(houseAnimals, animal)) {
         return;
     }
-    const Ref<Animal> kept(animal);
-    if (GameMap* old = animal->parentMap; old && old->getObject(MapObjectKind::Animal, animal->getId()) == animal) {
-        old->unregisterObject(MapObjectKind::Animal, animal->getId());
-    }
-    animal->detach();
     animal->setId(id == -1 ? getNewAnimalId() : id);
     animal->followIndex = 0;
     animal->placeIndex = 0;
@@ -81,7 +76,7 @@ void AnimalHouse::addAnimal(Animal* animal, int id) {
     const Vec2 place = placeFor(*animal, *interior);
     animal->setPos(place, true);
     animal->setMapPos(static_cast<int>(place.x) / kTileSize, static_cast<int>(place.y) / kTileSize);
-    houseAnimals.push_back(kept);
+    houseAnimals.emplace_back(animal);
 }
 
 Vec2 AnimalHouse::placeFor(const Animal& animal, GameMap& interior) const {
