@@ -15,7 +15,7 @@ TEST_F(MapObjects, InsectsStayNearTheirCellsAndFlutterOnlyInView) {
     ASSERT_TRUE(waitUntil([&] { return insect.getPos().distanceTo(home) > 80; }));
     EXPECT_LT(insect.getPos().distanceTo(home), 160);
 
-    view = {9000, 9100, 9000, 9100};
+    window = {9000, 9100, 9000, 9100};
     step();
     const Vec2 paused = insect.getPos();
     runFor(1);
@@ -26,7 +26,7 @@ TEST_F(MapObjects, CloudsAndCranesKeepFlyingOutOfView) {
     for (const char* name : {"cloud_1", "crane_1_1", "crane_1_2", "crane_1_3", "crane_1_4"}) {
         frames::add(name, frames::get("rock_1"));
     }
-    view = {9000, 9100, 9000, 9100};
+    window = {9000, 9100, 9000, 9100};
     const float cloudWidth = frames::get("cloud_1")->size.width;
     map->spawnCloud(-cloudWidth + 1, 500, 1);
     map->spawnCrane(300, 1);

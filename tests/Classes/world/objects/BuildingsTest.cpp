@@ -43,7 +43,7 @@ TEST_F(MapObjects, BuildingPartsCycleTheirFramesAndOneWithoutFramesIsStatic) {
     EXPECT_EQ(parts[1]->z(), 64000);
     EXPECT_EQ(parts[1]->localOrder(), 545);
     EXPECT_EQ(parts[1]->parent(), map);
-    view.left = 2000;
+    window.left = 2000;
     step();
     EXPECT_EQ(parts[1]->parent(), nullptr);
 }
@@ -51,9 +51,9 @@ TEST_F(MapObjects, BuildingPartsCycleTheirFramesAndOneWithoutFramesIsStatic) {
 TEST_F(MapObjects, ABusyBuildingIsStillBusyWhenItComesBackIntoView) {
     Building& mill = build(kMill, 3, 5);
     const auto leaveAndReturn = [&] {
-        view.left = 3000;
+        window.left = 3000;
         step();
-        view.left = 0;
+        window.left = 0;
         step();
     };
     mill.setBusy(true, ItemType::MillProduct);

@@ -6,12 +6,8 @@
 #include "core/ObjectPass.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Clock.h"
-#include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "foundation/Fields.h"
-#include "foundation/SoundSystem.h"
 #include "foundation/labels/PLabel.h"
-#include "net/storage/ConfigTables.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "tests/support/game/ModelTest.h"
@@ -29,38 +25,17 @@ public:
     static constexpr int kMapId = 5;
 
     MapObjects() {
-        for (const char* path : {"res", "res/plist"}) {
-            files::addSearchPath(path);
-        }
-        for (const std::string& line : Fields(files::read("plist.txt").value_or(""), '\n')) {
-            if (line.ends_with(".plist")) {
-                frames::loadSheet(line);
-            }
-        }
-        PLabel::initWithFontPath("fonts/font.otf");
-        SoundSystem::init();
-        for (const ConfigTable& table : configTables()) {
-            for (const std::string_view wanted : {"/items", "/treeTypeList", "/treeProductPosList", "/animals",
-                                                  "/animalProducts", "/animalBox", "/buildingData"}) {
-                if (table.path == wanted) {
-                    table.parse(
-                        files::read((bakedFolder() / "bucket").string() + std::string(wanted) + ".json").value());
-                }
-            }
-        }
-        BuildingDataProvider::instance->loadJson();
+        loadSampleData();
         game().season = 0;
         map = addMap(kMapId, 24, 24);
         game().currentMap = map;
         step();
     }
 
-    static MainGame& game() { return *MainGame::instance; }
-
     GameMap* addMap(int mapId, int columns, int rows) {
         const Ref<GameMap> added = GameMap::create();
         added->mapId = mapId;
-        added->setSize(columns, rows);
+        added->setGridSize(columns, rows);
         scene().addChild(added);
         game().mapTable[mapId] = added;
         return added;
@@ -68,7 +43,7 @@ public:
 
     void frame(float dt) override {
         for (const auto& [id, each] : game().mapTable) {
-            each->updateVisible(view.left, view.right, view.top, view.bottom);
+            each->updateVisible(window.left, window.right, window.top, window.bottom);
             each->publishMovers();
         }
         game().objectPass().run(dt);
@@ -99,7 +74,7 @@ public:
     }
 
     GameMap* map = nullptr;
-    ViewBoundary view{0, 4000, 0, 4000};
+    ViewBoundary window{0, 4000, 0, 4000};
 };
 
 }  // namespace test

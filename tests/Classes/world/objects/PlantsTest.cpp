@@ -27,15 +27,15 @@ TEST_F(MapObjects, ASkeletonExistsOnlyWhileItsObjectIsInView) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->parent(), map);
 
-    view.left = tree->boundMaxX;
+    window.left = tree->boundMaxX;
     step();
     EXPECT_TRUE(tree->isAttached()) << "touching the view counts";
-    view.left += 1;
+    window.left += 1;
     step();
     EXPECT_FALSE(tree->isAttached());
     EXPECT_FALSE(first);
 
-    view.left = 0;
+    window.left = 0;
     step();
     ASSERT_TRUE(tree->spine);
     EXPECT_EQ(tree->spine->animation(), "idle");
