@@ -1,0 +1,48 @@
+#include "server/rules/animals/Breeds.h"
+
+#include <algorithm>
+
+#include "server/core/Arguments.h"
+
+namespace server {
+
+Breeds::Breeds(const Tables& tables) {
+    std::map<int, Breed::Product> products;
+    for (const Json& row : tables.table("animalProducts").items()) {
+        products[row["id"].asInt()] = {row["id"].asInt(), row["cycletime"].asInt64(), row["maxcount"].asInt(),
+                                       row["type"].asInt() == 2, row["productid"].asInt()};
+    }
+    for (const Json& row : tables.table("animals").items()) {
+        Breed& breed = breeds_[row["animalid"].asInt()];
+        breed.category = static_cast<Breed::Category>(row["category"].asInt());
+        breed.price = row["price"].asInt();
+        breed.level = row["level"].asInt();
+        breed.hp = row["hplist"][0].asInt();
+        breed.product = products[row["productlist"][0].asInt()];
+        for (const Json& fodder : row["fodderlist"].items()) {
+            breed.fodder.push_back(fodder["itemId"].asInt());
+        }
+        // The first length serves both of the first two stages.
+        for (int stage = 1; stage < row["maxstages"].asInt(); ++stage) {
+            breed.grownAfter += row["stagesplitanimal"][std::max(stage - 2, 0)].asInt64();
+        }
+    }
+}
+
+const Breed& Breeds::of(int id) const {
+    const auto found = breeds_.find(id);
+    require(found != breeds_.end(), "no such animal");
+    return found->second;
+}
+
+std::set<int> Breeds::fodderOf(std::optional<Breed::Category> category) const {
+    std::set<int> kinds;
+    for (const auto& [id, breed] : breeds_) {
+        if (!category || breed.category == category) {
+            kinds.insert(breed.fodder.begin(), breed.fodder.end());
+        }
+    }
+    return kinds;
+}
+
+}  // namespace server
