@@ -22,6 +22,8 @@ void addTeamRules(Rules&);
 
 // What lives and stands in the world
 void addWeatherRules(Rules&);
+void addAnimalRules(Rules&);
+void addFurnitureRules(Rules&);
 
 Rules allRules() {
     Rules rules;
@@ -46,6 +48,8 @@ Rules allRules() {
 
              // What lives and stands in the world
              addWeatherRules,
+             addAnimalRules,
+             addFurnitureRules,
          }) {
         addRules(rules);
     }

@@ -107,8 +107,7 @@ void buyAnimal(Request& request) {
 }
 
 void placeAnimal(Request& request) {
-    const int mapId = request.arguments.integer();
-    const Shed shed = shedAt(request, {mapId, request.arguments.integer()});
+    const Shed shed = shedAt(request, readMapThenBuilding(request));
     std::vector<Beast>& beasts = request.edit<Barnyard>().beasts;
     auto room = shed.capacity() -
                 std::count_if(beasts.begin(), beasts.end(), [&](const Beast& each) { return each.house == shed.site; });
@@ -150,7 +149,7 @@ void petAnimal(Request& request) {
 // Fodder
 
 void getTrough(Request& request) {
-    const Shed shed = shedAt(request, readBuilding(request));
+    const Shed shed = shedAt(request, readBuildingThenMap(request));
     Json ids = Json::array();
     for (const Beast& beast : request.read<Barnyard>().beasts) {
         if (beast.house == shed.site) {
@@ -162,7 +161,7 @@ void getTrough(Request& request) {
 }
 
 void getFeedBin(Request& request) {
-    const Site site = readBuilding(request);
+    const Site site = readBuildingThenMap(request);
     request.reply(describeStore(request, site, breedsOf(request).fodderOf(), siloCapacity(request, site)));
 }
 
@@ -178,13 +177,13 @@ int addFodder(Request& request, Site site, int capacity) {
 }
 
 void addFeed(Request& request) {
-    const Shed shed = shedAt(request, readBuilding(request));
+    const Shed shed = shedAt(request, readBuildingThenMap(request));
     const int fodderId = addFodder(request, shed.site, Barnyard::kTroughSize);
     require(shed.category == Breed::Category::Poultry || fodderId != kPoultryFodder, "livestock does not eat that");
 }
 
 void addFeedBin(Request& request) {
-    const Site site = readBuilding(request);
+    const Site site = readBuildingThenMap(request);
     addFodder(request, site, siloCapacity(request, site));
 }
 
@@ -202,7 +201,7 @@ std::vector<Site> silosNearestTo(Request& request, Site house) {
 
 /// The client's trough has refilled itself or fed an animal. The same step here reaches the same amounts.
 void updateTrough(Request& request) {
-    const Shed shed = shedAt(request, readBuilding(request));
+    const Shed shed = shedAt(request, readBuildingThenMap(request));
     Barnyard& yard = request.edit<Barnyard>();
     std::map<int, int> trough = yard.fodderIn(shed.site);
     for (const int fodderId : breedsOf(request).fodderOf(shed.category)) {
@@ -236,7 +235,7 @@ void updateTrough(Request& request) {
 
 void hatch(Request& request) {
     const int slot = readSlot(request);
-    const Shed shed = shedAt(request, readBuilding(request));
+    const Shed shed = shedAt(request, readBuildingThenMap(request));
     const ItemInfo& egg = itemInSlot(request, slot);
     Barnyard& yard = request.edit<Barnyard>();
     require(egg.hasTag(kEggTag) && shed.category == Breed::Category::Poultry, "that does not hatch there");

@@ -19,16 +19,6 @@ constexpr int kMaxSquads = 20;
 
 Card& readCard(Request& request) { return request.edit<Roster>().card(request.arguments.integer()); }
 
-Site readBuildingThenMap(Request& request) {
-    const int buildingId = request.arguments.integer();
-    return {.mapId = request.arguments.integer(), .buildingId = buildingId};
-}
-
-Site readMapThenBuilding(Request& request) {
-    const int mapId = request.arguments.integer();
-    return {.mapId = mapId, .buildingId = request.arguments.integer()};
-}
-
 Json describe(Request& request, const Card& card) {
     const Json& row = catalogueOf(request).card(card.id);
     Json record = Json::object(

@@ -18,6 +18,17 @@ struct Site {
     void fields(auto& field) { field("map", mapId)("building", buildingId); }
 };
 
+// Read a site from the arguments.
+inline Site readBuildingThenMap(Request& request) {
+    const int buildingId = request.arguments.integer();
+    return {.mapId = request.arguments.integer(), .buildingId = buildingId};
+}
+
+inline Site readMapThenBuilding(Request& request) {
+    const int mapId = request.arguments.integer();
+    return {.mapId = mapId, .buildingId = request.arguments.integer()};
+}
+
 struct Card {
     static constexpr int kBaseStamina = 150;
     static constexpr int kBaseHealth = 100;

@@ -29,13 +29,13 @@ void replyWithSign(Request& request, Site site) {
 }
 
 void getSignBoard(Request& request) {
-    const Site site = readBuilding(request);
+    const Site site = readBuildingThenMap(request);
     furnitureAt(request, site, kSignTag);
     replyWithSign(request, site);
 }
 
 void setSignBoard(Request& request) {
-    const Site site = readBuilding(request);
+    const Site site = readBuildingThenMap(request);
     const std::string_view text = request.arguments.text();
     const auto mostCharacters = static_cast<std::size_t>(furnitureAt(request, site, kSignTag).value(1));
     editMap(request, site.mapId).buildings.at(site.buildingId).text =
@@ -48,7 +48,7 @@ void setSignBoard(Request& request) {
 Json describeCell(Cell cell) { return Json::object({{"x", cell.col}, {"y", cell.row}}); }
 
 void getTableData(Request& request) {
-    const Site site = readBuilding(request);
+    const Site site = readBuildingThenMap(request);
     const ItemInfo& table = furnitureAt(request, site, kTableTag);
     std::map<Cell, int> top;
     for (int i = 0; i < table.value(1) * table.value(2); ++i) {
