@@ -1,0 +1,151 @@
+#include "engine/core/Utf8.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/labels/LineBreaking.h"
+#include "foundation/labels/MaxRectsBinPack.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/labels/RichLabel.h"
+#include "foundation/nodes/ComponentMgr.h"
+#include "foundation/nodes/CustomScrollView.h"
+#include "foundation/ui/Placing.h"
+#include "tests/support/game/ModelTest.h"
+
+namespace kyv {
+namespace {
+
+using Method = rbp::FreeRectChoiceHeuristic;
+
+class Labels : public test::ModelTest {
+protected:
+    Labels() { loadSampleData(); }
+};
+
+TEST(LineBreaking, FollowsTheRulesOfPunctuationAndWords) {
+    // Four Chinese characters or eight letters fit on a line.
+    const auto measure = [](char32_t code) { return LetterMetrics{code < 128 ? 5.f : 10.f, 12}; };
+    for (const auto& [text, expected] :
+         std::vector<std::pair<std::u32string, std::string>>{{U"春夏秋冬雨", "春夏秋冬|雨|"},
+                                                             {U"春夏秋冬，雨", "春夏秋冬，|雨|"},
+                                                             {U"春夏秋冬。”雨", "春夏秋冬。|”雨|"},
+                                                             {U"春夏秋《雨》", "春夏秋|《雨》|"},
+                                                             {U"春夏秋……", "春夏|秋……|"},
+                                                             {U"green tea", "green |tea|"},
+                                                             {U"watermelons", "watermel|ons|"},
+                                                             {U"春夏秋rain", "春夏秋|rain|"},
+                                                             {U"春\r\n\n夏\n", "春||夏|"}}) {
+        std::string broken;
+        for (const LabelLines::Line& line : breakLines(text, 40, 0, measure).lines) {
+            broken += utf8::encode(line.text) + '|';
+        }
+        EXPECT_EQ(broken, expected);
+    }
+    EXPECT_EQ(breakLines(U"春\n夏\n", 0, 3, measure).height, 27);
+}
+
+TEST(RectanglePacking, ChoosesByItsRuleAndTurnsOnlyWhenAllowed) {
+    rbp::MaxRectsBinPack bin(100, 100, true);
+    EXPECT_EQ(bin.Insert(60, 20, Method::BestShortSideFit), (rbp::Rect{0, 0, 60, 20}));
+    EXPECT_EQ(bin.Insert(20, 90, Method::BestShortSideFit), (rbp::Rect{60, 0, 20, 90}));
+    EXPECT_EQ(bin.Insert(101, 101, Method::BestShortSideFit), rbp::Rect{});
+    EXPECT_FLOAT_EQ(bin.Occupancy(), 0.3f);
+    EXPECT_EQ(rbp::MaxRectsBinPack(30, 10, false).Insert(10, 30, Method::BestShortSideFit).height, 0);
+    EXPECT_EQ(rbp::MaxRectsBinPack(30, 10, true).Insert(10, 30, Method::BestShortSideFit).width, 30);
+}
+
+TEST(RectanglePacking, NeverOverlaps) {
+    for (const Method method : {Method::BestShortSideFit, Method::BestLongSideFit, Method::BestAreaFit,
+                                Method::BottomLeft, Method::ContactPoint}) {
+        std::vector<rbp::RectSize> sizes;
+        for (int i = 0; i < 80; ++i) {
+            sizes.push_back({3 + i * 7 % 13, 2 + i * 5 % 11});
+        }
+        std::vector<rbp::Rect> placed;
+        rbp::MaxRectsBinPack bin(64, 64, true);
+        bin.Insert(sizes, placed, method);
+        std::set<std::pair<int, int>> taken;
+        for (const rbp::Rect& rect : placed) {
+            for (int i = 0; i < rect.width * rect.height; ++i) {
+                const std::pair cell{rect.x + i % rect.width, rect.y + i / rect.width};
+                ASSERT_TRUE(cell.first < 64 && cell.second < 64 && taken.insert(cell).second);
+            }
+        }
+        EXPECT_EQ(placed.size() + sizes.size(), 80);
+        EXPECT_GT(bin.Occupancy(), 0.8f);
+    }
+}
+
+TEST_F(Labels, DrawEachGlyphOnceAndTurnIntoColumns) {
+    scene().add<ColorLayer>(Color{200, 220, 170});
+    PLabel& row = addLabel(scene(), "春种秋收", 60, {400, 900});
+    const Size size = row.size();
+    EXPECT_EQ(size.width, 240);
+    const float freeSpace = PLabel::getFreeSpace();
+
+    PLabel& column = addLabel(scene(), "春种秋收", 60, {900, 700});
+    column.enableVertical(true);
+    EXPECT_EQ(column.size(), Size(size.height, size.width));
+    EXPECT_EQ(PLabel::getFreeSpace(), freeSpace);
+
+    row.enableOutline(kWhite, 3);
+    EXPECT_EQ(row.size(), size);
+    EXPECT_LT(PLabel::getFreeSpace(), freeSpace);
+    addLabel(scene(), "一二三《Spring》四五六，七八九。", 48, {400, 500}).setMaxLineWidth(300);
+    PLabel& mixed = addLabel(scene(), "一二《Tea》\n三四", 48, {1300, 600});
+    mixed.enableVertical(true);
+    snapshot("kinds");
+
+    row.setString("");
+    EXPECT_EQ(row.size(), Size());
+}
+
+TEST_F(Labels, MarkUpColoursAndEnablesOnlyThePiecesItNames) {
+    const Ref<RichLabel> label = RichLabel::create(
+        R"(去#溪边#打#水@[{"index":3,"color":"#ff8000","action":"x","image":-1},{"index":1,"color":"#00ff00"},{"index":9}])",
+        20);
+    std::string pieces;
+    for (Node* child : label->children()) {
+        const auto* text = dynamic_cast<ui::Text*>(child);
+        pieces += text ? fmt::format("{}@{}{} ", text->string(), text->x(),
+                                     text->style().color == Color(255, 128, 0) && text->isTouchEnabled() ? "!" : "")
+                       : "picture ";
+    }
+    EXPECT_EQ(pieces, "去@0 溪边@20 打@60 picture 水@114! ");
+    EXPECT_EQ(label->lineWidth, 134);
+    EXPECT_EQ(dynamic_cast<ui::Text&>(*RichLabel::create("a#b")->children().front()).string(), "a#b");
+}
+
+TEST_F(Labels, AStripKeepsOnlyTheRowsInView) {
+    const Ref<CustomScrollView> strip = CustomScrollView::create();
+    const auto rows = [&] {
+        std::set<int> tags;
+        for (const Node* item : strip->children()) {
+            tags.insert(item->tag());
+        }
+        return tags;
+    };
+    strip->setData(1, 100, {300, 400}, 20, 5);
+    EXPECT_EQ(strip->innerSize(), Size(300, 2000));
+    EXPECT_THAT(rows(), testing::ElementsAre(0, 1, 2, 3, 4));
+    strip->setInnerPosition({0, -1250});
+    EXPECT_THAT(rows(), testing::ElementsAre(3, 4, 5, 6, 7, 8));
+}
+
+TEST_F(Labels, TooltipsNeedAKnownItem) {
+    ComponentMgr& tooltips = *ComponentMgr::getInstance();
+    EXPECT_FALSE(tooltips.createItemSourceNode(999'999));
+    EXPECT_FALSE(tooltips.createPeiFangDesNode(999'999));
+
+    const Ref<Node> jade = tooltips.createItemSourceNode(-2);
+    ASSERT_TRUE(jade);
+    EXPECT_FALSE(jade->childByTag(2)->isVisible());
+    const Ref<Node> recipe = tooltips.createPeiFangDesNode(0);
+    ASSERT_TRUE(recipe);
+    jade->setPosition({400, 500});
+    recipe->setPosition({1100, 560});
+    scene().addChild(jade);
+    scene().addChild(recipe);
+    snapshot("tooltips");
+}
+
+}  // namespace
+}  // namespace kyv

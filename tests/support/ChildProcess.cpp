@@ -1,0 +1,76 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <system_error>
+
+namespace test {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& commandLine) {
+    std::vector<char*> arguments;
+    for (const std::string& argument : commandLine) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+
+    int ends[2] = {};
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+    const int error = posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    output_ = ends[0];
+    if (error != 0) {
+        close(output_);
+        throw std::system_error(error, std::generic_category(), commandLine[0]);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    signal(SIGTERM);
+    wait();
+    close(output_);
+}
+
+std::optional<std::string> ChildProcess::readLine() {
+    std::string line;
+    for (char next = 0; read(output_, &next, 1) == 1; line += next) {
+        if (next == '\n') {
+            return line;
+        }
+    }
+    return line.empty() ? std::nullopt : std::optional(line);
+}
+
+std::string ChildProcess::readAll() {
+    std::string all;
+    while (const std::optional<std::string> line = readLine()) {
+        all += *line + '\n';
+    }
+    return all;
+}
+
+int ChildProcess::wait() {
+    if (int status = 0; !exitCode_) {
+        waitpid(pid_, &status, 0);
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return *exitCode_;
+}
+
+void ChildProcess::signal(int number) {
+    if (!exitCode_) {
+        kill(pid_, number);
+    }
+}
+
+}  // namespace test

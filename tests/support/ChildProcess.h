@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+/// Another program, found on the PATH, with both its outputs on one pipe. It is terminated with its owner.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& commandLine);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    /// Waits for the next line. Nothing when the output has ended.
+    std::optional<std::string> readLine();
+    /// Waits for the end of the output.
+    std::string readAll();
+    /// Waits for the exit code; a signal counts as 128 and its number.
+    int wait();
+    void signal(int number);
+
+private:
+    int pid_ = 0;
+    int output_ = -1;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace test
