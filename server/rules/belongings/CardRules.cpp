@@ -84,9 +84,24 @@ void setWorkSwitches(Request& request) {
     readCard(request).workSwitches = switches;
 }
 
+/// A client that logs in can only play a card of the active squad, which the current one may have left.
+const Roster& withAvatarInSquad(Request& request) {
+    Roster& roster = request.edit<Roster>();
+    Roster::Squad& squad = roster.squads.at(roster.activeSquad);
+    if (std::ranges::find(squad, roster.currentCardId) == squad.end()) {
+        const auto member = std::ranges::find_if(squad, [](int id) { return id != Roster::kNobody; });
+        if (member == squad.end()) {
+            squad.front() = roster.currentCardId;
+        } else {
+            roster.currentCardId = *member;
+        }
+    }
+    return roster;
+}
+
 void getSquads(Request& request) {
     std::vector<std::string> squads;
-    for (const Roster::Squad& squad : request.read<Roster>().squads) {
+    for (const Roster::Squad& squad : withAvatarInSquad(request).squads) {
         squads.push_back(fmt::to_string(fmt::join(squad, ",")));
     }
     request.reply(fmt::to_string(fmt::join(squads, ":")));
@@ -112,17 +127,7 @@ void setSquads(Request& request) {
 }
 
 void getCurrentCard(Request& request) {
-    // The client takes only a card of the active squad, which the current one may have left since.
-    Roster& roster = request.edit<Roster>();
-    Roster::Squad& squad = roster.squads.at(roster.activeSquad);
-    if (std::ranges::find(squad, roster.currentCardId) == squad.end()) {
-        const auto member = std::ranges::find_if(squad, [](int id) { return id != Roster::kNobody; });
-        if (member == squad.end()) {
-            squad.front() = roster.currentCardId;
-        } else {
-            roster.currentCardId = *member;
-        }
-    }
+    const Roster& roster = withAvatarInSquad(request);
     request.reply(fmt::format("{},{}", roster.currentCardId, roster.activeSquad));
 }
 

@@ -11,6 +11,17 @@ namespace {
 
 constexpr int kMaxSlots = 1024;
 
+/// Moves as much of `source` as may join `stack`, and returns how much that was.
+int topUp(Item& source, Item& stack) {
+    if (!stack.stackable || stack.itemId != source.itemId || stack.quality != source.quality) {
+        return 0;
+    }
+    const int moved = std::clamp(Item::kMaxStack - stack.amount, 0, source.amount);
+    stack.amount += moved;
+    source.amount -= moved;
+    return moved;
+}
+
 /// Moves as much of `source` as `target` takes, and gives that amount. An empty target becomes a stack in `slot`.
 int pour(Item& source, std::unique_ptr<Item>& target, int slot) {
     if (!target) {
@@ -18,13 +29,7 @@ int pour(Item& source, std::unique_ptr<Item>& target, int slot) {
         target->uniqueId = slot;
         return std::exchange(source.amount, 0);
     }
-    if (!target->stackable || target->itemId != source.itemId || target->quality != source.quality) {
-        return 0;
-    }
-    const int moved = std::clamp(Item::kMaxStack - target->amount, 0, source.amount);
-    target->amount += moved;
-    source.amount -= moved;
-    return moved;
+    return topUp(source, *target);
 }
 
 }  // namespace
@@ -67,9 +72,12 @@ bool Box::get(int slot) {
     Backpack& backpack = *Backpack::instance;
     const int before = item->amount;
     for (int target = 0; target < backpack.usableSlotCount() && item->amount > 0; ++target) {
-        std::unique_ptr<Item> stack = backpack.exchange(target, nullptr);
-        const int moved = pour(*item, stack, target);
-        backpack.exchange(target, std::move(stack));
+        std::unique_ptr<Item> fresh;
+        Item* stack = backpack.at(target);
+        const int moved = stack ? topUp(*item, *stack) : pour(*item, fresh, target);
+        if (fresh) {
+            backpack.exchange(target, std::move(fresh));
+        }
         if (moved > 0) {
             WSManager::instance->fetchItemInbox(slot, getId(), target, moved);
         }

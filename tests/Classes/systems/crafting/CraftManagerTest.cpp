@@ -1,0 +1,159 @@
+#include "systems/crafting/CraftManager.h"
+
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "tests/Classes/systems/Holdings.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+class CraftTest : public Holdings {
+protected:
+    static constexpr int kFlour = 1;
+    static constexpr int kChest = 40;
+    static constexpr int kBetterWell = 31;
+    static constexpr int kMill = 22008;
+    static constexpr int kWell = 22004;
+
+    CraftTest() {
+        crafts.loadJson(Json::parse(R"([
+            {"id": 1, "type": 2, "require_id": [22008], "output": {"itemId": 42001, "amount": 2}, "recipe": "12001:4",
+             "money": 10, "time": 60000, "expchr": 3, "exptown": 5, "amountLimitList": "1:2,5:9"},
+            {"id": 40, "type": 2, "output": {"itemId": 35001, "amount": 1}, "recipe": "12002:1,12001:2", "time": 2700000},
+            {"id": 31, "type": 9, "require_id": [22004], "output": {"itemId": 22005, "amount": 1}, "time": 1000},
+            {"id": 950, "output": {"itemId": 777, "amount": 1}},
+            {"id": 951, "output": {"itemId": 35001, "amount": 1}, "recipe": "777:1"}])"));
+        townLevelSplit = {1000, 1000};
+        game().money = 100;
+        fill({{kWood, 5}, {kWood, 7}, {kWood, 9}, {kStone, 1}});
+    }
+
+    CraftManager& crafts = *CraftManager::instance;
+};
+
+TEST_F(CraftTest, TheRecipeBook) {
+    EXPECT_FALSE(crafts.getRecipe(950) || crafts.getRecipe(951));
+    EXPECT_EQ(crafts.getRecipe(kChest)->summary, "石料×1 木材×2 　　2700秒");
+    EXPECT_EQ(crafts.getRecipe(kFlour)->amountLimitList[1].maxCount, 9);
+    EXPECT_EQ(crafts.getUpgradeRecipe(kWell), crafts.getRecipe(kBetterWell));
+    EXPECT_FALSE(crafts.getUpgradeRecipe(kMill));
+
+    const auto known = [this] {
+        return std::array{crafts.checkRecipeCraftable(kFlour, 1), crafts.checkRecipeCraftable(kChest, 1),
+                          crafts.checkRecipeCraftable(kBetterWell, 1)};
+    };
+    EXPECT_THAT(known(), ElementsAre(true, false, true));
+    crafts.clear();
+    EXPECT_THAT(known(), ElementsAre(false, false, true));
+    receive("0197 [40, 99]");
+    EXPECT_THAT(known(), ElementsAre(false, true, true));
+
+    receive(R"(0176 [{"recipeId": 99, "count": 1}, {"recipeId": 40, "count": 2}])");
+    receive(R"(0208 {"777": 1, "35001": 4})");
+    EXPECT_EQ(std::tie(crafts.getRecipe(kChest)->madeCount, templateOf(35001).craftedTotal), std::tuple(2, 4));
+}
+
+TEST_F(CraftTest, AJobFromOrderToCollection) {
+    Building& mill = build(kMill, 6);
+    Building& well = build(kWell, 7);
+    CharacterCard& card = addCard(2);
+    card.craft = 1000;
+    crafts.unlockRecipe(kChest);
+    EXPECT_FALSE(crafts.craft(kFlour, 6, &card, &mill));
+    EXPECT_FALSE(crafts.craft(kFlour, 3, &card, nullptr));
+    EXPECT_FALSE(crafts.craft(kFlour, 3, &card, &well));
+    EXPECT_FALSE(crafts.craft(kChest, 1, &card, &mill));
+    EXPECT_EQ(crafts.findCraftBuilding(kFlour), &mill);
+
+    EXPECT_TRUE(crafts.craft(kFlour, 3, &card, &mill));
+    EXPECT_FALSE(crafts.craft(kFlour, 1, nullptr, &mill));
+    EXPECT_TRUE(crafts.craft(kBetterWell, 1, nullptr, &well));
+    EXPECT_EQ(sent(), (Frames{"0008 2,1,3,5,6", "1008 7,0035 ", "0021 -1,31,5,7,1", "1008 7,0035 "}));
+    EXPECT_EQ(slots(), "2:12001x9 3:12002x1");
+    EXPECT_EQ(game().money, 70);
+    EXPECT_THAT(crafts.getQueueList(), ElementsAre());
+
+    receive("0008 101");
+    receive("0021 102");
+    EXPECT_EQ(crafts.checkCraftQueueTaskByRecipeId(kBetterWell), 102);
+    EXPECT_EQ(card.taskId, 101);
+    const CraftQueue& job = *crafts.getCraftQueueByTaskId(101);
+    EXPECT_EQ(job.endTime - job.startTime, 145'000);
+    wait(144'999ms);
+    crafts.update();
+    EXPECT_FALSE(job.done);
+    wait(1ms);
+    crafts.update();
+    EXPECT_TRUE(job.done);
+
+    bag().setUsableSlots(0);
+    EXPECT_FALSE(crafts.finishQueue(101));
+    bag().setUsableSlots(4);
+    EXPECT_TRUE(crafts.finishQueue(101));
+    EXPECT_TRUE(crafts.finishQueue(102));
+    EXPECT_EQ(sent(), (Frames{"0009 101", "0022 102"}));
+    receive("0009 ERROR");
+    receive("0009 101,more");
+    EXPECT_EQ(slots(), "0:42001x6 2:12001x9 3:12002x1");
+    EXPECT_EQ(std::tie(game().townExp, templateOf(42001).craftedTotal), std::tuple(15, 3));
+    EXPECT_FALSE(mill.busy || card.isBusy() || card.job.lock() || mill.currentJob.lock());
+}
+
+TEST_F(CraftTest, ARefusedJobIsUndoneAndLaterRepliesStayPaired) {
+    Building& mill = build(kMill, 6);
+    CharacterCard& card = addCard(2);
+    crafts.unlockRecipe(kChest);
+    game().moneyCap = 10;
+    crafts.craft(kFlour, 2, &card, &mill);
+    crafts.craft(kChest, 1, nullptr, nullptr);
+    sent();
+
+    receive("0008 ERROR");
+    receive("0008 5");
+    receive("0008 6");
+    EXPECT_EQ(sent(), Frames{"0024 "});
+    EXPECT_EQ(game().money, 100);
+    EXPECT_FALSE(mill.busy || card.taskKind != CardTaskKind::Idle);
+    ASSERT_EQ(crafts.getQueueList().size(), 1u);
+    EXPECT_EQ(crafts.checkCraftQueueTaskByRecipeId(kChest), 5);
+}
+
+TEST_F(CraftTest, RestoredJobsOutliveTheirCardAndBuilding) {
+    const Building& mill = build(kMill, 6);
+    addCard(2);
+    receive(R"(0035 [{"id": 1, "recipe": 99, "count": 1}, {"id": 2, "recipe": 1, "count": 4, "startTime": 5000,
+                      "cardId": 2, "mapIndex": 5, "buildingId": 6}])");
+    ASSERT_EQ(crafts.getQueueList().size(), 1u);
+    const CraftQueue& job = *crafts.getQueueList()[0];
+    EXPECT_EQ(std::tie(job.cost, job.cardExp, job.townExp, job.endTime), std::tuple(10, 3, 20, 246'000));
+    EXPECT_TRUE(mill.busy && cards().getById(2)->isBusy());
+
+    cards().clear();
+    game().getMapById(kHomeFarmMapId)->eradicate();
+    step();
+    receive("0009 2");
+    EXPECT_EQ(bag().getItemAmountByItemId(42001), 8);
+}
+
+TEST_F(CraftTest, SpeedingUpCostsJadeOnce) {
+    game().diamond = 100;
+    const CraftQueue& job = *crafts.addQueue(kChest, 1, currentTimeMillis(), 7, 0, 0, 0);
+    EXPECT_EQ(crafts.getSpeedUpPrice(job), 18);
+    wait(16min);
+    crafts.loadJsonDynamicCost(Json::parse("20"));
+    EXPECT_EQ(crafts.getSpeedUpPrice(job), 20);
+
+    for (const char* frame : {"0174 OK", "0174 ERROR", "0174 7", "0174 8,20", "0174 7,20", "0174 7,20"}) {
+        receive(frame);
+    }
+    EXPECT_THAT(takeToasts(), ElementsAre("参数错误", "加速失败，宝玉不足？", "加速失败！不存在的合成任务ID-8！"));
+    EXPECT_EQ(game().diamond, 80);
+    EXPECT_TRUE(job.done);
+    EXPECT_THAT(crafts.accelerated, ElementsAre(7));
+}
+
+}  // namespace
+}  // namespace kyv

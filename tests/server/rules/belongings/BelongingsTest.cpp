@@ -1,0 +1,193 @@
+#include "server/rules/belongings/Belongings.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/Clock.h"
+#include "server/LocalServer.h"
+#include "server/rules/belongings/Roster.h"
+#include "tests/support/Folders.h"
+
+namespace server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class BelongingsTest : public testing::Test {
+protected:
+    static constexpr const char* kAccount = "farmer";
+    static constexpr int kWood = 12001;
+
+    BelongingsTest() { engine::Clock::drive(1'767'578'400'000'000); }
+
+    std::vector<std::string> ask(std::string_view frame) { return server.ask(kAccount, frame); }
+    Json get(std::string_view frame) { return Json::parse(ask(frame).at(0).substr(5)); }
+    void act(const std::function<void(Request&)>& rule) { server.act(kAccount, rule); }
+    int copper() { return get("0015 ")["money"].asInt(); }
+
+    /// Replaces the backpack with these item ids and amounts, from the first slot on.
+    void fill(const std::vector<std::pair<int, int>>& stacks, int size = 10) {
+        act([&](Request& request) {
+            Backpack& backpack = request.edit<Backpack>() = {};
+            for (const auto& [itemId, amount] : stacks) {
+                Inventory loose;
+                loose.growTo(1);
+                loose.put(Stack::of(catalogueOf(request).item(itemId), amount));
+                backpack.growTo(backpack.size() + 1);
+                loose.transfer(0, backpack, backpack.size() - 1, amount);
+            }
+            backpack.growTo(size);
+        });
+    }
+
+    /// "1:12001x5 3:3001x1", with slots as on the wire.
+    std::string slots() {
+        const Json backpack = get("0024 ");
+        std::string text;
+        for (const Json& stack : backpack["list"].items()) {
+            text += fmt::format("{}{}:{}x{}", text.empty() ? "" : " ", stack["id"].asInt(), stack["itemId"].asInt(),
+                                stack["amount"].asInt());
+        }
+        return text;
+    }
+
+    test::TemporaryFolder folder;
+    LocalServer server{{.dataFolder = folder.path(), .bakedFolder = {}, .sendLoginCode = {}}};
+};
+
+TEST_F(BelongingsTest, ANewAccountCanStartFarming) {
+    EXPECT_THAT(slots(), StartsWith("1:2001x1 2:4001x1 3:3001x1 4:1001x1 5:7001x1 6:13001x1 7:8001x15"));
+    EXPECT_EQ(get("0024 ")["list"][1]["hp"], Json(30));
+    EXPECT_EQ(get("0015 ")["aestheticDegree"], Json(50));
+    EXPECT_EQ(get("0016 ")[0]["sp"], Json(176)) << "(150 + 100 / 10) and a tenth for the card's skill";
+    EXPECT_THAT(ask("0017 "), ElementsAre("0017 1,2,-1"));
+    EXPECT_THAT(ask("0074 "), ElementsAre("0074 1,0"));
+}
+
+TEST_F(BelongingsTest, WhatTheRulesDoNotAllowChangesNothing) {
+    fill({{kWood, 9}, {3001, 1}, {35001, 1}, {46001, 2}}, 4);
+    act([](Request& request) { request.edit<Chest>(1).growTo(2); });
+    const auto everything = [this] {
+        return fmt::format("{} {} {}", slots(), copper(), get("0016 ").dump()) + ask("0161 1")[0] + ask("0017 ")[0];
+    };
+    const std::string before = everything();
+    const char* const frames[] = {
+        "0014 1,5",
+        "0014 9,1",
+        "0060 9",
+        "0010 1,2",
+        "0010 4,2",
+        "0207 2",
+        "0159 1,1,1,10",
+        "0159 1,1,3,1",
+        "0159 1,2,1,1",
+        "0159 3,1,1,1",
+        "0159 1,1,1,-1",
+        "0160 1,1,1,1",
+        "0044 12001,90",
+        "0044 12002,1",
+        "0044 777,1",
+        "0045 2,1",
+        "0045 1,10",
+        "0324 1:1-2:1",
+        "0008 -1,40,1,-1,-1",
+        "0008 -1,45,1,-1,-1",
+        "0009 1",
+        "0171 1,1",
+        "0166 1,1",
+        "0167 1",
+        "0168 1",
+        "0018 1,9,-1,0",
+        "0075 9,0",
+    };
+    for (const std::string frame : frames) {
+        const std::size_t refusals = server.refusals().size();
+        const bool awaited = frame.starts_with("0008") || frame.starts_with("0009");
+        EXPECT_EQ(ask(frame), awaited ? std::vector{frame.substr(0, 5) + "ERROR"} : std::vector<std::string>{})
+            << frame;
+        EXPECT_EQ(server.refusals().size(), refusals + 1) << frame;
+        EXPECT_EQ(everything(), before) << frame;
+    }
+    EXPECT_THAT(server.problems(), ElementsAre());
+}
+
+TEST_F(BelongingsTest, SortingJoinsStacksAndSlotsCostJade) {
+    fill({{kWood, 60}, {3001, 1}, {kWood, 60}, {3001, 1}, {8001, 2}}, 118);
+    ask("0235 ");
+    EXPECT_EQ(slots(), "1:3001x1 2:3001x1 3:8001x2 4:12001x99 5:12001x21");
+    for (const char* reply : {"0234 119", "0234 120", "0234 ERROR"}) {
+        EXPECT_THAT(ask("0234 1"), ElementsAre(reply));
+    }
+    EXPECT_EQ(get("0015 ")["rechargeableCoin"], Json(100));
+}
+
+TEST_F(BelongingsTest, ShopLimitsLastForADay) {
+    fill({});
+    ask("0044 67001,2");
+    ask("0044 67001,2");
+    EXPECT_EQ(get("0081 ")["67001"]["buy"], Json(1));
+    engine::Clock::advance(24h);
+    EXPECT_EQ(get("0081 "), Json::object());
+    ask("0044 67001,3");
+    EXPECT_THAT(ask("0324 1:4"), ElementsAre(R"(0324 80,{"1":4})"));
+    EXPECT_EQ(copper(), 500 - 5 * 40 + 80);
+}
+
+TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {
+    fill({{kWood, 50}});
+    // Card 2 has craft 160 and a skill of 5 percent: 10 s x (1 - 0.032 - 0.05).
+    EXPECT_THAT(ask("0008 2,40,2,-1,-1"), ElementsAre("0008 1"));
+    EXPECT_NEAR(get("0035 ")[0]["spendTime"].asInt(), 9180, 1);
+    EXPECT_THAT(ask("0008 2,40,1,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_THAT(ask("0008 -1,40,1,-1,-1"), ElementsAre("0008 2"));
+    engine::Clock::advance(9s);
+    EXPECT_THAT(ask("0009 2"), ElementsAre("0009 ERROR"));
+    EXPECT_THAT(ask("0174 2"), ElementsAre("0174 2,15"));
+    EXPECT_THAT(ask("0009 2"), ElementsAre("0009 2"));
+    engine::Clock::advance(10s);
+    EXPECT_THAT(ask("0009 1"), ElementsAre("0009 1", StartsWith("0089 ")));
+    EXPECT_THAT(ask("0009 1"), ElementsAre("0009 ERROR"));
+
+    EXPECT_EQ(slots(), "1:12001x20 2:35001x1 3:35001x1 4:35001x1");
+    EXPECT_EQ(get("0208 ")["35001"], Json(3));
+    EXPECT_EQ(get("0016 ")[1]["exp"]["value"], Json(10));
+    EXPECT_EQ(get("0015 ")["experience"]["value"], Json(15));
+}
+
+TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
+    fill({{45002, 1}, {44001, 99}, {45001, 1}});
+    EXPECT_THAT(ask("0362 3"), ElementsAre("0362 3,1"));
+    ask("0166 2,1");
+    EXPECT_EQ(get("0016 ")[1]["treasureId"], Json(2));
+    EXPECT_THAT(ask("0363 1,3:1"), ElementsAre()) << "an accessory cannot eat itself";
+    const Json fed = get("0363 2,2:20-3:1");
+    EXPECT_EQ(fed["exp"]["value"], Json(793)) << "the bars up to level 10, the last of its class";
+    EXPECT_EQ(fed["craft"], Json(60));
+    EXPECT_EQ(get("0169 2,2")["skill"]["level"], Json(2));
+    ask("0167 2");
+    EXPECT_EQ(get("0024 ")["list"][0]["portalId"], Json(2));
+
+    act([](Request& request) { gainCard(request, 2); });
+    const Json raised = get("0168 2");
+    EXPECT_EQ(raised["fragmentCount"], Json(0));
+    EXPECT_EQ(raised["craft"], Json(320));
+}
+
+TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
+    ask("0018 1,-1,-1:-1,2,-1,1");
+    EXPECT_THAT(ask("0074 "), ElementsAre("0074 2,1"));
+    ask("0018 -1,-1,-1,1");
+    EXPECT_THAT(ask("0017 "), ElementsAre("0017 2,-1,-1"));
+    EXPECT_THAT(ask("0074 "), ElementsAre("0074 2,0"));
+}
+
+TEST_F(BelongingsTest, ARewardMeetsTheCapAndAnnouncesANewLevel) {
+    EXPECT_THAT(ask(R"(1009 1,{"money": 499500, "cityExp": 59})"), ElementsAre(StartsWith("0089 ")));
+    EXPECT_THAT(ask(R"(1009 1,{"money": 7, "cityExp": 121})"), ElementsAre(StartsWith("0089 "), "0318 3"));
+    EXPECT_EQ(copper(), 500'000);
+    EXPECT_THAT(ask("1002 1,777,1"), ElementsAre());
+}
+
+}  // namespace
+}  // namespace server
