@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_STROKER_H
 
 #include <deque>
@@ -17,6 +18,8 @@ namespace {
 constexpr int kPageSide = 2048;
 constexpr int kGap = 2;
 constexpr int kUnitsPerPixel = 64;
+/// Strokes are thickened by this share of the size, or they would break up in a window smaller than the stage.
+constexpr int kSizePerExtraWeight = 48;
 
 struct Fonts {
     Fonts() {
@@ -119,6 +122,10 @@ Font::Glyph Font::render(char32_t code, int size, int outline) {
         return glyph;
     }
     glyph.advance = std::round(static_cast<float>(face_->glyph->advance.x) / kUnitsPerPixel);
+    if (shape->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Outline_Embolden(&reinterpret_cast<FT_OutlineGlyph>(shape)->outline,
+                            size * kUnitsPerPixel / kSizePerExtraWeight);
+    }
     if (outline > 0) {
         FT_Stroker stroker = lasting<Fonts>().stroker;
         FT_Stroker_Set(stroker, FT_Fixed{outline} * kUnitsPerPixel, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
