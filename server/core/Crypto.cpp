@@ -59,4 +59,13 @@ std::string base64(std::string_view bytes) {
     return text;
 }
 
+std::string fromBase64(std::string_view text) {
+    std::string bytes(text.size(), '\0');
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), bytesOf(text), static_cast<int>(text.size()));
+    const int padding = text.ends_with("==") ? 2 : text.ends_with('=');
+    bytes.resize(std::max(size - padding, 0));
+    return bytes;
+}
+
 }  // namespace server::crypto

@@ -16,5 +16,7 @@ std::string hmacSha1(std::string_view key, std::string_view text);
 /// Takes as long wherever the texts differ.
 bool equal(std::string_view a, std::string_view b);
 std::string base64(std::string_view bytes);
+/// Empty when the text is not Base64.
+std::string fromBase64(std::string_view text);
 
 }  // namespace server::crypto

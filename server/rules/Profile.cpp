@@ -4,11 +4,12 @@
 
 #include "engine/core/Utf8.h"
 #include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
 
 namespace server {
 namespace {
 
-constexpr std::int64_t kSeasonMillis = 7 * 24 * 3600 * 1000;
 constexpr std::size_t kLongestName = 4;
 
 void rename(Request& request) {
@@ -25,7 +26,7 @@ void getUserInfo(Request& request) {
     request.reply(Json::object({{"uid", request.userId()},
                                 {"username", profile.name},
                                 {"avatar", profile.avatar},
-                                {"playerLevel", 1},
+                                {"playerLevel", townLevel(request)},
                                 {"haveDock", false},
                                 {"alreadySendFriendCoin", false},
                                 {"haveTeamBuilding", false}}));
@@ -33,6 +34,7 @@ void getUserInfo(Request& request) {
 
 void changeAvatar(Request& request) {
     const int cardId = request.arguments.integer();
+    require(request.read<Roster>().cards.contains(cardId), "no such card");
     request.edit<Profile>().avatar = cardId;
 }
 
@@ -46,10 +48,6 @@ void resetAccount(Request& request) {
 void Profile::start(Request& request) {
     name = fmt::format("镇长{:02}", request.userId() % 100);
     worldStart = request.now;
-}
-
-int Profile::seasonAt(std::int64_t time) const {
-    return static_cast<int>(std::max<std::int64_t>(time - worldStart, 0) / kSeasonMillis % 4);
 }
 
 void addSessionRules(Rules& rules) {

@@ -4,6 +4,7 @@ namespace server {
 
 // The session
 void addSessionRules(Rules&);
+void addDormantRules(Rules&);
 
 // Belongings
 void addBackpackRules(Rules&);
@@ -19,6 +20,9 @@ void addCodexRules(Rules&);
 void addTeamRules(Rules&);
 
 // The world
+void addMapRules(Rules&);
+void addTravelRules(Rules&);
+void addLandRules(Rules&);
 
 // What lives and stands in the world
 void addWeatherRules(Rules&);
@@ -30,6 +34,7 @@ Rules allRules() {
     for (const auto addRules : {
              // The session
              addSessionRules,
+             addDormantRules,
 
              // Belongings
              addBackpackRules,
@@ -45,6 +50,9 @@ Rules allRules() {
              addTeamRules,
 
              // The world
+             addMapRules,
+             addTravelRules,
+             addLandRules,
 
              // What lives and stands in the world
              addWeatherRules,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/baker/Files.h"
+#include "tools/baker/Maps.h"
 #include "tools/baker/Scenes.h"
 #include "tools/baker/Skeletons.h"
 #include "tools/baker/Sounds.h"
@@ -72,7 +73,7 @@ void bakeXmlSources(const Bake& bake) {
 }
 
 /// Each step reads its own sources and claims its own outputs.
-constexpr void (*kSteps[])(const Bake&) = {copyFiles, bakeXmlSources};
+constexpr void (*kSteps[])(const Bake&) = {copyFiles, bakeXmlSources, bakeMaps};
 
 int run(const fs::path& sources, const fs::path& output) {
     Outputs outputs(output, Fingerprint().add(readFile("/proc/self/exe")).value());

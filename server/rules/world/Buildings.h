@@ -19,6 +19,8 @@ std::optional<Site> ownerOfInterior(Request& request, int mapId);
 /// Adds the building, its beauty, and its interior and portals if it has any, under the ids that the client will
 /// choose. Returns the building's id.
 int placeBuilding(Request& request, int mapId, int itemId, Cell anchor);
+/// Gives a new building on that map its interior and portals, if its kind has any.
+void openInterior(Request& request, int mapId, Building& building);
 /// Takes away the building, its beauty and whatever other features keep for it. Its portals and interior stay, as they
 /// do on the client.
 void removeBuilding(Request& request, Site site);

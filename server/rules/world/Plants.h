@@ -44,6 +44,9 @@ const Species& speciesOf(const Request& request, int itemId);
 /// A plant that starts to count now. Stage -1 is the last.
 Plant newPlant(const Request& request, int itemId, Cell cell, int stage = 0);
 
+/// The plant of that map as it is now.
+Plant grown(Request& request, int mapId, Plant plant);
+
 /// Brings the map's crops, flowers and trees up to now. Call it before judging by a stage, and before a change to what
 /// waters crops.
 MapState& growPlants(Request& request, int mapId);

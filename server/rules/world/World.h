@@ -233,6 +233,8 @@ Cell readCell(Request& request);
 /// Puts the player there and tells the client.
 void movePlayer(Request& request, Point destination);
 
+/// "map id,[drops]", as the client reads them.
+std::string describeDrops(const Request& request, int mapId, const ById<Drop>& drops);
 /// Lets items fall out of what stands on the cell, one drop for each entry of (item id, amount), and tells the client.
 void dropItems(Request& request, int mapId, Cell cell, const std::vector<std::pair<int, int>>& items);
 

@@ -1,0 +1,53 @@
+#include "server/core/Rules.h"
+
+// The client asks about every feature as it starts. Of those that the sample world lacks, an account has nothing.
+namespace server {
+namespace {
+
+struct EmptyAnswer {
+    Command command;
+    /// "{}" stands for the request's arguments.
+    std::string_view payload;
+};
+
+constexpr EmptyAnswer kEmptyAnswers[] = {
+    // Townsfolk and stages
+    {Command::GetNpcList, "[]"},
+    {Command::GetStageList, "[]"},
+    {Command::GetSingCardList, "[]"},
+    // Fishing, hunting and pets
+    {Command::GetCatchCrabsTaskList, "{},[]"},
+    {Command::GetHunterTaskList, "[]"},
+    {Command::GetMapScopeList, "[]"},
+    {Command::GetPetList, "[]"},
+    {Command::GetPetFollowList, "[]"},
+    {Command::GetPetHouseList, "{},[]"},
+    // Mines and treasure
+    {Command::GetMineMapIdList, "[]"},
+    {Command::GetMineCavesDate, R"({{"archiveLevel":0}})"},
+    {Command::GetTreasureBoxList, "[]"},
+    // Other players
+    {Command::GetFriendList, "[]"},
+    {Command::GetPendingFriendList, "[]"},
+    {Command::GetPendingFriendCoin, "0"},
+    {Command::GetTalkList, "[]"},
+    {Command::GetMailList, "[]"},
+    {Command::GetTeamInvitation, "[]"},
+    {Command::GetVisitingHistoryList, "[]"},
+    {Command::GetGameboxPlayerList, "[]"},
+    // Guides
+    {Command::GetNoviceGuide, "[]"},
+};
+
+}  // namespace
+
+void addDormantRules(Rules& rules) {
+    for (const EmptyAnswer& answer : kEmptyAnswers) {
+        rules.on(answer.command, [&answer](Request& request) {
+            const std::vector<int> arguments = request.arguments.integers();
+            request.reply(fmt::format(fmt::runtime(answer.payload), fmt::join(arguments, ",")));
+        });
+    }
+}
+
+}  // namespace server

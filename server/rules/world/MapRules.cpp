@@ -1,0 +1,204 @@
+#include <zlib.h>
+
+#include "server/core/Crypto.h"
+#include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/world/Grid.h"
+#include "server/rules/world/Plants.h"
+
+// What the client loads: the grids, the portals and each map's lists.
+namespace server {
+namespace {
+
+using List = Json (*)(Request& request, int mapId, const MapState& map);
+
+/// A rule that answers "map id" with "map id,[…]".
+Rule listing(List list) {
+    return [list](Request& request) {
+        const int mapId = request.arguments.integer();
+        request.reply(fmt::format("{},{}", mapId, list(request, mapId, readMap(request, mapId)).dump()));
+    };
+}
+
+/// Adds a record of each thing's id, its cell and the members that `describe` gives.
+template <class Thing>
+Json recordsOf(const ById<Thing>& things, auto describe, Json list = Json::array()) {
+    for (const auto& [id, thing] : things) {
+        Json record = describe(thing);
+        list.push(std::move(record.set("id", id).set("mapPosition", codec::encode(thing.cell))));
+    }
+    return list;
+}
+
+std::string deflated(std::string_view bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::string packed(size, '\0');
+    const auto* source = reinterpret_cast<const Bytef*>(bytes.data());
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size, source, bytes.size()) != Z_OK) {
+        throw std::runtime_error("cannot compress a grid");
+    }
+    return packed.substr(0, size);
+}
+
+void getMap(Request& request) {
+    const int mapId = request.arguments.integer();
+    request.reply(fmt::format("{},{}", mapId, crypto::base64(deflated(Grid(request, mapId).bytes()))));
+}
+
+void getAllMaps(Request& request) {
+    Json list = Json::array();
+    for (const auto& [mapId, entry] : request.read<World>().maps) {
+        const Grid grid(request, mapId);
+        list.push(Json::object({{"id", mapId},
+                                {"width", grid.width()},
+                                {"height", grid.height()},
+                                {"itemId", entry.building != 0 ? Json(entry.building) : Json()},
+                                {"data", crypto::base64(grid.bytes())}}));
+    }
+    request.reply(list);
+}
+
+void getPortals(Request& request) {
+    Json list = Json::array();
+    for (const auto& [id, portal] : request.read<World>().portals) {
+        list.push(Json::object({{"id", id},
+                                {"mapIndex", portal.destination.mapId},
+                                {"xpos", portal.destination.x},
+                                {"ypos", portal.destination.y},
+                                {"anotherId", id % 2 == 1 ? id + 1 : id - 1},
+                                {"enabled", true}}));
+    }
+    request.reply(list);
+}
+
+Json listCrops(Request& request, int mapId, const MapState& map) {
+    return recordsOf(map.crops, [&](const Plant& saved) {
+        const Plant crop = grown(request, mapId, saved);
+        // The client credits the rain since "seedTime" by itself, and all rain until now is in already.
+        return Json::object({{"cropId", crop.itemId},
+                             {"currentStageIndex", crop.stage},
+                             {"growTime", speciesOf(request, crop.itemId).growthAt(crop.stage)},
+                             {"watered", crop.watered},
+                             {"lastWaterTime", crop.watered ? crop.since : 0},
+                             {"seedTime", request.now}});
+    });
+}
+
+Json describeGrowth(Request& request, const Plant& plant) {
+    return Json::object({{"currentStageIndex", plant.stage},
+                         {"growTime", speciesOf(request, plant.itemId).growthAt(plant.stage)},
+                         {"lastUpdateTime", plant.since}});
+}
+
+Json listFlowers(Request& request, int mapId, const MapState& map) {
+    return recordsOf(map.flowers, [&](const Plant& flower) -> Json {
+        return describeGrowth(request, grown(request, mapId, flower)).set("cropId", flower.itemId);
+    });
+}
+
+Json listTrees(Request& request, int mapId, const MapState& map) {
+    return recordsOf(map.trees, [&](const Plant& saved) -> Json {
+        const Plant tree = grown(request, mapId, saved);
+        const Json size = Json::object({{"def", speciesOf(request, tree.itemId).hardnessAt(tree.stage)}});
+        return describeGrowth(request, tree).set("treeId", tree.itemId).set("hp", tree.hp).set("size", size);
+    });
+}
+
+Json listStumps(Request&, int, const MapState& map) {
+    return recordsOf(map.stumps, [](const Stump& stump) {
+        return Json::object(
+            {{"treeId", stump.itemId}, {"hp", stump.hp}, {"stage", stump.stage}, {"def", stump.hardness}});
+    });
+}
+
+Json describeResource(const Request& request, const Resource& resource) {
+    const Placed kind = placedAs(resource.itemId);
+    return Json::object({{"type", kind == Placed::Grass   ? "Grass"
+                                  : kind == Placed::Trunk ? "Trunk"
+                                                          : "Rock"},
+                         {"itemId", resource.itemId},
+                         {"hp", resource.hp},
+                         {"width", resource.width},
+                         {"height", resource.height},
+                         {"def", catalogueOf(request).item(resource.itemId).value(1)}});
+}
+
+Json listGrass(Request& request, int, const MapState& map) {
+    return recordsOf(map.grass, std::bind_front(describeResource, std::cref(request)));
+}
+
+Json listResources(Request& request, int mapId, const MapState& map) {
+    return recordsOf(map.resources, std::bind_front(describeResource, std::cref(request)),
+                     listGrass(request, mapId, map));
+}
+
+Json listPictures(Request&, int, const MapState& map) {
+    return recordsOf(map.pictures, [](const Fixture& picture) {
+        return Json::object({{"itemId", picture.itemId}, {"recyclable", !picture.locked}});
+    });
+}
+
+Json listCarpets(Request&, int, const MapState& map) {
+    return recordsOf(map.carpets, [](const Fixture& carpet) {
+        return Json::object({{"itemId", carpet.itemId}, {"beauty", carpet.beauty}});
+    });
+}
+
+// The client asks for buildings and for fences, and means furniture and room walls too.
+void getBuildings(Request& request) {
+    const int mapId = request.arguments.integer();
+    const int type = request.arguments.integer(static_cast<int>(Placed::Building), static_cast<int>(Placed::Fence));
+    const MapState& map = readMap(request, mapId);
+    const auto describeFixture = [&](const Fixture& fixture) {
+        return Json::object({{"typeId", fixture.itemId},
+                             {"moveLock", fixture.locked},
+                             {"beauty", fixture.beauty},
+                             {"ownerId", request.userId()}});
+    };
+    const auto describeBuilding = [&](const Building& building) -> Json {
+        return describeFixture(building).set("inPortalId", building.portalId != 0 ? Json(building.portalId) : Json());
+    };
+    const Json list = Placed{type} == Placed::Fence ? recordsOf(map.walls, describeFixture)
+                                                    : recordsOf(map.buildings, describeBuilding);
+    request.reply(fmt::format("{},{},{}", mapId, type, list.dump()));
+}
+
+void getDrops(Request& request) {
+    const int mapId = request.arguments.integer();
+    request.reply(describeDrops(request, mapId, readMap(request, mapId).drops));
+}
+
+void getBoxes(Request& request) {
+    Json list = Json::array();
+    for (const auto& [id, box] : request.read<World>().boxes) {
+        list.push(Json::object(
+            {{"bid", id}, {"itemId", box.itemId}, {"mapIndex", box.mapId}, {"mapPosition", codec::encode(box.cell)}}));
+    }
+    request.reply(list);
+}
+
+}  // namespace
+
+void addMapRules(Rules& rules) {
+    rules.on(Command::InitMap, [](Request& request) { request.read<World>(); });
+    rules.on(Command::GetMap, getMap);
+    rules.on(Command::GetMapIdList, getAllMaps);
+    rules.on(Command::GetPortalList, getPortals);
+    rules.on(Command::GetFarmList, listing(listCrops));
+    rules.on(Command::GetFlowerList, listing(listFlowers));
+    rules.on(Command::GetTreeList, listing(listTrees));
+    rules.on(Command::GetTreeStumpList, listing(listStumps));
+    rules.on(Command::GetGrassList, listing(listGrass));
+    rules.on(Command::GetMultiBlockResourceList, listing(listResources));
+    rules.on(Command::GetHangingDecorationList, listing(listPictures));
+    rules.on(Command::GetCarpetPositionList, listing(listCarpets));
+    rules.on(Command::GetBuildingList, getBuildings);
+    rules.on(Command::GetPickableList, getDrops);
+    rules.on(Command::GetBoxPositionList, getBoxes);
+    rules.on(Command::GetSeedCount, [](Request& request) { request.reply(request.read<World>().sowings); });
+    // Nothing here changes but by a request or by growth, which the client follows by itself; and no birds come.
+    rules.on(Command::Refresh, [](Request& request) { request.arguments.integers(); });
+    rules.on(Command::BirdsTroubleUpdate, [](Request&) {});
+}
+
+}  // namespace server
