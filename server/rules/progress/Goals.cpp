@@ -29,7 +29,10 @@ std::map<int, Goal> readGoals(const Json& table, std::string_view idKey) {
 
 }  // namespace
 
-bool isTotal(Deed deed) { return deed == Deed::SownInAll || deed == Deed::BeautyInAll || deed == Deed::CraftedInAll; }
+bool isTotal(Deed deed) {
+    return deed == Deed::SownInAll || deed == Deed::BeautyInAll || deed == Deed::CraftedInAll ||
+           deed == Deed::AreasInAll;
+}
 
 Goals::Goals(const Tables& tables)
     : missions(readGoals(tables.table("missions"), "missionId")),

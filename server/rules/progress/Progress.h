@@ -31,7 +31,11 @@ enum class Deed : int {
     Achieve = 76,        ///< The achievement whose reward was taken.
     CraftedInAll = 77,   ///< The product and its total so far.
     LevelCard = 87,      ///< The card.
+    BuyArea = 90,        ///< The area.
+    AreasInAll = 91,     ///< The number bought so far.
+    OpenTeleport = 116,  ///< The map.
     Arrive = 117,
+    OpenMailbox = 118,
 };
 
 /// Counts a deed of the request's player towards missions, achievements and the codex. Call it wherever the client
