@@ -43,17 +43,17 @@ TEST_F(Journey, LostConnection) {
         runFor(1);
         EXPECT_EQ(textOf("reset/text"), "正在重新连接...");
         snapshot("reconnecting");
-        waitForState(BootState::Reset);
+        waitForState(BootState::PrepareConnect);
         expectBackInGameAfter(1);
     }
     // In the first batch, among the maps, in the last batch, and behind the loading screen of the running game.
-    for (const char* request : {"0024", "0002", "0025", "0097"}) {
+    for (const char* request : {"0024", "0026", "0025", "0097"}) {
         SCOPED_TRACE(request);
         server().dropConnections();
-        waitForState(BootState::Reset);
+        waitForState(BootState::PrepareConnect);
         dropAt(server(), request);
         step();
-        waitForState(BootState::Reset);
+        waitForState(BootState::PrepareConnect);
         expectBackInGameAfter(2);
     }
     {

@@ -11,7 +11,7 @@ TEST_F(Journey, Scripts) {
     enterFarm();
     EXPECT_EQ(evaluate("gLuaGlobal.Session.userId"), std::to_string(game().userId));
 
-    provideFile("src/sowing.lua", R"(
+    provideFile("sowing.lua", R"(
         local GET_SEED_COUNT = 103
         local net, views = gLuaGlobal.NetMgr, gLuaGlobal.UIViewMgr
         local stop

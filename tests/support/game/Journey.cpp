@@ -124,7 +124,7 @@ void Journey::enterFarm() {
 void Journey::logInAgain() {
     settle();
     WSManager::instance->disconnect();
-    waitForState(BootState::Reset);
+    waitForState(BootState::PrepareConnect);
     waitUntilLoaded();
 }
 
