@@ -73,8 +73,9 @@ std::string MapTest::describe(const GameMap& map) {
         text += '\n';
     }
     for (int kind = 0; kind < kMapObjectKindCount; ++kind) {
-        // Props come and go by themselves.
-        if (const auto which = static_cast<MapObjectKind>(kind); which != MapObjectKind::Prop) {
+        // Props come and go by themselves, and clouds with the avatar.
+        if (const auto which = static_cast<MapObjectKind>(kind);
+            which != MapObjectKind::Prop && which != MapObjectKind::Static) {
             for (const auto& [id, object] : map.objectsOf(which)) {
                 text += fmt::format("{}/{} ", kind, id);
             }

@@ -1,5 +1,6 @@
 #include <list>
 
+#include "actors/player/Player.h"
 #include "core/MainGame.h"
 #include "engine/core/Random.h"
 #include "foundation/Tables.h"
@@ -255,6 +256,41 @@ TEST_F(WaveTest, AOneWayPortalIsEnteredAtThePortalBesideItsExit) {
     from.targetToBlock(1, 0, 0, false, true, false, -1, -1, -1, true);
     EXPECT_EQ(to.getHeatValue(1, 4, 2), 3);
     EXPECT_EQ(to.getPathVector(1, 3, 2), Vec2(1, 0));
+}
+
+TEST_F(WaveTest, TheShortestWayIntoTheAvatarsMapIsRecorded) {
+    // The nearer gate of the target's map opens at the far end of the avatar's.
+    GameMap& target = addMap(1, 4, 1);
+    GameMap& home = addMap(2, 20, 1);
+    join(target, {1, 0}, home, {0, 0});
+    join(target, {3, 0}, home, {19, 0});
+    const Ref<Player> player = make<Player>();
+    player->init();
+    player->routeRecord = {.routeSearchMapId = 2, .routeSearchCell = {17, 0}};
+
+    GameMap::publishPortals();
+    std::jthread([&] { target.targetToBlock(1, 0, 0, true, true, false, -1, -1, -1, true); }).join();
+    const RouteRecord& route = player->routeRecord;
+    EXPECT_EQ(std::tuple(route.routeFound, route.routeBestHeat, route.routeBestMapId), std::tuple(true, 6, 2));
+    EXPECT_EQ(route.routeBestWave.cell, (MapCell{19, 0}));
+    EXPECT_EQ(home.getPathVector(1, 17, 0), Vec2(1, 0));
+}
+
+TEST_F(WaveTest, TheAvatarsCellIsNeverOccupiedButCutsNoCorners) {
+    GameMap& map = addMap(1, 5, 5);
+    const Ref<Player> player = make<Player>();
+    player->init();
+    player->currentMap = &map;
+    player->pos = map.getCropPos(2, 2);
+    const Ref<Walker> hen = make<Walker>();
+    hen->setPos(player->pos, true);
+    map.registerObject(MapObjectKind::Animal, 1, hen);
+    map.publishMovers();
+
+    map.targetToBlock(1, 0, 0, true, false, false, -1, -1, -1, true);
+    EXPECT_EQ(map.getHeatValue(1, 2, 2), 4);
+    EXPECT_EQ(map.getPathVector(1, 2, 2), Vec2(0, -1));
+    EXPECT_EQ(map.getPathVector(1, 3, 3), flowIndex[1]);
 }
 
 }  // namespace
