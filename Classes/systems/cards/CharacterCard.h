@@ -134,7 +134,8 @@ public:
     int taskId = 0;
     /// Shared only with the copy that stands in for the card during a visit.
     std::shared_ptr<Item> accessory;
-    int room = 0;
+    /// In its house; -1 without one.
+    int room = -1;
     /// By `WorkKind`.
     std::array<int, 4> workSwitches{};
     /// Disabled by the server or sent away by a cut-scene.
