@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
 
 namespace server {
@@ -39,6 +40,13 @@ protected:
             }
             backpack.growTo(size);
         });
+    }
+
+    /// Puts a building on the free ground of the farm and returns its id.
+    int build(int itemId) {
+        int id = 0;
+        act([&](Request& request) { id = placeBuilding(request, 5, itemId, {55, 18}); });
+        return id;
     }
 
     /// "1:12001x5 3:3001x1", with slots as on the wire.
@@ -153,6 +161,43 @@ TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {
     EXPECT_EQ(get("0208 ")["35001"], Json(3));
     EXPECT_EQ(get("0016 ")[1]["exp"]["value"], Json(10));
     EXPECT_EQ(get("0015 ")["experience"]["value"], Json(15));
+}
+
+TEST_F(BelongingsTest, AnUpgradeKeepsItsBuildingBusyAndThenReplacesIt) {
+    fill({{12002, 40}});
+    const int well = build(22004);
+    const std::string upgrade = fmt::format("0021 -1,31,5,{},1", well);
+    EXPECT_THAT(ask(upgrade), ElementsAre("0021 1"));
+    EXPECT_THAT(ask(upgrade), ElementsAre("0021 ERROR"));
+    engine::Clock::advance(60s);
+    EXPECT_THAT(ask("0009 1"), ElementsAre("0009 ERROR"));
+    EXPECT_THAT(ask("0022 1"), ElementsAre(testing::AllOf(StartsWith("0022 1,5,{"), testing::HasSubstr("22005"))));
+    EXPECT_EQ(get("0015 ")["aestheticDegree"], Json(60));
+    EXPECT_EQ(slots(), "1:12002x20");
+}
+
+TEST_F(BelongingsTest, ACardMovesOutOfTheHomeAndSleeps) {
+    int home = 0;
+    act([&](Request& request) {
+        home = buildingsTagged(request, 4).at(0).buildingId;
+        request.edit<Roster>().card(2).stamina = 100;
+    });
+    const int cottage = build(22001);
+    const auto residents = [this](int house) { return get(fmt::format("0082 {},5", house))["cardRoom"].asInts(); };
+    EXPECT_THAT(residents(home), ElementsAre(1, 2));
+    ask(fmt::format("0058 2,{},5,2", cottage));
+    ask(fmt::format("0058 1,{},5,2", cottage));
+    EXPECT_THAT(residents(home), ElementsAre(1, -1));
+    EXPECT_THAT(residents(cottage), ElementsAre(-1, -1, 2));
+
+    const int bed = build(36001);
+    ask(fmt::format("0100 5,{},2,0", bed));
+    EXPECT_EQ(get("0102 ")[0]["endTime"], Json(60'000)) << "59 points missing, at ten for ten seconds";
+    EXPECT_EQ(get("0016 ")[1]["taskType"], Json("CardSleep"));
+    engine::Clock::advance(29s);
+    ask(fmt::format("0101 5,{},2", bed));
+    EXPECT_EQ(get("0016 ")[1]["sp"], Json(120));
+    EXPECT_EQ(get("0102 "), Json::array());
 }
 
 TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
