@@ -1,7 +1,5 @@
-#include "actors/player/Player.h"
 #include "actors/weather/Weather.h"
 #include "actors/weather/WeatherController.h"
-#include "foundation/Utilities.h"
 #include "server/rules/weather/Climate.h"
 #include "server/rules/world/Plants.h"
 #include "tests/support/game/Journey.h"
@@ -20,8 +18,12 @@ constexpr auto kDay = 24h;
 
 TEST_F(Journey, Seasons) {
     const auto onServer = [&](const std::function<void(server::Request&)>& rule) { server().act(kAccount, rule); };
-    const auto rollEveryDay = [&](int roll) {
-        onServer([=](server::Request& request) { request.edit<server::Climate>().rolls.fill(roll); });
+    // The first day, the 4th or the 5th by the time zone, stays fair.
+    const auto rollLaterDays = [&](int roll) {
+        onServer([=](server::Request& request) {
+            std::array<int, 32>& rolls = request.edit<server::Climate>().rolls;
+            std::fill(rolls.begin() + 6, rolls.end(), roll);
+        });
     };
     const auto crop = [&]() -> Crop& { return *game().getMapById(kHomeFarmMapId)->getCrop(kField.col, kField.row); };
     WeatherController& sky = *WeatherController::getInstance();
@@ -40,11 +42,11 @@ TEST_F(Journey, Seasons) {
     skipTime(10min);
     EXPECT_EQ(crop().stage, 1) << "one watering, one stage";
 
-    rollEveryDay(20);
-    skipTime(std::chrono::milliseconds(startOfDay(currentTimeMillis()) + kDayMillis - currentTimeMillis()) - 1s);
+    rollLaterDays(20);
     logInAgain();
     EXPECT_EQ(crop().stage, 1) << "a login costs no growth";
-    ASSERT_TRUE(waitUntil([&] { return sky.isRaining(); }));
+    skipTime(2 * kDay);
+    ASSERT_TRUE(sky.isRaining());
     runFor(3);
     EXPECT_TRUE(crop().watered);
     snapshot("rain");
@@ -54,7 +56,7 @@ TEST_F(Journey, Seasons) {
     logInAgain();
     EXPECT_TRUE(crop().isRipe());
 
-    rollEveryDay(100);
+    rollLaterDays(100);
     skipTime(21 * kDay);
     EXPECT_EQ(game().season, WeatherCalendar::Winter);
     EXPECT_EQ(sky.getWeatherType(), WeatherType::Snow);

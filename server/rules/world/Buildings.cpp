@@ -1,8 +1,10 @@
 #include "server/rules/world/Buildings.h"
 
 #include "server/core/Crypto.h"
+#include "server/rules/animals/Barnyard.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Premises.h"
+#include "server/rules/furniture/Tabletops.h"
 #include "server/rules/world/Plants.h"
 
 namespace server {
@@ -82,6 +84,8 @@ void openInterior(Request& request, int mapId, Building& building) {
 void removeBuilding(Request& request, Site site) {
     addBeauty(request, -findBuilding(request, site).beauty);
     request.edit<Roster>().evict(site);
+    request.edit<Barnyard>().forget(site);
+    std::erase_if(request.edit<Tabletops>().pieces, [&](const auto& piece) { return piece.table == site; });
     growPlants(request, site.mapId).buildings.erase(site.buildingId);
 }
 

@@ -5,10 +5,7 @@
 namespace kyv {
 namespace {
 
-constexpr float kArrivalSpeed = 400;
-constexpr float kFleeSpeed = 600;
 constexpr float kWalkSpeed = 60;
-constexpr float kPoseSeconds = 0.1f;
 /// The walking frames, counted from 1, in the order in which they are shown.
 constexpr std::array kStrut = {1, 2, 3, 4, 5, 6, 6, 7, 7, 7, 7, 7, 8, 9, 10, 11, 12, 13, 13, 14, 14};
 
@@ -16,17 +13,12 @@ constexpr std::array kStrut = {1, 2, 3, 4, 5, 6, 6, 7, 7, 7, 7, 7, 8, 9, 10, 11,
 
 void Pigeon::setType(int type) {
     walkFrames_ = loadFrames(fmt::format("pigeon_{}_walk_", type), 14);
-    flyFrames_ = loadFrames(fmt::format("pigeon_{}_fly_", type), 4);
-    landingFrame_ = frames::get(fmt::format("pigeon_{}_landing", type));
-    setFrame(flyFrames_.front());
-    hoverOverCell();
+    takeWing(fmt::format("pigeon_{}_", type));
     birdState_ = State::Spawn;
-    scheduleUpdate();
 }
 
 void Pigeon::checkStartle() {
-    if (distanceToPlayer() < kTileSize) {
-        animTimer = 0;
+    if (isStartled()) {
         birdState_ = State::Startled;
     }
 }
@@ -39,14 +31,7 @@ void Pigeon::update(float dt) {
             setFlippedX(mapPos.x < 0);
             birdState_ = State::FlyIn;
             break;
-        case State::FlyIn:
-            if (approach(cellCentre(), kArrivalSpeed * dt)) {
-                animTimer = 0;
-                birdState_ = State::Land;
-            } else {
-                cycle(flyFrames_, 10);
-            }
-            break;
+        case State::FlyIn: birdState_ = flyIn(dt) ? State::Land : State::FlyIn; break;
         case State::Land:
             setFrame(landingFrame_);
             birdState_ = animTimer > kPoseSeconds ? State::Settle : State::Land;
@@ -78,8 +63,7 @@ void Pigeon::update(float dt) {
             birdState_ = animTimer > kPoseSeconds ? State::FlyAway : State::Depart;
             break;
         case State::FlyAway:
-            setPos(mapPos + moveDir_ * kFleeSpeed * dt, false);
-            cycle(flyFrames_, 10);
+            flyAway(moveDir_, dt);
             if (!isAttached()) {
                 setPos({-10000, -10000}, false);
                 birdState_ = State::Away;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "world/objects/ambient/Creature.h"
+#include "world/objects/ambient/Bird.h"
 
 namespace kyv {
 
 /// A pigeon that struts around its landing spot, flies off when startled and returns later.
-class Pigeon : public Creature {
+class Pigeon : public Bird {
 public:
     static Ref<Pigeon> create() { return make<Pigeon>(); }
     /// The cell must be set first.
@@ -22,8 +22,6 @@ private:
     float restTime_ = 0;
     Vec2 moveDir_;
     Frames walkFrames_;
-    Frames flyFrames_;
-    Ref<SpriteFrame> landingFrame_;
 };
 
 }  // namespace kyv

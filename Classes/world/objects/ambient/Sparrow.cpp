@@ -3,30 +3,18 @@
 #include "world/GameMap.h"
 
 namespace kyv {
-namespace {
-
-constexpr float kArrivalSpeed = 400;
-constexpr float kFleeSpeed = 600;
-constexpr float kPoseSeconds = 0.1f;
-
-}  // namespace
 
 void Sparrow::setType(int type) {
     const Frames stay = loadFrames(fmt::format("sparrow_{}_stay_", type), 4);
     stayFrames_ = {stay[0], stay[1], stay[2], stay[2], stay[3]};
-    flyFrames_ = loadFrames(fmt::format("sparrow_{}_fly_", type), 4);
     departFrame_ = frames::get(fmt::format("sparrow_{}_depart", type));
-    landingFrame_ = frames::get(fmt::format("sparrow_{}_landing", type));
-    setFrame(flyFrames_.front());
+    takeWing(fmt::format("sparrow_{}_", type));
     setPos({10000, 10000}, false);
-    hoverOverCell();
     birdState_ = State::Spawn;
-    scheduleUpdate();
 }
 
 void Sparrow::checkStartle() {
-    if (distanceToPlayer() < kTileSize) {
-        animTimer = 0;
+    if (isStartled()) {
         birdState_ = State::Startled;
     }
 }
@@ -53,14 +41,7 @@ void Sparrow::update(float dt) {
             enterFromOutsideView();
             birdState_ = State::FlyIn;
             break;
-        case State::FlyIn:
-            if (approach(cellCentre(), kArrivalSpeed * dt)) {
-                animTimer = 0;
-                birdState_ = State::Land;
-            } else {
-                cycle(flyFrames_, 10);
-            }
-            break;
+        case State::FlyIn: birdState_ = flyIn(dt) ? State::Land : State::FlyIn; break;
         case State::Land:
             setFrame(landingFrame_);
             birdState_ = animTimer > kPoseSeconds ? State::Perch : State::Land;
@@ -92,8 +73,7 @@ void Sparrow::update(float dt) {
             birdState_ = animTimer > kPoseSeconds ? State::FlyAway : State::Depart;
             break;
         case State::FlyAway:
-            setPos(mapPos + flightDir_ * kFleeSpeed * dt, false);
-            cycle(flyFrames_, 10);
+            flyAway(flightDir_, dt);
             birdState_ = isAttached() ? State::FlyAway : State::Gone;
             break;
         case State::Gone:

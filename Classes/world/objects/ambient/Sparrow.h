@@ -1,11 +1,11 @@
 #pragma once
 
-#include "world/objects/ambient/Creature.h"
+#include "world/objects/ambient/Bird.h"
 
 namespace kyv {
 
 /// A sparrow that lands on a crop, pecks at it and flies off when the avatar comes near.
-class Sparrow : public Creature {
+class Sparrow : public Bird {
 public:
     static Ref<Sparrow> create() { return make<Sparrow>(); }
     /// The cell must be set first.
@@ -21,9 +21,7 @@ private:
     State birdState_ = State::Spawn;
     Vec2 flightDir_;
     Frames stayFrames_;
-    Frames flyFrames_;
     Ref<SpriteFrame> departFrame_;
-    Ref<SpriteFrame> landingFrame_;
 };
 
 }  // namespace kyv
