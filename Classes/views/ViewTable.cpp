@@ -24,6 +24,8 @@
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
+#include "views/worldmap/BuildingDesView.h"
+#include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
 
 namespace kyv {
@@ -48,6 +50,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AntiAddiction: return AntiAddictionView::create();
         case UINAME::PlayerInfoSetName: return PlayerInfoSetNameView::create();
         case UINAME::LoadingSwitch: return LoadingSwitchView::create();
+        case UINAME::MiniMap: return MiniMapView::create();
+        case UINAME::BuildingDes: return BuildingDesView::create();
         case UINAME::UnLockMap: return UnLockMapView::create();
         case UINAME::CommonPopSmall: return CommonPop_Small::create();
         case UINAME::CommonPopBig: return CommonPop_Big::create();
@@ -55,9 +59,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
 
-        case UINAME::CityInfo:
-        case UINAME::MiniMap:
-        case UINAME::BuildingDes: NOT_BUILT("avatar"); break;
+        case UINAME::CityInfo: NOT_BUILT("avatar"); break;
 
         case UINAME::Talk:
         case UINAME::Friend:

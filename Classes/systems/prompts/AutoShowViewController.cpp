@@ -26,7 +26,6 @@ namespace {
 constexpr int kMineEntrance = 22064;
 constexpr int kFriendsExit = 22065;
 constexpr int kMailbox = 22079;
-constexpr int kTeleportCircle = 26388;
 
 constexpr int kTeleportMission = 524;
 constexpr int kMailboxMission = 526;
@@ -191,7 +190,7 @@ void AutoShowViewController::prompt(GameMap& map, Building& building) {
                 openMineTicket(map, building);
             }
             break;
-        case kTeleportCircle:
+        case kTeleportCircleItemId:
             if (!valueOr(map.unlockedTeleports, building.getId()) &&
                 (listsMission(missions.getActiveList(), kTeleportMission) ||
                  listsMission(missions.getFinishedList(), kTeleportMission))) {

@@ -11,6 +11,8 @@ namespace kyv {
 
 struct CraftQueue;
 
+inline constexpr int kTeleportCircleItemId = 26388;
+
 /// A placed building. Its pictures are separate sprites on the map's node, so that the avatar can walk between them;
 /// a few kinds show a skeleton instead.
 class Building : public MapObject {
