@@ -23,6 +23,7 @@ void addTeamRules(Rules&);
 void addMapRules(Rules&);
 void addTravelRules(Rules&);
 void addLandRules(Rules&);
+void addFieldworkRules(Rules&);
 
 // What lives and stands in the world
 void addWeatherRules(Rules&);
@@ -53,6 +54,7 @@ Rules allRules() {
              addMapRules,
              addTravelRules,
              addLandRules,
+             addFieldworkRules,
 
              // What lives and stands in the world
              addWeatherRules,

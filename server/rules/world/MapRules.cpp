@@ -84,24 +84,13 @@ Json listCrops(Request& request, int mapId, const MapState& map) {
     });
 }
 
-Json describeGrowth(Request& request, const Plant& plant) {
-    return Json::object({{"currentStageIndex", plant.stage},
-                         {"growTime", speciesOf(request, plant.itemId).growthAt(plant.stage)},
-                         {"lastUpdateTime", plant.since}});
-}
-
 Json listFlowers(Request& request, int mapId, const MapState& map) {
-    return recordsOf(map.flowers, [&](const Plant& flower) -> Json {
-        return describeGrowth(request, grown(request, mapId, flower)).set("cropId", flower.itemId);
-    });
+    return recordsOf(map.flowers,
+                     [&](const Plant& flower) { return describePlant(request, grown(request, mapId, flower)); });
 }
 
 Json listTrees(Request& request, int mapId, const MapState& map) {
-    return recordsOf(map.trees, [&](const Plant& saved) -> Json {
-        const Plant tree = grown(request, mapId, saved);
-        const Json size = Json::object({{"def", speciesOf(request, tree.itemId).hardnessAt(tree.stage)}});
-        return describeGrowth(request, tree).set("treeId", tree.itemId).set("hp", tree.hp).set("size", size);
-    });
+    return recordsOf(map.trees, [&](const Plant& tree) { return describePlant(request, grown(request, mapId, tree)); });
 }
 
 Json listStumps(Request&, int, const MapState& map) {
@@ -168,18 +157,20 @@ void getDrops(Request& request) {
     request.reply(describeDrops(request, mapId, readMap(request, mapId).drops));
 }
 
-void getBoxes(Request& request) {
-    Json list = Json::array();
-    for (const auto& [id, box] : request.read<World>().boxes) {
-        list.push(Json::object(
-            {{"bid", id}, {"itemId", box.itemId}, {"mapIndex", box.mapId}, {"mapPosition", codec::encode(box.cell)}}));
+// Only the client that planted a tree knows that a card has hastened it; the next one goes by the table.
+void forgetPaces(Request& request) {
+    const auto isHastened = [](const auto& entry) { return entry.second.pace != 1; };
+    for (const auto& [mapId, entry] : request.read<World>().maps) {
+        if (std::ranges::any_of(readMap(request, mapId).trees, isHastened)) {
+            std::ranges::for_each(growPlants(request, mapId).trees, [](auto& tree) { tree.second.pace = 1; });
+        }
     }
-    request.reply(list);
 }
 
 }  // namespace
 
 void addMapRules(Rules& rules) {
+    rules.onLogin(forgetPaces);
     rules.on(Command::InitMap, [](Request& request) { request.read<World>(); });
     rules.on(Command::GetMap, getMap);
     rules.on(Command::GetMapIdList, getAllMaps);
@@ -194,7 +185,7 @@ void addMapRules(Rules& rules) {
     rules.on(Command::GetCarpetPositionList, listing(listCarpets));
     rules.on(Command::GetBuildingList, getBuildings);
     rules.on(Command::GetPickableList, getDrops);
-    rules.on(Command::GetBoxPositionList, getBoxes);
+    rules.on(Command::GetBoxPositionList, sendBoxes);
     rules.on(Command::GetSeedCount, [](Request& request) { request.reply(request.read<World>().sowings); });
     // Nothing here changes but by a request or by growth, which the client follows by itself; and no birds come.
     rules.on(Command::Refresh, [](Request& request) { request.arguments.integers(); });

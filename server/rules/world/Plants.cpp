@@ -109,6 +109,18 @@ Plant newPlant(const Request& request, int itemId, Cell cell, int stage) {
             .hp = isTree(itemId) ? species.hp.at(stage) : 0};
 }
 
+Json describePlant(const Request& request, const Plant& plant) {
+    const Species& species = speciesOf(request, plant.itemId);
+    Json record = Json::object({{isTree(plant.itemId) ? "treeId" : "cropId", plant.itemId},
+                                {"currentStageIndex", plant.stage},
+                                {"growTime", species.growthAt(plant.stage)},
+                                {"lastUpdateTime", plant.since}});
+    if (isTree(plant.itemId)) {
+        record.set("hp", plant.hp).set("size", Json::object({{"def", species.hardnessAt(plant.stage)}}));
+    }
+    return record;
+}
+
 Plant grown(Request& request, int mapId, Plant plant) {
     const Species& species = speciesOf(request, plant.itemId);
     const bool needsWater = placedAs(plant.itemId) == Placed::Seed;

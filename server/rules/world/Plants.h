@@ -44,6 +44,9 @@ const Species& speciesOf(const Request& request, int itemId);
 /// A plant that starts to count now. Stage -1 is the last.
 Plant newPlant(const Request& request, int itemId, Cell cell, int stage = 0);
 
+/// The record of a tree or flower, but for its id and cell.
+Json describePlant(const Request& request, const Plant& plant);
+
 /// The plant of that map as it is now.
 Plant grown(Request& request, int mapId, Plant plant);
 

@@ -20,11 +20,6 @@ void addTree(Request& request, MapState& map, const Layout::Thing& thing) {
     addThing(map.trees, tree);
 }
 
-void addChest(Request& request, int mapId, const Layout::Thing& thing) {
-    const int boxId = addThing(request.edit<World>().boxes, {thing.itemId, mapId, thing.cell});
-    request.edit<Chest>(boxId).growTo(catalogueOf(request).item(thing.itemId).value(0));
-}
-
 void furnish(Request& request, int mapId, MapState& map, const Layout::Thing& thing) {
     const Fixture fixture{.itemId = thing.itemId, .cell = thing.cell, .locked = thing.locked};
     const ItemInfo& item = catalogueOf(request).item(thing.itemId);
@@ -42,7 +37,7 @@ void furnish(Request& request, int mapId, MapState& map, const Layout::Thing& th
         case Placed::Carpet: addThing(map.carpets, fixture); break;
         case Placed::WallPicture: addThing(map.pictures, fixture); break;
         case Placed::Road: map.roads[thing.cell] = thing.itemId; break;
-        case Placed::Chest: addChest(request, mapId, thing); break;
+        case Placed::Chest: addChest(request, mapId, thing.itemId, thing.cell); break;
         default:
             const int id = addThing(map.buildings, Building{fixture, 0, false, thing.text});
             openInterior(request, mapId, map.buildings[id]);
@@ -108,6 +103,21 @@ Cell readCell(Request& request) {
 void movePlayer(Request& request, Point destination) {
     static_cast<Point&>(request.edit<Whereabouts>()) = destination;
     request.push(Command::Move, fmt::format("{},{},{}", destination.mapId, destination.x, destination.y));
+}
+
+void sendBoxes(Request& request) {
+    Json list = Json::array();
+    for (const auto& [id, box] : request.read<World>().boxes) {
+        list.push(Json::object(
+            {{"bid", id}, {"itemId", box.itemId}, {"mapIndex", box.mapId}, {"mapPosition", codec::encode(box.cell)}}));
+    }
+    request.push(Command::GetBoxPositionList, list);
+}
+
+void addChest(Request& request, int mapId, int itemId, Cell cell) {
+    Chest& chest = request.edit<Chest>(addThing(request.edit<World>().boxes, {itemId, mapId, cell}));
+    chest = {};
+    chest.growTo(catalogueOf(request).item(itemId).value(0));
 }
 
 std::string describeDrops(const Request& request, int mapId, const ById<Drop>& drops) {

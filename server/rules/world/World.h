@@ -233,6 +233,11 @@ Cell readCell(Request& request);
 /// Puts the player there and tells the client.
 void movePlayer(Request& request, Point destination);
 
+/// Tells the client where all chests stand. It forgets those that are left out.
+void sendBoxes(Request& request);
+/// Adds an empty chest.
+void addChest(Request& request, int mapId, int itemId, Cell cell);
+
 /// "map id,[drops]", as the client reads them.
 std::string describeDrops(const Request& request, int mapId, const ById<Drop>& drops);
 /// Lets items fall out of what stands on the cell, one drop for each entry of (item id, amount), and tells the client.

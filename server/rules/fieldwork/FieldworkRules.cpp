@@ -1,0 +1,68 @@
+#include "server/core/Rules.h"
+#include "server/rules/belongings/Roster.h"
+#include "server/rules/fieldwork/Use.h"
+#include "server/rules/world/Plants.h"
+
+// One request stands for the use of every tool, seed and thing that is placed: the item in the slot decides.
+namespace server {
+namespace {
+
+struct Usage {
+    int itemType;
+    void (*apply)(const Use&);
+    int stamina = 0;
+};
+
+// The watering can pays by itself, since a refill is free.
+constexpr Usage kUsages[] = {
+    {1, mine, 2},    {2, hoe, 2},     {3, chop, 2},   {4, water},    {7, reap},      {8, sow},
+    {9, sow},        {13, dig, 2},    {18, sow},      {22, build},   {23, putFence}, {25, layRoad},
+    {26, build},     {34, sow},       {35, putChest}, {36, build},   {37, build},    {38, hangPicture},
+    {47, fertilise}, {55, layCarpet}, {58, replant},  {60, replant}, {61, replant},
+};
+
+void useItem(Request& request) {
+    const int slot = readSlot(request);
+    const Cell cell = readCell(request);
+    const auto facing = static_cast<Facing>(request.arguments.integer(0, 3));
+    if (consume(request, slot)) {
+        return;
+    }
+    const ItemInfo& item = itemInSlot(request, slot);
+    const Usage* usage = std::ranges::find(kUsages, item.type, &Usage::itemType);
+    require(usage != std::end(kUsages), "that item has no use here");
+    const int mapId = currentMapId(request);
+    const Grid grid(request, mapId);
+    require(!grid.at(cell).locked, "not the player's land");
+    usage->apply({request, slot, item, mapId, growPlants(request, mapId), grid, cell, grid.at(cell), facing});
+    spendStamina(request, usage->stamina);
+}
+
+}  // namespace
+
+std::vector<Cell> Use::area(int width, int length) const {
+    const bool upright = facing == Facing::Up || facing == Facing::Down;
+    const int step = facing == Facing::Up || facing == Facing::Left ? -1 : 1;
+    const int half = (width - 1) / 2;
+    std::vector<Cell> cells;
+    for (int ahead = 0; ahead < length; ++ahead) {
+        for (int aside = -half; aside <= half; ++aside) {
+            cells.push_back({cell.col + (upright ? aside : ahead * step), cell.row + (upright ? ahead * step : aside)});
+        }
+    }
+    return cells;
+}
+
+Cell Use::anchor(int width, int height) const {
+    return {cell.col - (facing == Facing::Left ? width - 1 : 0), cell.row + (facing == Facing::Down ? height - 1 : 0)};
+}
+
+void addFieldworkRules(Rules& rules) {
+    rules.answered(Command::UseTool, useItem);
+    rules.answered(Command::Harvest, harvest);
+    rules.on(Command::ClearHangingDecoration, takePictureDown);
+    // The side to which a tree fell matters only to onlookers.
+    rules.on(Command::TheTreeFell, [](Request& request) { request.arguments.integers(); });
+}
+
+}  // namespace server

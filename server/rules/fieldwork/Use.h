@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/world/Grid.h"
+
+namespace server {
+
+/// As the tool request numbers them.
+enum class Facing { Up, Down, Left, Right };
+
+/// One use of a backpack item on a cell of the player's map, whose plants have been brought up to now.
+struct Use {
+    /// The cells that a tool of that width and length reaches from `cell`.
+    std::vector<Cell> area(int width, int length) const;
+    /// The lower left cell of something of that size that stretches away from the player.
+    Cell anchor(int width, int height) const;
+    /// Lets items fall out of the cell.
+    void drop(int itemId, int amount = 1) const { dropItems(request, mapId, cell, {{itemId, amount}}); }
+
+    Request& request;
+    int slot;
+    const ItemInfo& item;
+    int mapId;
+    MapState& map;
+    /// As it was before the use.
+    const Grid& grid;
+    Cell cell;
+    const Block& block;
+    Facing facing;
+};
+
+/// The item types of plants that were dug up whole, and of what they grew from. Both have the same number in the type.
+inline constexpr std::pair<int, Placed> kDugUpTypes[] = {
+    {58, Placed::Flower}, {60, Placed::FruitTree}, {61, Placed::Tree}};
+
+// Farming.cpp
+void hoe(const Use& use);
+void water(const Use& use);
+void sow(const Use& use);
+void replant(const Use& use);
+void fertilise(const Use& use);
+void harvest(Request& request);
+
+// Gathering.cpp
+void reap(const Use& use);
+void chop(const Use& use);
+void mine(const Use& use);
+
+// Placing.cpp
+void build(const Use& use);
+void putFence(const Use& use);
+void putChest(const Use& use);
+void layRoad(const Use& use);
+void layCarpet(const Use& use);
+void hangPicture(const Use& use);
+void takePictureDown(Request& request);
+
+// Shovel.cpp
+void dig(const Use& use);
+
+}  // namespace server
