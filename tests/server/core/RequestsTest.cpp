@@ -1,0 +1,139 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "server/core/Disk.h"
+#include "server/rules/Profile.h"
+#include "server/rules/belongings/Belongings.h"
+#include "tests/support/server/ServerTest.h"
+
+namespace server {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::_;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+using Requests = ServerTest;
+
+TEST_F(Requests, OneThatIsMalformedIsReportedAndChangesNothing) {
+    const Frames before[] = {ask("0024 "), ask("0025 "), ask("0210 ")};
+    const std::pair<std::string, Frames> cases[] = {
+        {"", {}},
+        {"0024", {}},
+        {"-024 ", {}},
+        {"9999 ", {}},
+        {"0014 1", {}},
+        {"0014 1,121", {}},
+        {"0014 1,2x", {}},
+        {"0014 1,2,", {}},
+        {"0014 1,2,3", {}},
+        {"0001 99999999999,5", {}},
+        {"0001 6000,2000,1", {}},
+        {"0003 1,57,17,4", {"0003 ERROR"}},
+        {"0123 \xff\xfe", {"0123 ERROR"}},
+        {"1008 1,0014 1,2", {}},
+        {"1007 1,the backpack differs", {}},
+    };
+    std::size_t count = 0;
+    for (const auto& [frame, answers] : cases) {
+        EXPECT_EQ(ask(frame), answers) << frame;
+        EXPECT_THAT(local->problems(), SizeIs(++count)) << frame;
+    }
+    EXPECT_THAT(before, ElementsAre(ask("0024 "), ask("0025 "), ask("0210 ")));
+}
+
+TEST_F(Requests, AFailureTakesBackEverySectionThatItTouched) {
+    const int copper = get("0015 ")["money"].asInt();
+    const auto halfDone = [](Request& request) {
+        request.edit<Town>().copper = 1;
+        request.edit<Chest>(77).growTo(5);
+        request.edit<Profile>().name = "半途";
+        refuse("no");
+    };
+    EXPECT_THROW(act(halfDone), Refused);
+    for (int run = 0; run < 2; ++run, restart()) {
+        EXPECT_EQ(get("0015 ")["money"].asInt(), copper);
+        EXPECT_NE(get("0210 ")["username"].asString(), "半途");
+        act([](Request& request) { EXPECT_EQ(request.read<Chest>(77).size(), 0); });
+    }
+}
+
+TEST_F(Requests, ANameIsFreeTextOfFourCharactersAndSurvivesARestart) {
+    EXPECT_THAT(ask("0123 田,'禾"), ElementsAre("0123 OK"));
+    for (const char* unfit : {"0123 ", "0123   ", "0123 一二三四五", "0123 a\nb"}) {
+        EXPECT_THAT(ask(unfit), ElementsAre("0123 ERROR")) << unfit;
+    }
+    restart();
+    EXPECT_EQ(get("0210 ")["username"].asString(), "田,'禾");
+    EXPECT_THROW(LocalServer({.dataFolder = savesFolder()}), std::runtime_error) << "one server for each folder";
+}
+
+TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndCanBeOff) {
+    const Frames fresh = ask("0024 ");
+    local->ask("neighbour", "1002 10001,12002,5");
+    EXPECT_EQ(ask("0024 "), fresh);
+    ask("1002 10002,12002,5");
+    const Frames richer = ask("0024 ");
+    EXPECT_NE(richer, fresh);
+
+    restart(false);
+    EXPECT_THAT(ask("1001 10001"), IsEmpty());
+    EXPECT_THAT(ask("1008 10001,0024 "), ElementsAre("1008 " + richer.at(0))) << "a check is ordinary play";
+
+    restart();
+    EXPECT_THAT(ask("1001 10001"), ElementsAre("1022 "));
+    EXPECT_EQ(ask("0024 "), fresh);
+}
+
+class Program : public ServerTest {
+protected:
+    ~Program() override { end(SIGKILL); }
+
+    /// Gives the launcher's overrides.
+    Json start() {
+        local.reset();
+        const fs::path file = dataFolder() / "overrides.json";
+        fs::remove(file);
+        const fs::path program = fs::read_symlink("/proc/self/exe").replace_filename("kyv-server");
+        const fs::path saves = savesFolder();
+        const char* words[] = {program.c_str(), "--data-dir", saves.c_str(), "--overrides", file.c_str(), nullptr};
+        EXPECT_EQ(posix_spawn(&process_, words[0], nullptr, nullptr, const_cast<char**>(words), environ), 0);
+        EXPECT_TRUE(waitInRealTime([&] { return fs::exists(file); }));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        return Json::parse(readFile(file).value());
+    }
+
+    int end(int signal) {
+        int status = -1;
+        if (process_ > 0) {
+            kill(process_, signal);
+            waitpid(std::exchange(process_, 0), &status, 0);
+        }
+        return status;
+    }
+
+    std::string answerTo(const std::string& frame, const Json& overrides) {
+        Socket socket(*this, overrides["settings"]["server"].asString());
+        socket.send("1000 " + overrides["credentials"]["token"].asString());
+        EXPECT_THAT(socket.receive(2), ElementsAre(_, "0142 OK"));
+        socket.send(frame);
+        return socket.receive(1).at(0);
+    }
+
+private:
+    pid_t process_ = 0;
+};
+
+TEST_F(Program, KeepsWhatItAnsweredThroughAKillAndEndsCleanlyWhenAsked) {
+    EXPECT_EQ(answerTo("0123 不倒翁", start()), "0123 OK");
+    end(SIGKILL);
+    EXPECT_THAT(answerTo("0210 ", start()), testing::HasSubstr("不倒翁"));
+    EXPECT_EQ(end(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,86 @@
+#include "engine/io/Gzip.h"
+#include "server/core/Crypto.h"
+#include "tests/support/server/ServerTest.h"
+
+namespace server {
+namespace {
+
+class BucketTest : public ServerTest {
+protected:
+    const std::string tables = "/kyv-ds/kyv-pelvor-ds/";
+    const std::string updates = "/kyv-ds/kyv-local-ds/";
+    const std::string date = "Mon, 05 Jan 2026 02:00:00 GMT";
+
+    std::string authorization(const std::string& path, const std::string& key, const std::string& name) const {
+        return "Authorization: UPYUN " + name + ":" + crypto::base64(crypto::hmacSha1(key, "GET&" + path + "&" + date));
+    }
+    std::string authorization(const std::string& path) const {
+        return authorization(path, setting("storage_key"), setting("storage_operator"));
+    }
+    engine::net::HttpResponse download(const std::string& path, engine::net::HttpHeaders headers) {
+        return fetch({.url = setting("storage") + path, .headers = std::move(headers)});
+    }
+    engine::net::HttpResponse download(const std::string& path) {
+        return download(path, {authorization(path), "Date: " + date});
+    }
+
+    std::map<std::string, std::int64_t> versions() {
+        std::map<std::string, std::int64_t> result;
+        const std::string listing = download(tables).body;
+        for (Arguments lines(listing, '\n'); !lines.atEnd();) {
+            Arguments fields(lines.field(), '\t');
+            const std::string name(fields.field());
+            fields.field();
+            fields.field();
+            result[name] = fields.integer64();
+        }
+        return result;
+    }
+};
+
+TEST_F(BucketTest, ServesOnlyWhatIsSignedForItsPathDateAndOperator) {
+    const std::string items = tables + "items.json";
+    const engine::net::HttpHeaders forgeries[] = {
+        {},
+        {authorization(items)},
+        {authorization(items), "Date: Tue, 06 Jan 2026 02:00:00 GMT"},
+        {authorization(tables + "cards.json"), "Date: " + date},
+        {authorization(items, std::string(32, '0'), setting("storage_operator")), "Date: " + date},
+        {authorization(items, setting("storage_key"), "stranger"), "Date: " + date},
+    };
+    for (const engine::net::HttpHeaders& headers : forgeries) {
+        EXPECT_EQ(download(items, headers).status, 401) << testing::PrintToString(headers);
+    }
+    EXPECT_THAT(local->takeDownloads(), testing::IsEmpty());
+
+    const std::string plain = download(items).body;
+    EXPECT_TRUE(Json::parse(plain).isArray());
+    const std::string packed = download(items, {authorization(items), "Date: " + date, "Accept-Encoding: gzip"}).body;
+    EXPECT_EQ(engine::gzip::decompress(packed), plain);
+}
+
+TEST_F(BucketTest, PublishingRaisesThatVersionAlone) {
+    std::map<std::string, std::int64_t> before = versions();
+    local->publish("cityExp.json", "[1]");
+    std::map<std::string, std::int64_t> after = versions();
+    EXPECT_GT(after.extract("cityExp.json").mapped(), before.extract("cityExp.json").mapped());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(download(tables + "cityExp.json").body, "[1]");
+}
+
+TEST_F(BucketTest, ArchivesAreSignedForTheirStandInPathAndNoNameLeavesTheFolder) {
+    local->publish("zip/patch1.zip", "patch");
+    local->publish("zip/so1.zip", "library");
+    const auto archive = [&](const std::string& name, const std::string& signedName) {
+        return download(updates + "zip/" + name, {authorization(updates + signedName), "Date: " + date});
+    };
+    EXPECT_EQ(archive("patch1.zip", "common.plist").body, "patch");
+    EXPECT_EQ(archive("so1.zip", "sss.zip").body, "library");
+    EXPECT_EQ(archive("so1.zip", "common.plist").status, 401);
+    EXPECT_EQ(archive("patch2.zip", "common.plist").status, 404);
+    EXPECT_EQ(archive("..%2f..%2fsaves.db", "common.plist").status, 404);
+    EXPECT_EQ(download(tables + "zip/patch1.zip").status, 404);
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,35 @@
+#include "tests/support/server/ServerTest.h"
+
+namespace server {
+
+using engine::net::WebSocket;
+
+ServerTest::Socket::Socket(test::Harness& harness, const std::string& url) : harness_(harness) {
+    socket_.init(*this, url);
+    EXPECT_TRUE(harness_.waitInRealTime([this] { return socket_.state() == WebSocket::State::Open; }));
+}
+
+Frames ServerTest::Socket::receive(std::size_t count) {
+    EXPECT_TRUE(harness_.waitInRealTime([&] { return frames_.size() >= count || isClosed(); }));
+    return std::exchange(frames_, {});
+}
+
+void ServerTest::restart(bool developerCommands) {
+    local.reset();
+    local.emplace(Options{.dataFolder = savesFolder(), .developerCommands = developerCommands});
+}
+
+Json ServerTest::get(std::string_view frame) {
+    const std::string answer = ask(frame).at(0);
+    return Json::tryParse(answer.substr(answer.find_first_of("[{"))).value();
+}
+
+engine::net::HttpResponse ServerTest::fetch(engine::net::HttpRequest request) {
+    engine::net::HttpClient client;
+    std::optional<engine::net::HttpResponse> response;
+    client.send(std::move(request), [&](const engine::net::HttpResponse& given) { response = given; });
+    EXPECT_TRUE(waitInRealTime([&] { return response.has_value(); }));
+    return response.value();
+}
+
+}  // namespace server

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/WebSocket.h"
+#include "server/LocalServer.h"
+#include "server/core/Request.h"
+#include "tests/support/Harness.h"
+
+namespace server {
+
+using Frames = std::vector<std::string>;
+
+/// A local server of its own on the driven clock, and the ways to talk to it without the game.
+class ServerTest : public test::Harness {
+public:
+    static constexpr const char* kAccount = "farmer";
+
+    /// A real connection.
+    class Socket : engine::net::WebSocket::Delegate {
+    public:
+        Socket(test::Harness& harness, const std::string& url);
+
+        void send(std::string frame) { socket_.send(std::move(frame)); }
+        /// Waits for that many frames, or until the connection is closed.
+        Frames receive(std::size_t count);
+        bool isClosed() const { return socket_.state() == engine::net::WebSocket::State::Closed; }
+
+    private:
+        void onOpen(engine::net::WebSocket&) override {}
+        void onMessage(engine::net::WebSocket&, std::string_view message) override { frames_.emplace_back(message); }
+        void onClose(engine::net::WebSocket&) override {}
+        void onError(engine::net::WebSocket&, std::string_view) override {}
+
+        test::Harness& harness_;
+        Frames frames_;
+        engine::net::WebSocket socket_;
+    };
+
+    ServerTest() { restart(); }
+
+    /// A new server on the same saves.
+    void restart(bool developerCommands = true);
+    std::filesystem::path savesFolder() const { return dataFolder() / "server"; }
+    std::string setting(std::string_view key) const { return local->clientSettings()[key].asString(); }
+
+    Frames ask(std::string_view frame) { return local->ask(kAccount, frame); }
+    /// The JSON in the first answer, without the numbers before it.
+    Json get(std::string_view frame);
+    void act(const std::function<void(Request&)>& rule) { local->act(kAccount, rule); }
+
+    engine::net::HttpResponse fetch(engine::net::HttpRequest request);
+    Socket connect() { return {*this, setting("server")}; }
+
+    std::optional<LocalServer> local;
+};
+
+}  // namespace server
