@@ -40,7 +40,9 @@ void pickUp(Request& request) {
     const auto picked = editMap(request, currentMapId(request)).drops.extract(dropId);
     require(!picked.empty() && request.now <= picked.mapped().expiry, "no such drop");
     const Drop& drop = picked.mapped();
-    require(give(request, Stack{.itemId = drop.itemId, .amount = drop.amount, .quality = drop.quality}), "no room");
+    Stack stack = Stack::of(catalogueOf(request).item(drop.itemId), drop.amount);
+    stack.quality = drop.quality;
+    require(give(request, stack), "no room");
     report(request, Deed::PickUp, drop.itemId, drop.amount);
 }
 
