@@ -1,0 +1,115 @@
+#include "actors/player/Player.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/world/World.h"
+#include "tests/support/game/Journey.h"
+#include "views/worldmap/MiniMapView.h"
+#include "world/areas/MapUnlockManager.h"
+
+namespace kyv {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr int kTownMapId = 6;
+constexpr int kWood = 12001;
+
+TEST_F(Journey, WorldMap) {
+    const auto worldMap = []() -> MiniMapView& { return view<MiniMapView>(UINAME::MiniMap); };
+    // Drags the map until the place is in the middle of its window, or as near as it goes.
+    const auto bringIntoView = [&](const std::function<Vec2()>& place) {
+        waitForTouches();
+        const Vec2 middle = screenCenter(showing("ScrollView"));
+        for (int pull = 0; pull < 6 && place().distanceTo(middle) > 100; ++pull) {
+            const Vec2 way = middle - place();
+            drag(middle + Vec2{0, 150}, middle + Vec2{0, 150} + way.normalized() * std::min(way.length(), 400.f));
+        }
+        return place();
+    };
+    const auto tapOnMap = [&](int col, int row) {
+        tap(bringIntoView([&] {
+            return worldMap().container().toWorld(
+                *worldMap().pointOf(kHomeFarmMapId, Vec2{col + 0.5f, row + 0.5f} * kTileSize));
+        }));
+    };
+    const auto tapCircle = [&](const char* name) { tap(bringIntoView([&] { return screenCenter(showing(name)); })); };
+
+    server().act(kAccount, [](server::Request& request) {
+        for (auto& [id, building] : server::editMap(request, kTownMapId).buildings) {
+            building.opened = true;
+        }
+    });
+    enterFarm();
+    tap("minimap");
+    snapshot("1-guide");
+    tap("guideMask");
+    EXPECT_FALSE(isShowing("guideMask"));
+    snapshot("2-open");
+    for (int i = 0; i < 6; ++i) {
+        tap("down");
+    }
+    EXPECT_EQ(worldMap().container().scale().x, 0.5f);
+    snapshot("3-whole");
+    for (int i = 0; i < 5; ++i) {
+        tap("up");
+    }
+
+    // The house describes itself, and the pond cannot be walked on.
+    tapOnMap(52, 12);
+    ASSERT_TRUE(isOpen(UINAME::BuildingDes));
+    snapshot("4-house");
+    tap("closeBtn");
+    tapOnMap(45, 19);
+    EXPECT_TRUE(isShowing("cilubutong.png"));
+
+    // An area opens only once all that it demands is there.
+    tapOnMap(46, 60);
+    ASSERT_TRUE(isOpen(UINAME::UnLockMap));
+    snapshot("5-lacking");
+    tap("unlock");
+    ASSERT_TRUE(isOpen(UINAME::UnLockMap));
+    tap("closeBtn");
+    tap("closeBtn");
+    server().act(kAccount, [](server::Request& request) { server::addBeauty(request, 10); });
+    grant(kWood, 20);
+    logInAgain();
+    const int wood = inBackpack(kWood);
+    const int money = game().money;
+    tap("minimap");
+    tapOnMap(46, 60);
+    takeToasts();
+    tap("unlock");
+    settle();
+    EXPECT_THAT(takeToasts(), Contains("解锁区域成功！"));
+    EXPECT_FALSE(isShowing("cloud1"));
+    EXPECT_TRUE(isShowing("cloud2"));
+
+    // A tap on open ground sends the avatar there, behind the map.
+    tapOnMap(60, 18);
+    EXPECT_TRUE(isShowing("didian.png"));
+    EXPECT_TRUE(waitUntil(
+        [] {
+            return Player::instance->pos.distanceTo(Vec2{60.5f, 18.5f} * kTileSize) < 2 * kTileSize;
+        },
+        1200));
+    runFor(2);
+
+    takeToasts();
+    tapCircle("circle5");
+    EXPECT_THAT(takeToasts(), ElementsAre("“传送阵”未解锁，请前往解锁。"));
+    tapCircle("circle6");
+    tap("enter");
+    EXPECT_FALSE(isOpen(UINAME::MiniMap));
+    ASSERT_TRUE(
+        waitUntil([] { return game().getCurrentMapId() == kTownMapId && !isOpen(UINAME::LoadingSwitch); }, 1200));
+    snapshot("6-arrived");
+
+    logInAgain();
+    EXPECT_EQ(game().getCurrentMapId(), kTownMapId);
+    EXPECT_TRUE(MapUnlockManager::instance->entries.at(1).unlocked);
+    EXPECT_EQ(inBackpack(kWood), wood - 20);
+    EXPECT_EQ(game().money, money - 300);
+}
+
+}  // namespace
+}  // namespace kyv
