@@ -56,6 +56,7 @@ void addSessionRules(Rules& rules) {
     rules.answered(Command::ChangeUsername, rename);
     rules.on(Command::GetUserInfo, getUserInfo);
     rules.on(Command::ChangeAvatar, changeAvatar);
+    rules.on(Command::DevConsole, [](Request&) { refuse("this server has no console"); });
     rules.developer(Command::DevReset, resetAccount);
 }
 

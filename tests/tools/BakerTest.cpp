@@ -1,5 +1,6 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/SceneFile.h"
 #include "tests/support/Harness.h"
@@ -131,6 +132,32 @@ TEST_F(EngineBaker, AMistakeStopsItWithFileAndLine) {
         EXPECT_THAT(bake(), AllOf(testing::StartsWith("failed"), HasSubstr(file + ":2: error"), HasSubstr(complaint)));
         remove(file);
     }
+}
+
+TEST_F(EngineBaker, AMapThatCannotBePlayedStopsTheBake) {
+    write("tables/buildingData.json", R"([{"id": 22001, "mapOccupyWidth": 3, "mapOccupyHeight": 2}])");
+    write("maps/legend.xml", R"(<legend><thing name="hut" item="22001"/><thing name="rock" item="29001"/></legend>)");
+    const auto bakeMap = [&](const std::string& elements) {
+        write("maps/a.xml",
+              R"(<map id="5" size="8 8"><start at="7 7"/><place what="hut" at="1 2"/>)" + elements + "</map>");
+        return bake();
+    };
+    const std::pair<const char*, const char*> mistakes[] = {
+        {R"(<place what="rock" at="3 1"/>)", "already stands at 3 1"},
+        {R"(<place what="hut" at="6 5"/>)", "no firm ground at 8 5"},
+        {R"(<ground kind="river" rect="0 4 7 4"/><place what="rock" at="2 4"/>)", "no firm ground at 2 4"},
+        {R"(<ground kind="sea" line="0 7 7 7"/>)", "already stands at 7 7"},
+        {R"(<place what="tower" at="5 5"/>)", "the legend has no \"tower\""},
+        {R"(<gate to="6" at="0 5" arrive="1 5"/>)", "map 6 has no gate that leads back"},
+    };
+    for (const auto& [elements, complaint] : mistakes) {
+        EXPECT_THAT(bakeMap(elements), testing::HasSubstr(complaint));
+    }
+
+    // Of 64 cells the hut takes 6, the start 1, the river 8 and the clearing 8.
+    bakeMap(
+        R"(<ground kind="river" rect="0 4 7 4"/><clear rect="0 5 7 5"/><scatter what="rock" rect="0 0 7 7" count="99"/>)");
+    EXPECT_EQ(Json::parse(*files::read((baked() / "world/world.json").string()))["maps"][0]["things"].size(), 1U + 41);
 }
 
 }  // namespace
