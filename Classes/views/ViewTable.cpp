@@ -21,6 +21,7 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
+#include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
@@ -32,6 +33,7 @@ namespace kyv {
 
 Ref<Node> UIViewMgr::createView(UINAME id) {
     switch (id) {
+        case UINAME::CityInfo: return CityInfoView::create();
         case UINAME::Main: return MainView::create();
         case UINAME::Shop: return ShopView::create();
         case UINAME::PlayerInfo: return PlayerInfoView::create();
@@ -58,8 +60,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
-
-        case UINAME::CityInfo: NOT_BUILT("avatar"); break;
 
         case UINAME::Talk:
         case UINAME::Friend:
