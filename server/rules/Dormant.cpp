@@ -35,6 +35,8 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetTeamInvitation, "[]"},
     {Command::GetVisitingHistoryList, "[]"},
     {Command::GetGameboxPlayerList, "[]"},
+    // The store
+    {Command::GetPendingRewardList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},
 };
