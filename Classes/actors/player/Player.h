@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
-#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,15 +15,18 @@
 #include "engine/scene/Sprite.h"
 #include "foundation/Common.h"
 #include "foundation/ItemType.h"
+#include "foundation/events/EventMgr.h"
 #include "world/paths/RouteRecord.h"
 
 namespace kyv {
 
 class Animal;
+class AutoMover;
 class GameMap;
 class Item;
+class Npc;
 class PetObj;
-enum class BlockType : std::uint8_t;
+enum class WaterTileMode;
 
 /// A cut-scene that starts when the avatar enters an area (map pixels, both ends included).
 struct MovieShowTriggerInfo {
@@ -75,8 +78,7 @@ public:
     };
 
     using Callback = std::function<void()>;
-    using CellPredicate = std::function<bool(int col, int row)>;
-    using MapCellPredicate = std::function<bool(GameMap* map, int col, int row)>;
+    using CellPredicate = std::function<bool(MapCell cell)>;
 
     static constexpr int kPathfindingId = 1;
     static constexpr int kMoveBufferSize = 400;
@@ -100,6 +102,13 @@ public:
     void updateFinish(float dt);
     void waitForReply();
     void clearWaitForReply();
+    /// An action, a walk that ends in one, a wait for the server or a cool-down keeps the context button from acting.
+    bool isOccupied() const;
+
+    /// Listeners come in groups that end together.
+    void addEvent(const std::string& group, EventName name, std::function<void(const Event&)> listener);
+    void removeEvent(const std::string& group) { eventListeners_.erase(group); }
+    void removeAllEvent() { eventListeners_.clear(); }
 
     // Position and walking
 
@@ -122,9 +131,9 @@ public:
     bool setCompassTarget(int id);
     /// Starts the search on the path thread. False while one is running.
     bool setCompassTarget(int mapId, int col, int row, bool showCompass, bool exact, bool noRoadCost);
-    /// The search itself. False when the cell cannot be reached.
+    /// The same on the calling thread, in place of any running search. False when the cell cannot be reached.
     bool setCompassTargetBody(int mapId, int col, int row, bool showCompass, bool exact, bool noRoadCost);
-    /// Waits for a running search, as whoever frees a map must.
+    /// Waits for a running search and forgets its outcome, as whoever frees a map or searches by itself must.
     void joinPathThread();
     float getCompassAngle() const;
     void findNearestWater();
@@ -280,50 +289,155 @@ private:
         int itemId = 0;
         ItemType type{};
         std::vector<int> values;
+
+        int value(std::size_t index) const { return index < values.size() ? values[index] : 0; }
     };
+
+    /// An action that looks for its own cell.
+    struct ToolAction {
+        ActionAnimation animation{};
+        CellPredicate accepts;
+        Callback start{};  ///< Runs when the animation begins.
+        Callback hit;
+        bool instant = false;
+        bool skipOwnCell = false;
+    };
+
+    /// An automatic walk, as it was asked for.
+    struct Route {
+        int mapId = 0;
+        MapCell cell;
+        bool showCompass = false;
+        bool exact = false;
+        bool noRoadCost = false;
+    };
+
+    static constexpr float kCoolDownSeconds = 0.5f;
+
+    struct GuideSearch;
+    using Predicate = std::function<bool(const GameMap& map, MapCell cell)>;
 
     template <std::size_t Count>
     using Frames = std::array<Ref<SpriteFrame>, Count>;
     template <std::size_t Count>
     using FramesByFacing = std::array<Frames<Count>, 4>;
 
-    // The frame
+    // The frame (Player.cpp)
     void initCompass();
+    void crossOrReport(const MAPBLOCK& block);
+    void repeatHeldButtons();
     void objectUpdate();
-    void setDraw();
-    void face1Handle();
-    void pushMineUpdate();
-    bool checkAanimalAndNpcCollision();
-
-    // Walking
-    void move();
-    void moveToTarget();
-    void moveToTargetAndTool();
-    void repath();
-    void genericAutoFindTargetBlock(std::queue<int>& mapIds, std::queue<std::uint32_t>& startCells,
-                                    const MapCellPredicate& accepts, bool noRoadCost);
-    bool findBlockWholeMap(GameMap* map, int col, int row, const MapCellPredicate& accepts);
-    void movieShowOneStepCallback();
+    bool startTriggeredMovieShow();
+    void stepState();
+    void updateCompass();
     void fallDownMovieShowCallBack();
 
-    // Actions and their hits
-    void genericAction(Item* item, Callback hit, ActionAnimation animation, const CellPredicate& accepts, bool instant,
-                       bool skipOwnCell);
+    // Drawing (PlayerDrawing.cpp)
+    void setDraw();
+    bool drawIndicator(const Item* item);
+    void drawFollowers(bool walking);
+
+    // Surroundings (PlayerSurroundings.cpp)
+    void face1Handle();
+    void openMineLock(MapCell cell);
+    void pushMineUpdate();
+    bool checkAanimalAndNpcCollision();
+    /// Whoever covers most of the square in front, unless that is another player.
+    Npc* npcInFront() const;
+
+    // Walking (PlayerMovement.cpp)
+    void move();
+    Vec2 avoidMovers(Vec2 wanted);
+    /// The animals, then the pets.
+    std::vector<AutoMover*> followers() const;
+    /// Where in the trail the follower at `place`, from 1, walks.
+    int trailIndex(int place) const;
+    void leadFollowers();
+    void moveToTarget();
+    void steer(Vec2 flow, float frameTime);
+    void arrive();
+    void moveToTargetAndTool();
+    /// Searches the current map for the way to `cell`. False when the avatar's cell has none.
+    bool findWayTo(MapCell cell);
+    void startSlowWalk(Vec2 goal, Callback onArrival);
+    void movieShowOneStepCallback();
+
+    // Searches on the path thread (PlayerRoutes.cpp)
+    bool startRoute(const Route& route, std::function<void(bool found)> then);
+    /// Gives the search for `route`, which any thread may run.
+    std::function<bool()> prepareSearch(const Route& route);
+    bool followRoute(const Route& route, bool found);
+    void repath();
+    void startPathJob(std::function<bool()> search, std::function<void(bool found)> outcome);
+    void applyPathOutcome();
+    void giveUpRoute();
+
+    // Target finders (PlayerFinders.cpp)
+    void findBesideFreeCell(Predicate accepts);
+    void genericAutoFindTargetBlock(const std::shared_ptr<GuideSearch>& search);
+    bool findBlockWholeMap(const GameMap& map, MapCell centre, const Predicate& accepts);
+    void guideTo(int mapId, MapCell faced, MapCell stand);
+    void awaitGuideArrival();
+
+    // The frame of an action (PlayerActions.cpp)
+    void genericAction(const Item& item, ToolAction action);
     bool findBlock(int col, int row, const CellPredicate& accepts, bool skipOwnCell);
+    /// Acts at once on the cell in front, and walks up to any other.
+    void approachTarget(MapCell front);
     void setActionStartTarget(ActionAnimation animation);
     void updateToolDirection(bool step);
     void testInstanctAction();
+    /// Plays the animation on the spot, with `hit` at its moment.
+    void playAction(Callback hit);
+    void beginTimedAction();
+    void stepTimedAction();
+    void runHit();
+    void finishInterruptedAction();
+    void spendStamina(bool byCount);
+    void removeActionIcon();
+    void setActionItem(const Item& item);
+    /// The stack that `item` was copied from, while that is still in its slot.
+    static Item* stackOf(const ActionItem& item);
+    static void useUp(const ActionItem& item);
+    MapCell target() const { return {targetCol, targetRow}; }
+    void reportPosition() const;
+    /// Reports the position, and the use of the action's item on `cell`.
+    void sendUse(MapCell cell) const;
+
+    // The context action (PlayerContextAction.cpp)
+    bool openCounter();
+    bool takeDownWallDecor();
+    bool tendAnimals();
+    bool useTargetCell();
+    bool offerLockedArea();
+    void harvestNearest();
+    void showHarvestIcon();
+    void retrieve(void (Player::*hit)());
+
+    // Hits
     void harvestCallback();
+    void hoeCallback();
+    void refillCallback();
+    void waterPattern(int water, WaterTileMode mode);
+    void sowPattern();
+    void finishSowing();
+    /// Holds the target's end back until the hit, and tells the server.
+    void announceBlow();
+    void refuseBlow(const std::string& why, Color color);
+    void startMining();
     void fertilizeCallback();
     void shovelCallback();
-    void placeCallback();
+    void finishPlacing();
+    void putOnFurniture(const Item& item, ActionAnimation animation, CellPredicate accepts, void (Player::*hit)());
     void putRoadCallback();
     void putCarpetCallback();
     void placeWallDecorCallback();
     void putClothesCallback();
+    void putArtifactCallback();
     void putTableItemCallback();
     void cageRetrieveCallback();
     void huntingtrapRetrieveCallback();
+    void cancelFishing();
 
     std::array<FramesByFacing<4>, 16> actionFrameTable_;
     Frames<4> idleFrames_;
@@ -334,6 +448,7 @@ private:
     Frames<4> lieFrames_;
     Frames<8> lieEyeFrames_;
     Ref<Sprite> liftSprite_;
+    int liftedItemId_ = 0;
     Ref<Sprite> actionIcon_;
 
     float frameDelta_ = 0;
@@ -350,17 +465,23 @@ private:
     Callback fallDownCallback_;
 
     std::optional<ActionItem> actionItem_;
+    std::optional<ActionItem> placingItem_;  ///< The building or wall whose placing the server has yet to confirm.
     ActionAnimation actionAnimation_{};
     Callback actionStartCallback_;
     Callback actionCallback_;
+    Weak<GameMap> announcedMap_;  ///< Where a start step has run whose hit is still to come.
     bool instantAction_ = false;
     bool hitDone_ = false;
     bool noStaminaHit_ = false;
     int hoeCount_ = 0;
     int waterCount_ = 0;
 
+    std::map<std::string, std::vector<Subscription>> eventListeners_;
     std::vector<MovieShowTriggerInfo> movieShowTriggerInfos_;
     std::vector<int> monthCardRewardVtr_;
+
+    std::function<void(bool found)> pathOutcome_;
+    bool pathFound_ = false;  ///< The path thread's, until it clears `pathJobRunning`.
     std::jthread pathThread_;
 };
 

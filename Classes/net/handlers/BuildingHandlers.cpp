@@ -19,6 +19,7 @@
 #include "world/objects/buildings/BuildingDataProvider.h"
 #include "world/objects/buildings/Museum.h"
 #include "world/objects/props/Wall.h"
+#include "world/placement/Placed.h"
 
 namespace kyv {
 namespace {
@@ -102,17 +103,6 @@ std::optional<int> placeAnnounced(GameMap& map, const Item& item, const PlaceDat
     return building->getId();
 }
 
-void reportPlacement(int itemId, const GameMap& map, bool asGuest) {
-    MissionSystem& missions = *MissionSystem::getInstance();
-    if (asGuest) {
-        return missions.guestPlace(itemId);
-    }
-    missions.place(itemId);
-    if (map.isInSelfHouse()) {
-        missions.placeHome(itemId);
-    }
-}
-
 void startPlacementGuides(int itemId) {
     if (const int guideId = valueOr(kGuideByPlacedItem, itemId)) {
         GuideSystemController::getInstance()->guideChecker(guideId, false);
@@ -120,16 +110,6 @@ void startPlacementGuides(int itemId) {
     if (MainView* hud = itemId == kGuideIconItemId ? MainGame::hud() : nullptr) {
         hud->addGuideIcon(kPlacedItemGuideIcon);
     }
-}
-
-PlaceData footprintAt(MapCell cell, const BuildingEntry& entry) {
-    PlaceData place{cell.col, cell.row, entry.mapOccupyWidth, entry.mapOccupyHeight};
-    for (int up = entry.mapOccupyHeight - 1; up >= 0; --up) {
-        for (int right = 0; right < entry.mapOccupyWidth; ++right) {
-            place.data.push_back(entry.occupancyAt(right, up));
-        }
-    }
-    return place;
 }
 
 /// Those of the building's NPCs who are on the shown map walk to its door.
@@ -187,7 +167,7 @@ void WSManager::processBuildingBuildCallback(const std::string& payload) {
     const bool own = record["ownerId"].asInt64() == MainGame::instance->userId;
     MainGame::instance->addBeauty(own && !isGuest() ? item->value(0) : 0, true);
     if (own) {
-        reportPlacement(item->itemId, *map, isGuest());
+        reportPlacement(item->itemId, *map);
         Player::instance->place(item->itemId, place.col, place.row, place.width, place.height, data, *id);
     }
     startPlacementGuides(item->itemId);

@@ -1,0 +1,47 @@
+// The avatar's dealings with fish, game, farm animals and the mines.
+
+#include "actors/animals/PetObj.h"
+#include "actors/player/Player.h"
+#include "systems/items/Item.h"
+#include "world/objects/animals/Animal.h"
+
+namespace kyv {
+
+void Player::fishRod(Item*) { NOT_BUILT("animals"); }
+
+void Player::setFishCallbackParam(std::int64_t biteTime, int itemId, int id) {
+    fishBiteTime = biteTime;
+    fishItemId = itemId;
+    fishingId = id;
+}
+
+void Player::crabcage(Item*) { NOT_BUILT("animals"); }
+void Player::putHuntingTrap(Item*) { NOT_BUILT("animals"); }
+void Player::cageRetrieveCallback() { NOT_BUILT("animals"); }
+void Player::huntingtrapRetrieveCallback() { NOT_BUILT("animals"); }
+void Player::harvestTool(int) { NOT_BUILT("animals"); }
+void Player::knockAnimal() { NOT_BUILT("animals"); }
+
+Animal* Player::spawnAnimal(int) {
+    NOT_BUILT("animals");
+    return nullptr;
+}
+
+bool Player::spawnFollowPet(PetObj*) {
+    NOT_BUILT("animals");
+    return false;
+}
+
+void Player::initFollowPos() { NOT_BUILT("animals"); }
+void Player::updateFollowId() { NOT_BUILT("animals"); }
+void Player::clearFollowAnimal() { NOT_BUILT("animals"); }
+void Player::clearFollowPet() { NOT_BUILT("animals"); }
+
+void Player::fire(Item*) { NOT_BUILT("mines"); }
+
+bool Player::minePortalHandler() {
+    NOT_BUILT("mines");
+    return false;
+}
+
+}  // namespace kyv
