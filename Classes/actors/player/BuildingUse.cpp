@@ -29,6 +29,7 @@
 #include "views/trade/NightMarketView.h"
 #include "views/trade/RecycleView.h"
 #include "views/worldmap/UnLockMapView.h"
+#include "world/GameMap.h"
 #include "world/areas/MapUnlockManager.h"
 #include "world/mines/MineSystemController.h"
 #include "world/objects/animals/Granary.h"

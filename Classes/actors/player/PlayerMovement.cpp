@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/animals/PetObj.h"
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
@@ -14,6 +15,7 @@
 #include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/objects/AutoMover.h"
+#include "world/objects/animals/Animal.h"
 #include "world/objects/buildings/Building.h"
 #include "world/objects/nature/MultiBlockResource.h"
 

@@ -24,6 +24,7 @@
 #include "world/objects/farming/CropDataProvider.h"
 #include "world/objects/props/Carpet.h"
 #include "world/objects/props/WallDecor.h"
+#include "world/placement/BuildIndicator.h"
 #include "world/placement/Placed.h"
 
 namespace kyv {
