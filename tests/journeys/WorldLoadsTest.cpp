@@ -72,7 +72,7 @@ TEST_F(Journey, WorldLoads) {
             server::movePlayer(request, server::Point::centreOf(mapId, {cell.col, cell.row}));
         });
         settle();
-        runFor(0.5f);
+        step(5);
         ASSERT_EQ(game().getCurrentMapId(), mapId);
     };
 
@@ -94,8 +94,12 @@ TEST_F(Journey, WorldLoads) {
     ASSERT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
     snapshot("farm");
     GameMap& farm = *game().currentMap;
-    const MapCell start{static_cast<int>(Player::instance->pos.x) / kTileSize,
-                        static_cast<int>(Player::instance->pos.y) / kTileSize};
+    const Vec2 start = Player::instance->pos;
+    const auto lookAt = [this](Vec2 position) {
+        Player::instance->setPos(position);
+        game().updateCamera();
+        step(2);
+    };
 
     // Objects leave and return with the camera.
     const auto shownTrees = [&farm] {
@@ -112,10 +116,10 @@ TEST_F(Journey, WorldLoads) {
     const std::set<int> atHome = shownTrees();
     EXPECT_FALSE(atHome.empty());
     EXPECT_TRUE(roof.isShowing());
-    goTo(kHomeFarmMapId, {start.col - 30, start.row + 20});
+    lookAt(start + Vec2{-30, 20} * kTileSize);
     EXPECT_FALSE(roof.isShowing());
     EXPECT_THAT(shownTrees(), testing::Each(testing::Not(testing::AnyOfArray(atHome))));
-    goTo(kHomeFarmMapId, start);
+    lookAt(start);
     EXPECT_TRUE(roof.isShowing());
     EXPECT_THAT(shownTrees(), testing::Contains(*atHome.begin()));
 

@@ -157,6 +157,9 @@ Ref<Minimap> Minimap::create(int mapId) {
 }
 
 Minimap::Minimap(const GameMap& map) : mapId(map.mapId), mapWidth(map.width), mapHeight(map.height) {
+    // A layer of the window's size would scale about the window's middle instead of the picture's.
+    setSize({});
+
     std::vector<LayerPainter> painters(functionList.size(), LayerPainter(map));
     std::vector<std::jthread> workers;
     for (std::size_t index = 0; index < functionList.size(); ++index) {

@@ -256,6 +256,8 @@ TEST_F(GameMapTest, TheMinimapKeepsEveryCellOfALargeMap) {
     };
     EXPECT_EQ(std::ranges::max(meshOf(0).indices()), (140u * 140 - 1) * 4 - 1);
     EXPECT_EQ(meshOf(4).bounds().center(), Vec2(4 * 32 + 16, 140 * 32 - (5 * 32 + 16)));
+    minimap->setScale(0.25f);
+    EXPECT_EQ(minimap->children()[0]->worldBox(), Rect(-280, -280, 560, 560));
     EXPECT_EQ(meshOf(4).vertices()[0].uv, frames::get("minimap_road_8")->uv().origin());
 }
 
