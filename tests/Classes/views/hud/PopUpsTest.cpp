@@ -80,7 +80,7 @@ TEST_F(Hud, CaptionsPassAndTheFloorLabelEndsWithTheHud) {
 
 TEST_F(Hud, ALevelUpWaitsForOtherViews) {
     tap("townBtn");
-    server().act(kAccount, [](server::Request& request) { server::grant(request, {.experience = 60}); });
+    server().act(kAccount, [](server::Request& request) { server::grant(request, {.townExp = 60}); });
     settle();
     ASSERT_TRUE(views().getView(UINAME::PlayerUpgrade));
     EXPECT_FALSE(isOpen(UINAME::PlayerUpgrade));
