@@ -19,6 +19,10 @@
 #include "core/screens/PlayerInfoView.h"
 #include "core/screens/SetView.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/bag/BagDestoryItemView.h"
+#include "views/bag/BagItemPop.h"
+#include "views/bag/BagItemPop2.h"
+#include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/hud/CityInfoView.h"
@@ -36,6 +40,10 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CityInfo: return CityInfoView::create();
         case UINAME::Main: return MainView::create();
         case UINAME::Shop: return ShopView::create();
+        case UINAME::Bag: return BagView::create();
+        case UINAME::BagItemPop: return BagItemPop::create();
+        case UINAME::BagItemPop2: return BagItemPop2::create();
+        case UINAME::BagDestoryItem: return BagDestoryItemView::create();
         case UINAME::PlayerInfo: return PlayerInfoView::create();
         case UINAME::Set: return SetView::create();
         case UINAME::Authentication: return AuthenticationView::create();
@@ -85,10 +93,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NewArrival: NOT_BUILT("social"); break;
 
         case UINAME::Recharge:
-        case UINAME::Bag:
-        case UINAME::BagItemPop:
-        case UINAME::BagItemPop2:
-        case UINAME::BagDestoryItem:
         case UINAME::NightMarket:
         case UINAME::NightMarketItemPop:
         case UINAME::MutualMarketViewBuy:

@@ -17,8 +17,6 @@
 namespace kyv {
 namespace {
 
-constexpr int kSlotPriceInJade = 50;
-
 bool isHudShown() { return UIViewMgr::getInstance()->isViewShow(UINAME::Main); }
 
 std::unique_ptr<Item> spawnLockable(const Json& record) {
@@ -72,7 +70,7 @@ void WSManager::processUnlockBackpackGrid(const std::string& payload) {
         return logRejected(WSCommand::UNLOCK_BACKPACK_GRID, payload);
     }
     Backpack::instance->setUsableSlots(*slots);
-    MainGame::instance->addDiamond(-kSlotPriceInJade, true);
+    MainGame::instance->addDiamond(-Backpack::kSlotPriceInJade, true);
     if (isHudShown()) {
         postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     }

@@ -214,6 +214,10 @@ void Backpack::callbackUpdate(Item* item, bool check) {
     changed(check);
 }
 
+int Backpack::refundFor(const Item& stack) {
+    return static_cast<int>(stack.sellPrice.money * kDestroyRefund * stack.amount);
+}
+
 void Backpack::destroyItem(int slot) {
     const Item* item = at(slot);
     if (!item) {
@@ -222,8 +226,7 @@ void Backpack::destroyItem(int slot) {
     if (slot == heldSlot_) {
         clearHeld();
     }
-    const int refund = static_cast<int>(item->sellPrice.money * kDestroyRefund * item->amount);
-    const bool refused = MainGame::instance->addMoney(refund, false, true);
+    const bool refused = MainGame::instance->addMoney(refundFor(*item), false, true);
     if (refused) {
         return;
     }

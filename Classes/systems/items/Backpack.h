@@ -18,6 +18,7 @@ class Backpack {
 public:
     static constexpr int kMaxSlots = 120;
     static constexpr int kNoSlot = -1;
+    static constexpr int kSlotPriceInJade = 50;
     using Slots = std::array<std::unique_ptr<Item>, kMaxSlots>;
 
     enum class SlotState { Occupied = 0, Empty = 1, Locked = 2 };
@@ -67,6 +68,8 @@ public:
     void takeFromUsableSlots(int itemId, int amount);
     /// To be called after changing the amount of `item`, which is deleted if none is left.
     void callbackUpdate(Item* item, bool check);
+    /// The copper that destroying the stack pays.
+    static int refundFor(const Item& stack);
     void destroyItem(int slot);
     void moveItem(int fromSlot, int toSlot);
 

@@ -6,8 +6,8 @@
 namespace kyv {
 
 StorageModel* StorageModel::getInstance() {
-    static const Ref<StorageModel> model = make<StorageModel>();
-    return model;
+    static StorageModel model;
+    return &model;
 }
 
 void StorageModel::saveItemInBox(const Item* item, int amount) {
