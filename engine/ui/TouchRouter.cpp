@@ -43,8 +43,14 @@ void TouchRouter::deliverQueued() {
             key(static_cast<Key>(code), false);
         }
     }
-    for (const std::function<void()>& deliver : std::exchange(queued, {})) {
-        deliver();
+    fingersDownThisTick_.clear();
+    std::vector<std::function<void()>> due = std::exchange(queued, {});
+    for (auto next = due.begin(); next != due.end(); ++next) {
+        (*next)();
+        if (std::exchange(liftPutOff_, false)) {
+            queued.insert(queued.begin(), next, due.end());
+            break;
+        }
     }
 }
 
@@ -204,7 +210,13 @@ void TouchRouter::touch(int id, TouchPhase phase, Vec2 position) {
         if (found != fingers_.end()) {
             end(id, TouchPhase::Cancelled, found->second.touch.position);
         }
+        fingersDownThisTick_.insert(id);
         return begin(id, position);
+    }
+    // As with keys: what asks once a frame whether a button is held must not miss a quick click.
+    if (phase == TouchPhase::Ended && fingersDownThisTick_.contains(id)) {
+        liftPutOff_ = true;
+        return;
     }
     if (found == fingers_.end()) {
         return;

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <map>
+#include <set>
 
 #include "engine/ui/ScrollView.h"
 
@@ -42,6 +43,9 @@ private:
     void end(int id, TouchPhase phase, Vec2 position);
 
     std::map<int, Finger> fingers_;
+    std::set<int> fingersDownThisTick_;
+    /// The input just delivered, and all behind it, waits for the next tick.
+    bool liftPutOff_ = false;
     std::bitset<256> keysDown_;
     std::bitset<256> keysDownThisTick_;
     std::bitset<256> releasesPutOff_;

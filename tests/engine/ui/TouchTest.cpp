@@ -179,6 +179,21 @@ TEST_F(EngineTouch, ControlsHaveChangedWhenTheyReport) {
     EXPECT_THAT(reported, testing::ElementsAre(25, 100));
 }
 
+TEST_F(EngineTouch, AQuickClickLastsATick) {
+    ui::Layout& button = scene().add<ui::Layout>(Size{100, 100});
+    button.setTouchEnabled(true);
+    std::string heard;
+    button.setTouchHandler([&](ui::Widget&, const Touch& touch) { heard += "bmec"[static_cast<int>(touch.phase)]; });
+    step();
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}) {
+        input::queueTouch(0, phase, {50, 50});
+    }
+    for (const char* expected : {"b", "beb", "bebe"}) {
+        step();
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 TEST_F(EngineTouch, KeysLastATickAndAFieldKeepsThemFromTheGame) {
     std::string keys;
     const Subscription watching = input::watchKeys([&](Key, bool down) { keys += down ? 'v' : '^'; });
