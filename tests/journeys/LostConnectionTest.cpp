@@ -65,6 +65,29 @@ TEST_F(Journey, LostConnection) {
         expectBackInGameAfter(2);
     }
     {
+        SCOPED_TRACE("at the real-name form");
+        server().dropConnections();
+        waitForState(BootState::WaitForAuth);
+        // As if the server had asked for the form and then gone, with its real answers unread.
+        WSManager::instance->receive("0142 ERROR");
+        game().update(0);
+        ASSERT_TRUE(isOpen(UINAME::Authentication));
+        WSManager::instance->disconnect();
+        runFor(3);
+        EXPECT_EQ(game().bootState, BootState::WaitForRetry);
+        EXPECT_FALSE(isOpen(UINAME::Authentication));
+        tap("btn_yes");
+        expectBackInGameAfter(2);
+    }
+    {
+        SCOPED_TRACE("a reload of the maps, which keeps the connection unless that goes too");
+        game().bootState = BootState::ReloadMap;
+        expectBackInGameAfter(0);
+        game().bootState = BootState::ReloadMap;
+        dropAt(server(), "0068");
+        expectBackInGameAfter(1);
+    }
+    {
         SCOPED_TRACE("the server is down");
         stopServer();
         waitForState(BootState::WaitForConnection);
