@@ -1,5 +1,10 @@
 #include "engine/io/Json.h"
 
+// The library measures the room in its stack by adding to a pointer that is still null.
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#include <rapidjson/internal/stack.h>
+#pragma clang attribute pop
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
