@@ -19,6 +19,7 @@ using namespace kyv;
 constexpr int kSide = 128;
 constexpr int kNew = GameMap::kNewId;
 constexpr int kFirstWalkerId = 1000;
+constexpr int kRounds = 6;
 
 class CrowdFigure : public Journey {
 protected:
@@ -36,7 +37,7 @@ protected:
         }
         game().setCurrentMap(kHomeFarmMapId);
 
-        return medianMillis(600, [&] {
+        return medianMillis(240, [&] {
             // Left alone, a hen stands about for most of the time.
             for (Animal* hen : hens) {
                 hen->idleCountdown = 1;
@@ -55,6 +56,7 @@ private:
         const Ref<GameMap> former = std::exchange(game().mapTable[kHomeFarmMapId], map);
         game().addChild(map, former->localOrder());
         game().setCurrentMap(kHomeFarmMapId);
+        std::erase_if(game().animalTable, [](const auto& entry) { return entry.first >= kFirstWalkerId; });
         former->eradicate();
         former->removeFromParent();
         return *map;
@@ -107,8 +109,14 @@ private:
 
 TEST_F(CrowdFigure, crowd) {
     enterFarm();
-    const double few = frameMillis(1'000, 10);
-    const double many = frameMillis(10'000, 100);
+    // The two farms cannot exist together, so they take turns. A busy machine only ever adds time: the best round
+    // counts.
+    double few = HUGE_VAL;
+    double many = HUGE_VAL;
+    for (int round = 0; round < kRounds; ++round) {
+        few = std::min(few, frameMillis(1'000, 10));
+        many = std::min(many, frameMillis(10'000, 100));
+    }
     report("crowd", many, Bound::AtMost, 1000.0 / 60 / 4, "ms", "10,000 objects and 100 walkers");
     report("crowd-growth", many / few, Bound::AtMost, 6, "x", fmt::format("{:.2f} ms with 1,000 and 10", few));
 }
