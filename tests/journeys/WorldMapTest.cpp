@@ -11,7 +11,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-constexpr int kTownMapId = 6;
+constexpr int kMeadowMapId = 6;
 constexpr int kWood = 12001;
 
 TEST_F(Journey, WorldMap) {
@@ -35,7 +35,7 @@ TEST_F(Journey, WorldMap) {
     const auto tapCircle = [&](const char* name) { tap(bringIntoView([&] { return screenCenter(showing(name)); })); };
 
     server().act(kAccount, [](server::Request& request) {
-        for (auto& [id, building] : server::editMap(request, kTownMapId).buildings) {
+        for (auto& [id, building] : server::editMap(request, kMeadowMapId).buildings) {
             building.opened = true;
         }
     });
@@ -70,8 +70,8 @@ TEST_F(Journey, WorldMap) {
     ASSERT_TRUE(isOpen(UINAME::UnLockMap));
     tap("closeBtn");
     tap("closeBtn");
-    server().act(kAccount, [](server::Request& request) { server::addBeauty(request, 10); });
     grant(kWood, 20);
+    server().act(kAccount, [](server::Request& request) { server::addBeauty(request, 10); });
     logInAgain();
     const int wood = inBackpack(kWood);
     const int money = game().money;
@@ -101,11 +101,11 @@ TEST_F(Journey, WorldMap) {
     tap("enter");
     EXPECT_FALSE(isOpen(UINAME::MiniMap));
     ASSERT_TRUE(
-        waitUntil([] { return game().getCurrentMapId() == kTownMapId && !isOpen(UINAME::LoadingSwitch); }, 1200));
+        waitUntil([] { return game().getCurrentMapId() == kMeadowMapId && !isOpen(UINAME::LoadingSwitch); }, 1200));
     snapshot("6-arrived");
 
     logInAgain();
-    EXPECT_EQ(game().getCurrentMapId(), kTownMapId);
+    EXPECT_EQ(game().getCurrentMapId(), kMeadowMapId);
     EXPECT_TRUE(MapUnlockManager::instance->entries.at(1).unlocked);
     EXPECT_EQ(inBackpack(kWood), wood - 20);
     EXPECT_EQ(game().money, money - 300);
