@@ -7,6 +7,7 @@ namespace kyv {
 namespace {
 
 constexpr float kTextWidth = 240;
+constexpr float kLeastHeight = 26;
 constexpr float kLineGap = 6;
 
 }  // namespace
@@ -36,6 +37,6 @@ void CustomTaskNode::setString(const std::string& markup) {
     text_->setString(words);
 }
 
-float CustomTaskNode::lineHeight() const { return text_->size().height + kLineGap; }
+float CustomTaskNode::lineHeight() const { return std::max(text_->size().height, kLeastHeight) + kLineGap; }
 
 }  // namespace kyv

@@ -41,7 +41,9 @@ Node& addFeedLine(Node& feed, int slot, ItemAmount gain) {
     line.setBackgroundColor(kBlack.withAlpha(76));
     line.setTag(slot);
     addAt<ui::Image>(line, {20, 15}, kCenter, iconOfGain(gain.itemId)).setScale(0.3f);
-    addLabel(line, textOfGain(gain), 22, {40, 15}, kLeftMiddle).setTextColor({214, 204, 186});
+    PLabel& text = addLabel(line, textOfGain(gain), 22, {40, 15}, kLeftMiddle);
+    text.setTextColor({214, 204, 186});
+    text.enableOutline(kBlack, 2);
     return line;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/mailbox/MailBoxSystem.h"
 #include "tests/Classes/views/hud/Hud.h"
+#include "world/GameMap.h"
 
 namespace kyv {
 namespace {
@@ -132,6 +134,27 @@ TEST_F(Hud, SquadSlotsShowAndSwitchCards) {
     EXPECT_EQ(pictureOf("Image_cardHead1"), "mainUI/otherCard.png");
     logInAgain();
     EXPECT_EQ(pictureOf("Image_cardHead2"), "mainUI/currentCardFrame.png");
+}
+
+TEST_F(Hud, ThePigeonComesOnlyToAnUnlockedMailbox) {
+    std::map<int, bool>& mailboxes = game().currentMap->unlockedMailboxes;
+    mailboxes = {{1, false}};
+    MailBoxSystem::instance->anythingNew = true;
+    tap("mailbox");
+    EXPECT_THAT(takeToasts(), ElementsAre("信箱未解锁。"));
+    EXPECT_FALSE(isShowing("animPigeons"));
+
+    mailboxes[2] = true;
+    std::set<std::string> poses;
+    for (int count = 0; count < 200; ++count) {
+        step();
+        poses.insert(pictureOf("animIcon"));
+    }
+    EXPECT_GE(poses.size(), 33);
+    snapshot("pigeon");
+    tap("mailPanel");
+    step();
+    EXPECT_FALSE(isShowing("animPigeons"));
 }
 
 class WideHud : public Hud {

@@ -96,6 +96,10 @@ TEST_F(Hud, ALevelUpWaitsForOtherViews) {
     ui::ScrollView& grid = showing<ui::ScrollView>("scroll");
     EXPECT_EQ(grid.innerSize().height, 417);
     EXPECT_EQ(grid.children().back()->position(), Vec2(54, 109));
+    for (const std::size_t popUps : {1, 0}) {
+        tap(*grid.children().at(1 + 2 * popUps));
+        EXPECT_EQ(showing("sourceNode").children().size(), popUps);
+    }
     grid.scrollToBottom();
     snapshot("animal");
 
