@@ -6,6 +6,7 @@
 #include "actors/weather/WeatherController.h"
 #include "core/MainGame.h"
 #include "engine/core/Clock.h"
+#include "foundation/RunOnce.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int kFirstCardId = 1;
 constexpr int kTopTownLevel = 60;
-
-void runOnce(std::function<void()>& slot) {
-    if (const std::function<void()> callback = std::exchange(slot, nullptr)) {
-        callback();
-    }
-}
 
 template <class View>
 void openAndFill(UINAME id) {

@@ -1,6 +1,7 @@
 #include "views/bag/BagItemPop.h"
 
 #include "core/MainGame.h"
+#include "foundation/RunOnce.h"
 #include "foundation/Tables.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
@@ -65,12 +66,6 @@ void drawTool(Node& cell, const Item& tool) {
         addAt<ui::Image>(cell, {45, 47}, {0.622f, 0.65f}, "bag/use1.png").setScale(0.3f);
     }
     addLabel(cell, tool.name, kFontSize, {95, 70}, {1, 1}).enableVertical(true);
-}
-
-void runOnce(std::function<void()>& stored) {
-    if (const std::function<void()> callback = std::exchange(stored, nullptr)) {
-        callback();
-    }
 }
 
 }  // namespace

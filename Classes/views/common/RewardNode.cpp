@@ -1,8 +1,8 @@
 #include "views/common/RewardNode.h"
 
 #include "engine/animation/Skeleton.h"
-#include "foundation/ui/Placing.h"
 #include "systems/items/ItemProvider.h"
+#include "views/common/ItemPictures.h"
 #include "world/objects/animals/AnimalProvider.h"
 
 namespace kyv {
@@ -25,14 +25,14 @@ void RewardNode::initUI() { setShown("name", false); }
 
 void RewardNode::setData(const Item* item) {
     if (item) {
-        showIcon(item->frameName, kItemScale, frameOfQuality(item->quality));
+        showFramed(item->frameName, kItemScale, frameOfQuality(item->quality));
         showName(item->name).setTextColor(kBlack);
     }
 }
 
 void RewardNode::setNewProduct(int itemId) {
     if (const Item* item = ItemProvider::instance->getTemplate(itemId)) {
-        showIcon(item->frameName, kItemScale, "ui/mailBox/itemFrame.png");
+        showFramed(item->frameName, kItemScale, "ui/mailBox/itemFrame.png");
         showName(item->name);
     }
 }
@@ -49,19 +49,19 @@ void RewardNode::setAnimal(int animalId) {
 
 void RewardNode::setReward(int itemId, int amount) {
     if (const Item* item = ItemProvider::instance->getTemplate(itemId)) {
-        showIcon(item->frameName, kItemScale, frameOfQuality(item->quality));
-        showAmount(amount);
+        showFramed(item->frameName, kItemScale, frameOfQuality(item->quality));
+        showAmount(widget<ui::Text>("amount"), amount);
     }
 }
 
 void RewardNode::setMoney(int amount) {
-    showIcon("iap_2", kCurrencyScale, frameOfQuality(1));
-    showAmount(amount);
+    showFramed("iap_2", kCurrencyScale, frameOfQuality(1));
+    showAmount(widget<ui::Text>("amount"), amount);
 }
 
 void RewardNode::setDiamond(int amount) {
-    showIcon("iap_23", kCurrencyScale, frameOfQuality(3));
-    showAmount(amount);
+    showFramed("iap_23", kCurrencyScale, frameOfQuality(3));
+    showAmount(widget<ui::Text>("amount"), amount);
 }
 
 void RewardNode::receiveState() {
@@ -70,12 +70,10 @@ void RewardNode::receiveState() {
     }
 }
 
-void RewardNode::showIcon(std::string_view icon, float scale, std::string_view frame) {
+void RewardNode::showFramed(std::string_view icon, float scale, std::string_view frame) {
     ui::Image& holder = widget<ui::Image>("frame");
     holder.setPicture(frame);
-    ui::Image& image = addAt<ui::Image>(holder, holder.size().center(), kCenter, icon);
-    image.setScale(scale);
-    image.setTag(kIconTag);
+    showIcon(holder, icon, scale);
 }
 
 ui::Text& RewardNode::showName(std::string_view name) {
@@ -84,12 +82,6 @@ ui::Text& RewardNode::showName(std::string_view name) {
     text.setVisible(true);
     text.setString(name);
     return text;
-}
-
-void RewardNode::showAmount(int amount) {
-    ui::Text& text = widget<ui::Text>("amount");
-    text.setString(std::to_string(amount));
-    text.setOutline(kBlack, 2);
 }
 
 }  // namespace kyv

@@ -31,9 +31,8 @@ protected:
     void initUI() override;
 
 private:
-    void showIcon(std::string_view icon, float scale, std::string_view frame);
+    void showFramed(std::string_view icon, float scale, std::string_view frame);
     ui::Text& showName(std::string_view name);
-    void showAmount(int amount);
 };
 
 }  // namespace kyv

@@ -1,7 +1,7 @@
 #include "views/hud/MainNewItemNode.h"
 
-#include "foundation/ui/Placing.h"
 #include "systems/items/ItemProvider.h"
+#include "views/common/ItemPictures.h"
 
 namespace kyv {
 
@@ -15,9 +15,7 @@ void MainNewItemNode::setData(int itemId) {
     setText("nameT", item->name);
     setText("desT", item->description);
     widget<ui::Text>("desT").setBox({250, 120});
-    ui::Image& icon = addAt<ui::Image>(widget("frame"), {350, 60}, kCenter, item->frameName);
-    icon.setScale(0.5f);
-    icon.setTag(1);
+    showIcon(widget("frame"), item->frameName, 0.5f).setPosition({350, 60});
 }
 
 }  // namespace kyv

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/player/Player.h"
+#include "foundation/RunOnce.h"
 #include "foundation/ui/BaseView.h"
 #include "views/hud/TerrainSelectData.h"
 #include "views/hud/TownSubBtn.h"
@@ -165,13 +166,6 @@ protected:
     void bindEvents() override;
 
 private:
-    template <class... Args>
-    static void runOnce(std::function<void(Args...)>& hook, Args... args) {
-        if (const auto callback = std::exchange(hook, nullptr)) {
-            callback(args...);
-        }
-    }
-
     void placeWidgets();
     void onTouch(ui::Widget& target, std::function<void(const Touch&)> handler);
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/collection/CollectionSystem.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "tests/Classes/views/hud/Hud.h"
 #include "world/GameMap.h"
@@ -152,8 +153,9 @@ TEST_F(Hud, ThePigeonComesOnlyToAnUnlockedMailbox) {
     }
     EXPECT_GE(poses.size(), 33);
     snapshot("pigeon");
+    CollectionSystem::instance->setNewArrival(1);
     tap("mailPanel");
-    step();
+    settle();
     EXPECT_FALSE(isShowing("animPigeons"));
 }
 

@@ -91,7 +91,7 @@ TEST_F(Hud, ALevelUpWaitsForOtherViews) {
     snapshot("level");
 
     CollectionSystem::instance->levelPrompts = {
-        {CollectionType::Item, std::vector(12, 12001)}, {CollectionType::Npc, {1}}, {CollectionType::Animal, {1}}};
+        {CollectionType::Item, std::vector(12, 14001)}, {CollectionType::Npc, {1}}, {CollectionType::Animal, {1}}};
     view<PlayerUpgradeView>(UINAME::PlayerUpgrade).initData(2);
     ui::ScrollView& grid = showing<ui::ScrollView>("scroll");
     EXPECT_EQ(grid.innerSize().height, 417);
