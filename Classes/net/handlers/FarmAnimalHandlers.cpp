@@ -5,6 +5,7 @@
 #include "foundation/Utilities.h"
 #include "net/WSManager.h"
 #include "net/handlers/BuildingLookup.h"
+#include "net/handlers/MapReply.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/animals/Granary.h"
 #include "world/objects/animals/PoultryHouse.h"
@@ -18,9 +19,6 @@ void readFodder(const Json& amounts, std::map<int, int>& table) {
         table[leadingInt(fodderId)] = std::max(amount.asInt(), 0);
     }
 }
-
-/// Times that are far out of range would overflow the sums made with them.
-std::int64_t readMillis(const Json& value) { return std::clamp<std::int64_t>(value.asInt64(), 0, INT64_MAX / 4); }
 
 }  // namespace
 
@@ -37,12 +35,12 @@ void WSManager::processGetAnimalList(const std::string& payload) {
         animal->setId(record["id"].asInt());
         animal->setProduct(record["product"]["id"].asInt());
         animal->hp = record["hp"].asFloat();
-        animal->growthProgress = readMillis(record["growthTime"]);
-        animal->lastUpdate = readMillis(record["lastUpdateTime"]);
+        animal->growthProgress = timeFrom(record["growthTime"]);
+        animal->lastUpdate = timeFrom(record["lastUpdateTime"]);
         animal->friendship = record["approve"].asInt();
         if (const int fodderId = record["currentFeedId"].asInt(); fodderId >= 1) {
             animal->setCurrentFodderId(fodderId);
-            animal->setMealOffset(readMillis(record["lastEatTime"]) - animal->lastUpdate);
+            animal->setMealOffset(timeFrom(record["lastEatTime"]) - animal->lastUpdate);
         }
         MainGame::instance->addUpdate(animal);
         MainGame::instance->animalTable[animal->getId()] = animal;
@@ -99,8 +97,8 @@ void WSManager::processGetHatchTaskList(const std::string& payload) {
     const Json list = Json::parse(payload);
     for (const Json& task : list.items()) {
         if (auto* house = namedBuilding<PoultryHouse>(task["mapIndex"].asInt(), task["troughId"].asInt())) {
-            const std::int64_t start = readMillis(task["startTime"]);
-            const std::int64_t end = start + readMillis(task["spendTime"]);
+            const std::int64_t start = timeFrom(task["startTime"]);
+            const std::int64_t end = start + timeFrom(task["spendTime"]);
             house->incubator.push_back(
                 std::make_shared<IncubatorEntry>(IncubatorEntry{task["id"].asInt(), task["animalType"].asInt(), start,
                                                                 end, std::max<std::int64_t>(end - now, 0), house}));

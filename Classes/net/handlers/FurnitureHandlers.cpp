@@ -6,6 +6,7 @@
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
 #include "net/handlers/BuildingLookup.h"
+#include "net/handlers/MapReply.h"
 #include "systems/items/ItemProvider.h"
 #include "world/objects/buildings/Bed.h"
 #include "world/objects/buildings/Box.h"
@@ -22,8 +23,7 @@ int tableCoordinate(const Json& value) { return std::clamp(value.asInt(), -1, IN
 
 void placeBox(const Json& record) {
     const int id = record["bid"].asInt();
-    const int col = record["mapPosition"]["x"].asInt();
-    const int row = record["mapPosition"]["y"].asInt();
+    const auto [col, row] = cellOf(record);
     GameMap* map = MainGame::instance->getMapById(record["mapIndex"].asInt());
     if (!map || !map->isInside(col, row)) {
         log::warning("chest {} stands on no known cell", id);
@@ -60,18 +60,15 @@ void WSManager::processGetHangerMap(const std::string& payload) {
 }
 
 void WSManager::processGetCarpetPositionList(const std::string& payload) {
-    const Fields fields = Fields::first(2, payload);
-    GameMap* map = MainGame::instance->getMapById(fields.intAt(0));
-    const Json carpets = Json::parse(fields[1]);
-    for (const Json& record : carpets.items()) {
+    const MapReply reply(payload);
+    for (const Json& record : reply.records()) {
         const Item* item = ItemProvider::instance->getTemplate(record["itemId"].asInt());
-        if (!map || !item) {
-            log::warning("carpet {} is of an unknown item or map", record["id"].asInt());
+        if (!item) {
+            log::warning("carpet {} is of an unknown item", record["id"].asInt());
             continue;
         }
-        const Json& cell = record["mapPosition"];
-        if (Carpet* carpet =
-                map->spawnCarpet(cell["x"].asInt(), cell["y"].asInt(), item->itemId, false, record["id"].asInt())) {
+        const auto [col, row] = cellOf(record);
+        if (Carpet* carpet = reply.map->spawnCarpet(col, row, item->itemId, false, record["id"].asInt())) {
             carpet->beauty = record["beauty"].asInt(item->value(0));
         }
     }

@@ -445,6 +445,10 @@ void AutoMover::animation() {
 }
 
 void AutoMover::cancelAnimation() {
+    // An action still on its way would never start now, and would hold back every later move.
+    if (moverState == MoverState::Travel) {
+        pendingAction_.reset();
+    }
     moverState = MoverState::Idle;
     if (const auto point = std::exchange(pendingMove_, std::nullopt)) {
         // An action that waits belongs to this move, and must not put it off again.

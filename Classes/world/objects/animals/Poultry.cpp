@@ -11,7 +11,7 @@ namespace kyv {
 
 void Poultry::update(float dt) {
     Animal::update(dt);
-    if (isAttached() && productCount >= 1 && !showsBadge()) {
+    if (isAttached() && productCount >= 1 && productCount != badgeCount_) {
         afterPass([this] { showBadge(); });
     }
 }
@@ -29,9 +29,12 @@ void Poultry::destroy() {
 void Poultry::showBadge() {
     const auto* house = dynamic_cast<PoultryHouse*>(valueOr(MainGame::instance->interiorMapBuildings, mapId()).get());
     const std::optional<Vec2> nest = house ? house->nestCell(placeIndex) : std::nullopt;
-    if (!nest || !product || productCount < 1 || showsBadge()) {
+    if (!nest || !product || productCount < 1) {
         return;
     }
+    takeBadgeDown();
+    badgeCount_ = productCount;
+
     egg_ = make<MapObject>();
     egg_->setFrame(frames::get("egghatch"));
     egg_->setPos((*nest + Vec2{0, 1}) * kTileSize, true);
@@ -59,7 +62,7 @@ void Poultry::showBadge() {
 }
 
 void Poultry::takeBadgeDown() {
-    if (showsBadge()) {
+    if (std::exchange(badgeCount_, 0) > 0) {
         std::exchange(egg_, nullptr)->destroy();
         std::exchange(badge_, nullptr)->destroy();
     }

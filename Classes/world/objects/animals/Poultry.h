@@ -12,7 +12,8 @@ public:
     void harvest() override;
     void destroy() override;
 
-    bool showsBadge() const { return egg_ != nullptr; }
+    /// The count on the badge; 0 while there is none.
+    int badgeCount() const { return badgeCount_; }
 
 private:
     void showBadge();
@@ -20,6 +21,7 @@ private:
 
     Ref<MapObject> egg_;
     Ref<MapObject> badge_;
+    int badgeCount_ = 0;
 };
 
 }  // namespace kyv

@@ -48,7 +48,9 @@ void Crop::showStage() {
 
 void Crop::updateBoundary() {
     if (spine) {
-        setBoundaryFromSpine();
+        // Leaves may hang below the crop's foot.
+        const Rect box = spine->bounds();
+        setBoundary(mapPos.x + box.x, mapPos.x + box.maxX(), mapPos.y - box.maxY(), mapPos.y - box.y);
     } else {
         setBoundary(mapPos.x - kTileSize, mapPos.x + kTileSize, mapPos.y - 2 * kTileSize, mapPos.y);
     }
@@ -174,6 +176,7 @@ void Crop::harvestCallback() {
     harvesting = false;
     if (cropData.regrows) {
         regrow();
+        showStage();
         removeWater();
         return;
     }

@@ -79,11 +79,13 @@ TEST_F(FarmAnimals, AFedHenGrowsUpAndItsEggsAreCollectedAtItsNest) {
     stock(2);
     house.fodderAmount[kHay] = 1;
     step();
-    pass(120'000 + 2 * 90'000);
+    pass(120'000 + 90'000);
+    EXPECT_EQ(hen(1).badgeCount(), 1);
+    pass(90'000);
     EXPECT_EQ(hen(1).spineRes, "spine/domestic/1_3");
     EXPECT_EQ(hen(1).collisionRect.size(), Size(90, 90));
     EXPECT_EQ(hen(2).stage, 1);
-    EXPECT_TRUE(hen(1).showsBadge());
+    EXPECT_EQ(hen(1).badgeCount(), 2);
 
     house.harvestPoultry(3, 3);
     EXPECT_EQ(Backpack::instance->getItemAmountByItemId(kEgg), 0);
@@ -91,7 +93,7 @@ TEST_F(FarmAnimals, AFedHenGrowsUpAndItsEggsAreCollectedAtItsNest) {
     EXPECT_EQ(Backpack::instance->getItemAmountByItemId(kEgg), 2);
     EXPECT_THAT(sent(), Contains("0048 1"));
     step();
-    EXPECT_FALSE(hen(1).showsBadge());
+    EXPECT_EQ(hen(1).badgeCount(), 0);
 }
 
 TEST_F(FarmAnimals, AnAnimalWithoutAPlaceStandsOnAFreeCell) {
@@ -155,6 +157,25 @@ TEST_F(FarmAnimals, AWalkEndsOnTheTargetsCentreAndWaitsForAnActionToEnd) {
     EXPECT_EQ(walker.getPos(), Vec2(576, 832));
     EXPECT_EQ(walker.moverState, AutoMover::MoverState::Idle);
     EXPECT_EQ(walker.spine->animation(), "idle_right");
+}
+
+TEST_F(FarmAnimals, ATravellerWhoseActionIsCancelledOnTheWayStillFollowsLaterMoves) {
+    struct Traveller : Poultry {
+        bool isOtherPlayer() const override { return true; }
+    };
+    const Ref<Traveller> traveller = make<Traveller>();
+    traveller->setAnimalId(1);
+    house.addAnimal(traveller, 1);
+    traveller->wanderEnabled = false;
+    game().addUpdate(traveller);
+
+    traveller->moveAndPlayAnimation({1200, 832}, Direction::Up, ActionAnimation::FishCast);
+    step(2);
+    traveller->cancelAnimation();
+    traveller->moveToDest({800, 576});
+    runFor(3);
+    EXPECT_LT(traveller->getPos().distanceTo({800, 576}), 20);
+    EXPECT_EQ(traveller->moverState, AutoMover::MoverState::Idle);
 }
 
 TEST_F(FarmAnimals, ASearchThatOutlivesItsMapChangesNothing) {

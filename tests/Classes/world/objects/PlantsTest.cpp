@@ -163,12 +163,15 @@ TEST_F(MapObjects, ARegrowingCropIsHarvestedInSeasonAndRipensAgain) {
     runFor(0.2f);
     EXPECT_TRUE(crop->isHarvestable());
 
+    const std::string ripePicture(crop->spine->animation());
     crop->harvestCallback();
+    EXPECT_NE(crop->spine->animation(), ripePicture);
     crop->water();
     pass(59'000);
     EXPECT_FALSE(crop->isHarvestable());
     pass(1'000);
     EXPECT_TRUE(crop->isHarvestable());
+    EXPECT_EQ(crop->spine->animation(), ripePicture);
 }
 
 TEST_F(MapObjects, AFlowerGrowsByTheClockAndBloomsOnlyInSeason) {
