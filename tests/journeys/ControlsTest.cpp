@@ -8,11 +8,6 @@ namespace {
 
 using testing::ElementsAre;
 
-MapCell playerCell() {
-    const Vec2 cell = Player::instance->pos / kTileSize;
-    return {static_cast<int>(cell.x), static_cast<int>(cell.y)};
-}
-
 /// The pictures of the tap markers that show.
 std::vector<std::string> markers() {
     std::vector<std::string> names;

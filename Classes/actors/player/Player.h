@@ -348,11 +348,6 @@ private:
     // Walking (PlayerMovement.cpp)
     void move();
     Vec2 avoidMovers(Vec2 wanted);
-    /// The animals, then the pets.
-    std::vector<AutoMover*> followers() const;
-    /// Where in the trail the follower at `place`, from 1, walks.
-    int trailIndex(int place) const;
-    void leadFollowers();
     void moveToTarget();
     void steer(Vec2 flow, float frameTime);
     void arrive();
@@ -361,6 +356,16 @@ private:
     bool findWayTo(MapCell cell);
     void startSlowWalk(Vec2 goal, Callback onArrival);
     void movieShowOneStepCallback();
+
+    // Followers (PlayerFollowers.cpp)
+    /// The animals, then the pets.
+    std::vector<AutoMover*> followers() const;
+    /// Where in the trail the follower at `place`, from 1, walks.
+    int trailIndex(int place) const;
+    void leadFollowers();
+    /// Puts the follower on the current map, at its place in the trail.
+    void lineUp(Animal& animal);
+    void lineUp(PetObj& pet);
 
     // Searches on the path thread (PlayerRoutes.cpp)
     bool startRoute(const Route& route, std::function<void(bool found)> then);

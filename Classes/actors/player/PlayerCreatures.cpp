@@ -22,21 +22,6 @@ void Player::huntingtrapRetrieveCallback() { NOT_BUILT("animals"); }
 void Player::harvestTool(int) { NOT_BUILT("animals"); }
 void Player::knockAnimal() { NOT_BUILT("animals"); }
 
-Animal* Player::spawnAnimal(int) {
-    NOT_BUILT("animals");
-    return nullptr;
-}
-
-bool Player::spawnFollowPet(PetObj*) {
-    NOT_BUILT("animals");
-    return false;
-}
-
-void Player::initFollowPos() { NOT_BUILT("animals"); }
-void Player::updateFollowId() { NOT_BUILT("animals"); }
-void Player::clearFollowAnimal() { NOT_BUILT("animals"); }
-void Player::clearFollowPet() { NOT_BUILT("animals"); }
-
 void Player::fire(Item*) { NOT_BUILT("mines"); }
 
 bool Player::minePortalHandler() {

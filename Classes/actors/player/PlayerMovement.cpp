@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "actors/animals/PetObj.h"
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
@@ -15,7 +14,6 @@
 #include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/objects/AutoMover.h"
-#include "world/objects/animals/Animal.h"
 #include "world/objects/buildings/Building.h"
 #include "world/objects/nature/MultiBlockResource.h"
 
@@ -196,26 +194,6 @@ bool Player::checkMapCollision(Vec2 position) const {
         }
     }
     return false;
-}
-
-void Player::initMoveBuffer() { moveBuffer_.fill(pos); }
-
-int Player::trailIndex(int place) const {
-    constexpr int kSpacing = 30;
-    return (moveBufferIndex_ + kSpacing * place) % kMoveBufferSize;
-}
-
-std::vector<AutoMover*> Player::followers() const {
-    std::vector<AutoMover*> line(followAnimals.begin(), followAnimals.end());
-    line.insert(line.end(), followPets.begin(), followPets.end());
-    return line;
-}
-
-void Player::leadFollowers() {
-    int place = 0;
-    for (AutoMover* follower : followers()) {
-        follower->setPos(moveBuffer_[trailIndex(++place)], true);
-    }
 }
 
 void Player::moveToTarget() {

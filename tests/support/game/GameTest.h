@@ -3,6 +3,7 @@
 #include "core/MainGame.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "tests/support/Harness.h"
+#include "world/MapBlock.h"
 
 namespace kyv {
 
@@ -45,5 +46,7 @@ protected:
 private:
     std::size_t toastsTaken_ = 0;
 };
+
+inline std::ostream& operator<<(std::ostream& out, MapCell cell) { return out << cell.col << ',' << cell.row; }
 
 }  // namespace kyv

@@ -2,6 +2,7 @@
 
 #include "server/LocalServer.h"
 #include "tests/support/game/GameTest.h"
+#include "world/MapBlock.h"
 
 namespace kyv {
 
@@ -41,6 +42,22 @@ public:
     void grant(int itemId, int amount = 1);
     static int inBackpack(int itemId);
 
+    // What a player does, with touches and keys alone (Playing.cpp). The test ends when it cannot be done.
+
+    static MapCell playerCell();
+    /// By the arrow keys, around whatever is in the way. Stepping into a portal ends the walk.
+    void walkTo(MapCell cell);
+    void face(Direction direction);
+    /// Walks to the nearest side of the cell and faces it.
+    void approach(MapCell cell);
+    /// Takes the item in hand from the quick bag.
+    Journey& selectTool(int itemId);
+    /// Holds the tool button for that long, and waits for what comes of it.
+    void useTool(float seconds = 0);
+    Journey& useOn(MapCell cell, float seconds = 0);
+    /// The same with the context button.
+    void take(MapCell cell);
+
     // The server
 
     server::LocalServer& server();
@@ -62,6 +79,7 @@ public:
     const std::string& startName() const { return startName_; }
 
 private:
+    void pressActionButton(std::string_view name, float seconds);
     void applySettings(const Json& settings);
     void waitForOtherThreads();
     server::LocalServer::Traffic serverTraffic();

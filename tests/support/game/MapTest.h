@@ -24,7 +24,3 @@ public:
 };
 
 }  // namespace test
-
-namespace kyv {
-inline std::ostream& operator<<(std::ostream& out, MapCell cell) { return out << cell.col << ',' << cell.row; }
-}  // namespace kyv

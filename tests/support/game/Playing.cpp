@@ -1,0 +1,149 @@
+// The verbs of a journey.
+
+#include <deque>
+
+#include "actors/player/Ground.h"
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "systems/items/Backpack.h"
+#include "tests/support/game/Journey.h"
+#include "views/hud/MainView.h"
+#include "views/hud/QuickBagTabs.h"
+#include "world/GameMap.h"
+
+namespace kyv {
+namespace {
+
+/// By facing.
+constexpr std::array kArrowKeys{Key::Up, Key::Right, Key::Down, Key::Left};
+/// A little more than half of a frame's walk.
+constexpr float kNearEnough = 5;
+
+/// The facings of the steps of a shortest way to a cell that is `wanted`. It crosses no portal.
+std::optional<std::vector<int>> findWay(const GameMap& map, MapCell from, const std::function<bool(MapCell)>& wanted) {
+    std::map<MapCell, std::vector<int>> ways{{from, {}}};
+    for (std::deque open{from}; !open.empty(); open.pop_front()) {
+        const MapCell cell = open.front();
+        if (wanted(cell)) {
+            return ways[cell];
+        }
+        for (int facing = 0; facing < 4 && !ground::holds(map, cell, TileType::Portal); ++facing) {
+            if (const MapCell next = reach::ahead(cell, facing);
+                ground::isWalkable(map, next) && !ways.contains(next)) {
+                (ways[next] = ways[cell]).push_back(facing);
+                open.push_back(next);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// Holds an arrow key until the avatar is level with the middle of the cell.
+void walkLevelWith(Journey& journey, MapCell cell, int facing) {
+    const GameMap* map = Journey::game().currentMap;
+    const auto arrived = [&] {
+        return Journey::game().currentMap.get() != map ||
+               (reach::centreOf(cell) - Player::instance->pos).dot(reach::ahead(Vec2{}, facing, 1)) < kNearEnough;
+    };
+    if (arrived()) {
+        return;
+    }
+    input::queueKey(kArrowKeys[facing], true);
+    const bool made = journey.waitUntil(arrived);
+    input::queueKey(kArrowKeys[facing], false);
+    journey.step();
+    if (!made) {
+        throw std::runtime_error(fmt::format("the avatar is stuck on its way to {},{}", cell.col, cell.row));
+    }
+}
+
+void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
+    MapCell cell = Journey::playerCell();
+    const auto way = findWay(*Journey::game().currentMap, cell, wanted);
+    if (!way) {
+        throw std::runtime_error("no way leads there");
+    }
+    for (int facing = 0; facing < 4; ++facing) {
+        walkLevelWith(journey, cell, facing);
+    }
+    for (const int facing : *way) {
+        walkLevelWith(journey, cell = reach::ahead(cell, facing), facing);
+    }
+    journey.settle();
+}
+
+}  // namespace
+
+MapCell Journey::playerCell() { return reach::cellAt(Player::instance->pos); }
+
+void Journey::walkTo(MapCell cell) {
+    walkUntil(*this, [cell](MapCell reached) { return reached == cell; });
+}
+
+void Journey::face(Direction direction) {
+    pressKey(kArrowKeys[static_cast<std::size_t>(direction)]);
+    step();
+}
+
+void Journey::approach(MapCell cell) {
+    walkUntil(*this, [cell](MapCell reached) { return contains(reach::neighboursOf(cell), reached); });
+    face(getDirectionFromVecDiff(reach::centreOf(cell), Player::instance->pos));
+}
+
+Journey& Journey::selectTool(int itemId) {
+    const auto isHeld = [itemId] {
+        const Item* held = Backpack::instance->heldItem();
+        return held && held->itemId == itemId;
+    };
+    if (isHeld()) {
+        return *this;
+    }
+    const int tab = quickBagTabOf(itemTypeOf(itemId));
+    tap(fmt::format("itemType{}", tab + 1));
+    constexpr std::array kTabNames{"工具", "产物", "建筑", "道具"};
+    if (const Node* cell = MainGame::hud()->getBagQuickItemByItemId(kTabNames[tab], itemId).cell) {
+        const Rect strip = showing("ScrollView_bag").worldBox();
+        if (!strip.contains(screenCenter(*cell))) {
+            drag(strip.center(), strip.center() * 2 - screenCenter(*cell));
+            runFor(1);
+        }
+        // A drag picks up whatever it starts on.
+        if (!isHeld()) {
+            tap(*cell);
+        }
+    }
+    if (!isHeld()) {
+        throw std::runtime_error(fmt::format("item {} cannot be taken from the quick bag", itemId));
+    }
+    return *this;
+}
+
+void Journey::pressActionButton(std::string_view name, float seconds) {
+    // The buttons ignore a second press within half a second.
+    constexpr float kPauseSeconds = 0.55f;
+    waitForTouches();
+    hold(name, seconds);
+    runFor(kPauseSeconds);
+    const Player& player = *Player::instance;
+    if (!waitUntil([&] { return player.state == Player::PlayerState::IDLE && !player.isOccupied(); })) {
+        throw std::runtime_error("the avatar does not finish");
+    }
+    settle();
+}
+
+void Journey::useTool(float seconds) { pressActionButton("Image_gongjubg", seconds); }
+
+Journey& Journey::useOn(MapCell cell, float seconds) {
+    approach(cell);
+    useTool(seconds);
+    return *this;
+}
+
+void Journey::take(MapCell cell) {
+    approach(cell);
+    pressActionButton("btn_caiji", 0);
+}
+
+}  // namespace kyv
