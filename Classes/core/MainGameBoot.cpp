@@ -1,4 +1,5 @@
 #include "core/MainGame.h"
+#include "foundation/ui/MsgMgr.h"
 
 #include "actors/animals/UnconsciousAnimalDataProvider.h"
 #include "actors/cutscenes/MovieShowMgr.h"
@@ -252,6 +253,8 @@ void MainGame::loadResource() {
     zoomEasing = false;
     initSessionSingletons();
     createPlayer();
+    // It drops throttled toasts for its first two seconds, which must not be those of the first refusal.
+    MsgMgr::getInstance();
     setCameraMask(kWorldCameraMask);
 
     loginToken = credentials::load(kTokenKey).value_or("");

@@ -147,8 +147,7 @@ void MainGame::releaseWorld() {
 
 void MainGame::leaveWorld() {
     setLoadingBackdropsVisible(true);
-    player_->clearFollowAnimal();
-    player_->clearFollowPet();
+    player_->leaveWorld();
     BehaviorController::getInstance()->clean();
     MovieShowMgr::getInstance()->clean();
     MineSystemController::clear();
@@ -162,7 +161,6 @@ void MainGame::leaveWorld() {
     CraftManager::instance->clear();
     ShopSystem::instance->resetNightMarket();
     Backpack::instance->clearHeld();
-    player_->setState(Player::PlayerState::IDLE);
 
     townLevel = 1;
     townExp = beauty = money = diamond = 0;

@@ -241,6 +241,15 @@ void Player::stopAutoActions() {
     removeActionIcon();
 }
 
+void Player::leaveWorld() {
+    clearFollowAnimal();
+    clearFollowPet();
+    announcedMap_ = nullptr;
+    stopAutoActions();
+    placingItem_.reset();
+    moveReportPending = waitingForReply = slowMove_ = false;
+}
+
 void Player::addEvent(const std::string& group, EventName name, std::function<void(const Event&)> listener) {
     eventListeners_[group].push_back(EventMgr::getInstance()->bindEvent(name, std::move(listener), this));
 }

@@ -99,6 +99,8 @@ public:
     bool isMoving() const { return state >= PlayerState::MOVE && state <= PlayerState::MOVETOTARGETANDTOOL; }
     bool isFishing() const { return state == PlayerState::FISHING || state == PlayerState::FISHING_PROGRESS; }
     void stopAutoActions();
+    /// Drops the followers, and whatever was under way or unanswered: the world is about to be fetched anew.
+    void leaveWorld();
     void updateFinish(float dt);
     void waitForReply();
     void clearWaitForReply();

@@ -160,6 +160,10 @@ void harvest(Request& request) {
     require(yields != species.yields.end(), "out of season");
 
     const int amount = pick(request, map, block, *plant);
+    if (block.occupant == Occupant::Tree) {
+        request.edit<LastTool>() = {};
+    }
+    spendStamina(request, request.read<LastTool>().stamina);
     Json items = Json::array();
     for (const int itemId : yields->second) {
         require(give(request, itemId, amount), "the backpack is full");

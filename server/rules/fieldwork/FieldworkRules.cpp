@@ -36,6 +36,8 @@ void useItem(Request& request) {
     require(!grid.at(cell).locked, "not the player's land");
     usage->apply({request, slot, item, mapId, growPlants(request, mapId), grid, cell, grid.at(cell), facing});
     spendStamina(request, usage->stamina);
+    // A hoe is paid by the cell, and a harvest tills none.
+    request.edit<LastTool>().stamina = usage->apply == hoe ? 0 : usage->stamina;
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ Cell Use::anchor(int width, int height) const {
 }
 
 void addFieldworkRules(Rules& rules) {
+    rules.onLogin([](Request& request) { request.edit<LastTool>() = {}; });
     rules.answered(Command::UseTool, useItem);
     rules.answered(Command::Harvest, harvest);
     rules.on(Command::ClearHangingDecoration, takePictureDown);

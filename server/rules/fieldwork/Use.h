@@ -35,6 +35,15 @@ struct Use {
 inline constexpr std::pair<int, Placed> kDugUpTypes[] = {
     {58, Placed::Flower}, {60, Placed::FruitTree}, {61, Placed::Tree}};
 
+/// The avatar pulls a crop or a flower with whatever it used last since the login, and that tires it as a use does.
+struct LastTool {
+    static constexpr std::string_view kSection = "lastTool";
+
+    int stamina = 0;
+
+    void fields(auto& field) { field("stamina", stamina); }
+};
+
 // Farming.cpp
 void hoe(const Use& use);
 void water(const Use& use);

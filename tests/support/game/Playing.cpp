@@ -71,6 +71,9 @@ void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
     for (const int facing : *way) {
         walkLevelWith(journey, cell = reach::ahead(cell, facing), facing);
     }
+    if (!journey.waitUntil([] { return !Journey::isOpen(UINAME::LoadingSwitch); })) {
+        throw std::runtime_error("the way to the next map does not end");
+    }
     journey.settle();
 }
 
