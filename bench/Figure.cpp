@@ -11,18 +11,18 @@ namespace {
 
 constexpr int kWarmUpRuns = 3;
 
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 double median(std::vector<double> times) {
     std::ranges::sort(times);
     return times[times.size() / 2];
 }
 
 }  // namespace
+
+double millisOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 Pair medianMillis(int runs, const std::function<void()>& first, const std::function<void()>& second) {
     std::vector<double> firstTimes;

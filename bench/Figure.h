@@ -7,6 +7,7 @@
 /// own: `TEST_F(Figure…, name)` measures, then calls `report`. tools/bench runs them one after another.
 namespace bench {
 
+double millisOf(const std::function<void()>& work);
 /// The median time of `work` in milliseconds, over `runs` calls that follow a few unmeasured ones.
 double medianMillis(int runs, const std::function<void()>& work);
 

@@ -21,6 +21,7 @@ public:
     /// Waits for the exit code; a signal counts as 128 and its number.
     int wait();
     void signal(int number);
+    int pid() const { return pid_; }
 
 private:
     int pid_ = 0;

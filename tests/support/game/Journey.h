@@ -78,10 +78,13 @@ public:
     /// Empty in the first process. A child cannot call `server()`.
     const std::string& startName() const { return startName_; }
 
+protected:
+    /// What follows each frame.
+    void waitForOtherThreads();
+
 private:
     void pressActionButton(std::string_view name, float seconds);
     void applySettings(const Json& settings);
-    void waitForOtherThreads();
     server::LocalServer::Traffic serverTraffic();
     void serveChild(int channel);
     void quit();
