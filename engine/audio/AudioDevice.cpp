@@ -1,14 +1,35 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
 bool outputEnabled = false;
-}
+
+/// Without a sound card the system's audio library writes a screenful to the terminal while it looks for one.
+class QuietTerminal {
+public:
+    QuietTerminal() {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    ~QuietTerminal() {
+        dup2(terminal_, STDERR_FILENO);
+        close(terminal_);
+    }
+
+private:
+    int terminal_ = dup(STDERR_FILENO);
+};
+
+}  // namespace
 
 void AudioDevice::setOutputEnabled(bool enabled) { outputEnabled = enabled; }
 
@@ -16,6 +37,7 @@ AudioDevice::AudioDevice(Mixer& mixer) {
     if (!outputEnabled) {
         return;
     }
+    const QuietTerminal quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::info("no sound: {}", SDL_GetError());
         return;
