@@ -35,7 +35,8 @@ TEST_F(BagFigure, bag_rebuild) {
         Stage::get().compose();
     });
     report("bag-rebuild", millis, Bound::AtMost, 1000.0 / 60 / 4, "ms",
-           "120 stacks replaced, every cell changed, composed over the farm");
+           fmt::format("120 stacks replaced, every cell changed; {} vertices with the farm",
+                       Stage::get().statistics().vertices));
 }
 
 }  // namespace

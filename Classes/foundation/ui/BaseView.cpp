@@ -6,6 +6,7 @@
 #include "engine/ui/SceneFile.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/BaseModel.h"
+#include "foundation/ui/RunOnce.h"
 #include "foundation/ui/UIViewMgr.h"
 
 namespace kyv {
@@ -193,11 +194,7 @@ void BaseView::close() {
     }
 }
 
-void BaseView::runGuideButtonCallBack() {
-    if (const std::function<void()> callback = std::exchange(guideCallBack_, nullptr)) {
-        callback();
-    }
-}
+void BaseView::runGuideButtonCallBack() { runOnce(guideCallBack_); }
 
 void BaseView::setModel(BaseModel* model) { model_ = model; }
 

@@ -6,6 +6,7 @@
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
+#include "foundation/ui/RunOnce.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
@@ -118,7 +119,7 @@ void BagView::sort() {
 
 void BagView::dismiss() {
     runGuideButtonCallBack();
-    runItemGuideCallBack(0);
+    runOnce(itemGuideCallBack, 0);
     close();
 }
 
@@ -182,13 +183,7 @@ void BagView::tapSlot(int index) {
     }
     cells_[index]->setNew(true);
     showDetails(*item);
-    runItemGuideCallBack(item->itemId);
-}
-
-void BagView::runItemGuideCallBack(int itemId) {
-    if (const auto callback = std::exchange(itemGuideCallBack, nullptr)) {
-        callback(itemId);
-    }
+    runOnce(itemGuideCallBack, item->itemId);
 }
 
 ui::Widget* BagView::jumpTo(const std::function<bool(const Item&)>& wanted) {

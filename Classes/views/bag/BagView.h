@@ -62,7 +62,6 @@ private:
     void tapSlot(int index);
     void sort();
     void dismiss();
-    void runItemGuideCallBack(int itemId);
 
     CellGrid grid_;
     std::vector<Ref<BagItem>> cells_;
