@@ -10,7 +10,6 @@
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
-#include "foundation/ui/RunOnce.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/friends/FriendModel.h"

@@ -4,9 +4,9 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/SceneFile.h"
+#include "foundation/RunOnce.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/BaseModel.h"
-#include "foundation/ui/RunOnce.h"
 #include "foundation/ui/UIViewMgr.h"
 
 namespace kyv {

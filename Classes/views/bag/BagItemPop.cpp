@@ -6,7 +6,6 @@
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
-#include "foundation/ui/RunOnce.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
