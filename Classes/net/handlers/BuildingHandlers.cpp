@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kMineEntranceItemId = 22064;
 constexpr int kWallLampItemId = 38037;
+/// The controller looks a building up by its door or its interior only on the maps up to this one.
+constexpr int kLastMapIdWithDoors = 99;
 
 /// The context guide that placing an item starts.
 const std::map<int, int> kGuideByPlacedItem{{36033, 35}, {36202, 10}, {22060, 33}, {22094, 33}};
@@ -59,7 +61,7 @@ void placeListedBuilding(GameMap& map, const Json& record) {
     building->inPortalId = record["inPortalId"].asInt();
     building->ownerId = static_cast<int>(record["ownerId"].asInt64());
     building->occupied = record["moveLock"].asBool();
-    if (MainGame& game = *MainGame::instance; hasWeather(map.mapId) && building->inPortalId >= 1) {
+    if (MainGame& game = *MainGame::instance; map.mapId <= kLastMapIdWithDoors && building->inPortalId >= 1) {
         game.entryPortalBuildings[building->inPortalId] = building;
         if (const Portal* door = game.getPortal(building->inPortalId)) {
             game.interiorMapBuildings[door->mapId] = building;

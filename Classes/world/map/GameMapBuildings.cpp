@@ -199,8 +199,10 @@ void GameMap::removeBuildingById(int id) {
     freeFootprint(*building, true);
 }
 
-void GameMap::spawnDummyBuilding(int, float, float y, int, int row, int id, bool flag) {
-    dummyBuildings[id] = {id, row, y, flag};
+void GameMap::spawnDummyBuilding(int, float, float y, int col, int row, int id, bool flag) {
+    if (acceptsCell("placeholder", col, row)) {
+        dummyBuildings[id] = {id, row, y, flag};
+    }
 }
 
 void GameMap::openTreasureHandler(Building* building) {

@@ -2,6 +2,7 @@
 #include "actors/animals/WildAnimal.h"
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "world/GameMap.h"
@@ -50,7 +51,7 @@ Npc* GameMap::spawnNpc(int npcId, int col, int row) {
     npc->setParentMap(this);
     npc->setMapPos(col, row);
     npc->homeCell = {col, row};
-    npc->setPos(Vec2{col + 0.5f, row + 0.5f} * kTileSize, true);
+    npc->setPos(reach::centreOf({col, row}), true);
     registerObject(Kind::Npc, npcId, npc);
     return npc;
 }

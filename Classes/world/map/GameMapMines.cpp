@@ -1,4 +1,5 @@
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Tables.h"
@@ -37,8 +38,7 @@ void logRock(std::string_view what, const GameMap& map, int col, int row, const 
 }
 
 std::string_view jumpTowardsPlayer(int col, int row) {
-    const Vec2 player = Player::instance->pos;
-    const MapCell there{static_cast<int>(player.x) / kTileSize, static_cast<int>(player.y) / kTileSize};
+    const MapCell there = reach::cellAt(Player::instance->pos);
     if (there.row != row) {
         return there.row < row ? "jump_back" : "jump_front";
     }

@@ -1,3 +1,4 @@
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Utilities.h"
@@ -27,8 +28,6 @@ bool isPlant(int itemId, int stage = 0) {
     }
     return true;
 }
-
-Vec2 cellCentre(int col, int row) { return Vec2{col + 0.5f, row + 0.5f} * kTileSize; }
 
 }  // namespace
 
@@ -194,7 +193,7 @@ int GameMap::spawnFarmwater(int col, int row) {
     const int id = getNewPropId();
     const Ref<Farmwater> patch = Farmwater::create();
     adopt(*patch, id, col, row);
-    patch->setPos(cellCentre(col, row), false);
+    patch->setPos(reach::centreOf({col, row}), false);
     registerObject(Kind::Prop, id, patch);
     return id;
 }
@@ -202,7 +201,7 @@ int GameMap::spawnFarmwater(int col, int row) {
 void GameMap::setFarmwaterPos(int id, int col, int row) {
     if (auto* patch = dynamic_cast<Farmwater*>(getObject(Kind::Prop, id))) {
         patch->setMapPos(col, row);
-        patch->setPos(cellCentre(col, row), false);
+        patch->setPos(reach::centreOf({col, row}), false);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
@@ -47,6 +48,12 @@ MultiBlockResource* GameMap::spawnMultiBlockResource(int col, int row, int type,
         return nullptr;
     }
     id = idOrNew(Kind::MultiBlockResource, id);
+    // One that is broken out of view waits until it is seen, and the server may give its id away before that.
+    if (const Ref<MultiBlockResource> former = getMultiblockResourceById(id);
+        setCells && former && getMapObjectByPosition(former->mapCol, former->mapRow) == former) {
+        removeMultiBlockResource(former->mapCol, former->mapRow);
+        former->destroy();
+    }
     using Resource = Ref<MultiBlockResource>;
     const Resource resource = isRock ? Resource(Rock::create()) : Resource(Trunk::create());
     adopt(*resource, id, col, row);
@@ -78,15 +85,16 @@ void GameMap::removeMultiBlockResource(int col, int row) {
 
 DropItem* GameMap::popItem(float x, float y, int itemId, int amount, int id) {
     // A drop is scattered by up to half a cell, which may take it over the map's edge.
-    const Rect reach{-kTileSize, -kTileSize, (width + 2) * kTileSize, (height + 2) * kTileSize};
+    const Rect bounds{-kTileSize, -kTileSize, (width + 2) * kTileSize, (height + 2) * kTileSize};
     const std::unique_ptr<Item> item = ItemProvider::instance->spawnItemWithAmount(itemId, amount);
-    if (!item || amount < 1 || !reach.contains({x, y})) {
+    if (!item || amount < 1 || !bounds.contains({x, y})) {
         log::warning("map {}: refused a drop of {} of item {} at {},{}", mapId, amount, itemId, x, y);
         return nullptr;
     }
     id = idOrNew(Kind::DropItem, id);
     const Ref<DropItem> drop = DropItem::create();
-    adopt(*drop, id, static_cast<int>(x) / kTileSize, static_cast<int>(y) / kTileSize);
+    const auto [col, row] = reach::cellAt({x, y});
+    adopt(*drop, id, col, row);
     drop->setData(*item);
     drop->setPos({x, y}, true);
     registerObject(Kind::DropItem, id, drop);

@@ -2,6 +2,7 @@
 
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
@@ -65,16 +66,15 @@ private:
     std::map<int, std::set<int>> heatMapGenerated_;
 };
 
-MapCell cellAt(float x, float y) { return {static_cast<int>(x) / kTileSize, static_cast<int>(y) / kTileSize}; }
-
 std::vector<MapCell> cellsOfOthers(const std::vector<MoverFootprint>& movers, int id) {
     std::vector<MapCell> cells;
     cells.reserve(movers.size() * 4);
     for (const MoverFootprint& mover : movers) {
         if (mover.pathfindingId != id) {
             const Rect& box = mover.rect;
-            cells.insert(cells.end(), {cellAt(box.x, box.y), cellAt(box.maxX(), box.y), cellAt(box.x, box.maxY()),
-                                       cellAt(box.maxX(), box.maxY())});
+            const MapCell first = reach::cellAt(box.origin());
+            const MapCell last = reach::cellAt({box.maxX(), box.maxY()});
+            cells.insert(cells.end(), {first, {last.col, first.row}, {first.col, last.row}, last});
         }
     }
     return cells;
@@ -102,7 +102,7 @@ void GameMap::publishMovers() {
         }
     }
     const Player* player = Player::instance;
-    playerCell_ = player && player->currentMap.get() == this ? cellAt(player->pos.x, player->pos.y) : MapCell{-1, -1};
+    playerCell_ = player && player->currentMap.get() == this ? reach::cellAt(player->pos) : MapCell{-1, -1};
 }
 
 void GameMap::publishPortals() {

@@ -222,6 +222,36 @@ TEST_F(GameMapTest, TeardownReleasesEveryObject) {
     EXPECT_EQ(map.getMapBlock(0, 0), nullptr);
 }
 
+TEST_F(GameMapTest, MineStairsAppearOnceTheirRockIsGoneAndBlockWhileLocked) {
+    frames::add("prop_36363", frames::get("item_12001"));
+    GameMap& map = addMap(133, 2, 1);
+    map.mineDoorCell = {1, 0};
+    map.setMineCells({{}, {.locked = 1, .hp = 1}});
+    map.refreshMine();
+    EXPECT_TRUE(map.objectsOf(Kind::MinePortal).empty());
+
+    map.getMineMapBlock(1, 0)->hp = 0;
+    map.refreshMine();
+    const auto stairs = [&block = *map.getMapBlock(1, 0)] { return std::pair(block.tileType, +block.blocked); };
+    EXPECT_EQ(stairs(), std::pair(TileType::LockedMinePortal, 1));
+    EXPECT_TRUE(map.unLockMinePortal(1, 0, 36363));
+    EXPECT_EQ(stairs(), std::pair(TileType::MinePortal, 0));
+
+    map.clearMineData();
+    EXPECT_EQ(stairs(), std::pair(TileType::None, 0));
+    EXPECT_TRUE(map.objectsOf(Kind::MinePortal).empty());
+}
+
+TEST_F(GameMapTest, NoCreatureJumpsOutOfAnUnknownTrap) {
+    GameMap& map = addMap(133, 2, 1);
+    map.setMineCells({{.trapType = 0}, {.trapType = 13}});
+    for (int col = 0; col <= 2; ++col) {
+        map.createTrickSprite(col, 0);
+    }
+    EXPECT_EQ(logCount("no creature hides"), 3);
+    EXPECT_TRUE(map.objectLayer->children().empty());
+}
+
 TEST_F(GameMapTest, AChestFillsItsSlotsInOrder) {
     Box& box = *addMap(1, 2, 2).spawnBox(0, 0, 35001, nullptr, 4);
     sent();

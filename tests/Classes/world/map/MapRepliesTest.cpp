@@ -85,6 +85,7 @@ TEST_F(MapRepliesTest, ABadRecordIsRefusedWithALogLineAndChangesNothing) {
         R"(0030 3,[{"id":1,"position":{"x":1e30,"y":0},"item":{"itemId":12001,"amount":1}}])",
         R"(0030 3,[{"id":1,"item":{"itemId":4,"amount":1}}])",
         R"(0036 3,22,[{"id":1,"typeId":22004,"mapPosition":{"x":2147483647,"y":2147483647}}])",
+        R"(0036 3,22,[{"id":1,"typeId":26413,"mapPosition":{"x":4,"y":0}}])",
         R"(0036 3,23,[{"id":1,"typeId":23999}])",
         place + R"("typeId":22004,"width":2,"height":2,"data":"oKCg"})",
         place + R"("typeId":22004,"width":65536,"height":65536,"data":"oKCg"})",
@@ -140,6 +141,22 @@ TEST_F(MapRepliesTest, OnlyAPushOfResourcesWritesCells) {
     map.clearMapObjectWaitAction(1, 2);
     stepMap(map, 3);
     EXPECT_EQ(describe(map), bare);
+}
+
+TEST_F(MapRepliesTest, ARockBrokenOutOfViewGivesUpItsCellWithItsId) {
+    GameMap& map = addMap(13, 4, 1);
+    const auto pushRock = [this](int col) {
+        receive(fmt::format(
+            R"(0106 13,[{{"type":"Rock","id":1,"itemId":29001,"width":1,"height":1,"mapPosition":{{"x":{}}}}}])", col));
+    };
+    pushRock(0);
+    const Weak<MapObject> broken = map.getMapObjectByPosition(0, 0);
+    receive("0241 8,13,1,8");
+    pushRock(3);
+    stepMap(map, 3);
+    EXPECT_TRUE(broken.gone());
+    EXPECT_FALSE(map.getMapBlock(0, 0)->blocked || map.getMapObjectByPosition(0, 0));
+    EXPECT_TRUE(map.getMapBlock(3, 0)->blocked && map.getMapObjectByPosition(3, 0));
 }
 
 TEST_F(MapRepliesTest, TreesAreCheckedAgainstTheGridAndClearedByTheirCell) {
