@@ -57,7 +57,8 @@ TEST_F(Journey, Hens) {
         EXPECT_EQ(inBackpack(kEgg), 3);
         logInAgain();
     }
-    EXPECT_EQ(server().refusals(), Texts{});
+    // The timers go on asking while the game waits to reconnect.
+    EXPECT_THAT(server().refusals(), testing::Each(testing::HasSubstr("not logged in")));
 }
 
 /// Gives the thread sanitizer all kinds of work in the same frames.

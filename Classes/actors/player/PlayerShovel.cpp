@@ -160,12 +160,12 @@ void Player::shovelCallback() {
     Building* building = ground::buildingOn(*currentMap, target());
     if (SocializeSystem::instance->isGuest()) {
         if (const Refusal why = refuseTeamGuest(building)) {
-            return showToast(why);
+            return refuseBlow(why, kWhite);
         }
     } else if (VisitSystem::instance->isGuest()) {
-        return showToast("探访不能铲。");
+        return refuseBlow("探访不能铲。", kWhite);
     } else if (const Refusal why = building ? refuseBuilding(*building) : refusePlant(*currentMap, target())) {
-        return showToast(why, kRefusalColor);
+        return refuseBlow(why, kRefusalColor);
     } else if (building) {
         vacate(*building);
     }

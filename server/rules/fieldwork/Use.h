@@ -35,7 +35,8 @@ struct Use {
 inline constexpr std::pair<int, Placed> kDugUpTypes[] = {
     {58, Placed::Flower}, {60, Placed::FruitTree}, {61, Placed::Tree}};
 
-/// The avatar pulls a crop or a flower with whatever it used last since the login, and that tires it as a use does.
+/// The avatar pulls crops and flowers, and changes the ground, with whatever it used last since the login. That tires
+/// it as a use does.
 struct LastTool {
     static constexpr std::string_view kSection = "lastTool";
 

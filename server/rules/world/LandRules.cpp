@@ -1,5 +1,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
+#include "server/rules/fieldwork/Use.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/world/Grid.h"
 
@@ -33,6 +35,7 @@ void changeGround(Request& request) {
     require(block.ground != Ground::Void, "no ground there");
     require(ground == Ground::Grass || (isBare && !block.locked), "the ground is in use");
     editMap(request, mapId).ground[cell] = ground;
+    spendStamina(request, request.read<LastTool>().stamina);
 }
 
 void pickUp(Request& request) {
