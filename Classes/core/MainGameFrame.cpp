@@ -13,6 +13,7 @@
 #include "net/WSManager.h"
 #include "systems/cards/SleepManager.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/missions/MissionSystem.h"
 #include "systems/missions/RangeMissionController.h"
 #include "systems/visits/VisitSystem.h"
 #include "views/crafting/GetBuildControll.h"
@@ -35,6 +36,13 @@ constexpr int kRefreshMargin = 2;
 constexpr int kVisitGuide = 42;
 
 int cellOf(float pixels) { return static_cast<int>(pixels / kTileSize); }
+
+/// The server has filled the backpack by the time it reads whatever follows a mission's finish request.
+bool isRewardOnItsWay() {
+    MissionSystem& missions = *MissionSystem::instance;
+    return std::ranges::any_of(missions.getActiveList(),
+                               [&](const Mission* mission) { return missions.isFinishPending(mission->missionId); });
+}
 
 }  // namespace
 
@@ -123,7 +131,8 @@ void MainGame::updateTimers(float dt) {
 }
 
 void MainGame::sendPendingChecks() {
-    if (std::exchange(backpackCheckPending, false)) {
+    if (backpackCheckPending && !isRewardOnItsWay()) {
+        backpackCheckPending = false;
         WSManager::instance->checkBackpack();
     }
     if (std::exchange(townCheckPending, false) && !std::exchange(skipTownCheck, false)) {

@@ -8,6 +8,7 @@
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
+#include "systems/crafting/CraftManager.h"
 #include "systems/pets/AnimalModel.h"
 
 namespace kyv {
@@ -37,6 +38,7 @@ void MainGame::showLogin() {
     // Whoever logs in next may be someone else.
     WSManager::instance->clearCacheQueue();
     AnimalModel::getInstance()->clear();
+    CraftManager::instance->forgetCraftedTotals();
     billboardExchanges.clear();
 
     UIViewMgr::getInstance()->hideView(UINAME::Loading);

@@ -7,6 +7,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/pets/AnimalModel.h"
 #include "systems/shops/ShopSystem.h"
 #include "tests/support/game/Journey.h"
 #include "world/objects/buildings/Box.h"
@@ -139,6 +140,18 @@ TEST_F(Journey, StateSurvivesLogin) {
     logInAgain();
     EXPECT_EQ(clientHoldings() + clientProgress(), before);
     EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+TEST_F(Journey, TheNextAccountInheritsNoPetHousesOrCraftedTotals) {
+    enterFarm();
+    Item& chestTemplate = *ItemProvider::instance->getTemplate(kChestItem);
+    chestTemplate.craftedTotal = 3;
+    AnimalModel::getInstance()->petHouses[30].petId = 12;
+
+    game().returnToLogin();
+    waitForState(BootState::WaitForLogin);
+    EXPECT_EQ(chestTemplate.craftedTotal, 0);
+    EXPECT_FALSE(AnimalModel::getInstance()->checkHasAnimalIn(30));
 }
 
 TEST_F(Journey, ClientAndServerAgree) {

@@ -17,7 +17,6 @@ namespace {
 
 /// As talkers, cards are numbered after the townsfolk.
 constexpr int kCardTalkerBase = 10000;
-constexpr int kMaxCardId = 10000;
 
 /// What the card list and the class-up both say. The abilities come without an accessory's bonuses.
 void readValues(CharacterCard& card, const Json& record) {
@@ -36,6 +35,15 @@ void readValues(CharacterCard& card, const Json& record) {
     card.skillLevel = record["skill"]["level"].asInt();
     card.taskId = record["taskId"].asInt();
     card.resetEffectiveMaxima();
+}
+
+/// Null, with a log line, for a card that the player does not own.
+CharacterCard* ownedCard(WSCommand command, int id) {
+    CharacterCard* card = CharacterSystem::instance->getById(id);
+    if (!card) {
+        logRejected(command, fmt::format("card {}", id));
+    }
+    return card;
 }
 
 void putOn(CharacterCard& card, int accessoryId) {
@@ -74,7 +82,7 @@ void WSManager::processGetCharacterCardList(const std::string& payload) {
     const Json list = Json::parse(payload);
     for (const Json& record : list.items()) {
         const int id = record["id"].asInt();
-        if (id < 1 || id > kMaxCardId || CharacterSystem::instance->getById(id)) {
+        if (!CharacterSystem::instance->getTemplate(id) || CharacterSystem::instance->getById(id)) {
             logRejected(WSCommand::GET_CHARACTER_CARD_LIST, record.dump());
         } else {
             CharacterSystem::instance->addCard(readCard(record));
@@ -88,7 +96,9 @@ void WSManager::processGetCharacterCardQueue(const std::string& payload) {
         const Fields ids(text);
         Squad& squad = *CharacterSystem::instance->addSquad();
         for (std::size_t place = 0; place < squad.cards.size(); ++place) {
-            squad.cards[place] = CharacterSystem::instance->getById(ids.intAt(place));
+            if (const int id = ids.intAt(place); id >= 1) {
+                squad.cards[place] = ownedCard(WSCommand::GET_CHARACTER_CARD_QUEUE, id);
+            }
         }
     }
 }
@@ -119,21 +129,23 @@ void WSManager::processGetCurrentCard(const std::string& payload) {
         return logRejected(WSCommand::GET_CURRENT_CARD, payload);
     }
     CharacterSystem::instance->setActiveSquad(fields.intAt(1));
-    CharacterSystem::instance->setCurrent(fields.intAt(0), false);
+    if (const CharacterCard* card = ownedCard(WSCommand::GET_CURRENT_CARD, fields.intAt(0))) {
+        CharacterSystem::instance->setCurrent(card->id, false);
+    }
 }
 
 void WSManager::processGetDisableCardList(const std::string& payload) {
     for (const int id : Json::parse(payload).asInts()) {
-        if (CharacterCard* card = CharacterSystem::instance->getById(id)) {
+        if (CharacterCard* card = ownedCard(WSCommand::GET_CARD_DISABLE, id)) {
             card->setCardLeaveSquad(true);
-        } else {
-            logRejected(WSCommand::GET_CARD_DISABLE, std::to_string(id));
         }
     }
 }
 
 void WSManager::processGetCardList(const std::string& payload) {
-    StageController::getInstance()->setStageCardList(Json::parse(payload).asInts());
+    std::vector<int> ids = Json::parse(payload).asInts();
+    std::erase_if(ids, [](int id) { return !ownedCard(WSCommand::GET_SING_CARD_LIST, id); });
+    StageController::getInstance()->setStageCardList(std::move(ids));
 }
 
 void WSManager::processGetStageAllData(const std::string& payload) {

@@ -80,8 +80,17 @@ void WSManager::processFinishMission(const std::string& payload) {
 }
 
 void WSManager::processGetMissionTrackingList(const std::string& payload) {
-    std::vector<int> ids = payload.empty() ? std::vector<int>() : Fields(payload).ints();
-    std::erase_if(ids, [](int id) { return id < 0 || !MissionSystem::instance->getMissionById(id); });
+    std::vector<int> ids;
+    for (const int id : payload.empty() ? std::vector<int>() : Fields(payload).ints()) {
+        if (id < 0) {
+            continue;  // An empty place.
+        }
+        if (MissionSystem::instance->getMissionById(id)) {
+            ids.push_back(id);
+        } else {
+            logRejected(WSCommand::GET_MISSION_TRACKING_LIST, fmt::format("mission {}", id));
+        }
+    }
     MissionSystem::instance->setMissionTrackingList(ids, false);
 }
 

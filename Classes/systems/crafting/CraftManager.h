@@ -33,6 +33,8 @@ public:
     void loadJsonDynamicCost(const Json& table);
     /// Drops every job and forgets what was learned and made.
     void clear();
+    /// For the next account: the server's history names only what that one has made.
+    void forgetCraftedTotals();
     void update();
 
     // Recipes.

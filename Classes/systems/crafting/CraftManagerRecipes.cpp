@@ -97,6 +97,12 @@ void CraftManager::forgetProgress() {
     }
 }
 
+void CraftManager::forgetCraftedTotals() {
+    for (const CraftRecipe* recipe : ordered_) {
+        ItemProvider::instance->getTemplate(recipe->product.itemId)->craftedTotal = 0;
+    }
+}
+
 CraftRecipe* CraftManager::getRecipe(int recipeId) { return findValue(recipes_, recipeId); }
 
 void CraftManager::unlockRecipe(int recipeId) {

@@ -52,10 +52,7 @@ void MissionSystem::reset() {
     loadJson();
 }
 
-Mission* MissionSystem::getMissionById(int id) {
-    const auto found = catalogue_.find(id);
-    return found == catalogue_.end() ? nullptr : &found->second;
-}
+Mission* MissionSystem::getMissionById(int id) { return findValue(catalogue_, id); }
 
 Mission* MissionSystem::getOngoingMissionById(int id) { return isInOngoingList(id) ? getMissionById(id) : nullptr; }
 

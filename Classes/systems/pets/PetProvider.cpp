@@ -1,6 +1,7 @@
 #include "systems/pets/PetProvider.h"
 
 #include "engine/io/Json.h"
+#include "foundation/Tables.h"
 
 namespace kyv {
 
@@ -34,10 +35,7 @@ void PetProvider::loadPetJson(const Json& table) {
     }
 }
 
-const PetData* PetProvider::getById(int petId) const {
-    const auto found = table_.find(petId);
-    return found == table_.end() ? nullptr : &found->second;
-}
+const PetData* PetProvider::getById(int petId) const { return findValue(table_, petId); }
 
 std::vector<const PetData*> PetProvider::getAllPetDataList() const {
     std::vector<const PetData*> list;

@@ -36,10 +36,6 @@ constexpr int kMailboxGuideIcon = 11;
 /// Only west and south count as away.
 bool hasWalkedAway(Vec2 avatar, Vec2 from) { return from.x - avatar.x > 135 || avatar.y - from.y > 200; }
 
-bool listsMission(const std::vector<Mission*>& missions, int missionId) {
-    return std::ranges::find(missions, missionId, &Mission::missionId) != missions.end();
-}
-
 /// The building that the avatar stands on, or else faces.
 Building* buildingAt(const GameMap& map, Player& player) {
     const Player::FaceCells ahead = player.getFace1and2Pos();
@@ -176,7 +172,7 @@ void AutoShowViewController::rearmOnceAway(Vec2 avatar) {
 }
 
 void AutoShowViewController::prompt(GameMap& map, Building& building) {
-    MissionSystem& missions = *MissionSystem::instance;
+    const MissionSystem& missions = *MissionSystem::instance;
     switch (building.buildingId) {
         case kFriendsExit:
             if (SocializeSystem::instance->isGuest()) {
@@ -192,15 +188,13 @@ void AutoShowViewController::prompt(GameMap& map, Building& building) {
             break;
         case kTeleportCircleItemId:
             if (!valueOr(map.unlockedTeleports, building.getId()) &&
-                (listsMission(missions.getActiveList(), kTeleportMission) ||
-                 listsMission(missions.getFinishedList(), kTeleportMission))) {
+                (missions.isInOngoingList(kTeleportMission) || missions.isMissionFinish(kTeleportMission))) {
                 disarmAt(building);
                 offerTeleportUnlock(map, building);
             }
             break;
         case kMailbox:
-            if (!valueOr(map.unlockedMailboxes, building.getId()) &&
-                listsMission(missions.getActiveList(), kMailboxMission)) {
+            if (!valueOr(map.unlockedMailboxes, building.getId()) && missions.isInOngoingList(kMailboxMission)) {
                 disarmAt(building);
                 offerMailboxUnlock(map, building);
             }

@@ -116,7 +116,7 @@ TEST_F(CardsTest, TheLoginListsBuildCardsSquadsAndTheAvatar) {
     receive(
         R"(0016 [{"id": 5, "exp": {"value": 11}, "stamina": 25, "spMax": 100, "hpMax": 50, "build": 1, "treasureId": 6,
                       "talkProgress": 12, "taskType": "CardSleep", "statsSwitchList": [0, 1], "skill": {"level": 1}},
-                     {"id": 3, "treasureId": 7}, {"id": 3}, {}])");
+                     {"id": 3, "treasureId": 7}, {"id": 3}, {"id": 777}, {}])");
     receive("0017 3,-1,8:5,3,-1,5");
     receive("0074 5,1");
     receive("0380 [3, 8]");

@@ -1,10 +1,12 @@
 #include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
+#include "engine/core/Clock.h"
 #include "engine/render/SpriteFrame.h"
 #include "foundation/Tables.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/team/SocializeSystem.h"
 #include "tests/support/game/MapTest.h"
-#include "world/objects/buildings/Building.h"
+#include "world/objects/buildings/GatheringPlace.h"
 
 namespace kyv {
 namespace {
@@ -75,6 +77,35 @@ TEST_F(TeamHome, WhoDeclinedThePartyWearsNoIcon) {
     team.freshAllMemberPartyIcon();
     EXPECT_FALSE(icons[0]->isVisible());
     EXPECT_TRUE(icons[1]->isVisible());
+}
+
+TEST_F(TeamHome, TheDoorwayAndTheExitAskOnceInTwoSeconds) {
+    const Ref<Player> player = make<Player>();
+    Player::instance = player;
+    GameMap& village = addMap(7, 4, 4);
+    const Ref<GatheringPlace> place = GatheringPlace::create();
+    place->setId(9);
+    place->parentMap = &village;
+    const auto standAt = [&](GameMap& map, Vec2 position) {
+        game().currentMap = player->currentMap = &map;
+        player->pos = position;
+        step(3);
+        test::Frames requests = sent();
+        std::erase_if(requests, [](const std::string& frame) { return frame.starts_with("0001"); });
+        return requests;
+    };
+    using testing::ElementsAre;
+    EXPECT_THAT(standAt(village, {4351, 3000}), ElementsAre());
+    EXPECT_THAT(standAt(village, {4400, 3073}), ElementsAre());
+    EXPECT_THAT(standAt(home, {4400, 3000}), ElementsAre());
+    team.guest = true;
+    EXPECT_THAT(standAt(village, {4352, 3072}), ElementsAre());
+    team.guest = false;
+    EXPECT_THAT(standAt(village, {4352, 3072}), ElementsAre("0273 7,9", "0275 "));
+
+    EXPECT_THAT(standAt(home, {3072, 6144}), ElementsAre());
+    Clock::advance(std::chrono::seconds(2));
+    EXPECT_THAT(standAt(home, {3072, 6144}), ElementsAre("0276 "));
 }
 
 TEST_F(TeamHome, TheMailboxListsTheOrderBoardWhileItStands) {

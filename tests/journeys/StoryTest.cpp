@@ -1,0 +1,115 @@
+#include "engine/ui/Widget.h"
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
+#include "systems/missions/MissionSystem.h"
+#include "tests/support/game/Journey.h"
+#include "world/GameMap.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kPickaxe = 1001;
+constexpr int kHoe = 2001;
+constexpr int kAxe = 3001;
+constexpr int kCan = 4001;
+constexpr int kSickle = 7001;
+constexpr int kCarrotSeed = 8001;
+constexpr std::array<MapCell, 3> kField{{{56, 17}, {57, 17}, {58, 17}}};
+constexpr MapCell kTeleportCircle{53, 28};
+
+TileType occupantOf(MapCell cell) { return Journey::game().currentMap->getMapBlock(cell.col, cell.row)->tileType; }
+
+/// The ongoing missions, once their counters have been compared with the server's.
+std::vector<int> agreedMissions(Journey& journey) {
+    journey.settle();
+    std::vector<int> ids;
+    journey.server().act(Journey::kAccount, [&](server::Request& request) {
+        const auto& theirs = request.read<server::MissionLog>().ongoing;
+        for (const Mission* mission : MissionSystem::instance->getActiveList()) {
+            ids.push_back(mission->missionId);
+            ASSERT_TRUE(theirs.contains(mission->missionId)) << mission->title;
+            for (int index = 0; const MissionObjective& objective : mission->objectives) {
+                const std::int64_t counted = theirs.at(mission->missionId).progressOf(index++);
+                EXPECT_EQ(objective.done ? objective.amount : objective.progress, std::min(counted, objective.amount))
+                    << objective.text;
+            }
+        }
+        EXPECT_EQ(theirs.size(), ids.size());
+    });
+    return ids;
+}
+
+ui::Widget* buttonOnTheMap() {
+    for (Node* child : Journey::game().currentMap->children()) {
+        if (auto* widget = dynamic_cast<ui::Widget*>(child); widget && widget->isTouchEnabled()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
+    const auto clear = [this](int tool, MapCell cell) {
+        const TileType before = occupantOf(cell);
+        for (int blows = 0; blows < 10 && occupantOf(cell) == before; ++blows) {
+            selectTool(tool).useOn(cell);
+        }
+        runFor(2);
+    };
+    const auto workTheField = [this](int tool) {
+        for (const MapCell cell : kField) {
+            walkTo({cell.col, cell.row - 1});
+            face(Direction::Down);
+            selectTool(tool).useTool();
+        }
+    };
+    enterFarm();
+
+    clear(kAxe, {55, 22});
+    clear(kPickaxe, {53, 20});
+    clear(kSickle, {53, 19});
+    logInAgain();
+    EXPECT_THAT(agreedMissions(*this), ElementsAre(1001));
+    clear(kSickle, {53, 18});
+    clear(kSickle, {54, 18});
+
+    workTheField(kHoe);
+    workTheField(kCarrotSeed);
+    ASSERT_THAT(agreedMissions(*this), ElementsAre(1002));
+    for (int stage = 0; stage < 3; ++stage) {
+        workTheField(kCan);
+        skipTime(30s);
+    }
+    ASSERT_THAT(agreedMissions(*this), ElementsAre(1003));
+    for (const MapCell cell : kField) {
+        take(cell);
+    }
+
+    // The harvest's reward brings the second level, and with it a side line.
+    ASSERT_THAT(agreedMissions(*this), ElementsAre(1004, 524, 901));
+    ASSERT_TRUE(isOpen(UINAME::PlayerUpgrade));
+    snapshot("level");
+    tap(Vec2{100, 500});
+
+    clear(kPickaxe, {57, 22});
+    approach(kTeleportCircle);
+    runFor(1);
+    snapshot("circle");
+    ASSERT_TRUE(buttonOnTheMap());
+    tap(*buttonOnTheMap());
+    tap("enter");
+    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 901));
+
+    const int money = game().money;
+    logInAgain();
+    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 901));
+    EXPECT_EQ(game().money, money);
+    EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kyv
