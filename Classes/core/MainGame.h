@@ -206,6 +206,8 @@ public:
     void updateCameraOnSetMap();
     /// The tween takes half of `duration`.
     void initCameraScaleAction(float from, float to, float duration);
+    /// Moves the tween on by that many seconds of its `duration`.
+    void updateCameraScaleAction(float dt);
     /// Pans from the player by (dx, dy) in `time` hundredths of a second.
     void initMoveCamera(float dx, float dy, float time, bool nextStep);
     void setLocalScale(float scale, float dt);
@@ -326,6 +328,8 @@ public:
     ColorLayer* getDarkLayer() const { return darkLayer_; }
     void setFilterColor(Color color, Blend blend);
     void createDarkEnvironment();
+    /// Shows a light for one frame, to try out how it looks.
+    void onDrawLight();
     /// The charge bar over the player.
     void updateXuLiUI(bool show, int value);
 

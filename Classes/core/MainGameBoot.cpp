@@ -5,6 +5,7 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/npc/ScriptSystem.h"
 #include "actors/player/Player.h"
+#include "core/ServerEntry.h"
 #include "core/screens/LoadingView.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Files.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Stage.h"
 #include "foundation/SoundSystem.h"
-#include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/nodes/UINodeManager.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -48,19 +48,8 @@ namespace kyv {
 namespace {
 
 constexpr const char* kInitialising = "正在初始化……";
-/// The width that the loading screen's pictures are drawn for.
-constexpr float kBackdropWidth = 2340;
 
 std::string readPackageFile(std::string_view name) { return files::read(name).value_or(""); }
-
-void loadServerAddresses() {
-    if (settings::getString(setting::kServer).empty()) {
-        settings::setString(setting::kServer, kDefaultServer);
-        settings::setString(setting::kPostServer, kDefaultPostServer);
-    }
-    currentPostServer = settings::getString(setting::kPostServer);
-    WSManager::instance->endpoint = settings::getString(setting::kServer);
-}
 
 void loadVolumes() {
     constexpr float kUnset = -1;
@@ -160,8 +149,8 @@ void MainGame::createLoadingBackdrops() {
     spine->play("idle", true);
     loadingSpine_ = spine;
     loadingBackdrop_ = make<Sprite>("res/bg/spineBg_2.png");
-    if (windowSize.width >= kBackdropWidth) {
-        loadingBackdrop_->setScale(windowSize.width / kBackdropWidth);
+    loadingBackdrop_->setScale(LoadingScreen::backdropScale());
+    if (windowSize.width >= LoadingScreen::kBackdropWidth) {
         loadingSpine_->setScale(windowSize.width / windowSize.height * 0.468f);
     }
     for (Node* node : {loadingBackdrop_, loadingSpine_}) {
@@ -258,7 +247,7 @@ void MainGame::loadResource() {
     setCameraMask(kWorldCameraMask);
 
     loginToken = credentials::load(kTokenKey).value_or("");
-    loadServerAddresses();
+    ServerEntry::stored().use();
     loadVolumes();
     bootState = loginToken.empty() ? BootState::ShowNotice : BootState::PrepareConnect;
 }

@@ -105,13 +105,17 @@ void MainGame::initMoveCamera(float dx, float dy, float time, bool nextStep) {
     pan_ = CameraPan{start, start + Vec2{dx, dy}, time / 100, time / 100, nextStep};
 }
 
-void MainGame::stepCameraScripts(float dt) {
+void MainGame::updateCameraScaleAction(float dt) {
     if (ZoomTween& tween = zoomTween_; tween.remaining > 0) {
-        // Cut-scenes are timed to a tween that runs at twice the clock.
-        tween.remaining = std::max(tween.remaining - 2 * dt, 0.f);
+        tween.remaining = std::max(tween.remaining - dt, 0.f);
         zoom = tween.to + tween.remaining / tween.duration * (tween.from - tween.to);
         updateCamera();
     }
+}
+
+void MainGame::stepCameraScripts(float dt) {
+    // Cut-scenes are timed to a tween that runs at twice the clock.
+    updateCameraScaleAction(2 * dt);
     if (pan_) {
         pan_->remaining -= dt;
         updateCamera();

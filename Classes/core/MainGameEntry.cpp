@@ -166,8 +166,6 @@ void MainGame::postInitialize() {
     UIViewMgr* views = UIViewMgr::getInstance();
     if (auto* notice = playerAge < kAdultAge ? views->showView<AntiAddictionView>(UINAME::AntiAddiction) : nullptr) {
         notice->setViewType(kMinorNotice);
-        // Above the HUD, which is added after it.
-        notice->setLocalOrder(1);
     }
     views->showView(UINAME::Main);
     postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW);

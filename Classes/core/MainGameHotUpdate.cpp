@@ -1,6 +1,7 @@
 // The offer of an update, its progress, and what follows it.
 #include "core/MainGame.h"
 #include "core/screens/HotUpdateView.h"
+#include "core/screens/LoadingScreen.h"
 #include "core/update/HotUpdater.h"
 #include "engine/host/Application.h"
 #include "engine/io/Files.h"
@@ -14,7 +15,6 @@ namespace kyv {
 namespace {
 
 constexpr std::string_view kBackdropPicture = "res/bg/hotUpdate_bg.png";
-constexpr float kBackdropWidth = 2340;
 constexpr float kBackdropDepth = -200.1f;
 
 }  // namespace
@@ -45,7 +45,7 @@ void MainGame::offerUpdate(std::string_view what, std::int64_t bytes, std::funct
     if (const Ref<SpriteFrame> frame = frames::find(kBackdropPicture); frame && !hotUpdateBackdrop_) {
         hotUpdateBackdrop_ = make<Sprite>(frame);
         hotUpdateBackdrop_->setNormalizedPosition({0.5f, 0.5f});
-        hotUpdateBackdrop_->setScale(std::max(1.f, windowSize.width / kBackdropWidth));
+        hotUpdateBackdrop_->setScale(LoadingScreen::backdropScale());
         hotUpdateBackdrop_->setZ(kBackdropDepth);
         Stage::get().scene()->addChild(hotUpdateBackdrop_);
     }

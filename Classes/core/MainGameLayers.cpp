@@ -3,6 +3,7 @@
 #include "actors/weather/Weather.h"
 #include "actors/weather/WeatherController.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Shapes.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
@@ -96,6 +97,14 @@ void MainGame::removeDarkEnvironment() {
     for (const char* name : kDarkEnvironmentNames) {
         removeChildByName(name);
     }
+}
+
+void MainGame::onDrawLight() {
+    const Ref<Sprite> light = make<Sprite>("res/bg/r.png");
+    light->setScale(1.8f);
+    light->setPosition(windowSize.center() - Vec2{100, 0});
+    Stage::get().scene()->addChild(light);
+    scheduler::post([light] { light->removeFromParent(); });
 }
 
 void MainGame::updateXuLiUI(bool show, int value) {

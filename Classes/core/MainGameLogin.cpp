@@ -18,6 +18,13 @@ namespace {
 constexpr int kQuietConnectFrames = 600;
 constexpr ANTIADDICTTYPE kStartUpNotice = 1;
 
+/// These open each other, so any of them may be showing when the boot moves on.
+void closeLoginViews() {
+    for (const UINAME id : {UINAME::LoginAgreement, UINAME::LoginPhone, UINAME::Authentication}) {
+        UIViewMgr::getInstance()->hideView(id);
+    }
+}
+
 }  // namespace
 
 void MainGame::showNotice() {
@@ -48,6 +55,10 @@ void MainGame::showLogin() {
 
 void MainGame::closeLogin() {
     UIViewMgr::getInstance()->popView();
+    closeLoginViews();
+    // From the real-name form the login is reached with the earlier account still connected.
+    WSManager::instance->disconnectQuietly();
+    WSManager::instance->clearCacheQueue();
     bootState = BootState::PrepareConnect;
 }
 
@@ -81,7 +92,7 @@ void MainGame::waitForConnection() {
 
 void MainGame::showRetryPrompt() {
     bootState = BootState::WaitForRetry;
-    UIViewMgr::getInstance()->hideView(UINAME::Authentication);
+    closeLoginViews();
     if (auto* prompt = UIViewMgr::getInstance()->showView<CommomPopView>(UINAME::CommomPop)) {
         prompt->setZ(uiDepth::kAboveLoading);
         prompt->setContent("连接失败，是否重试？", 2);
@@ -127,9 +138,9 @@ void MainGame::enterIdInfoComplete(const net::HttpResponse& response) {
     if (response.status != kAccepted) {
         return showToast("无效的身份验证信息！", kToastRed);
     }
-    UIViewMgr::getInstance()->hideView(UINAME::Authentication);
     // The socket may have been lost meanwhile; the retry logs in by itself.
     if (bootState == BootState::WaitForRealName) {
+        closeLoginViews();
         bootState = BootState::Auth;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "core/MainGame.h"
 #include "engine/ui/Image.h"
 #include "foundation/ui/MsgMgr.h"
@@ -15,10 +16,6 @@ constexpr std::size_t kPinchFingers = 2;
 constexpr std::size_t kCollectFingers = 5;
 constexpr float kMarkerSeconds = 1;
 constexpr int kMarkerOrder = 101;
-
-MapCell cellAt(Vec2 position) {
-    return {static_cast<int>(position.x / kTileSize), static_cast<int>(position.y / kTileSize)};
-}
 
 void collectFirstJob() {
     const CraftManager::Jobs& jobs = CraftManager::instance->getQueueList();
@@ -103,8 +100,8 @@ void TouchZoomer::clickMoveHandle(const Touch& touch) {
     Player& player = *Player::instance;
     GameMap* map = MainGame::instance->currentMap;
     const Vec2 point = MainGame::instance->screenToMap(touch.position);
-    const MapCell target = cellAt(point);
-    const MapCell from = cellAt(player.pos);
+    const MapCell target = reach::cellAt(point);
+    const MapCell from = reach::cellAt(player.pos);
     if (!map || target == from) {
         return;
     }
@@ -122,7 +119,7 @@ void TouchZoomer::clickMoveHandle(const Touch& touch) {
         reachable = map->getHeatValue(Player::kPathfindingId, from.col, from.row) != kNoPath;
     }
     if (reachable) {
-        player.standPos = (Vec2{target.col, target.row} + kCenter) * kTileSize;
+        player.standPos = reach::centreOf(target);
         player.setState(Player::PlayerState::CLICK_MOVE);
         if (player.compassSprite) {
             player.compassSprite->setVisible(false);

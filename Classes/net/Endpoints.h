@@ -30,8 +30,4 @@ namespace kyv {
 /// The credential store's key of the login token.
 inline constexpr const char* kTokenKey = "token";
 
-/// The addresses that are stored when the settings name no server.
-inline constexpr const char* kDefaultServer = "wss://localhost:443/api/ws";
-inline constexpr const char* kDefaultPostServer = "https://localhost:443/api/";
-
 }  // namespace kyv

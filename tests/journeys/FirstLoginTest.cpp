@@ -1,6 +1,8 @@
 #include "engine/io/Settings.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/TextField.h"
+#include "foundation/events/EventMgr.h"
+#include "net/WSManager.h"
 #include "tests/support/game/Journey.h"
 
 namespace kyv {
@@ -70,6 +72,45 @@ TEST_F(Journey, FirstLogin) {
          {credentials::load("token").value(), identity.number, settings::getString("storage_key")}) {
         EXPECT_EQ(logCount(secret), 0) << "a secret is in the log";
     }
+}
+
+TEST_F(Journey, GoingBackFromTheRealNameFormLeavesNothingBehind) {
+    const auto goBackToTheLogin = [this] {
+        waitForState(BootState::WaitForRealName);
+        tap("Image_back");
+        ASSERT_TRUE(isOpen(UINAME::LoginPhone));
+    };
+    launch();
+    waitForState(BootState::WaitForNotice);
+    tap("Image_oktips5");
+    tap("TextField_phone");
+    type("13800000002");
+    tap("Image_select");
+    tap("Image_getAuthoCode");
+    settle();
+    tap("TextField_yanzhengma");
+    type(server().lastLoginCode("13800000002"));
+    tap("Image_goto");
+
+    goBackToTheLogin();
+    server().dropConnections();
+    waitForState(BootState::WaitForRetry);
+    EXPECT_FALSE(isOpen(UINAME::LoginPhone));
+    tap("btn_yes");
+
+    // Another account's login is answered while the agreement is being read.
+    goBackToTheLogin();
+    WSManager::instance->receive("0275 for the first account");
+    tap("Image_xieyi");
+    game().loginToken = server().tokenFor(kAccount);
+    game().bootState = BootState::LoginDone;
+    Texts heard;
+    const Subscription listener =
+        EventMgr::getInstance()->bindEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA,
+                                           [&](const Event& event) { heard.push_back(*event.get<std::string>()); });
+    waitUntilLoaded();
+    EXPECT_EQ(views().getUiCounts(), 0);
+    EXPECT_THAT(heard, testing::Not(testing::Contains("0275 for the first account")));
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 namespace kyv {
 namespace {
 
-constexpr float kPictureWidth = 2340;
-
 constexpr const char* kTips[] = {
     "善用“寻找”会找到“viz”的居民，可以和她们聊天、送礼，会获得她们的回礼。",
     "升级会提升角色的营造、生产、气力、商业的属性；升阶会提升角色的技能等级。",
@@ -31,6 +29,8 @@ constexpr const char* kTips[] = {
 };
 
 }  // namespace
+
+float LoadingScreen::backdropScale() { return std::max(windowSize().width / kBackdropWidth, 1.f); }
 
 void LoadingScreen::initUI() { widget<ui::Text>("Text_bar").setOutline(kWhite, 2); }
 
@@ -67,7 +67,7 @@ void LoadingScreen::showIllustration(int number) {
 
     Sprite& picture = panel.add<Sprite>(fmt::format("res/bg/spineBg_{}.png", number));
     picture.setNormalizedPosition(kCenter);
-    picture.setScale(std::max(windowSize().width / kPictureWidth, 1.f));
+    picture.setScale(backdropScale());
 
     const Ref<Skeleton> skeleton = Skeleton::load(fmt::format("spine/loading/loading{}", number));
     skeleton->setCameraMask(cameraMask());

@@ -12,6 +12,10 @@ public:
     /// `track` names the widget along whose width the rider travels.
     explicit LoadingScreen(std::string track) : track_(std::move(track)) {}
 
+    /// The width that the full-screen pictures are drawn for, and what makes them fill a window that is wider.
+    static constexpr float kBackdropWidth = 2340;
+    static float backdropScale();
+
     void setPercentValue(float percent, const std::string& text);
     void setPercentValue(int done, int total);
 

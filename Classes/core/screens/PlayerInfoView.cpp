@@ -26,6 +26,11 @@ namespace {
 constexpr int kFirstCardId = 1;
 constexpr int kTopTownLevel = 60;
 
+bool lit(TownSubBtn button) {
+    const MainView* hud = MainGame::hud();
+    return hud && valueOr(hud->townRedPoints, button);
+}
+
 template <class View>
 void openAndFill(UINAME id) {
     if (auto* view = UIViewMgr::getInstance()->showView<View>(id)) {
@@ -128,14 +133,9 @@ void PlayerInfoView::initData() {
 }
 
 void PlayerInfoView::updateRedPoint() {
-    const UIViewMgr* views = UIViewMgr::getInstance();
-    const auto* hud = views->getView<MainView>(UINAME::Main);
-    if (!hud) {
+    if (!MainGame::hud()) {
         return;
     }
-    const auto lit = [hud](TownSubBtn button) {
-        return hud->townRedPoints.contains(button) && hud->townRedPoints.at(button);
-    };
     using enum TownSubBtn;
     setShown("haoyou_redPoint", lit(Friends) || lit(Chat) || lit(FriendCoins));
     setShown("chengjiu_redPoint", lit(Achievements));
@@ -143,8 +143,12 @@ void PlayerInfoView::updateRedPoint() {
     setShown("collection_redPoint", lit(Collection));
     setShown("vudize_redPoint", lit(Cards));
     setShown("licheng_redPoint", lit(Milestones));
-    if (auto* friends = views->getView<FriendView>(UINAME::Friend)) {
-        friends->setShouquRedPoint(lit(FriendCoins));
+    subRedPointHandle();
+}
+
+void PlayerInfoView::subRedPointHandle() {
+    if (auto* friends = UIViewMgr::getInstance()->getView<FriendView>(UINAME::Friend)) {
+        friends->setShouquRedPoint(lit(TownSubBtn::FriendCoins));
     }
 }
 

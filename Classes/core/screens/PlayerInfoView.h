@@ -12,6 +12,8 @@ public:
     void initData();
     /// Copies the HUD's red points.
     void updateRedPoint();
+    /// Passes the friend coins' red point on to the friends view, when that is open.
+    void subRedPointHandle();
     void update(float dt) override;
 
     // Tutorials fill these. Each runs once, with its button.

@@ -44,7 +44,10 @@ void HotUpdater::start() {
         signature_ = response.body;
         // A download appears only when it is whole, so one that an earlier run left can be used.
         std::error_code ignored;
-        kind_ == UpdateKind::Library&& std::filesystem::exists(archive_, ignored) ? zipPatch() : downloadArchive();
+        if (kind_ == UpdateKind::Library && std::filesystem::exists(archive_, ignored)) {
+            return zipPatch();
+        }
+        downloadArchive();
     });
 }
 

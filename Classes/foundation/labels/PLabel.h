@@ -39,6 +39,7 @@ public:
     int getStringLength() const;
 
     void setFontSize(float size);
+    void setSystemFontSize(float size) { setFontSize(size); }
     float getSystemFontSize() const;
     void setTextColor(Color color);
     /// A size of -1 keeps the present width.

@@ -13,6 +13,8 @@ void Global::renderScreenShot() {
             if (!saved) {
                 return log::warning("Capture screen failed.");
             }
+            // The cache would give the shot before this one.
+            textures::drop(file.string());
             addAt<Sprite>(*UIViewMgr::getInstance()->getUILayer(), center, kCenter, file.string()).setScale(0.3f);
         });
 }
