@@ -136,6 +136,7 @@ TEST_F(Codex, GainsQueueForTheHud) {
 }
 
 TEST_F(Codex, ANewLevelAsksWhatItUnlocks) {
+    loadSampleData();  // the prompt opens its window
     receive("0318 ERROR");
     receive("0318 8");
     EXPECT_EQ(sent(), (Frames{"0323 8", "0378 8"}));
