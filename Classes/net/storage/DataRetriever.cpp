@@ -51,8 +51,11 @@ void DataRetriever::parseVersionList(const std::string& text) {
         const Fields fields(line, '\t');
         const std::string& file = fields[0];
         const std::optional<std::int64_t> version = parseInt64(fields[3]);
-        if (version && *version >= 0 && file.size() > kExtension.size() && file.ends_with(kExtension)) {
-            dataVersionMap_[file.substr(0, file.size() - kExtension.size())] = static_cast<std::uint64_t>(*version);
+        // The name loses its last five characters, ".json"; a shorter one, such as a folder's, is taken whole.
+        const std::string name =
+            file.size() < kExtension.size() ? file : file.substr(0, file.size() - kExtension.size());
+        if (version && *version >= 0 && !name.empty()) {
+            dataVersionMap_[name] = static_cast<std::uint64_t>(*version);
         }
     }
 }

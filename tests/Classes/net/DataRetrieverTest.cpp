@@ -101,6 +101,14 @@ TEST_F(TableLoading, OnlyNewerUnlistedOrDamagedTablesAreDownloaded) {
     EXPECT_EQ(load({"a", "b"}), (Names{"", "b.json"}));
 }
 
+TEST_F(TableLoading, AListedNameShorterThanAnExtensionIsTakenWhole) {
+    publish("zip.json", "[9]");
+    EXPECT_EQ(load({"zip"}), (Names{"", "zip.json"}));
+    EXPECT_EQ(settings::getString("data_version_zip"), "1");
+    EXPECT_EQ(load({"zip"}), Names{""});
+    EXPECT_EQ(loader->getData("/zip"), "[9]");
+}
+
 TEST_F(TableLoading, AVersionIsNotRecordedWithoutItsFile) {
     files::writeAtomically(files::writableFolder() / "data", "in the way");
     load({"a"});
