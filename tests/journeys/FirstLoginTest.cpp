@@ -2,6 +2,9 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/TextField.h"
 #include "foundation/events/EventMgr.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/ui/MsgMgr.h"
+#include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "tests/support/game/Journey.h"
 
@@ -9,6 +12,16 @@ namespace kyv {
 namespace {
 
 using testing::ElementsAre;
+
+/// The colour of the toast on the screen that says `text`.
+std::optional<Color> toastColour(std::string_view text) {
+    for (const Ref<Node>& node : UIViewMgr::getInstance()->getUIUPLayer()->children()) {
+        if (const auto* label = dynamic_cast<const PLabel*>(node.get()); label && label->getString() == text) {
+            return label->getTextColor();
+        }
+    }
+    return std::nullopt;
+}
 
 TEST_F(Journey, FirstLogin) {
     const auto enter = [this](std::string_view field, std::string_view text) {
@@ -57,6 +70,7 @@ TEST_F(Journey, FirstLogin) {
     tap("Image_ok");
     EXPECT_THAT(takeToasts(), ElementsAre("无效身份证号！"));
     step(10);
+    EXPECT_EQ(toastColour("无效身份证号！"), kToastRed);
     snapshot("4-identity");
     enter("TextField_id", identity.number);
     tap("Image_ok");

@@ -42,6 +42,7 @@ public:
     void setSystemFontSize(float size) { setFontSize(size); }
     float getSystemFontSize() const;
     void setTextColor(Color color);
+    Color getTextColor() const { return textColor_; }
     /// A size of -1 keeps the present width.
     void enableOutline(Color color, int size = -1);
     void disableEffect();
