@@ -62,8 +62,9 @@ void WSManager::processGetMakeTaskList(const std::string& payload) {
         if (job) {
             const std::int64_t local = job->endTime - job->startTime - CraftManager::kEndMarginMs;
             const std::int64_t remote = CraftManager::serverDuration(record);
+            // The difference is told as a 32-bit number, however far apart the two are.
             log::info("TASKID {}: LOCALNEEDTIME {}, SERVERNEEDTIME: {}, diff {}", job->taskId, local, remote,
-                      local - remote);
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(local - remote)));
         }
     }
 }

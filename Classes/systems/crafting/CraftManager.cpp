@@ -286,7 +286,10 @@ void CraftManager::verifyCraftQueue(const Json& serverJobs) const {
 }
 
 std::int64_t CraftManager::serverDuration(const Json& job) {
-    return std::int64_t{job["spendTime"].asInt()} * job["count"].asInt();
+    // Both are clamped, so the product cannot overflow.
+    constexpr std::int64_t kLongest = std::int64_t{1} << 40;
+    return std::clamp(job["spendTime"].asInt64(), -kLongest, kLongest) *
+           std::clamp(job["count"].asInt(), 0, kMaxJobCount);
 }
 
 int CraftManager::getSpeedUpPrice(const CraftQueue& job) const {

@@ -125,8 +125,10 @@ TEST_F(CraftTest, RestoredJobsOutliveTheirCardAndBuilding) {
     const Building& mill = build(kMill, 6);
     addCard(2);
     receive(R"(0035 [{"id": 1, "recipe": 99, "count": 1}, {"id": 2, "recipe": 1, "count": 4, "startTime": 5000,
-                      "cardId": 2, "mapIndex": 5, "buildingId": 6}])");
+                      "cardId": 2, "mapIndex": 5, "buildingId": 6, "spendTime": 3000000000}])");
     ASSERT_EQ(crafts.getQueueList().size(), 1u);
+    // 240000 - 12000000000, told in 32 bits.
+    EXPECT_EQ(logCount("TASKID 2: LOCALNEEDTIME 240000, SERVERNEEDTIME: 12000000000, diff 885141888"), 1);
     const CraftQueue& job = *crafts.getQueueList()[0];
     EXPECT_EQ(std::tie(job.cost, job.cardExp, job.townExp, job.endTime), std::tuple(10, 3, 20, 246'000));
     EXPECT_TRUE(mill.busy && cards().getById(2)->isBusy());
