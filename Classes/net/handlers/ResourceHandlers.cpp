@@ -35,11 +35,15 @@ std::string misplacedTrees(const GameMap& map) {
     return report;
 }
 
-void plantListedGrass(GameMap& map, const Json& record, bool writeCell) {
+/// The grass list sends fractions; a resource list sends whole numbers, and a fraction there is cut off.
+void plantListedGrass(GameMap& map, const Json& record, bool writeCell, bool wholeNumbers) {
     const auto [col, row] = cellOf(record);
     if (Grass* grass = map.plantGrass(col, row, record["id"].asInt(), record["width"].asInt(), writeCell)) {
-        grass->hp = record["hp"].asFloat();
-        grass->def = record["def"].asFloat();
+        const auto number = [&](const Json& value) {
+            return wholeNumbers ? static_cast<float>(value.asInt()) : value.asFloat();
+        };
+        grass->hp = number(record["hp"]);
+        grass->def = number(record["def"]);
     }
 }
 
@@ -132,7 +136,7 @@ void WSManager::processGetMultiBlockResourceList(const std::string& payload, boo
     for (const Json& record : reply.records()) {
         const std::string& type = record["type"].asString();
         if (type == "Grass") {
-            plantListedGrass(*reply.map, record, writeCells);
+            plantListedGrass(*reply.map, record, writeCells, true);
         } else if (type == "Rock" || type == "Trunk") {
             const auto kind = type == "Rock" ? MultiBlockResourceType::Rock : MultiBlockResourceType::Trunk;
             const auto [col, row] = cellOf(record);
@@ -153,7 +157,7 @@ void WSManager::processResourceCallback(const std::string& payload) {
 void WSManager::processGetGrassList(const std::string& payload) {
     const MapReply reply(payload);
     for (const Json& record : reply.records()) {
-        plantListedGrass(*reply.map, record, false);
+        plantListedGrass(*reply.map, record, false, false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "world/objects/buildings/Building.h"
 #include "world/objects/drops/DropItem.h"
 #include "world/objects/farming/Crop.h"
+#include "world/objects/nature/Grass.h"
 #include "world/objects/nature/Tree.h"
 
 namespace kyv {
@@ -141,6 +142,27 @@ TEST_F(MapRepliesTest, OnlyAPushOfResourcesWritesCells) {
     map.clearMapObjectWaitAction(1, 2);
     stepMap(map, 3);
     EXPECT_EQ(describe(map), bare);
+}
+
+TEST_F(MapRepliesTest, GrassOfAResourceListHasWholeNumbersAndOfTheGrassListFractions) {
+    GameMap& map = addMap(13, 4, 1);
+    const std::string tuft = R"({"id":1,"width":2,"hp":12.5,"def":2.5,"mapPosition":{"x":1}})";
+    const struct {
+        std::string frame;
+        float hp;
+        float def;
+    } cases[] = {
+        {R"(0028 13,[{"type":"Grass",)" + tuft.substr(1) + "]", 12, 2},
+        {"0027 13,[" + tuft + "]", 12.5f, 2.5f},
+    };
+    for (const auto& [frame, hp, def] : cases) {
+        SCOPED_TRACE(frame);
+        receive(frame);
+        const auto* grass = dynamic_cast<const Grass*>(map.getObject(Kind::Grass, 1));
+        ASSERT_TRUE(grass);
+        EXPECT_EQ(std::tuple(grass->hp, grass->def), std::tuple(hp, def));
+        map.removeObject(Kind::Grass, 1);
+    }
 }
 
 TEST_F(MapRepliesTest, ARockBrokenOutOfViewGivesUpItsCellWithItsId) {
