@@ -244,8 +244,13 @@ void WSManager::processGetTreasures(const std::string& payload) {
     }
     int slot = 0;
     for (const int itemId : Json::parse(fields[2]).asInts()) {
-        if (++slot; itemId > 0) {
+        if (++slot; itemId <= 0) {
+            continue;
+        }
+        if (ItemProvider::instance->getTemplate(itemId)) {
             museum->putArtifact(itemId, slot);
+        } else {
+            logRejected(WSCommand::GET_TREASURES, fmt::format("item {} in slot {}", itemId, slot));
         }
     }
 }

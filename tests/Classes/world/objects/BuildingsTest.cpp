@@ -1,3 +1,4 @@
+#include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "systems/cards/CharacterSystem.h"
 #include "tests/Classes/world/objects/MapObjects.h"
@@ -182,6 +183,20 @@ TEST_F(MapObjects, AMuseumRefusesSlotsAndCellsThatHaveNoStand) {
     EXPECT_EQ(hall->children().size(), bare + 1);
     museum->destroy();
     EXPECT_EQ(hall->children().size(), bare);
+}
+
+TEST_F(MapObjects, AMuseumShowsTheListedExhibitsByTheirSlotsAndSkipsUnknownItems) {
+    Museum::loadJson(Json::parse(R"([{"itemId":26001,"orders":[{"pos":2,"x":1,"y":1},{"pos":3,"x":2,"y":1},
+                                                               {"pos":4,"x":3,"y":1},{"pos":5,"x":4,"y":1}]}])"));
+    museumList.push_back(26001);
+    const Museum& museum = build<Museum>(26001, 2, 2);
+    const int earlier = logCount("ejected");
+    receive(fmt::format("0067 {},{},[0,{},-1,{},99999]", museum.getId(), kMapId, kVase, kVase));
+    EXPECT_EQ(logCount("ejected"), earlier + 1) << "for the unknown item";
+    EXPECT_EQ(std::tuple(museum.checkDisplayEmpty(1, 1), museum.checkDisplayEmpty(2, 1), museum.checkDisplayEmpty(3, 1),
+                         museum.checkDisplayEmpty(4, 1)),
+              std::tuple(false, true, false, true));
+    std::erase(museumList, 26001);
 }
 
 TEST_F(MapObjects, TheChestListMovesAndRemovesChestsButAnErrorDoesNot) {
