@@ -1,5 +1,7 @@
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -39,6 +41,32 @@ TEST_F(EngineScene, PlacesChildrenFromTheLowerLeftAndRotatesClockwise) {
     ColorLayer& layer = scene().add<ColorLayer>(kBlack, Size{40, 20});
     layer.setPosition({10, 10});
     EXPECT_EQ(layer.boundingBox(), Rect(10, 10, 40, 20));
+}
+
+TEST_F(EngineScene, MasksAreNotInheritedLayersFillTheWindowAndOrphansKnowIt) {
+    Node& parent = scene().add<Node>();
+    parent.setCameraMask(2);
+    Node& child = parent.add<Node>();
+    EXPECT_EQ(child.cameraMask(), Node::kDefaultCameraMask);
+    parent.setCameraMask(4);
+    EXPECT_EQ(child.cameraMask(), 4U);
+    parent.setCameraMask(8, false);
+    EXPECT_EQ(child.cameraMask(), 4U);
+
+    for (Layer* layer :
+         std::initializer_list<Layer*>{&scene().add<ColorLayer>(kBlack), &scene().add<GradientLayer>(kBlack, kWhite)}) {
+        layer->setAnchor({1, 1});
+        layer->setPosition({10, 20});
+        EXPECT_EQ(layer->boundingBox(), Rect(Vec2{10, 20}, windowSize()));
+    }
+
+    Ref<Node> orphan;
+    {
+        const Ref<Node> owner = make<Node>();
+        orphan = &owner->add<Node>();
+    }
+    step();
+    EXPECT_EQ(orphan->parent(), nullptr);
 }
 
 TEST_F(EngineScene, OrdersChildrenByOrderThenInsertionAndFindsTheOldest) {
