@@ -2,9 +2,10 @@
 
 #include <csignal>
 
-// What the GL driver leaves behind is not ours, and its threads use primitives that the thread sanitizer cannot see.
+// What the GL driver and the desktop's message bus leave behind is not ours, and the driver's threads use primitives
+// that the thread sanitizer cannot see.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libEGL\nleak:libgallium\nleak:libLLVM\n";
+    return "leak:_dri.so\nleak:libEGL\nleak:libgallium\nleak:libLLVM\nleak:libdbus\n";
 }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char* __tsan_default_suppressions() {

@@ -136,7 +136,8 @@ TEST_F(Codex, GainsQueueForTheHud) {
 }
 
 TEST_F(Codex, ANewLevelAsksWhatItUnlocks) {
-    loadSampleData();  // the prompt opens its window
+    loadSampleData();                   // the prompt opens its window
+    MainGame::instance->townLevel = 8;  // where no building unlocks, so that the HUD stays shut
     receive("0318 ERROR");
     receive("0318 8");
     EXPECT_EQ(sent(), (Frames{"0323 8", "0378 8"}));
