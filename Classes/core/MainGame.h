@@ -401,7 +401,8 @@ private:
     std::unique_ptr<ObjectPass> objectPass_;
     std::unique_ptr<net::HttpClient> http_;
     bool waitingIdInfoResponse_ = false;
-    int framesConnecting_ = 0;
+    /// Frames left of the wait for the socket; counts down from each connect.
+    int connectCountdown_ = 0;
     std::vector<std::string> resourceList_;
     std::size_t resourceIndex_ = 0;
     Weak<LoadingView> loadingView_;

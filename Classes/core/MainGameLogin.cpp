@@ -14,8 +14,9 @@
 namespace kyv {
 namespace {
 
-/// How long a failed connection waits before it offers a retry.
-constexpr int kQuietConnectFrames = 600;
+constexpr int kConnectCountdown = 3600;
+/// A failed connection offers a retry only once the count is this low, 600 frames on.
+constexpr int kQuietUntil = 3000;
 constexpr ANTIADDICTTYPE kStartUpNotice = 1;
 
 /// These open each other, so any of them may be showing when the boot moves on.
@@ -78,13 +79,13 @@ void MainGame::connect() {
     // Again here, because a retry does not pass through the step before.
     WSManager::instance->loginOnOpen = true;
     WSManager::instance->connect();
-    framesConnecting_ = 0;
+    connectCountdown_ = kConnectCountdown;
     bootState = BootState::WaitForConnection;
 }
 
 void MainGame::waitForConnection() {
-    if (framesConnecting_ < kQuietConnectFrames) {
-        ++framesConnecting_;
+    if (connectCountdown_ > kQuietUntil) {
+        --connectCountdown_;
     } else if (WSManager::instance->isClosed()) {
         showRetryPrompt();
     }
