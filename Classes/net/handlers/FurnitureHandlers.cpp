@@ -53,8 +53,11 @@ void WSManager::processGetHangerMap(const std::string& payload) {
     const Fields fields = Fields::first(2, payload);
     const Json stands = Json::parse(fields[1]);
     for (const auto& [buildingId, record] : stands.members()) {
-        if (auto* stand = namedBuilding<ClothesStand>(fields.intAt(0), leadingInt(buildingId))) {
-            stand->setClothes(record["itemId"].asInt());
+        const int itemId = record["itemId"].asInt();
+        if (itemId != 0 && !ItemProvider::instance->getTemplate(itemId)) {
+            logRejected(WSCommand::GET_HANGER_MAP, fmt::format("stand {} with item {}", buildingId, itemId));
+        } else if (auto* stand = namedBuilding<ClothesStand>(fields.intAt(0), leadingInt(buildingId))) {
+            stand->setClothes(itemId);
         }
     }
 }

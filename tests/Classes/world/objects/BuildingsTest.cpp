@@ -4,6 +4,7 @@
 #include "tests/Classes/world/objects/MapObjects.h"
 #include "world/objects/buildings/Bed.h"
 #include "world/objects/buildings/Box.h"
+#include "world/objects/buildings/ClothesStand.h"
 #include "world/objects/buildings/Hotel.h"
 #include "world/objects/buildings/Museum.h"
 #include "world/objects/buildings/PlaceableTable.h"
@@ -197,6 +198,16 @@ TEST_F(MapObjects, AMuseumShowsTheListedExhibitsByTheirSlotsAndSkipsUnknownItems
                          museum.checkDisplayEmpty(4, 1)),
               std::tuple(false, true, false, true));
     std::erase(museumList, 26001);
+}
+
+TEST_F(MapObjects, AStandTakesNoClothesOfAnUnknownItem) {
+    clothesStandList.push_back(26001);
+    const ClothesStand& stand = build<ClothesStand>(26001, 2, 2);
+    const int earlier = logCount("ejected");
+    receive(fmt::format(R"(0111 {},{{"{}":{{"itemId":99999}}}})", kMapId, stand.getId()));
+    EXPECT_EQ(logCount("ejected"), earlier + 1);
+    EXPECT_EQ(stand.clothesId, 0);
+    std::erase(clothesStandList, 26001);
 }
 
 TEST_F(MapObjects, TheChestListMovesAndRemovesChestsButAnErrorDoesNot) {
