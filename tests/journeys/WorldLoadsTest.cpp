@@ -14,7 +14,8 @@ using Census = std::map<Kind, std::map<int, MapCell>>;
 
 constexpr int kShoreMapId = 10;
 
-Census censusOf(const server::MapState& map) {
+Census censusOf(server::Request& request, int mapId) {
+    const server::MapState& map = server::readMap(request, mapId);
     Census census;
     const auto count = [&census](Kind kind, const auto& things) {
         census[kind];
@@ -32,11 +33,18 @@ Census censusOf(const server::MapState& map) {
     count(Kind::Stump, map.stumps);
     count(Kind::MultiBlockResource, map.resources);
     count(Kind::Grass, map.grass);
+    // Chests are numbered across the maps.
+    census[Kind::Box];
+    for (const auto& [id, box] : request.read<server::World>().boxes) {
+        if (box.mapId == mapId) {
+            census[Kind::Box][id] = {box.cell.col, box.cell.row};
+        }
+    }
     return census;
 }
 
 void expectSameAsServer(server::Request& request, const GameMap& map) {
-    for (const auto& [kind, held] : censusOf(server::readMap(request, map.mapId))) {
+    for (const auto& [kind, held] : censusOf(request, map.mapId)) {
         std::map<int, MapCell> shown;
         for (const auto& [id, object] : map.objectsOf(kind)) {
             shown[id] = {object->mapCol, object->mapRow};
