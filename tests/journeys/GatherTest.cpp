@@ -48,7 +48,25 @@ TEST_F(Journey, Gather) {
 
     EXPECT_EQ(clear(*this, kAxe, kMaple), 4);
     snapshot("falling");
-    runFor(1.5f);
+    // Once picked up, each piece of wood flies to the avatar before it goes.
+    std::map<const DropItem*, Weak<DropItem>> drops;
+    std::map<const DropItem*, float> distance;
+    int nearer = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (DropItem* drop : farm().getDropItemList()) {
+            drops.try_emplace(drop, drop);
+        }
+        step();
+        for (const auto& [key, drop] : drops) {
+            if (drop && drop->dropState == DropItem::State::Collected) {
+                const float now = drop->getPos().distanceTo(Player::instance->pos);
+                nearer += distance.contains(key) && now < distance[key];
+                distance[key] = now;
+            }
+        }
+    }
+    EXPECT_FALSE(drops.empty());
+    EXPECT_GT(nearer, 0);
     EXPECT_EQ(occupantOf(kMaple), TileType::Stump);
     EXPECT_GT(inBackpack(kWood), wood);
     EXPECT_THAT(showing("obtainNode").children(), testing::Not(IsEmpty()));
