@@ -52,8 +52,8 @@ protected:
         fmt::print("monkey seed: {} (KYV_MONKEY_SEED repeats it)\n", seed_);
         // What the game asks while it boots are the lists that it may be sent again unasked.
         server().observeRequests([this](std::string_view frame) {
-            if (game().bootState != BootState::Running && frame.size() >= 4 && !frame.starts_with("1000") &&
-                !frame.starts_with("0072") && !frame.starts_with("0142")) {
+            if (booting_ && frame.size() >= 4 && !frame.starts_with("1000") && !frame.starts_with("0072") &&
+                !frame.starts_with("0142")) {
                 const std::scoped_lock lock(listsMutex_);
                 if (std::ranges::find(lists_, frame) == lists_.end()) {
                     lists_.emplace_back(frame);
@@ -67,6 +67,7 @@ protected:
     void frame(float dt) override {
         Journey::frame(dt);
         ++frames_;
+        booting_ = game().bootState != BootState::Running;
     }
 
     /// A whole number from `low` to `high`.
@@ -97,6 +98,8 @@ protected:
     std::int64_t frames_ = 0;
     std::int64_t actions_ = 0;
     int actionsAway_ = 0;
+    /// Read by the server's thread.
+    std::atomic<bool> booting_ = true;
     std::mutex listsMutex_;
     std::vector<std::string> lists_;
 };
