@@ -65,6 +65,9 @@ public:
     std::vector<std::string> ask(std::string_view account, std::string_view frame);
     /// Runs a rule for the account, to read or arrange its state. What it pushes goes to the account's socket.
     void act(std::string_view account, const std::function<void(Request&)>& rule);
+    /// What the saves hold for the account, as they would be read after a restart: an object of each section's name
+    /// and its saved text, by name.
+    engine::Json savedState(std::string_view account);
 
     /// Puts a file such as "items.json" or "zip/patch1.zip" into the bucket, with a version above its last.
     void publish(std::string_view name, std::string_view bytes);

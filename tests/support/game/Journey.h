@@ -79,13 +79,19 @@ public:
     const std::string& startName() const { return startName_; }
 
 protected:
+    /// For a fixture whose server runs in a process of its own: none starts here, and the fixture tells this one of
+    /// the other's traffic, its problems and its client settings.
+    struct ServerElsewhere {};
+    explicit Journey(ServerElsewhere) {}
+
     /// What follows each frame.
     void waitForOtherThreads();
+    virtual server::LocalServer::Traffic serverTraffic();
+    void noteServerProblems(const Texts& problems) { std::ranges::copy(problems, std::back_inserter(problems_)); }
+    void applySettings(const Json& settings);
 
 private:
     void pressActionButton(std::string_view name, float seconds);
-    void applySettings(const Json& settings);
-    server::LocalServer::Traffic serverTraffic();
     void serveChild(int channel);
     void quit();
 
