@@ -130,17 +130,29 @@ std::unique_ptr<Window> Window::open(Kind kind, std::optional<Size> size, std::s
           {SDL_GL_GREEN_SIZE, 8},
           {SDL_GL_BLUE_SIZE, 8},
           {SDL_GL_DEPTH_SIZE, 24},
-          {SDL_GL_STENCIL_SIZE, 8}}) {
+          {SDL_GL_STENCIL_SIZE, 8},
+          {SDL_GL_MULTISAMPLEBUFFERS, 0}}) {
         SDL_GL_SetAttribute(attribute, value);
     }
     const Size wanted = size.value_or(sizeForDisplay());
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(wanted.width), static_cast<int>(wanted.height),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // An alpha channel first; a display without a visual that has one (a plain X server of depth 24) still draws.
+    for (const int alphaBits : {8, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
+        window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(wanted.width),
+                                  static_cast<int>(wanted.height),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context) {
+            break;
+        }
+        if (window) {
+            SDL_DestroyWindow(std::exchange(window, nullptr));
+        }
+    }
     if (!context) {
         problem = fmt::format("This machine offers no OpenGL ES 3 to draw with ({}).", SDL_GetError());
-        SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
