@@ -1,7 +1,5 @@
 #include "world/minimap/Minimap.h"
 
-#include <thread>
-
 #include "core/MainGame.h"
 #include "engine/scene/Shapes.h"
 #include "systems/items/ItemProvider.h"
@@ -18,7 +16,7 @@ namespace {
 /// The layers are drawn at this many pixels for a cell, and shown at half that.
 constexpr int kDrawnCell = 32;
 
-/// Gathers one layer. It only reads the map, so each can have a thread of its own while the main thread waits.
+/// Gathers one layer. It only reads the map.
 class LayerPainter {
 public:
     explicit LayerPainter(const GameMap& map) : map_(map) {}
@@ -160,14 +158,14 @@ Minimap::Minimap(const GameMap& map) : mapId(map.mapId), mapWidth(map.width), ma
     // A layer of the window's size would scale about the window's middle instead of the picture's.
     setSize({});
 
+    // One after another on the calling thread: a whole map's layers take well under a millisecond, and starting a
+    // thread for each took several, on the very frame that changes maps.
     std::vector<LayerPainter> painters(functionList.size(), LayerPainter(map));
-    std::vector<std::jthread> workers;
     for (std::size_t index = 0; index < functionList.size(); ++index) {
         if (functionList[index]) {
-            workers.emplace_back(functionList[index], &painters[index]);
+            (painters[index].*functionList[index])();
         }
     }
-    workers.clear();
 
     for (LayerPainter& painter : painters) {
         MeshNode& layer = add<MeshNode>(painter.texture);
