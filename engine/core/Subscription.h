@@ -41,7 +41,7 @@ public:
         prune();
         auto slot = std::make_shared<Slot>(Slot{true, owner != nullptr, owner, std::move(listener)});
         slots_.push_back(slot);
-        return Subscription(std::shared_ptr<bool>(slot, &slot->active));
+        return Subscription{std::shared_ptr<bool>(slot, &slot->active)};
     }
 
     void emit(Args... args) {

@@ -32,7 +32,6 @@ void restart();
 /// Ends the program after this tick.
 void quit();
 bool isRestartRequested();
-bool isQuitRequested();
 /// Shows a box and waits for its button; without a window it only logs.
 void messageBox(std::string_view title, std::string_view text);
 

@@ -154,7 +154,6 @@ void setWindowTitle(std::string_view title) {
 void restart() { restartRequested = true; }
 void quit() { quitRequested = true; }
 bool isRestartRequested() { return restartRequested; }
-bool isQuitRequested() { return quitRequested; }
 
 void messageBox(std::string_view title, std::string_view text) {
     log::info("message box: {}: {}", title, text);

@@ -21,12 +21,10 @@ std::string getString(std::string_view key, std::string_view fallback) {
 
 int getInt(std::string_view key, int fallback) { return store().get(key).asInt(fallback); }
 float getFloat(std::string_view key, float fallback) { return store().get(key).asFloat(fallback); }
-bool getBool(std::string_view key, bool fallback) { return store().get(key).asBool(fallback); }
 
 void setString(std::string_view key, std::string_view value) { store().set(key, value); }
 void setInt(std::string_view key, int value) { store().set(key, value); }
 void setFloat(std::string_view key, float value) { store().set(key, value); }
-void setBool(std::string_view key, bool value) { store().set(key, value); }
 void remove(std::string_view key) { store().set(key, {}); }
 
 }  // namespace engine::settings

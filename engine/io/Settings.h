@@ -21,12 +21,10 @@ bool has(std::string_view key);
 std::string getString(std::string_view key, std::string_view fallback = {});
 int getInt(std::string_view key, int fallback = 0);
 float getFloat(std::string_view key, float fallback = 0);
-bool getBool(std::string_view key, bool fallback = false);
 
 void setString(std::string_view key, std::string_view value);
 void setInt(std::string_view key, int value);
 void setFloat(std::string_view key, float value);
-void setBool(std::string_view key, bool value);
 void remove(std::string_view key);
 
 }  // namespace settings

@@ -275,11 +275,6 @@ void Node::unschedule(std::string_view key) {
     }
 }
 
-bool Node::isScheduled(std::string_view key) const {
-    return extras_ &&
-           std::ranges::any_of(extras_->calls, [&](const auto& task) { return !task->ended && task->key == key; });
-}
-
 void Node::runAction(Action action, int tag) {
     if (!action) {
         return;

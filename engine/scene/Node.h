@@ -158,7 +158,6 @@ public:
     void schedule(std::string_view key, float interval, std::function<void(float)> call);
     void scheduleOnce(std::string_view key, float delay, std::function<void()> call);
     void unschedule(std::string_view key);
-    bool isScheduled(std::string_view key) const;
     void runAction(Action action, int tag = kNoTag);
     void stopAction(int tag);
     void stopAllActions();

@@ -20,7 +20,6 @@ public:
     void setFrame(std::string_view picture);
 
     bool isFlippedX() const { return flippedX_; }
-    bool isFlippedY() const { return flippedY_; }
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     void setBlend(Blend blend) { blend_ = blend; }

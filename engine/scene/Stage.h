@@ -43,7 +43,6 @@ public:
 
     /// While paused, ticks do nothing.
     void setPaused(bool paused) { paused_ = paused; }
-    bool isPaused() const { return paused_; }
 
     /// Posted calls, input, actions, frame steps, interval calls, `present` if given, and the freeing of released
     /// objects.

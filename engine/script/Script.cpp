@@ -47,7 +47,7 @@ Load loadFile(lua_State* lua, std::string_view name) {
     }
     const std::string& sign = current->cipherSign;
     if (!sign.empty() && text->starts_with(sign)) {
-        text = decipher(std::string_view(*text).substr(sign.size()), current->cipherKey);
+        text = decipher(std::string_view{*text}.substr(sign.size()), current->cipherKey);
         if (text->empty()) {
             push(lua, fmt::format("{}: cut short", name));
             return Load::Failed;

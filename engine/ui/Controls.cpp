@@ -51,7 +51,7 @@ void Button::setPressedPicture(std::string_view picture) { pressedPicture_ = fra
 void Button::setDisabledPicture(std::string_view picture) { disabledPicture_ = frames::picture(picture); }
 
 void Button::draw(Canvas& canvas) {
-    const bool dull = dimmed_ || !isEnabled();
+    const bool dull = !isEnabled();
     const SpriteFrame* special = dull ? disabledPicture_.get() : isPressed() ? pressedPicture_.get() : nullptr;
     if (special) {
         drawPicture(canvas, *special);

@@ -15,8 +15,6 @@ public:
     /// The centred title, which is not one of the children.
     Text& title() { return *title_; }
     void setTitle(std::string_view text) { title_->setString(text); }
-    /// Shades the button as if it were disabled, while it still takes touches.
-    void setDimmed(bool dimmed) { dimmed_ = dimmed; }
 
 protected:
     void draw(Canvas& canvas) override;
@@ -25,7 +23,6 @@ private:
     Ref<SpriteFrame> pressedPicture_;
     Ref<SpriteFrame> disabledPicture_;
     Ref<Text> title_;
-    bool dimmed_ = false;
 };
 
 /// A box with a mark that a tap toggles. It has toggled by the time its touch handler hears Ended.

@@ -41,7 +41,7 @@ void Image::drawPicture(Canvas& canvas, const SpriteFrame& frame, Color color) c
         const Size fitted = frame.size * std::min(room.width / frame.size.width, room.height / frame.size.height);
         return canvas.frame(frame, {room.center() - fitted.center(), fitted}, color);
     }
-    canvas.nineSlice(frame, {{}, room}, insets_.value_or(frame.insets), color);
+    canvas.nineSlice(frame, {{}, room}, frame.insets, color);
 }
 
 }  // namespace engine::ui

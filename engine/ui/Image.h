@@ -18,8 +18,6 @@ public:
     void setSize(Size size) override;
     /// Lets go of a forced size.
     void useOwnSize();
-    /// Stretches as nine slices with these borders instead of the frame's own.
-    void setInsets(const Insets& insets) { insets_ = insets; }
     /// Shrinks or grows the picture to fit a forced size without distorting it.
     void setKeepsAspect(bool keeps) { keepsAspect_ = keeps; }
 
@@ -29,7 +27,6 @@ protected:
 
 private:
     Ref<SpriteFrame> frame_;
-    std::optional<Insets> insets_;
     bool sizeForced_ = false;
     bool keepsAspect_ = false;
 };

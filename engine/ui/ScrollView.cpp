@@ -187,7 +187,7 @@ void ScrollView::release() {
     const Vec2 position = inner_->position();
     if (position != clamped(position)) {
         slideTo(position, kSpringSeconds);
-    } else if (wasScrolling && glides_ && Stage::get().tickCount() - lastMoveTick_ < kRestTicks) {
+    } else if (wasScrolling && Stage::get().tickCount() - lastMoveTick_ < kRestTicks) {
         slideTo(position + velocity_ * kGlideReach, 3 * kGlideReach);
     }
 }

@@ -16,8 +16,6 @@ public:
     void setSize(Size size) override;
     /// Whether a drag may pull the content past its ends, from where it springs back.
     void setBounces(bool bounces) { bounces_ = bounces; }
-    /// Whether the content glides on after a quick drag, as it does by default.
-    void setGlides(bool glides) { glides_ = glides; }
 
     Node& inner() const { return *inner_; }
     Size innerSize() const;
@@ -35,8 +33,6 @@ public:
     void scrollToPercentHorizontal(float percent, float seconds = 0);
     void scrollToTop(float seconds = 0) { scrollToPercentVertical(0, seconds); }
     void scrollToBottom(float seconds = 0) { scrollToPercentVertical(100, seconds); }
-    void scrollToLeft(float seconds = 0) { scrollToPercentHorizontal(0, seconds); }
-    void scrollToRight(float seconds = 0) { scrollToPercentHorizontal(100, seconds); }
     /// Called whenever the content has moved.
     std::function<void()> onScrolled;
 
@@ -68,7 +64,6 @@ private:
     Size wantedInnerSize_;
     Axis axis_;
     bool bounces_ = false;
-    bool glides_ = true;
     Drag drag_ = Drag::Declined;
     Vec2 dragPosition_;
     Vec2 velocity_;

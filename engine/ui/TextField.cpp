@@ -156,7 +156,7 @@ void TextField::draw(Canvas& canvas) {
     text.insert(caret_, composition_);
     TextRun run{text.empty() ? placeholder_ : utf8::encode(text), style_};
     if (text.empty()) {
-        run.style.color = placeholderColor_;
+        run.style.color = kPlaceholderColor;
     }
     const float margin = multiline_ ? padding_ : 0;
     const Rect room{padding_, margin, size().width - 2 * padding_, size().height - 2 * margin};

@@ -17,7 +17,6 @@ public:
     /// Reports nothing.
     void setString(std::string_view text);
     void setPlaceholder(std::string_view text) { placeholder_ = text; }
-    void setPlaceholderColor(Color color) { placeholderColor_ = color; }
     const TextStyle& style() const { return style_; }
     void setStyle(const TextStyle& style) { style_ = style; }
     void setAlignment(HAlign horizontal) { alignment_ = horizontal; }
@@ -53,7 +52,7 @@ private:
     std::u32string composition_;
     std::size_t caret_ = 0;
     std::string placeholder_;
-    Color placeholderColor_{150, 140, 125};
+    static constexpr Color kPlaceholderColor{150, 140, 125};
     TextStyle style_;
     HAlign alignment_ = HAlign::Left;
     float padding_ = 0;
