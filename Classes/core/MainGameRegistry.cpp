@@ -70,7 +70,7 @@ int MainGame::getNewWildAnimalId() const { return lowestFreeId(wildAnimalTable);
 int MainGame::getNewBoxId() const { return lowestFreeId(boxTable); }
 
 Ref<Animal> MainGame::copyAnimal(const Animal* source) {
-    const Ref<Animal> copy = source ? Animal::createFor(source->animalId) : nullptr;
+    Ref<Animal> copy = source ? Animal::createFor(source->animalId) : nullptr;
     if (copy) {
         copy->setAnimalId(source->animalId);
         copy->setId(source->getId());
@@ -86,7 +86,7 @@ Ref<PetObj> MainGame::copyPet(const PetObj* source) {
     if (!source) {
         return nullptr;
     }
-    const Ref<PetObj> copy = make<PetObj>();
+    Ref<PetObj> copy = make<PetObj>();
     copy->setId(source->getId());
     copy->setPetId(source->petId);
     copy->setCameraMask(kWorldCameraMask);

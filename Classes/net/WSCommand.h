@@ -10,7 +10,7 @@ namespace kyv {
 
 /// The number that tags a frame. A request and its reply have the same one.
 enum class WSCommand : int {
-#define COMMAND(name, number) name = number,
+#define COMMAND(name, number) name = (number),
 #include "net/WSCommand.def"
 #undef COMMAND
 

@@ -107,6 +107,7 @@ std::function<double(Cell)> outlineOf(const Element& element) {
 
 std::vector<Cell> cellsUnder(const Legend::Entry& kind, Cell anchor) {
     std::vector<Cell> cells;
+    cells.reserve(std::max(kind.width * kind.height, 0));
     for (int i = 0; i < kind.width * kind.height; ++i) {
         cells.push_back({anchor.col + i % kind.width, anchor.row - i / kind.width});
     }

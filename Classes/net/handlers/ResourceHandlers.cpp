@@ -80,7 +80,8 @@ void reportDeath(Kind kind, std::int64_t mapId, std::int64_t objectId, std::int6
 
 PendingDrop readDrop(const Json& record) {
     const auto scattered = [](const Json& pixels) {
-        return pixels.asFloat() + static_cast<float>(Random::shared().below(kTileSize) - kTileSize / 2);
+        const int offset = Random::shared().below(kTileSize) - kTileSize / 2;
+        return pixels.asFloat() + static_cast<float>(offset);
     };
     const Json& item = record["item"];
     return {.id = record["id"].asInt(),
