@@ -6,7 +6,7 @@
 #include "actors/npc/ScriptSystem.h"
 #include "actors/player/Player.h"
 #include "core/ServerEntry.h"
-#include "core/screens/LoadingView.h"
+#include "core/screens/loading/LoadingView.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

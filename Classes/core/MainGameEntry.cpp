@@ -4,7 +4,7 @@
 #include "actors/player/Player.h"
 #include "actors/weather/WeatherController.h"
 #include "core/TouchZoomer.h"
-#include "core/screens/AntiAddictionView.h"
+#include "core/screens/login/AntiAddictionView.h"
 #include "engine/scene/Stage.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"

@@ -1,7 +1,7 @@
 // The offer of an update, its progress, and what follows it.
 #include "core/MainGame.h"
-#include "core/screens/HotUpdateView.h"
-#include "core/screens/LoadingScreen.h"
+#include "core/screens/loading/HotUpdateView.h"
+#include "core/screens/loading/LoadingScreen.h"
 #include "core/update/HotUpdater.h"
 #include "engine/host/Application.h"
 #include "engine/io/Files.h"

@@ -1,7 +1,7 @@
 #include "core/MainGame.h"
 
-#include "core/screens/AntiAddictionView.h"
-#include "core/screens/CommomPopView.h"
+#include "core/screens/login/AntiAddictionView.h"
+#include "core/screens/popups/CommomPopView.h"
 #include "engine/io/Json.h"
 #include "engine/net/HttpClient.h"
 #include "foundation/Utilities.h"

@@ -1,6 +1,6 @@
 // The socket login, the end of play time and the loading barrier.
 #include "core/MainGame.h"
-#include "core/screens/AntiAddictionView.h"
+#include "core/screens/login/AntiAddictionView.h"
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
 #include "foundation/Utilities.h"

@@ -2,7 +2,7 @@
 #include "net/storage/DataRetriever.h"
 
 #include "actors/cutscenes/MovieShowMgr.h"
-#include "core/screens/CommomPopView.h"
+#include "core/screens/popups/CommomPopView.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/scene/Scheduler.h"

@@ -2,8 +2,8 @@
 
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
-#include "core/screens/CommomPopView.h"
-#include "core/screens/CommonPop_Small.h"
+#include "core/screens/popups/CommomPopView.h"
+#include "core/screens/popups/CommonPop_Small.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Tables.h"

@@ -2,7 +2,7 @@
 
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
-#include "core/screens/CommonPop_Small.h"
+#include "core/screens/popups/CommonPop_Small.h"
 #include "foundation/RunOnce.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"

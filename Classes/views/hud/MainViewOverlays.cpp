@@ -1,7 +1,7 @@
 // What the HUD lays over the game for a while: the map-switch screen, stage captions and the mine's controls.
 
 #include "core/MainGame.h"
-#include "core/screens/LoadingSwitchView.h"
+#include "core/screens/loading/LoadingSwitchView.h"
 #include "engine/scene/Layers.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "views/hud/CustomTaskNode.h"

@@ -1,6 +1,6 @@
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
-#include "core/screens/CommonPop_Small.h"
+#include "core/screens/popups/CommonPop_Small.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"

@@ -1,4 +1,4 @@
-#include "core/screens/LoadingView.h"
+#include "core/screens/loading/LoadingView.h"
 
 #include "engine/core/Random.h"
 

@@ -1,10 +1,10 @@
-#include "core/screens/AuthenticationView.h"
+#include "core/screens/login/AuthenticationView.h"
 
 #include <chrono>
 
 #include "core/MainGame.h"
-#include "core/screens/AntiAddictionView.h"
-#include "core/screens/LoginAgreementView.h"
+#include "core/screens/login/AntiAddictionView.h"
+#include "core/screens/login/LoginAgreementView.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/ui/TextField.h"

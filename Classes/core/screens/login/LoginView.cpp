@@ -1,4 +1,4 @@
-#include "core/screens/LoginView.h"
+#include "core/screens/login/LoginView.h"
 
 #include "core/ServerEntry.h"
 #include "engine/io/Settings.h"

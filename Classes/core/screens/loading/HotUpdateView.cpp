@@ -1,4 +1,4 @@
-#include "core/screens/HotUpdateView.h"
+#include "core/screens/loading/HotUpdateView.h"
 
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/Placing.h"

@@ -1,4 +1,4 @@
-#include "core/screens/CommonPop_Big.h"
+#include "core/screens/popups/CommonPop_Big.h"
 
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/Placing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/screens/CommonPop_Small.h"
+#include "core/screens/popups/CommonPop_Small.h"
 
 namespace kyv {
 

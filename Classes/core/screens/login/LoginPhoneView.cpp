@@ -1,8 +1,8 @@
-#include "core/screens/LoginPhoneView.h"
+#include "core/screens/login/LoginPhoneView.h"
 
 #include "core/MainGame.h"
-#include "core/screens/AntiAddictionView.h"
-#include "core/screens/LoginAgreementView.h"
+#include "core/screens/login/AntiAddictionView.h"
+#include "core/screens/login/LoginAgreementView.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/TextField.h"

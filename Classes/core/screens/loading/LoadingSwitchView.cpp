@@ -1,4 +1,4 @@
-#include "core/screens/LoadingSwitchView.h"
+#include "core/screens/loading/LoadingSwitchView.h"
 
 #include "engine/core/Random.h"
 #include "foundation/labels/PLabel.h"

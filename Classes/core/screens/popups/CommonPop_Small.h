@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/screens/ChoicePopup.h"
+#include "core/screens/popups/ChoicePopup.h"
 
 namespace kyv {
 

@@ -1,4 +1,4 @@
-#include "core/screens/LoginRegisterView.h"
+#include "core/screens/login/LoginRegisterView.h"
 
 namespace kyv {
 

@@ -1,4 +1,4 @@
-#include "core/screens/CommonPop_Small.h"
+#include "core/screens/popups/CommonPop_Small.h"
 
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/Placing.h"

@@ -1,4 +1,4 @@
-#include "core/screens/PopupView.h"
+#include "core/screens/popups/PopupView.h"
 
 #include "foundation/ui/UIViewMgr.h"
 

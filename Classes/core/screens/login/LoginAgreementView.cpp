@@ -1,4 +1,4 @@
-#include "core/screens/LoginAgreementView.h"
+#include "core/screens/login/LoginAgreementView.h"
 
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"

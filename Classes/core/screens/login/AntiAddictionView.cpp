@@ -1,4 +1,4 @@
-#include "core/screens/AntiAddictionView.h"
+#include "core/screens/login/AntiAddictionView.h"
 
 #include "engine/ui/ScrollView.h"
 #include "foundation/ui/UIViewMgr.h"

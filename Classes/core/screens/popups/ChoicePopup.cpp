@@ -1,4 +1,4 @@
-#include "core/screens/ChoicePopup.h"
+#include "core/screens/popups/ChoicePopup.h"
 
 namespace kyv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/screens/PopupView.h"
+#include "core/screens/popups/PopupView.h"
 
 namespace kyv {
 

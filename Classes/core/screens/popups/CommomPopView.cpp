@@ -1,4 +1,4 @@
-#include "core/screens/CommomPopView.h"
+#include "core/screens/popups/CommomPopView.h"
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"

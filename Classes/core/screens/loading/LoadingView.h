@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/screens/LoadingScreen.h"
+#include "core/screens/loading/LoadingScreen.h"
 
 namespace kyv {
 

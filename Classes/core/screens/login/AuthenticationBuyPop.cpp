@@ -1,4 +1,4 @@
-#include "core/screens/AuthenticationBuyPop.h"
+#include "core/screens/login/AuthenticationBuyPop.h"
 
 namespace kyv {
 

@@ -1,6 +1,6 @@
-#include "core/screens/LoadingScreen.h"
+#include "core/screens/loading/LoadingScreen.h"
 
-#include "core/screens/AntiAddictionView.h"
+#include "core/screens/login/AntiAddictionView.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Stage.h"
