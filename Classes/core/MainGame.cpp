@@ -32,7 +32,7 @@ MainGame::~MainGame() {
 }
 
 Ref<MainGame> MainGame::create() {
-    const Ref<MainGame> game = make<MainGame>();
+    Ref<MainGame> game = make<MainGame>();
     game->scheduleUpdate();
     return game;
 }

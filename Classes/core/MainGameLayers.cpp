@@ -29,7 +29,7 @@ Ref<T> addOverMap(Node& parent, Ref<T> node, int order, float z, Vec2 position) 
 }
 
 Ref<Sprite> makeLight(std::string_view name) {
-    const Ref<Sprite> light = make<Sprite>("res/bg/rn.png");
+    Ref<Sprite> light = make<Sprite>("res/bg/rn.png");
     light->setName(name);
     light->setOpacity(100);
     light->setBlend(Blend::Additive);

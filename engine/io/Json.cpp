@@ -177,6 +177,7 @@ float Json::asFloat(float fallback) const {
 
 std::vector<int> Json::asInts() const {
     std::vector<int> values;
+    values.reserve(items_.size());
     for (const Json& item : items_) {
         values.push_back(item.asInt());
     }
@@ -185,6 +186,7 @@ std::vector<int> Json::asInts() const {
 
 std::vector<std::string> Json::asStrings() const {
     std::vector<std::string> values;
+    values.reserve(items_.size());
     for (const Json& item : items_) {
         values.push_back(item.asString());
     }

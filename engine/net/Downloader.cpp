@@ -15,7 +15,7 @@ void Downloader::download(HttpRequest request, std::filesystem::path destination
             tell(received, expected);
         }
     };
-    auto onEnd = [callbacks](const Transfers::Outcome& outcome) {
+    auto onEnd = [callbacks = std::move(callbacks)](const Transfers::Outcome& outcome) {
         const HttpResponse& response = outcome.response;
         if (response.status == 200) {
             if (callbacks.onFinished) {

@@ -52,9 +52,9 @@ void bindNodes(Module& module) {
                 })
         .method("removeAllChildren", &Node::removeAllChildren, true)
         .method("schedule", [](Node& node, std::string_view key, float interval,
-                               Function call) { node.schedule(key, interval, call); })
+                               Function call) { node.schedule(key, interval, std::move(call)); })
         .method("scheduleOnce", [](Node& node, std::string_view key, float delay,
-                                   Function call) { node.scheduleOnce(key, delay, call); })
+                                   Function call) { node.scheduleOnce(key, delay, std::move(call)); })
         .method("unschedule", &Node::unschedule);
 
     module.type<Sprite, Node>("Sprite")
@@ -64,7 +64,7 @@ void bindNodes(Module& module) {
 
 void onTap(ui::Widget& widget, Function call) {
     widget.setTouchEnabled(true);
-    widget.setTouchHandler([call](ui::Widget& tapped, const Touch& touch) {
+    widget.setTouchHandler([call = std::move(call)](ui::Widget& tapped, const Touch& touch) {
         if (touch.phase == TouchPhase::Ended) {
             call(&tapped);
         }

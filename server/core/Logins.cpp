@@ -21,7 +21,7 @@ Logins::Logins(Database& database) : database_(database), salt_(crypto::randomHe
 std::string Logins::issueCode(std::string_view phone) {
     const std::int64_t now = engine::Clock::millis();
     std::erase_if(challenges_, [now](const auto& entry) { return entry.second.expiry <= now; });
-    const std::string code = fmt::format("{:06}", crypto::randomNumber() % 1'000'000);
+    std::string code = fmt::format("{:06}", crypto::randomNumber() % 1'000'000);
     challenges_[std::string(phone)] = {crypto::digest(salt_ + code), now + kCodeLifeMillis, kGuesses};
     return code;
 }
@@ -47,7 +47,7 @@ int Logins::open(std::string_view login) {
 }
 
 std::string Logins::issueToken(int userId) {
-    const std::string token = crypto::randomHex(64);
+    std::string token = crypto::randomHex(64);
     database_.run("INSERT INTO tokens (digest, account) VALUES (?, ?)", {crypto::digest(token), userId});
     database_.run(
         "DELETE FROM tokens WHERE id IN (SELECT id FROM tokens WHERE account = ? ORDER BY id DESC "

@@ -22,10 +22,10 @@ struct Bitmap {
     std::vector<std::uint32_t> pixels;
 
     Bitmap() = default;
-    Bitmap(int width, int height) : width(width), height(height), pixels(std::size_t(width) * height) {}
+    Bitmap(int width, int height) : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {}
 
-    std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
     /// Around everything that is not fully transparent; one pixel in the middle when nothing is.
     Box inkBox() const;

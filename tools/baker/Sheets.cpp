@@ -69,6 +69,7 @@ public:
 
     void finish(Outputs& outputs) {
         std::vector<Box> sizes;
+        sizes.reserve(tiles_.size());
         for (const Tile& tile : tiles_) {
             sizes.push_back(tile.ink);
         }

@@ -117,7 +117,11 @@ bool Player::setCompassTarget(int id) {
     };
     if (id <= kLastNpcId) {
         const Npc* npc = MainGame::instance->getNpcById(id);
-        return npc && walkTo(npc->parentMap ? npc->parentMap->mapId : npc->mapIndex, {npc->mapCol, npc->mapRow}, false);
+        if (!npc) {
+            return false;
+        }
+        const GameMap* map = npc->parentMap.get();
+        return walkTo(map ? map->mapId : npc->mapIndex, {npc->mapCol, npc->mapRow}, false);
     }
     if (id > kLastBuildingId) {
         const NpcTemplate* place = findValue(Npc::npcTemplateMap, id);

@@ -55,6 +55,7 @@ std::string bonusText(const Accessory* accessory) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy starts its uncopied fields afresh.
 Item::Item(const Item& other) : ItemFields(other), ItemUncopiedFields(), attachedItem(copyOf(other.attachedItem)) {}
 
 Item& Item::operator=(const Item& other) {

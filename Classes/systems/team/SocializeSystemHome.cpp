@@ -27,7 +27,7 @@ std::vector<Building*> teamHomeBuildings() {
 bool isInTeamHome() { return teamHome() && MainGame::instance->currentMap.get() == teamHome(); }
 
 Ref<Sprite> addOver(Building& building, std::string_view picture, Vec2 offset, Vec2 anchor = kFoot) {
-    const Ref<Sprite> sprite = make<Sprite>(picture);
+    Ref<Sprite> sprite = make<Sprite>(picture);
     sprite->setCameraMask(building.cameraMask());
     sprite->setZ(building.z() + 1);
     sprite->setAnchor(anchor);

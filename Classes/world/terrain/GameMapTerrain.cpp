@@ -141,7 +141,7 @@ void GameMap::generateTerrainSprite(TerrainLayer which) {
 
 std::string_view GameMap::getTerrainFrameName(TerrainLayer which, int col, int row) const {
     const SpriteFrame* frame = layer(which).frameAt(col, row);
-    return frame ? std::string_view(frame->name) : std::string_view();
+    return frame ? std::string_view{frame->name} : std::string_view();
 }
 
 void GameMap::refreshMap() {

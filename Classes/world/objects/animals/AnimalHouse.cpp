@@ -128,6 +128,7 @@ void AnimalHouse::knockAniaml(int animalObjectId) {
 
 std::vector<int> AnimalHouse::getAnimalList() const {
     std::vector<int> kinds;
+    kinds.reserve(houseAnimals.size());
     for (const Animal* animal : houseAnimals) {
         kinds.push_back(animal->animalId);
     }
