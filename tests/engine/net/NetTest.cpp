@@ -170,12 +170,15 @@ TEST_F(EngineNet, MessagesKeepTheirOrderAndWhatWasSentSurvivesTheClose) {
 }
 
 TEST_F(EngineNet, ASocketMayBeClosedAndDeletedInsideItsCallback) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     recorder.reactions["stop"] = [&] { socket->close(); };
     recorder.reactions["close"] = [&] { socket.reset(); };
     server.push("stop");
     server.push("never heard");
+    // Both arrive before the first is handed on, so the main thread must not run meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (activity().framesReceived < 2) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the frames never arrive";
         std::this_thread::yield();
     }
     settle();
@@ -184,7 +187,7 @@ TEST_F(EngineNet, ASocketMayBeClosedAndDeletedInsideItsCallback) {
 
 TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
     socket->init(recorder, "not an address");  // Given up unheard.
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     recorder.reactions["close"] = [&] { socket->init(recorder, server.url("wss", "/ws"), authority); };
     server.drop();
     ASSERT_TRUE(waitInRealTime([&] { return recorder.heard.size() == 4; }));
