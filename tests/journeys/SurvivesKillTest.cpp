@@ -44,10 +44,13 @@ constexpr const char* kOtherAccount = "13800000002";
 constexpr int kHoe = 2001;
 constexpr int kCan = 4001;
 constexpr int kCarrotSeed = 8001;
+constexpr int kShovel = 13001;
+constexpr int kChest = 35001;
 /// What the bursts grant, one at a time: nothing in play uses it up.
 constexpr int kGranted = 12006;
 constexpr MapCell kField{57, 17};
 constexpr MapCell kAboveField{kField.col, kField.row - 1};
+constexpr MapCell kChestCell{55, 17};
 
 std::uint64_t fromEnvironment(const char* name, std::uint64_t otherwise) {
     const char* value = std::getenv(name);
@@ -148,6 +151,20 @@ std::string clientView() {
     for (int slot = 0; slot < backpack.usableSlotCount(); ++slot) {
         if (const Item* item = backpack.at(slot)) {
             view += fmt::format("{}: {} x{}\n", slot, item->itemId, item->amount);
+        }
+    }
+    // The yard from the chest's cell to the field's end: . bare, - tilled, c a crop, b a chest. A crop's stage and
+    // water move on with the clock, which a reconnection takes some seconds of.
+    if (const GameMap* map = game.currentMap.get(); map && map->mapId == kHomeFarmMapId) {
+        for (int row = kField.row; row < kField.row + 2; ++row) {
+            for (int col = kChestCell.col; col < kField.col + 3; ++col) {
+                const TileType tile = map->getMapBlock(col, row)->tileType;
+                view += map->getCrop(col, row)       ? 'c'
+                        : tile == TileType::Box      ? 'b'
+                        : tile == TileType::Farmland ? '-'
+                                                     : '.';
+            }
+            view += '\n';
         }
     }
     return view;
@@ -321,8 +338,13 @@ void Server::play() {
         face(Direction::Down);
         selectTool(itemId).useTool(seconds);
     };
+    const auto useFromBelow = [&](int itemId, MapCell cell) {
+        walkTo({cell.col, cell.row + 1});
+        face(Direction::Up);
+        selectTool(itemId).useTool();
+    };
     for (int steps = roll(1, 2); steps > 0; --steps) {
-        switch (playStep_++ % 5) {
+        switch (playStep_++ % 7) {
             case 0: useDownwards(kHoe, 1.2f); break;
             case 1:
                 if (inBackpack(kCarrotSeed) < 3) {
@@ -335,7 +357,17 @@ void Server::play() {
                 break;
             case 2: useDownwards(kCan, 0.7f); break;
             case 3: skipTime(30s); break;
-            default: take(kField); break;
+            case 4: take(kField); break;
+            case 5:
+                if (inBackpack(kChest) == 0) {
+                    grant(kChest);
+                }
+                useFromBelow(kChest, kChestCell);
+                break;
+            default:
+                useFromBelow(kShovel, kChestCell);
+                runFor(2);
+                break;
         }
         grant(kGranted, roll(1, 3));
         moveSomething();
