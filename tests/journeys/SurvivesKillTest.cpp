@@ -505,9 +505,14 @@ void Server::sendMalformedAndForeignRequests() {
     {
         SCOPED_TRACE("another account's id");
         const int before = inBackpack(kGranted);
+        const int copper = game().money;
+        const int jade = game().diamond;
         collected_.clear();
         collectingProblems_ = true;
         WSManager::instance->request(WSCommand::DEV_ADD_ITEM, otherId, kGranted, 2);
+        WSManager::instance->request(
+            WSCommand::DEV_REWARD, otherId,
+            Json::object({{"money", 7}, {"rechargeableCoin", 1}, {"itemList", Json::array()}}).dump());
         // Refused, as an unknown item.
         WSManager::instance->request(WSCommand::DEV_ADD_ITEM, otherId, -kGranted, 2);
         WSManager& socket = *WSManager::instance;
@@ -521,8 +526,10 @@ void Server::sendMalformedAndForeignRequests() {
         socket.getVisitingFriendInformation(game().currentMap->mapId, 1, static_cast<std::uint64_t>(otherId));
         settle();
         collectingProblems_ = false;
-        // The grant is the player's own, whoever it names; the rest this server does not know.
+        // The grants are the player's own, whoever they name; the rest this server does not know.
         EXPECT_EQ(inBackpack(kGranted), before + 2);
+        EXPECT_EQ(game().money, copper + 7);
+        EXPECT_EQ(game().diamond, jade + 1);
         EXPECT_EQ(saves(kOtherAccount).dump(), others.dump());
         for (const std::string& problem : collected_) {
             EXPECT_THAT(problem, testing::HasSubstr("unknown command"));
@@ -546,7 +553,7 @@ TEST_F(Server, SurvivesKill) {
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(fmt::format("kill {}", kill + 1));
         play();
-        if (roll(0, 1) == 0) {
+        if (kill % 2 == 0) {
             killBetweenFrames();
         } else {
             killAmidTraffic();
