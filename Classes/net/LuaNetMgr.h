@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace kyv {
 
@@ -15,6 +17,12 @@ public:
     /// Numbers with commas between them. 0, and what is no number, is skipped.
     void addMsgList(const std::string& list);
 
+    /// The commands that scripts listen to, in ascending order.
+    std::vector<int> registeredCommands() const {
+        std::vector<int> commands(registered_.begin(), registered_.end());
+        std::ranges::sort(commands);
+        return commands;
+    }
     /// Runs the scripts' handler when the command is registered, and says whether it was.
     bool dealMsg(int command, const std::string& payload);
     /// The frame last handed to the scripts.

@@ -126,6 +126,15 @@ void WSManager::deliver(const std::string& text) {
     }
 }
 
+std::vector<WSCommand> WSManager::handledCommands() const {
+    std::vector<WSCommand> commands;
+    for (const auto& [command, handler] : handlers_) {
+        commands.push_back(command);
+    }
+    std::ranges::sort(commands);
+    return commands;
+}
+
 void WSManager::processCacheQueue() {
     for (const std::string& text : std::exchange(heldBack_, {})) {
         deliver(text);

@@ -70,6 +70,8 @@ public:
     void onError(net::WebSocket& socket, std::string_view why) override;
     /// Takes one message as if the server had sent it.
     void receive(std::string_view message);
+    /// The commands that have a handler, in ascending order.
+    std::vector<WSCommand> handledCommands() const;
 
     // What the requests still unanswered were about.
     ReplyQueue<Weak<Crabcage>> cagePlaceReplyQueue;

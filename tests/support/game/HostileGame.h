@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Events.h"
+#include "net/WSCommand.h"
+#include "tests/support/game/Journey.h"
+
+namespace kyv {
+
+/// The running game, fed what a hostile server could send. It records the real replies of the boot, so that each
+/// command can be given its own reply cut short or with one field changed.
+class HostileGame : public Journey {
+public:
+    /// Every command that the receiving end does anything with: a handler, a script, or holding the frame back.
+    static std::vector<WSCommand> commandsHeard();
+    /// Frames that are wrong for any command: empty, "ERROR", null, wrong types, huge numbers, deep nesting, broken
+    /// UTF-8, and the same gzip-compressed.
+    static std::vector<std::string> badPayloads();
+    /// A message that inflates far beyond what a frame may be.
+    static const std::string& gzipBomb();
+    static std::string frameOf(WSCommand command, std::string_view payload);
+
+    /// Enters the farm, recording the replies on the way.
+    void enterFarmListening();
+    /// The replies of that command seen so far.
+    std::vector<std::string> realReplies(WSCommand command) const;
+    /// The same, each cut short and with one field after another changed.
+    std::vector<std::string> spoiledReplies(WSCommand command) const;
+
+    /// Takes a message as if the server had sent it, plays until game and server are quiet, and brings the game back
+    /// to the farm when the message has sent it to the login or into a reset.
+    void receive(std::string_view message);
+    void recover();
+
+    /// The account's saved sections, a line of its name and saved text each.
+    std::string savedGame();
+    /// What the player finds after a login: every map with what stands on it, the backpack and the counters.
+    static std::string describeGame();
+
+private:
+    engine::Subscription listening_;
+    std::map<WSCommand, std::vector<std::string>> replies_;
+};
+
+}  // namespace kyv
