@@ -144,6 +144,17 @@ std::string HostileGame::frameOf(WSCommand command, std::string_view payload) {
     return fmt::format("{:04} {}", static_cast<int>(command), payload);
 }
 
+std::string HostileGame::withValues(std::string_view text, const std::function<std::string(std::string_view)>& change) {
+    std::string result;
+    std::size_t done = 0;
+    for (const auto& [start, end] : valueSpans(text)) {
+        result.append(text.substr(done, start - done));
+        result += change(text.substr(start, end - start));
+        done = end;
+    }
+    return result.append(text.substr(std::min(done, text.size())));
+}
+
 void HostileGame::enterFarmListening() {
     listening_ =
         EventMgr::getInstance()->bindEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [this](const Event& event) {

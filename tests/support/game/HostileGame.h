@@ -18,6 +18,8 @@ public:
     /// A message that inflates far beyond what a frame may be.
     static const std::string& gzipBomb();
     static std::string frameOf(WSCommand command, std::string_view payload);
+    /// The JSON text, or the list of fields, with each value replaced by what `change` makes of it. Keys stay.
+    static std::string withValues(std::string_view text, const std::function<std::string(std::string_view)>& change);
 
     /// Enters the farm, recording the replies on the way.
     void enterFarmListening();

@@ -1,0 +1,145 @@
+#include <fstream>
+#include <regex>
+
+#include "engine/io/Gzip.h"
+#include "engine/io/Settings.h"
+#include "foundation/Fields.h"
+#include "net/Endpoints.h"
+#include "net/storage/ConfigTables.h"
+#include "tests/support/game/HostileGame.h"
+
+namespace kyv {
+namespace {
+
+/// The commands and the tables are dealt out to this many processes, which run side by side.
+constexpr int kGroups = 8;
+
+class Hostile : public HostileGame, public testing::WithParamInterface<int> {};
+
+/// The saved game without what the clock alone changes: animals grow with every frame that passes.
+std::string withoutGrowth(std::string saved) {
+    static const std::regex kGrowing(R"re("(growth|countedUntil)":\d+)re");
+    return std::regex_replace(saved, kGrowing, R"("$1":0)");
+}
+
+/// Line by line, since the texts are long.
+void expectSameLines(const std::string& now, const std::string& before) {
+    const Fields nowLines(now, '\n');
+    const Fields beforeLines(before, '\n');
+    for (std::size_t i = 0; i < std::max(nowLines.size(), beforeLines.size()); ++i) {
+        const std::string& a = nowLines[i];
+        const std::string& b = beforeLines[i];
+        if (a != b) {
+            const std::size_t from = std::ranges::mismatch(a, b).in1 - a.begin();
+            const std::size_t start = from - std::min<std::size_t>(from, 60);
+            ADD_FAILURE() << b.substr(0, b.find(' ')) << " differs at " << from << ":\n  now    "
+                          << a.substr(start, 160) << "\n  before " << b.substr(start, 160);
+        }
+    }
+}
+
+// Every command that the game hears gets every bad payload, and its own real replies spoiled. Nothing may crash or
+// hang, and what the game was told must not reach the server: a new login finds the saved game as it was.
+TEST_P(Hostile, Frames) {
+    // Told nonsense, the game reports that it differs from the server, and passes some of it on in its requests.
+    expectProblem("");
+    // Unknown ids reach the look-up of pictures and maps, which log the name and go on.
+    expectLog("missing frame: ");
+    expectLog("can not find maps/");
+    enterFarmListening();
+    const std::string saved = withoutGrowth(savedGame());
+    const std::string seen = describeGame();
+
+    const std::vector<WSCommand> commands = commandsHeard();
+    ASSERT_GT(commands.size(), 200u);
+    const std::vector<std::string> payloads = badPayloads();
+    for (std::size_t n = GetParam(); n < commands.size(); n += kGroups) {
+        const WSCommand command = commands[n];
+        SCOPED_TRACE(fmt::format("command {}", static_cast<int>(command)));
+        for (const std::string& payload : payloads) {
+            receive(frameOf(command, payload));
+        }
+        for (const std::string& payload : spoiledReplies(command)) {
+            receive(frameOf(command, payload));
+            receive(gzip::compress(frameOf(command, payload)));
+        }
+        receive(gzip::compress(frameOf(command, std::string(1 << 20, '['))));
+        receive(gzip::compress(frameOf(command, "1")).substr(0, 12));
+    }
+    receive(gzipBomb());
+    receive("ERROR");
+    receive("0024");
+
+    expectSameLines(withoutGrowth(savedGame()), saved);
+    logInAgain();
+    expectSameLines(describeGame(), seen);
+}
+
+/// What a table's file may be turned into, from the real one.
+std::vector<std::pair<std::string, std::string>> spoiledTables(const std::string& table) {
+    const auto numbers = [&](std::string_view replacement) {
+        return HostileGame::withValues(table, [replacement](std::string_view value) {
+            return std::isdigit(value[0]) || value[0] == '-' ? std::string(replacement) : std::string(value);
+        });
+    };
+    const auto shortened = HostileGame::withValues(table, [](std::string_view value) {
+        const std::size_t cut = value.find_first_of("/,", 1);
+        return value.starts_with('"') && cut != value.npos ? std::string(value.substr(0, cut)) + '"'
+                                                           : std::string(value);
+    });
+    std::string shortLists = shortened;
+    // Lists of numbers keep their first.
+    static const std::regex kNumberList(R"re(\[\s*(-?\d+)(\s*,\s*-?\d+)+\s*\])re");
+    shortLists = std::regex_replace(shortLists, kNumberList, "[$1]");
+    return {
+        {"empty", ""},
+        {"no JSON", "{\"a\":[1,2"},
+        {"the other shape", table.starts_with('[') ? R"({"list":7})" : R"([7,"x",{}])"},
+        {"wrong types", HostileGame::withValues(table,
+                                                [](std::string_view value) {
+                                                    return value.starts_with('"') ? std::string("7")
+                                                                                  : std::string("\"x\"");
+                                                })},
+        {"huge numbers", numbers("99999999999")},
+        {"negative numbers", numbers("-2147483648")},
+        {"unknown ids", numbers("999999")},
+        {"short lists", shortLists},
+        {"deep nesting", std::string(200'000, '[')},
+        {"broken UTF-8", "\xff" + HostileGame::withValues(table,
+                                                          [](std::string_view value) {
+                                                              return value.starts_with('"')
+                                                                         ? std::string("\"\xe4\xb8\"")
+                                                                         : std::string(value);
+                                                          })},
+    };
+}
+
+// Each table's file replaced by a bad form: the game loads what it can and still reaches the farm.
+TEST_P(Hostile, Tables) {
+    if (!startName().empty()) {
+        // Without its tables the game lacks names, pictures and rules, and says so.
+        expectLog("");
+        expectProblem("");
+        return enterFarm();
+    }
+    credentials::store(kTokenKey, server().tokenFor(kAccount));
+    const std::span<const ConfigTable> tables = configTables();
+    ASSERT_EQ(tables.size(), 34u);
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> forms;
+    for (std::size_t n = GetParam(); n < tables.size(); n += kGroups) {
+        const std::string name = std::string(tables[n].path).substr(1) + ".json";
+        std::ifstream file(test::bakedFolder() / "bucket" / name, std::ios::binary);
+        forms[name] = spoiledTables({std::istreambuf_iterator<char>(file), {}});
+    }
+    for (std::size_t form = 0; form < forms.begin()->second.size(); ++form) {
+        for (const auto& [name, spoiled] : forms) {
+            server().publish(name, spoiled[form].second);
+        }
+        EXPECT_TRUE(startAgain(forms.begin()->second[form].first)) << forms.begin()->second[form].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, Hostile, testing::Range(0, kGroups));
+
+}  // namespace
+}  // namespace kyv
