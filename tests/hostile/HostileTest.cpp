@@ -5,6 +5,7 @@
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
 #include "net/Endpoints.h"
+#include "net/WSManager.h"
 #include "net/storage/ConfigTables.h"
 #include "tests/support/game/HostileGame.h"
 
@@ -65,6 +66,16 @@ TEST_P(Hostile, Frames) {
         }
         receive(gzip::compress(frameOf(command, std::string(1 << 20, '['))));
         receive(gzip::compress(frameOf(command, "1")).substr(0, 12));
+    }
+    // These wait while the game is not running, and reach their handlers as it enters the farm again.
+    for (std::size_t n = GetParam(); n < needCacheList.size(); n += kGroups) {
+        WSManager::instance->disconnect();
+        waitForState(BootState::PrepareConnect);
+        for (const std::string& payload : payloads) {
+            WSManager::instance->receive(frameOf(needCacheList[n], payload));
+        }
+        waitUntilLoaded();
+        recover();
     }
     receive(gzipBomb());
     receive("ERROR");
