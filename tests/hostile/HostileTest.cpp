@@ -17,10 +17,12 @@ constexpr int kGroups = 8;
 
 class Hostile : public HostileGame, public testing::WithParamInterface<int> {};
 
-/// The saved game without what the clock alone changes: animals grow with every frame that passes.
-std::string withoutGrowth(std::string saved) {
+/// The saved game without what may change by right: animals grow with every frame that passes, and the server's
+/// answers on where the avatar stands move it, after which it reports where it is.
+std::string byRightUnchanged(std::string saved) {
     static const std::regex kGrowing(R"re("(growth|countedUntil)":\d+)re");
-    return std::regex_replace(saved, kGrowing, R"("$1":0)");
+    static const std::regex kWhereabouts(R"re(\nwhereabouts [^\n]*)re");
+    return std::regex_replace(std::regex_replace(saved, kGrowing, R"("$1":0)"), kWhereabouts, "");
 }
 
 /// Line by line, since the texts are long.
@@ -48,7 +50,7 @@ TEST_P(Hostile, Frames) {
     expectLog("missing frame: ");
     expectLog("can not find maps/");
     enterFarmListening();
-    const std::string saved = withoutGrowth(savedGame());
+    const std::string saved = byRightUnchanged(savedGame());
     const std::string seen = describeGame();
 
     const std::vector<WSCommand> commands = commandsHeard();
@@ -81,7 +83,7 @@ TEST_P(Hostile, Frames) {
     receive("ERROR");
     receive("0024");
 
-    expectSameLines(withoutGrowth(savedGame()), saved);
+    expectSameLines(byRightUnchanged(savedGame()), saved);
     logInAgain();
     expectSameLines(describeGame(), seen);
 }

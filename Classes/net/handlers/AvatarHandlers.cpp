@@ -33,6 +33,12 @@ void finishHarvest(const GameMap& map, int col, int row) {
     }
 }
 
+/// Whether a position that the server gives for the avatar lies on the map, whose cells it is then read by.
+bool liesOn(const GameMap* map, float x, float y) {
+    return map && x >= 0 && y >= 0 && x < static_cast<float>(map->width * map->tileWidth) &&
+           y < static_cast<float>(map->height * map->tileHeight);
+}
+
 }  // namespace
 
 void WSManager::processMove(const std::string& payload) {
@@ -43,15 +49,20 @@ void WSManager::processMove(const std::string& payload) {
     if (fields.size() < 3) {
         return logRejected(WSCommand::MOVE, payload);
     }
-    Player::instance->validateServerPos(fields.intAt(0), static_cast<float>(fields.intAt(1)),
-                                        static_cast<float>(fields.intAt(2)));
+    const int mapId = fields.intAt(0);
+    const auto x = static_cast<float>(fields.intAt(1));
+    const auto y = static_cast<float>(fields.intAt(2));
+    if (const GameMap* map = MainGame::instance->getMapById(mapId); map && !liesOn(map, x, y)) {
+        return logRejected(WSCommand::MOVE, payload);
+    }
+    Player::instance->validateServerPos(mapId, x, y);
 }
 
 void WSManager::processGetPosition(const std::string& payload) {
     MainGame& game = *MainGame::instance;
     const Fields fields(payload);
     const int mapId = fields.intAt(0);
-    if (fields.size() < 3 || !game.getMapById(mapId)) {
+    if (fields.size() < 3 || !liesOn(game.getMapById(mapId), fields.floatAt(1), fields.floatAt(2))) {
         return logRejected(WSCommand::GET_POSITION, payload);
     }
     if (mapId != game.getCurrentMapId()) {

@@ -130,6 +130,9 @@ std::vector<std::string> HostileGame::badPayloads() {
         R"({"name":"\xe4\xb8","text":"\xc3"})",
         "\xe4\xb8,\xc3,\xff",
         std::string("1\0002", 3),
+        // The home farm, and a place on it beyond any number.
+        "5,6720," + std::string(100, '8'),
+        "5,1e39,-1e39",
     };
     return payloads;
 }
