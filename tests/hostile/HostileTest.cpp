@@ -41,8 +41,9 @@ void expectSameLines(const std::string& now, const std::string& before) {
     }
 }
 
-// Every command that the game hears gets every bad payload, and its own real replies spoiled. Nothing may crash or
-// hang, and what the game was told must not reach the server: a new login finds the saved game as it was.
+// Every command that the game hears gets every bad payload, real replies of other commands, and its own spoiled.
+// Nothing may crash or hang, and what the game was told must not reach the server: a new login finds the saved game as
+// it was.
 TEST_P(Hostile, Frames) {
     // Told nonsense, the game reports that it differs from the server, and passes some of it on in its requests.
     expectProblem("");
@@ -60,6 +61,9 @@ TEST_P(Hostile, Frames) {
         const WSCommand command = commands[n];
         SCOPED_TRACE(fmt::format("command {}", static_cast<int>(command)));
         for (const std::string& payload : payloads) {
+            receive(frameOf(command, payload));
+        }
+        for (const std::string& payload : otherReplies()) {
             receive(frameOf(command, payload));
         }
         for (const std::string& payload : spoiledReplies(command)) {

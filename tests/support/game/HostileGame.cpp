@@ -177,6 +177,23 @@ std::vector<std::string> HostileGame::realReplies(WSCommand command) const {
     return found == replies_.end() ? std::vector<std::string>{} : found->second;
 }
 
+std::vector<std::string> HostileGame::otherReplies() const {
+    std::map<char, std::string> longest;
+    for (const auto& [command, replies] : replies_) {
+        for (const std::string& reply : replies) {
+            const char shape = reply.starts_with('{') || reply.starts_with('[') ? reply[0] : ',';
+            if (reply.size() > longest[shape].size()) {
+                longest[shape] = reply;
+            }
+        }
+    }
+    std::vector<std::string> payloads;
+    for (const auto& [shape, reply] : longest) {
+        payloads.push_back(reply);
+    }
+    return payloads;
+}
+
 std::vector<std::string> HostileGame::spoiledReplies(WSCommand command) const {
     std::vector<std::string> spoiled;
     const std::vector<std::string> replies = realReplies(command);

@@ -25,6 +25,8 @@ public:
     void enterFarmListening();
     /// The replies of that command seen so far.
     std::vector<std::string> realReplies(WSCommand command) const;
+    /// The longest real reply of each shape (object, array, list), as a payload of another command.
+    std::vector<std::string> otherReplies() const;
     /// The same, each cut short and with one field after another changed.
     std::vector<std::string> spoiledReplies(WSCommand command) const;
 
