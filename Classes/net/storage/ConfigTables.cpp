@@ -60,9 +60,18 @@ void parseCounterNpcs(const Json& table) {
     }
 }
 
+/// Wider or taller than this, a box would reach past any map, and the cells it covers past any number.
+constexpr float kLargestAnimalBox = 16 * kTileSize;
+
 void parseAnimalBoxes(const Json& table) {
     for (const Json& box : table.items()) {
-        animalBoxMap[box["hash"].asString()] = {box["width"].asFloat(), box["height"].asFloat()};
+        const Size size{box["width"].asFloat(), box["height"].asFloat()};
+        const auto fits = [](float side) { return side >= 0 && side <= kLargestAnimalBox; };
+        if (!fits(size.width) || !fits(size.height)) {
+            log::warning("the animal box {} of {} x {} is skipped", box["hash"].asString(), size.width, size.height);
+            continue;
+        }
+        animalBoxMap[box["hash"].asString()] = size;
     }
 }
 

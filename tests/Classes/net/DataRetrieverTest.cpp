@@ -154,8 +154,12 @@ TEST(ConfigTables, TheLoadersOwnParsersFillTheSharedTables) {
     parse("/holidayList", R"([{"dataTime":"20240501"},{"dataTime":"20"}])");
     EXPECT_EQ(holidayList, (std::vector<std::uint32_t>{0x010507e8, 20}));
 
-    parse("/animalBox", R"([{"hash":"a1","width":1.5,"height":2}])");
+    parse("/animalBox", R"([{"hash":"a1","width":1.5,"height":2},{"hash":"a2","width":99999999999,"height":2},)"
+                        R"({"hash":"a3","width":1,"height":-1},{"hash":"a4","width":"x","height":2048}])");
     EXPECT_EQ(animalBoxMap["a1"], (Size{1.5f, 2}));
+    EXPECT_FALSE(animalBoxMap.contains("a2"));
+    EXPECT_FALSE(animalBoxMap.contains("a3"));
+    EXPECT_EQ(animalBoxMap["a4"], (Size{0, 2048}));
 
     parse("/cityExp", "not JSON");
     parse("/cityExp", R"({"list":[0,100,300]})");
