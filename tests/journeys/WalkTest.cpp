@@ -59,7 +59,11 @@ TEST_F(Journey, Walk) {
     EXPECT_EQ(game().getCurrentMapId(), kFirstHomeMapId);
     EXPECT_LT(player.pos.distanceTo(from), 2);
 
-    walkTo(kHomeExit);
+    // The door shows above the quick bag, and a tap on it leads out.
+    walkTo({kHomeExit.col, kHomeExit.row - 1});
+    snapshot("door");
+    tapCell(kHomeExit.col, kHomeExit.row);
+    runFor(2);
     EXPECT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
     EXPECT_EQ(playerCell(), (MapCell{kHomeDoor.col, kHomeDoor.row + 1}));
 
