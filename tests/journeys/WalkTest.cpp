@@ -1,5 +1,9 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Stage.h"
+#include "foundation/ui/BaseView.h"
+#include "server/rules/world/World.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
 
@@ -14,6 +18,55 @@ constexpr MapCell kHomeExit{7, 10};
 constexpr MapCell kEastGate{78, 24};
 constexpr int kMeadowMapId = 6;
 constexpr int kKitchen = 22009;
+
+/// What the HUD shows, as boxes on the screen. A layer as large as half the window lies behind it all.
+void collectHud(const Node& node, std::vector<Rect>& boxes) {
+    if (!node.isVisible()) {
+        return;
+    }
+    for (const Ref<Node>& child : node.children()) {
+        collectHud(*child, boxes);
+    }
+    const Camera* camera = Stage::get().cameraOf(node);
+    if (!dynamic_cast<const ui::Widget*>(&node) || !camera || !node.isShowing()) {
+        return;
+    }
+    const Rect box = node.worldBox();
+    const Vec2 from = camera->worldToScreen(box.origin());
+    const Vec2 to = camera->worldToScreen(box.origin() + Vec2{box.size().width, box.size().height});
+    const Rect shown{{std::min(from.x, to.x), std::min(from.y, to.y)},
+                     Size{std::abs(to.x - from.x), std::abs(to.y - from.y)}};
+    if (shown.size().width < MainGame::instance->windowSize.width / 2 &&
+        shown.size().height < MainGame::instance->windowSize.height / 2) {
+        boxes.push_back(shown);
+    }
+}
+
+/// How much of the way out near `cell` lies off the screen or under the HUD, from 0 to 1.
+float hiddenPartOfWayOut(MapCell cell) {
+    std::vector<Rect> hud;
+    collectHud(*UIViewMgr::getInstance()->getView<BaseView>(UINAME::Main), hud);
+    const GameMap& map = *MainGame::instance->currentMap;
+    const Size window = MainGame::instance->windowSize;
+    constexpr int kSamples = 8;
+    int total = 0;
+    int hidden = 0;
+    for (int row = std::max(cell.row - 5, 0); row < std::min(cell.row + 6, map.height); ++row) {
+        for (int col = std::max(cell.col - 5, 0); col < std::min(cell.col + 6, map.width); ++col) {
+            if (map.getMapBlock(col, row)->tileType != TileType::Portal) {
+                continue;
+            }
+            for (int sample = 0; sample < kSamples * kSamples; ++sample) {
+                const Vec2 step = Vec2{sample % kSamples, sample / kSamples} + kCenter;
+                const Vec2 point = GameTest::cellOnScreen(col, row) + (step / kSamples - kCenter) * kTileSize;
+                const bool offScreen = point.x < 0 || point.x > window.width || point.y < 0 || point.y > window.height;
+                ++total;
+                hidden += offScreen || std::ranges::any_of(hud, [&](const Rect& box) { return box.contains(point); });
+            }
+        }
+    }
+    return total > 0 ? static_cast<float>(hidden) / static_cast<float>(total) : 1;
+}
 
 TEST_F(Journey, Walk) {
     enterFarm();
@@ -124,6 +177,25 @@ TEST_F(Journey, TheCompassLeadsAcrossMaps) {
     touchUp(cellOnScreen(58, 17));
     ASSERT_TRUE(arrive());
     EXPECT_EQ(playerCell(), (MapCell{58, 17}));
+}
+
+// Where one arrives, the way back is in sight, although the camera stops at the map's edge and the HUD stands along
+// it.
+TEST_F(Journey, EveryWayOutShowsBesideTheHud) {
+    enterFarm();
+    std::vector<std::pair<int, MapCell>> arrivals;
+    for (const auto& [id, portal] : game().portalTable) {
+        arrivals.emplace_back(portal.mapId, MapCell{portal.x / kTileSize, portal.y / kTileSize});
+    }
+    for (const auto& [mapId, cell] : arrivals) {
+        server().act(kAccount, [&](server::Request& request) {
+            server::movePlayer(request, server::Point::centreOf(mapId, {cell.col, cell.row}));
+        });
+        settle();
+        step(5);
+        ASSERT_EQ(game().getCurrentMapId(), mapId);
+        EXPECT_LT(hiddenPartOfWayOut(cell), 0.5f) << "arriving on map " << mapId << " at " << cell;
+    }
 }
 
 }  // namespace

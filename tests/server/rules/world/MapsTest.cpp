@@ -83,7 +83,7 @@ TEST_F(Maps, APositionOnAPortalIsAnsweredWithTheOtherSide) {
     restart();
     EXPECT_THAT(ask("0025 "), ElementsAre("0025 101,960,1216"));
     EXPECT_THAT(ask("0001 960,1290"), ElementsAre("0001 5,6464,2016"));
-    EXPECT_THAT(ask("0001 5100,200"), ElementsAre("0001 7,3904,4160"));
+    EXPECT_THAT(ask("0001 5100,200"), ElementsAre("0001 7,3904,3904"));
 }
 
 TEST_F(Maps, ATeleportCircleWorksOnceItIsOpened) {
