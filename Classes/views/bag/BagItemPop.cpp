@@ -103,11 +103,15 @@ void BagItemPop::show(const Item& item) {
 
 void BagItemPop::showEffect(const Item& item) {
     ui::Text& line = widget<ui::Text>("valueT");
-    line.setString(item.getEffectText());
-    line.setVisible(!line.string().empty());
+    const std::string effect = item.getEffectText();
+    line.setVisible(!effect.empty());
+    if (effect.empty()) {
+        return line.setTextColor(kBlack);
+    }
     if (const std::optional<Color> color = effectColor(item.type)) {
         line.setTextColor(*color);
     }
+    line.setString(effect);
 }
 
 void BagItemPop::listTools(const Item& bait) {

@@ -197,6 +197,27 @@ TEST_F(BagScreens, DestroyingPaysWhatItSaysAndNeverTakesAnotherStack) {
     EXPECT_EQ(slots(), "1:12002x2");
 }
 
+TEST_F(BagScreens, TheEffectLineTakesTheColourOfItsKind) {
+    struct Case {
+        int itemId;
+        std::optional<Color> color;  ///< None when no line shows.
+    };
+    const Case cases[] = {
+        {kDish, Color{141, 148, 87}},  {16001, Color{213, 156, 83}}, {26001, Color{125, 151, 160}},
+        {32001, Color{125, 151, 160}}, {26388, std::nullopt},        {kWood, std::nullopt},
+    };
+    std::vector<ItemAmount> stacks;
+    std::ranges::transform(cases, std::back_inserter(stacks), [](const Case& c) { return ItemAmount{c.itemId, 1}; });
+    open(stacks);
+    for (int index = 0; const Case& expected : cases) {
+        tap(slot(index++));
+        const auto& line = view<BagItemPop>(UINAME::BagItemPop).widget<ui::Text>("valueT");
+        EXPECT_EQ(line.isVisible(), expected.color.has_value()) << expected.itemId;
+        EXPECT_EQ(line.style().color, expected.color.value_or(kBlack)) << expected.itemId;
+        tap("closeBtn");
+    }
+}
+
 TEST_F(BagScreens, ACanShowsItsWater) {
     open({{kCan, 1}});
     bag().at(0)->useLeft = 30;
