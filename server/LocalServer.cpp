@@ -186,10 +186,10 @@ void LocalServer::act(std::string_view account, const std::function<void(Request
 
 Json LocalServer::savedState(std::string_view account) {
     const std::scoped_lock lock(parts_->mutex);
-    const int userId = parts_->logins.open(account);
     const std::optional<std::string> saved = parts_->database.run(
-        "SELECT json_group_object(name, state) FROM (SELECT name, state FROM sections WHERE account = ? ORDER BY name)",
-        {userId});
+        "SELECT json_group_object(name, state) FROM (SELECT name, state FROM sections WHERE account = "
+        "(SELECT id FROM accounts WHERE login = ?) ORDER BY name)",
+        {account});
     return Json::parse(saved.value_or("{}"));
 }
 

@@ -66,7 +66,7 @@ public:
     /// Runs a rule for the account, to read or arrange its state. What it pushes goes to the account's socket.
     void act(std::string_view account, const std::function<void(Request&)>& rule);
     /// What the saves hold for the account, as they would be read after a restart: an object of each section's name
-    /// and its saved text, by name.
+    /// and its saved text, by name. Empty for an unknown account.
     engine::Json savedState(std::string_view account);
 
     /// Puts a file such as "items.json" or "zip/patch1.zip" into the bucket, with a version above its last.
