@@ -51,6 +51,9 @@ constexpr int kGranted = 12006;
 constexpr MapCell kField{57, 17};
 constexpr MapCell kAboveField{kField.col, kField.row - 1};
 constexpr MapCell kChestCell{55, 17};
+constexpr MapCell kHomeDoor{50, 14};
+/// In the home, the way back to the farm.
+constexpr MapCell kHomeExit{7, 10};
 
 std::uint64_t fromEnvironment(const char* name, std::uint64_t otherwise) {
     const char* value = std::getenv(name);
@@ -301,6 +304,11 @@ protected:
     int roll(int low, int high) { return std::uniform_int_distribution(low, high)(chance_); }
 
     void play();
+    void leaveHome() {
+        if (game().getCurrentMapId() != kHomeFarmMapId) {
+            walkTo(kHomeExit);
+        }
+    }
     void moveSomething();
     void killBetweenFrames();
     void killAmidTraffic();
@@ -344,7 +352,8 @@ void Server::play() {
         selectTool(itemId).useTool();
     };
     for (int steps = roll(1, 2); steps > 0; --steps) {
-        switch (playStep_++ % 7) {
+        leaveHome();
+        switch (playStep_++ % 8) {
             case 0: useDownwards(kHoe, 1.2f); break;
             case 1:
                 if (inBackpack(kCarrotSeed) < 3) {
@@ -364,10 +373,11 @@ void Server::play() {
                 }
                 useFromBelow(kChest, kChestCell);
                 break;
-            default:
+            case 6:
                 useFromBelow(kShovel, kChestCell);
                 runFor(2);
                 break;
+            default: walkTo(kHomeDoor); break;
         }
         grant(kGranted, roll(1, 3));
         moveSomething();
@@ -402,12 +412,13 @@ void Server::killBetweenFrames() {
     }
     comeBack();
     EXPECT_EQ(clientView(), shown);
-    fmt::print("killed between frames: {} sections kept\n", saved.size());
+    fmt::print("killed between frames on map {}: {} sections kept\n", game().getCurrentMapId(), saved.size());
 }
 
 // A burst of grants and moves, with the watering can in use on the field, and no waiting for the server.
 void Server::killAmidTraffic() {
     SCOPED_TRACE("amid traffic");
+    leaveHome();
     walkTo(kAboveField);
     face(Direction::Down);
     selectTool(kCan);
