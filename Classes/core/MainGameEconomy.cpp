@@ -152,6 +152,7 @@ void MainGame::addBillboardExchange(BillboardExchange offer) {
 
 std::vector<BillboardExchange> MainGame::getBillboardExchangeList() const {
     std::vector<BillboardExchange> offers;
+    offers.reserve(billboardExchanges.size());
     for (const auto& [id, offer] : billboardExchanges) {
         offers.push_back(offer);
     }

@@ -80,7 +80,8 @@ void MainGame::startUpdate(const std::string& archiveName, UpdateKind kind, std:
         .onDownloadProgress = [this](float fraction) { downloadProgress = fraction; },
         .onDownloaded = [this] { patchState = PatchState::Unpacking; },
         .onUnpackProgress = [this](float fraction) { unpackProgress = fraction; },
-        .onEnd = [this, onInstalled](bool installed) { installed ? onInstalled() : finishPatchCheck(); },
+        .onEnd = [this, onInstalled =
+                            std::move(onInstalled)](bool installed) { installed ? onInstalled() : finishPatchCheck(); },
     };
     hotUpdater_ = std::make_shared<HotUpdater>(archiveName, kind, std::move(listener));
     hotUpdater_->start();

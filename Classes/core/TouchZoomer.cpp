@@ -27,7 +27,7 @@ void collectFirstJob() {
 }  // namespace
 
 Ref<TouchZoomer> TouchZoomer::create() {
-    const Ref<TouchZoomer> layer = instance_ ? Ref<TouchZoomer>(instance_.get()) : make<TouchZoomer>();
+    Ref<TouchZoomer> layer = instance_ ? Ref<TouchZoomer>(instance_.get()) : make<TouchZoomer>();
     instance_ = layer;
     return layer;
 }

@@ -32,12 +32,14 @@ void lua_register_cpp_kyv_BaseView(script::Module& module) {
         .method("sendEvent", &BaseView::sendEvent)
         .method("addClickTouchEventListener", &BaseView::addClickTouchEventListener)
         .method("addEventTouch", &BaseView::addEventTouch)
-        .method("addEvent", [](BaseView& view, const std::string& name,
-                               std::function<void(const Event&)> listener) { view.addEvent(name, listener); })
+        .method("addEvent",
+                [](BaseView& view, const std::string& name, std::function<void(const Event&)> listener) {
+                    view.addEvent(name, std::move(listener));
+                })
         .method("bindWSCommandEvent", &BaseView::bindWSCommandEvent)
         .method("bindNetCommandEventCallBack", &BaseView::bindNetCommandEventCallBack)
         .method("setGuideButtonCallBack",
-                [](BaseView& view, Callback callback) { view.setGuideButtonCallBack(callback); })
+                [](BaseView& view, Callback callback) { view.setGuideButtonCallBack(std::move(callback)); })
         .method("createMaskLayer", [](BaseView&, Node& parent) { BaseView::createMaskLayer(&parent); })
         .method("adaptiveMaskLayer",
                 [](BaseView&, Node& node) {
@@ -75,7 +77,7 @@ void lua_register_cpp_kyv_UIViewMgr(script::Module& module) {
     module.type<UIViewMgr, Object>("UIViewMgr")
         .function("new",
                   [] {
-                      const Ref<UIViewMgr> views = make<UIViewMgr>();
+                      Ref<UIViewMgr> views = make<UIViewMgr>();
                       views->init();  // Every other function needs the layers.
                       return views;
                   })

@@ -71,7 +71,7 @@ bool Skeleton::hasAnimation(std::string_view animation) const {
 }
 
 std::string_view Skeleton::animation() const {
-    return playing_ ? std::string_view(data_->animations[*playing_].name) : std::string_view();
+    return playing_ ? std::string_view{data_->animations[*playing_].name} : std::string_view();
 }
 
 std::span<const std::string> Skeleton::sheets() const { return data_->sheets; }

@@ -39,7 +39,7 @@ Box Bitmap::inkBox() const {
 Bitmap Bitmap::cut(const Box& box) const {
     Bitmap part(box.width, box.height);
     for (int y = 0; y < box.height; ++y) {
-        std::copy_n(&pixels[std::size_t(box.y + y) * width + box.x], box.width, &part.at(0, y));
+        std::copy_n(&pixels[static_cast<std::size_t>(box.y + y) * width + box.x], box.width, &part.at(0, y));
     }
     return part;
 }
@@ -55,7 +55,7 @@ void Bitmap::pasteExtruded(const Bitmap& picture, int x, int y) {
 
 std::string Bitmap::toPng() const {
     // No row filter and light compression: flat art packs well as it is, and such files are the quickest to load.
-    std::vector<Bytef> rows((std::size_t(width) * 4 + 1) * height);
+    std::vector<Bytef> rows((static_cast<std::size_t>(width) * 4 + 1) * height);
     Bytef* out = rows.data();
     for (int y = 0; y < height; ++y) {
         *out++ = 0;

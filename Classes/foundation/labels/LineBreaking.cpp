@@ -63,7 +63,7 @@ LabelLines breakLines(std::u32string_view given, float limit, float spacing,
         if (limit > 0 && !line.text.empty()) {
             hold = isAmong(noNewLineList, text[at]) && !hold;
             if (const auto carried =
-                    carriedOver(line, std::u32string_view(text).substr(at), letter.advance, limit, hold)) {
+                    carriedOver(line, std::u32string_view{text}.substr(at), letter.advance, limit, hold)) {
                 for (std::size_t i = 0; i < *carried; ++i) {
                     line.width -= measure(text[--at]).advance;
                     line.text.pop_back();

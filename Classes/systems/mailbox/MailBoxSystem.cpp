@@ -112,6 +112,7 @@ bool MailBoxSystem::isDispathCenter() {
 
 std::vector<IconAndNumber> MailBoxSystem::getTypeList() const {
     std::vector<IconAndNumber> list;
+    list.reserve(entries.size());
     for (const auto& [kind, entry] : entries) {
         list.push_back(entry);
     }

@@ -68,6 +68,7 @@ bool MissionSystem::isMissionCompletable(int id) const {
 
 std::vector<Mission*> MissionSystem::missionsOf(const std::set<int>& ids) {
     std::vector<Mission*> missions;
+    missions.reserve(ids.size());
     for (int id : ids) {
         missions.push_back(getMissionById(id));
     }
@@ -87,6 +88,7 @@ std::vector<Mission*> MissionSystem::getLeftList() { return missionsOf(left_); }
 
 std::vector<Mission*> MissionSystem::getAllList() {
     std::vector<Mission*> missions;
+    missions.reserve(catalogue_.size());
     for (auto& [id, mission] : catalogue_) {
         missions.push_back(&mission);
     }
@@ -95,6 +97,7 @@ std::vector<Mission*> MissionSystem::getAllList() {
 
 std::vector<Mission*> MissionSystem::getDailyList() {
     std::vector<Mission*> missions;
+    missions.reserve(daily_.size());
     for (int id : daily_) {
         missions.push_back(getMissionById(id));
     }

@@ -39,6 +39,7 @@ const PetData* PetProvider::getById(int petId) const { return findValue(table_, 
 
 std::vector<const PetData*> PetProvider::getAllPetDataList() const {
     std::vector<const PetData*> list;
+    list.reserve(table_.size());
     for (const auto& [id, pet] : table_) {
         list.push_back(&pet);
     }

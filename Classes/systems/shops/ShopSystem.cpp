@@ -46,6 +46,7 @@ void announceStall() {
 template <class Goods>
 std::vector<Goods> copiesOf(const std::map<int, Goods>& goods) {
     std::vector<Goods> copies;
+    copies.reserve(goods.size());
     for (const auto& [id, entry] : goods) {
         copies.push_back(entry);
     }
@@ -156,7 +157,7 @@ int ShopSystem::getEntryPurchaseAmountByNpcId(int npcId) const {
     }));
 }
 
-void ShopSystem::addNightMarketEntry(NightMarketGoods goods) { nightMarketGoods[goods.id] = goods; }
+void ShopSystem::addNightMarketEntry(NightMarketGoods goods) { nightMarketGoods[goods.id] = std::move(goods); }
 
 NightMarketGoods* ShopSystem::getNightMarketEntryById(int goodsId) { return findValue(nightMarketGoods, goodsId); }
 
@@ -190,7 +191,7 @@ void ShopSystem::setMutualMarketBuildingId(int buildingId, int mapId, int level)
     mutualMarketStall = {.mapId = mapId, .buildingId = buildingId, .level = level};
 }
 
-void ShopSystem::addMutualMarketEntry(MutualMarketGoods goods) { mutualMarketGoods[goods.id] = goods; }
+void ShopSystem::addMutualMarketEntry(MutualMarketGoods goods) { mutualMarketGoods[goods.id] = std::move(goods); }
 
 MutualMarketGoods* ShopSystem::getMutualMarketEntryById(int goodsId) { return findValue(mutualMarketGoods, goodsId); }
 

@@ -95,12 +95,13 @@ void VisitSystem::startVisit(const CharacterCard* card) const {
 }
 
 void VisitSystem::addTask(VisitingTask task) {
-    tasks_[task.id] = task;
+    tasks_[task.id] = std::move(task);
     markDockOccupied(true);
 }
 
 std::vector<VisitingTask> VisitSystem::getTaskList() const {
     std::vector<VisitingTask> tasks;
+    tasks.reserve(tasks_.size());
     for (const auto& [id, task] : tasks_) {
         tasks.push_back(task);
     }

@@ -61,7 +61,7 @@ float sideInset() {
 }  // namespace
 
 Ref<MainView> MainView::create() {
-    const Ref<MainView> view = make<MainView>();
+    Ref<MainView> view = make<MainView>();
     view->init("game/main/mainView.csb",
                {"plist/mainUI.plist", "plist/bag.plist", "plist/guide.plist", "plist/task.plist", "plist/tips.plist",
                 "plist/MiniMapViewPlist.plist", "plist/common.plist", "plist/icon.plist"});

@@ -208,7 +208,7 @@ void GameMap::spawnDummyBuilding(int, float, float y, int col, int row, int id, 
 void GameMap::openTreasureHandler(Building* building) {
     constexpr std::int64_t kDay = 86'400'000;
     const auto found = building ? treasureInfo.find(building->getId()) : treasureInfo.end();
-    if (found == treasureInfo.end()) {
+    if (!building || found == treasureInfo.end()) {
         return showToast("缺服务器或后台数据.");
     }
     TreasureInfo& treasure = found->second;

@@ -78,7 +78,8 @@ void useWithCard(Request& request) {
 
 int readBoxId(Request& request) {
     const int boxId = request.arguments.integer(1, INT_MAX);
-    require(request.read<Chest>(boxId).size() > 0, "no such chest");
+    // A chest's size is its slots, while empty() asks whether it holds anything.
+    require(request.read<Chest>(boxId).size() > 0, "no such chest");  // NOLINT(readability-container-size-empty)
     return boxId;
 }
 

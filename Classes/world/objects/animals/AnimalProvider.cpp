@@ -67,6 +67,7 @@ std::optional<AnimalProduct> AnimalProvider::getAnimalProduct(int productId) con
 
 std::vector<const AnimalData*> AnimalProvider::getAllAnimalDataList() const {
     std::vector<const AnimalData*> list;
+    list.reserve(animals_.size());
     for (const auto& [id, data] : animals_) {
         list.push_back(&data);
     }

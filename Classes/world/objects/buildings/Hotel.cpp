@@ -9,7 +9,7 @@ namespace kyv {
 
 void Hotel::setBuildingId(int itemId) {
     // A hotel's item values are its rooms and rent, not a house's rooms and order, so the house's reading is passed by.
-    Building::setBuildingId(itemId);  // NOLINT(bugprone-parent-virtual-call)
+    Building::setBuildingId(itemId);
     roomCount = std::clamp(itemValue(1), 0, kMaxRooms);
     npcRoomCount = 0;
     rentPerDay = itemValue(2);
