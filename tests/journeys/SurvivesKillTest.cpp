@@ -3,8 +3,6 @@
 //
 //     KYV_KILL_SEED=7 KYV_KILLS=40 build/release/bin/game_tests --gtest_filter=Server.SurvivesKill
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
 
@@ -230,33 +229,15 @@ protected:
     void startChild() {
         const Json start = Json::object(
             {{"port", port_}, {"data", folder_.path().string()}, {"seed", static_cast<std::int64_t>(seed_)}});
-        std::string program = std::filesystem::read_symlink("/proc/self/exe");
-        std::string filter = "--gtest_filter=Server.SurvivesKill";
-        std::string variable = fmt::format("{}={}", kServerVariable, start.dump());
-        char* arguments[] = {program.data(), filter.data(), nullptr};
-        std::vector<char*> environment = {variable.data()};
-        for (char** entry = environ; *entry; ++entry) {
-            environment.push_back(*entry);
-        }
-        environment.push_back(nullptr);
-
-        int ends[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], kServerChannel);
-        if (!std::getenv("KYV_LOG")) {
-            // The server's own test banner; its warnings and faults go to the error output.
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        }
-        const int error = posix_spawn(&child_, program.c_str(), &actions, nullptr, arguments, environment.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        channel_ = ends[0];
-        if (error != 0) {
-            child_ = 0;
+        // Quiet drops the server's own test banner; its warnings and faults go to the error output.
+        const std::optional<test::TestChild> child =
+            test::startThisTestAgain("Server.SurvivesKill", fmt::format("{}={}", kServerVariable, start.dump()),
+                                     kServerChannel, !std::getenv("KYV_LOG"));
+        if (!child) {
             throw std::runtime_error("the server's process does not start");
         }
+        child_ = child->pid;
+        channel_ = child->channel;
         // The storage key is the process's own, so the settings change with each start. The port stays.
         const Json settings = askChild("settings");
         if (!settings.isObject()) {

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <system_error>
 
 namespace test {
@@ -71,6 +73,39 @@ void ChildProcess::signal(int number) {
     if (!exitCode_) {
         kill(pid_, number);
     }
+}
+
+std::optional<TestChild> startThisTestAgain(const std::string& filter, const std::string& variable, int channel,
+                                            bool quiet) {
+    std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filterArgument = "--gtest_filter=" + filter;
+    std::string setting = variable;
+    char* arguments[] = {program.data(), filterArgument.data(), nullptr};
+    std::vector<char*> environment = {setting.data()};
+    for (char** entry = environ; *entry; ++entry) {
+        environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+
+    int ends[2] = {};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], channel);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t child = 0;
+    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (error != 0) {
+        close(ends[0]);
+        return std::nullopt;
+    }
+    return TestChild{child, ends[0]};
 }
 
 }  // namespace test

@@ -29,4 +29,17 @@ private:
     std::optional<int> exitCode_;
 };
 
+/// A second run of this test program, which talks to the first over a message socket.
+struct TestChild {
+    int pid = 0;
+    /// This side's end of the socket.
+    int channel = -1;
+};
+
+/// Runs this test program again for the tests that `filter` matches, with `variable` ("NAME=value") added to its
+/// environment and the other end of the socket on its descriptor `channel`. With `quiet` its standard output is
+/// dropped. Nothing when it cannot start.
+std::optional<TestChild> startThisTestAgain(const std::string& filter, const std::string& variable, int channel,
+                                            bool quiet);
+
 }  // namespace test

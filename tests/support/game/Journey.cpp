@@ -1,7 +1,5 @@
 #include "tests/support/game/Journey.h"
 
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
+#include "tests/support/ChildProcess.h"
 #include "world/objects/AutoMover.h"
 
 namespace kyv {
@@ -191,32 +190,17 @@ bool Journey::startAgain(std::string_view name) {
                                      {"data", dataFolder().string()},
                                      {"settings", server().clientSettings()}});
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string program = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = fmt::format("--gtest_filter={}.{}", test.test_suite_name(), test.name());
-    std::string variable = fmt::format("{}={}", kChildVariable, start.dump());
-    char* arguments[] = {program.data(), filter.data(), nullptr};
-    std::vector<char*> environment = {variable.data()};
-    for (char** entry = environ; *entry; ++entry) {
-        environment.push_back(*entry);
-    }
-    environment.push_back(nullptr);
-
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+    const std::optional<test::TestChild> child =
+        test::startThisTestAgain(fmt::format("{}.{}", test.test_suite_name(), test.name()),
+                                 fmt::format("{}={}", kChildVariable, start.dump()), kChildChannel, false);
+    if (!child) {
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], kChildChannel);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    serveChild(ends[0]);
-    close(ends[0]);
+    serveChild(child->channel);
+    close(child->channel);
 
     int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waitpid(child->pid, &status, 0) == child->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The child sends its clock, which the server's follows, and gets the traffic back.
