@@ -1,8 +1,29 @@
 #include "foundation/Tables.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/io/Json.h"
 #include "foundation/Tiles.h"
 
 namespace kyv {
+
+std::optional<int> rowKey(const Json& row, std::string_view table, std::string_view member) {
+    const Json& key = row[member];
+    if (key.isInteger() && std::in_range<int>(key.asInt64())) {
+        return static_cast<int>(key.asInt64());
+    }
+    // The row itself, cut short, so that it can be found in the table.
+    constexpr std::size_t kShown = 80;
+    const std::string text = row.dump();
+    std::size_t shown = std::min(text.size(), kShown);
+    while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xc0) == 0x80) {
+        --shown;  // not inside a character
+    }
+    log::warning("{}: a row without a whole \"{}\" is skipped: {}{}", table, member, text.substr(0, shown),
+                 shown < text.size() ? "…" : "");
+    return std::nullopt;
+}
 
 using enum ItemType;
 

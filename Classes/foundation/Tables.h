@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,16 @@
 #include "foundation/Common.h"
 #include "foundation/ItemType.h"
 
+namespace engine {
+class Json;
+}
+
 // The tables that the whole game shares. Those that start empty are filled on the main thread while the configuration
 // loads, and only read afterwards: look keys up with `valueOr`, since `[]` inserts.
 namespace kyv {
+
+/// A table row's key: the whole number under `member`. A row without one is skipped, and the log names its table.
+std::optional<int> rowKey(const Json& row, std::string_view table, std::string_view member);
 
 template <class Range, class Value>
 bool contains(const Range& range, const Value& value) {

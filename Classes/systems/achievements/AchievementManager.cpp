@@ -24,9 +24,13 @@ void AchievementManager::init() {
 
 void AchievementManager::parseJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "achievements", "achievementId");
+        if (!key) {
+            continue;
+        }
         auto source = std::make_shared<AchievementTemplate>();
         static_cast<Reward&>(*source) = Reward::fromJson(row["reward"]);
-        source->achievementId = row["achievementId"].asInt();
+        source->achievementId = *key;
         source->title = row["title"].asString();
         source->description = row["description"].asString();
         source->group = row["group"].asInt();

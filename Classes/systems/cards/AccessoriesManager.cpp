@@ -21,6 +21,10 @@ void AccessoriesManager::init() {
 
 void AccessoriesManager::parseTemplateJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "treasures", "itemId");
+        if (!key) {
+            continue;
+        }
         Accessory accessory;
         accessory.readRecord(row);
         accessory.skillDescription = row["skillDescription"].asString();

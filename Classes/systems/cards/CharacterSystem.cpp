@@ -64,14 +64,22 @@ void CharacterSystem::init() {
 
 void CharacterSystem::parseGradeUpShardJson(const Json& table) {
     for (const Json& row : table.items()) {
-        std::ranges::copy(row["values"].asInts(), std::back_inserter(fragmentsByRarity_[row["type"].asInt()]));
+        const std::optional<int> key = rowKey(row, "getCardRarities", "type");
+        if (!key) {
+            continue;
+        }
+        std::ranges::copy(row["values"].asInts(), std::back_inserter(fragmentsByRarity_[*key]));
     }
 }
 
 void CharacterSystem::parseCardTemplatesJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "cards", "id");
+        if (!key) {
+            continue;
+        }
         CharacterTemplate card;
-        card.id = row["id"].asInt();
+        card.id = *key;
         card.name = row["name"].asString();
         card.rarity = row["rarity"].asInt();
         card.readAbilities(row);

@@ -5,6 +5,7 @@
 #include "engine/io/Json.h"
 #include "foundation/Common.h"
 #include "foundation/Fields.h"
+#include "foundation/Tables.h"
 
 namespace kyv {
 namespace {
@@ -25,8 +26,12 @@ void IAPManager::init() {
 
 void IAPManager::parseCardPoolJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "cardPool", "id");
+        if (!key) {
+            continue;
+        }
         CardPoolEntry& pool = cardPools.emplace_back();
-        pool.id = row["id"].asInt();
+        pool.id = *key;
         for (const auto& [cardId, probability] : row["characterCardIdProbabilityMap"].members()) {
             pool.probabilities.push_back({leadingInt(cardId), readProbability(probability.asString())});
         }

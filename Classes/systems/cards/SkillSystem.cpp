@@ -63,8 +63,12 @@ void SkillSystem::init() {
 
 void SkillSystem::parseCheckJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "skillChecks", "checkid");
+        if (!key) {
+            continue;
+        }
         if (std::unique_ptr<CheckNode> tree = parseCheckNode(row["tree"])) {
-            checks_[row["checkid"].asInt()] = std::move(tree);
+            checks_[*key] = std::move(tree);
         } else {
             log::warning("skill check {} has an unknown conjunction and is skipped", row["checkid"].asInt());
         }
@@ -73,6 +77,10 @@ void SkillSystem::parseCheckJson(const Json& table) {
 
 void SkillSystem::parseEffectJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "skillEffects", "effectId");
+        if (!key) {
+            continue;
+        }
         std::vector<Effect> effects;
         for (std::size_t type = 0; type < std::size(effectTypesStr); ++type) {
             if (row.has(effectTypesStr[type])) {
@@ -90,7 +98,7 @@ void SkillSystem::parseEffectJson(const Json& table) {
                 effect.items.push_back({item["itemId"].asInt(), item["amount"].asInt()});
             }
         }
-        effects_[row["effectId"].asInt()] = std::move(effects);
+        effects_[*key] = std::move(effects);
     }
 }
 

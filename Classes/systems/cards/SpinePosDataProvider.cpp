@@ -13,8 +13,12 @@ void SpinePosDataProvider::init() {
 
 void SpinePosDataProvider::loadJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "SpinePosData", "id");
+        if (!key) {
+            continue;
+        }
         SpinePosData entry;
-        entry.id = row["id"].asInt();
+        entry.id = *key;
         entry.kind = static_cast<SpineType>(row["type"].asInt());
         entry.width = row["width"].asFloat();
         entry.height = row["height"].asFloat();

@@ -78,8 +78,12 @@ void CollectionSystem::init() {
 
 void CollectionSystem::loadJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "CollectionSourceData", "id");
+        if (!key) {
+            continue;
+        }
         CollectionSource source;
-        source.id = row["id"].asInt();
+        source.id = *key;
         source.type = row["type"].asInt();
         source.childType = static_cast<CollectionChildType>(row["childType"].asInt());
         source.desStr = row["desStr"].asString();
@@ -92,9 +96,13 @@ void CollectionSystem::loadJson(const Json& table) {
 
 void CollectionSystem::loadNavigatableDataJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "CollectionNavigatableItemData", "itemId");
+        if (!key) {
+            continue;
+        }
         for (const Json& place : row["mapPosition"].items()) {
-            navigation[row["itemId"].asInt()].push_back({place["mapId"].asInt(), place["mapX"].asInt(),
-                                                         place["mapY"].asInt(), place["description"].asString()});
+            navigation[*key].push_back({place["mapId"].asInt(), place["mapX"].asInt(), place["mapY"].asInt(),
+                                        place["description"].asString()});
         }
     }
 }

@@ -49,8 +49,12 @@ void CraftManager::loadJson(const Json& table) {
 }
 
 void CraftManager::loadRecipe(const Json& row) {
+    const std::optional<int> key = rowKey(row, "recipes", "id");
+    if (!key) {
+        return;
+    }
     CraftRecipe recipe;
-    recipe.id = row["id"].asInt();
+    recipe.id = *key;
     const std::unique_ptr<Item> product = ItemProvider::instance->spawnStack(row["output"]);
     if (!product) {
         return log::warning("recipe {} has no product and is skipped", recipe.id);

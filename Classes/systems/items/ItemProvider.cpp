@@ -95,11 +95,15 @@ void ItemProvider::loadJson(const Json& table) {
 }
 
 void ItemProvider::loadItem(const Json& row) {
-    Item item;
-    item.itemId = row["itemId"].asInt();
-    if (item.itemId < 1) {
-        return log::warning("items: a row without an item id is skipped");
+    const std::optional<int> key = rowKey(row, "items", "itemId");
+    if (!key) {
+        return;
     }
+    if (*key < 1) {
+        return log::warning("items: the row of item {} is skipped", *key);
+    }
+    Item item;
+    item.itemId = *key;
     item.type = static_cast<ItemType>(row["type"].asInt());
     item.name = row["name"].asString();
     item.level = row["level"].asInt();
@@ -127,7 +131,11 @@ void ItemProvider::loadItem(const Json& row) {
 
 void ItemProvider::loadItemTypeJson(const Json& table) {
     for (const Json& row : table.items()) {
-        const auto type = static_cast<ItemType>(row["type"].asInt());
+        const std::optional<int> key = rowKey(row, "itemTypeList", "type");
+        if (!key) {
+            continue;
+        }
+        const auto type = static_cast<ItemType>(*key);
         itemTypes_[type] = {.type = type,
                             .description = row["description"].asString(),
                             .buyable = row["buyable"].asInt() != 0,

@@ -18,6 +18,10 @@ MissionSystem* MissionSystem::getInstance() { return instance; }
 void MissionSystem::setData(const Json& table) {
     table_.clear();
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "missions", "missionId");
+        if (!key) {
+            continue;
+        }
         if (row["category"].asInt() != Mission::kSkippedCategory) {
             table_.push_back(Mission::fromJson(row));
         }

@@ -12,8 +12,12 @@ PetProvider* PetProvider::getInstance() {
 
 void PetProvider::loadPetJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "petList", "petId");
+        if (!key) {
+            continue;
+        }
         PetData pet;
-        pet.petId = row["petId"].asInt();
+        pet.petId = *key;
         pet.petType = row["petType"].asInt();
         pet.name = row["name"].asString();
         pet.describe = row["describe"].asString();

@@ -62,7 +62,11 @@ void ShopSystem::init() {
 
 void ShopSystem::loadMutualMarketSplitJson(const Json& table) {
     for (const Json& row : table.items()) {
-        MutualMarketPriceEntry limits{.level = row["level"].asInt(),
+        const std::optional<int> key = rowKey(row, "mutualMarketLimits", "level");
+        if (!key) {
+            continue;
+        }
+        MutualMarketPriceEntry limits{.level = *key,
                                       .max = row["max"].asInt(),
                                       .goodsAmountMax = row["goodsAmountMax"].asInt(),
                                       .base = row["base"].asDouble(),

@@ -3,6 +3,7 @@
 #include "core/MainGame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "foundation/Tables.h"
 #include "net/WSManager.h"
 #include "world/GameMap.h"
 #include "world/objects/MapObject.h"
@@ -58,7 +59,11 @@ void MapUnlockManager::init() {
 
 void MapUnlockManager::parseJson(const Json& table) {
     for (const Json& row : table.items()) {
-        MapUnlockEntry area{.id = row["id"].asInt(),
+        const std::optional<int> key = rowKey(row, "limitScope", "id");
+        if (!key) {
+            continue;
+        }
+        MapUnlockEntry area{.id = *key,
                             .mapId = row["mapId"].asInt(),
                             .start = cellFrom(row["start"]),
                             .end = cellFrom(row["end"]),

@@ -175,8 +175,12 @@ void GameMap::loadTmj(const std::string& path) {
 
 void GameMap::parseFixedFlexibleData(const Json& table) {
     for (const Json& building : table.items()) {
+        const std::optional<int> key = rowKey(building, "mapIdList", "itemId");
+        if (!key) {
+            continue;
+        }
         const int interiorId = building["id"].asInt();
-        const int itemId = building["itemId"].asInt();
+        const int itemId = *key;
         for (const Json& portal : building["initPortalList"].items()) {
             portalMap[interiorId][portal["outMapIndex"].asInt()] = {portal["inX"].asInt(), portal["inY"].asInt()};
         }

@@ -3,6 +3,7 @@
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
+#include "foundation/Tables.h"
 #include "net/WSManager.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -16,8 +17,12 @@ void AnimalProvider::init() {
 void AnimalProvider::loadAnimalJson(const Json& table) {
     constexpr int kMostStages = 100;
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "animals", "animalid");
+        if (!key) {
+            continue;
+        }
         AnimalData data;
-        data.animalId = row["animalid"].asInt();
+        data.animalId = *key;
         data.category = static_cast<AnimalType>(row["category"].asInt());
         data.level = row["level"].asInt();
         data.name = row["name"].asString();
@@ -41,13 +46,17 @@ void AnimalProvider::loadAnimalJson(const Json& table) {
 
 void AnimalProvider::loadAnimalProductJson(const Json& table) {
     for (const Json& row : table.items()) {
-        products_[row["id"].asInt()] = {.id = row["id"].asInt(),
-                                        .exp = row["exp"].asInt(),
-                                        .cycleTime = static_cast<std::uint32_t>(row["cycletime"].asInt64()),
-                                        .maxCount = row["maxcount"].asInt(),
-                                        .level = row["level"].asInt(),
-                                        .type = static_cast<AnimalProduct::Type>(row["type"].asInt()),
-                                        .productId = row["productid"].asInt()};
+        const std::optional<int> key = rowKey(row, "animalProducts", "id");
+        if (!key) {
+            continue;
+        }
+        products_[*key] = {.id = *key,
+                           .exp = row["exp"].asInt(),
+                           .cycleTime = static_cast<std::uint32_t>(row["cycletime"].asInt64()),
+                           .maxCount = row["maxcount"].asInt(),
+                           .level = row["level"].asInt(),
+                           .type = static_cast<AnimalProduct::Type>(row["type"].asInt()),
+                           .productId = row["productid"].asInt()};
     }
 }
 

@@ -8,18 +8,22 @@ namespace kyv {
 
 void Museum::loadJson(const Json& table) {
     for (const Json& row : table.items()) {
+        const std::optional<int> key = rowKey(row, "treasureRoomOrder", "itemId");
+        if (!key) {
+            continue;
+        }
         MuseumLayout layout;
         for (const Json& order : row["orders"].items()) {
             const int slot = order["pos"].asInt();
             const MapCell stand{order["x"].asInt(), order["y"].asInt()};
             if (slot < 0 || slot >= kDisplaySlots) {
-                log::warning("museum {} cannot have a display slot {}", row["itemId"].asInt(), slot);
+                log::warning("museum {} cannot have a display slot {}", *key, slot);
                 continue;
             }
             layout.slotByPosition[stand] = slot;
             layout.positionBySlot[slot] = stand;
         }
-        museumPosMap[row["itemId"].asInt()] = std::move(layout);
+        museumPosMap[*key] = std::move(layout);
     }
 }
 

@@ -41,8 +41,12 @@ int seasonNow() { return MainGame::instance->season & 3; }
 void Tree::loadJson(const Json& table) {
     orgFruitPos.clear();
     for (const Json& tree : table.items()) {
+        const std::optional<int> key = rowKey(tree, "treeProductPosList", "treeId");
+        if (!key) {
+            continue;
+        }
         for (const Json& fruit : tree["fruitList"].items()) {
-            std::vector<Vec2>& places = orgFruitPos[tree["treeId"].asInt()][fruit["productId"].asInt()];
+            std::vector<Vec2>& places = orgFruitPos[*key][fruit["productId"].asInt()];
             for (const Json& place : fruit["posList"].items()) {
                 places.emplace_back(place["x"].asFloat(), place["y"].asFloat());
             }
