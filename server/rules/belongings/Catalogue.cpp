@@ -4,7 +4,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "server/core/Arguments.h"
 
 namespace server {
@@ -22,6 +24,11 @@ int numberAtStart(std::string_view text) {
 std::map<int, Json> byKey(const Json& table, std::string_view key) {
     std::map<int, Json> rows;
     for (const Json& row : table.items()) {
+        // A row filed under 0 for want of its key would stand for a thing that does not exist.
+        if (!row[key].isInteger() || !std::in_range<int>(row[key].asInt64())) {
+            engine::log::warning("server: a table row without a whole \"{}\" is skipped", key);
+            continue;
+        }
         rows[row[key].asInt()] = row;
     }
     return rows;
@@ -95,8 +102,10 @@ Catalogue::Catalogue(const Tables& tables)
         info.sellable = rowOf(types, info.type)["sellable"].asInt() != 0;
     }
     for (const auto& [id, row] : byKey(tables.table("recipes"), "id")) {
-        if (items.contains(row["output"]["itemId"].asInt())) {
-            recipes[id] = readRecipe(row);
+        Recipe recipe = readRecipe(row);
+        const auto known = [this](const auto& material) { return items.contains(material.first); };
+        if (items.contains(recipe.productId) && std::ranges::all_of(recipe.materials, known)) {
+            recipes[id] = std::move(recipe);
         }
     }
 }
