@@ -1,5 +1,8 @@
 // The codex.
+
 #include "systems/collection/CollectionSystem.h"
+
+#include <array>
 
 #include "actors/npc/Npc.h"
 #include "core/MainGame.h"
@@ -10,6 +13,7 @@
 #include "foundation/nodes/UINodeManager.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSCommand.h"
+#include "systems/items/ItemProvider.h"
 #include "views/album/CollectionItemView.h"
 #include "views/album/MainCollectionView.h"
 #include "views/hud/MainView.h"
@@ -97,7 +101,7 @@ void CollectionSystem::loadJson(const Json& table) {
 void CollectionSystem::loadNavigatableDataJson(const Json& table) {
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "CollectionNavigatableItemData", "itemId");
-        if (!key) {
+        if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "CollectionNavigatableItemData", *key)) {
             continue;
         }
         for (const Json& place : row["mapPosition"].items()) {

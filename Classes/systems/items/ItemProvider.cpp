@@ -147,6 +147,15 @@ void ItemProvider::loadItemTypeJson(const Json& table) {
 
 Item* ItemProvider::getTemplate(int itemId) { return findValue(templates_, itemId); }
 
+bool ItemProvider::knowsItems(std::span<const int> itemIds, std::string_view table, int key) const {
+    const auto unknown = std::ranges::find_if(itemIds, [this](int id) { return !templates_.contains(id); });
+    if (unknown == itemIds.end()) {
+        return true;
+    }
+    log::warning("{}: row {} names the unknown item {} and is skipped", table, key, *unknown);
+    return false;
+}
+
 const ItemTypeData* ItemProvider::getItemType(ItemType type) const { return findValue(itemTypes_, type); }
 
 bool ItemProvider::isSellable(ItemType type) const {

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +41,8 @@ public:
 
     /// The template of `itemId`, or null.
     Item* getTemplate(int itemId);
+    /// Whether each of `itemIds` is an item. Where one is not, the log says that the row `key` of `table` is skipped.
+    bool knowsItems(std::span<const int> itemIds, std::string_view table, int key) const;
     /// The row of `type`, or null.
     const ItemTypeData* getItemType(ItemType type) const;
     bool isSellable(ItemType type) const;

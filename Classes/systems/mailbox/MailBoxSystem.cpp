@@ -8,6 +8,7 @@
 #include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/social/MailModel.h"
 #include "world/GameMap.h"
@@ -50,10 +51,16 @@ void MailBoxSystem::addMission(const std::string& payload) {
 
 void MailBoxSystem::loadJsonNewArrival(const Json& table) {
     bool left = true;
+    int rowNumber = 0;
     for (const Json& row : table.items()) {
+        ++rowNumber;
+        std::vector<int> items = row["itemIdList"].asInts();
+        if (!ItemProvider::instance->knowsItems(items, "NewArrival", rowNumber)) {
+            continue;
+        }
         newArrivals.push_back({.npcId = row["npcId"].asInt(),
                                .time = row["time"].asInt64(),
-                               .itemIdList = row["itemIdList"].asInts(),
+                               .itemIdList = std::move(items),
                                .message = row["message"].asString(),
                                .left = left});
         left = !left;

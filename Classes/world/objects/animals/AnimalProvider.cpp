@@ -1,10 +1,13 @@
 #include "world/objects/animals/AnimalProvider.h"
 
+#include <array>
+
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "net/WSManager.h"
+#include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 
 namespace kyv {
@@ -47,7 +50,7 @@ void AnimalProvider::loadAnimalJson(const Json& table) {
 void AnimalProvider::loadAnimalProductJson(const Json& table) {
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "animalProducts", "id");
-        if (!key) {
+        if (!key || !ItemProvider::instance->knowsItems(std::array{row["productid"].asInt()}, "animalProducts", *key)) {
             continue;
         }
         products_[*key] = {.id = *key,

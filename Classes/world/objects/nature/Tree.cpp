@@ -45,6 +45,13 @@ void Tree::loadJson(const Json& table) {
         if (!key) {
             continue;
         }
+        std::vector<int> named{*key};
+        for (const Json& fruit : tree["fruitList"].items()) {
+            named.push_back(fruit["productId"].asInt());
+        }
+        if (!ItemProvider::instance->knowsItems(named, "treeProductPosList", *key)) {
+            continue;
+        }
         for (const Json& fruit : tree["fruitList"].items()) {
             std::vector<Vec2>& places = orgFruitPos[*key][fruit["productId"].asInt()];
             for (const Json& place : fruit["posList"].items()) {
