@@ -1,18 +1,43 @@
 #include "server/rules/animals/Breeds.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "server/core/Arguments.h"
 
 namespace server {
 
 Breeds::Breeds(const Tables& tables) {
+    const auto whole = [](const Json& key, std::string_view table) {
+        const bool isWhole = key.isInteger() && std::in_range<int>(key.asInt64());
+        if (!isWhole) {
+            engine::log::warning("server: a row of {} without a whole key is skipped", table);
+        }
+        return isWhole;
+    };
+    std::set<int> items;
+    for (const Json& row : tables.table("items").items()) {
+        items.insert(row["itemId"].asInt());
+    }
     std::map<int, Breed::Product> products;
     for (const Json& row : tables.table("animalProducts").items()) {
+        if (!whole(row["id"], "animalProducts")) {
+            continue;
+        }
+        if (!items.contains(row["productid"].asInt())) {
+            engine::log::warning("server: animal product {} of an unknown item is skipped", row["id"].asInt());
+            continue;
+        }
         products[row["id"].asInt()] = {row["id"].asInt(), row["cycletime"].asInt64(), row["maxcount"].asInt(),
                                        row["type"].asInt() == 2, row["productid"].asInt()};
     }
     for (const Json& row : tables.table("animals").items()) {
+        if (!whole(row["animalid"], "animals")) {
+            continue;
+        }
         Breed& breed = breeds_[row["animalid"].asInt()];
         breed.category = static_cast<Breed::Category>(row["category"].asInt());
         breed.price = row["price"].asInt();
