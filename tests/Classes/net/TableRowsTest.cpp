@@ -142,10 +142,10 @@ std::vector<TableCase> cases() {
              return &animals.getAnimalData(id) != &animals.getAnimalData(INT_MIN);
          }},
         {"/animalProducts",
-         R"({"id": 1, "productid": 1001})",
+         R"({"id": 1, "type": 2, "productid": 1})",
          1,
          "id",
-         {{R"({"id": 2, "productid": 999999})", 2}},
+         {{R"({"id": 2, "type": 1, "productid": 999999})", 2}, {R"({"id": 3, "type": 2, "productid": 999999})", 3}},
          [](int id) {
              const std::optional<AnimalProduct> product = AnimalProvider::instance->getAnimalProduct(id);
              return product && product->id == id;

@@ -50,7 +50,18 @@ void AnimalProvider::loadAnimalJson(const Json& table) {
 void AnimalProvider::loadAnimalProductJson(const Json& table) {
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "animalProducts", "id");
-        if (!key || !ItemProvider::instance->knowsItems(std::array{row["productid"].asInt()}, "animalProducts", *key)) {
+        if (!key) {
+            continue;
+        }
+        // A product is an item, or a young animal of a breed.
+        const int productId = row["productid"].asInt();
+        const auto type = static_cast<AnimalProduct::Type>(row["type"].asInt());
+        if (type == AnimalProduct::Type::Items &&
+            !ItemProvider::instance->knowsItems(std::array{productId}, "animalProducts", *key)) {
+            continue;
+        }
+        if (type == AnimalProduct::Type::Animal && !animals_.contains(productId)) {
+            log::warning("animalProducts: row {} names the unknown animal {} and is skipped", *key, productId);
             continue;
         }
         products_[*key] = {.id = *key,
@@ -58,8 +69,8 @@ void AnimalProvider::loadAnimalProductJson(const Json& table) {
                            .cycleTime = static_cast<std::uint32_t>(row["cycletime"].asInt64()),
                            .maxCount = row["maxcount"].asInt(),
                            .level = row["level"].asInt(),
-                           .type = static_cast<AnimalProduct::Type>(row["type"].asInt()),
-                           .productId = row["productid"].asInt()};
+                           .type = type,
+                           .productId = productId};
     }
 }
 
