@@ -22,13 +22,19 @@ Breeds::Breeds(const Tables& tables) {
     for (const Json& row : tables.table("items").items()) {
         items.insert(row["itemId"].asInt());
     }
+    std::set<int> breedIds;
+    for (const Json& row : tables.table("animals").items()) {
+        breedIds.insert(row["animalid"].asInt());
+    }
     std::map<int, Breed::Product> products;
     for (const Json& row : tables.table("animalProducts").items()) {
         if (!whole(row["id"], "animalProducts")) {
             continue;
         }
-        if (!items.contains(row["productid"].asInt())) {
-            engine::log::warning("server: animal product {} of an unknown item is skipped", row["id"].asInt());
+        // A product is an item, or a young animal of a breed.
+        const bool isAnimal = row["type"].asInt() == 2;
+        if (!(isAnimal ? breedIds : items).contains(row["productid"].asInt())) {
+            engine::log::warning("server: animal product {} of an unknown item or breed is skipped", row["id"].asInt());
             continue;
         }
         products[row["id"].asInt()] = {row["id"].asInt(), row["cycletime"].asInt64(), row["maxcount"].asInt(),
