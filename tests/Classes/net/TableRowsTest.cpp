@@ -136,7 +136,8 @@ std::vector<TableCase> cases() {
          R"({"animalid": 1, "name": "芦花鸡", "maxstages": 3})",
          1,
          "animalid",
-         {},
+         {{R"({"animalid": 2, "fodderlist": [{"itemId": 999999}]})", 2},
+          {R"({"animalid": 3, "droplist": [{"itemId": 999999, "amount": 2}]})", 3}},
          [](int id) {
              const AnimalProvider& animals = *AnimalProvider::instance;
              return &animals.getAnimalData(id) != &animals.getAnimalData(INT_MIN);

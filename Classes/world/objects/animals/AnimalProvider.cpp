@@ -24,6 +24,15 @@ void AnimalProvider::loadAnimalJson(const Json& table) {
         if (!key) {
             continue;
         }
+        std::vector<int> eatenAndDropped;
+        for (const char* list : {"fodderlist", "droplist"}) {
+            for (const Json& item : row[list].items()) {
+                eatenAndDropped.push_back(item["itemId"].asInt());
+            }
+        }
+        if (!ItemProvider::instance->knowsItems(eatenAndDropped, "animals", *key)) {
+            continue;
+        }
         AnimalData data;
         data.animalId = *key;
         data.category = static_cast<AnimalType>(row["category"].asInt());
