@@ -44,6 +44,13 @@ Breeds::Breeds(const Tables& tables) {
         if (!whole(row["animalid"], "animals")) {
             continue;
         }
+        const auto unknown = [&items](const Json& item) { return !items.contains(item["itemId"].asInt()); };
+        if (std::ranges::any_of(row["fodderlist"].items(), unknown) ||
+            std::ranges::any_of(row["droplist"].items(), unknown)) {
+            engine::log::warning("server: animal {} that eats or drops an unknown item is skipped",
+                                 row["animalid"].asInt());
+            continue;
+        }
         Breed& breed = breeds_[row["animalid"].asInt()];
         breed.category = static_cast<Breed::Category>(row["category"].asInt());
         breed.price = row["price"].asInt();

@@ -33,7 +33,8 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
                         {"id": 3, "output": {"itemId": 999999, "amount": 1}, "recipe": "1001:2"},
                         {"output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"}])");
     write("animals", R"([{"animalid": 1, "productlist": [1]}, {"animalid": 2, "productlist": [2]},
-                        {"animalid": 3, "productlist": [3]}, {"animalid": 4, "productlist": [4]}, {"price": 5}])");
+                        {"animalid": 3, "productlist": [3]}, {"animalid": 4, "productlist": [4]}, {"price": 5},
+                        {"animalid": 5, "fodderlist": [{"itemId": 999999}]}])");
     write("animalProducts", R"([{"id": 1, "type": 1, "productid": 1001}, {"id": 2, "type": 1, "productid": 999999},
                                {"id": 3, "type": 2, "productid": 1}, {"id": 4, "type": 2, "productid": 999999}])");
     const Tables tables(folder.path());
@@ -48,6 +49,7 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     EXPECT_EQ(breeds.of(3).product.yields, 1);
     EXPECT_EQ(breeds.of(4).product.id, 0) << "the product of an unknown breed is left out";
     EXPECT_ANY_THROW(breeds.of(0));
+    EXPECT_ANY_THROW(breeds.of(5)) << "it eats an unknown item";
 }
 
 }  // namespace
