@@ -92,27 +92,15 @@ void ObjectPass::run(float dt) {
         if (entries_.empty() || workers_.empty()) {
             return;
         }
-        {
-            const std::lock_guard lock(signalMutex_);
-            frameTime_ = dt;
-            chunkSize_ =
-                std::clamp<std::size_t>(entries_.size() / ((workers_.size() + 1) * kChunksPerWorker), 1, kLargestChunk);
-            nextEntry_ = 0;
-            doneEntries_ = 0;
-            deadEntries_ = 0;
-            passOpen_ = true;
-            ++passNumber_;
-        }
-        passStarted_.notify_all();
-        // The main thread takes chunks too, and the pass ends once every entry is done: on a busy machine a worker
-        // may wake long after the others have finished, and then finds the pass closed.
-        thisWorker_ = &mainShare_;
-        updateShare(mainShare_);
-        thisWorker_ = nullptr;
         std::unique_lock lock(signalMutex_);
-        passEnded_.wait(lock, [this] { return doneEntries_ == entries_.size() && busyWorkers_ == 0; });
-        passOpen_ = false;
-        lock.unlock();
+        frameTime_ = dt;
+        chunkSize_ = std::clamp<std::size_t>(entries_.size() / (workers_.size() * kChunksPerWorker), 1, kLargestChunk);
+        nextEntry_ = 0;
+        deadEntries_ = 0;
+        busyWorkers_ = workers_.size();
+        ++passNumber_;
+        passStarted_.notify_all();
+        passEnded_.wait(lock, [this] { return busyWorkers_ == 0; });
 
         if (deadEntries_ > entries_.size() / 4) {
             compact();
@@ -129,15 +117,12 @@ void ObjectPass::work(Worker& worker) {
         if (stopping_) {
             return;
         }
-        if (!passOpen_) {
-            continue;
-        }
-        ++busyWorkers_;
         lock.unlock();
         updateShare(worker);
         lock.lock();
-        --busyWorkers_;
-        passEnded_.notify_one();
+        if (--busyWorkers_ == 0) {
+            passEnded_.notify_one();
+        }
     }
 }
 
@@ -153,7 +138,6 @@ void ObjectPass::updateShare(Worker& worker) {
                 ++dead;
             }
         }
-        doneEntries_ += end - first;
     }
     deadEntries_ += dead;
 }
@@ -167,7 +151,7 @@ void ObjectPass::compact() {
 }
 
 void ObjectPass::runDeferred() {
-    std::vector<Deferred> all = std::exchange(mainShare_.deferred, {});
+    std::vector<Deferred> all;
     for (Worker& worker : workers_) {
         std::ranges::move(worker.deferred, std::back_inserter(all));
         worker.deferred.clear();

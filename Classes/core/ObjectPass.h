@@ -14,8 +14,8 @@
 
 namespace kyv {
 
-/// Updates the registered objects on worker threads and the main thread, once for each call of `run`, and then does
-/// on the main thread what they have put off. It does not own the objects: one without an owner is skipped.
+/// Updates the registered objects on worker threads, once for each call of `run`, and then does on the main thread
+/// what they have put off. It does not own the objects: one without an owner is skipped.
 class ObjectPass {
 public:
     explicit ObjectPass(int workerCount);
@@ -69,21 +69,15 @@ private:
     std::atomic<std::size_t> deadEntries_ = 0;
 
     std::vector<Worker> workers_;
-    /// The main thread's share of a pass.
-    Worker mainShare_;
     std::mutex signalMutex_;
     std::condition_variable passStarted_;
     std::condition_variable passEnded_;
     std::uint64_t passNumber_ = 0;
-    /// Whether a worker that wakes now may still join the pass. Under `signalMutex_`.
-    bool passOpen_ = false;
-    /// The workers that have joined the pass and not yet left it. Under `signalMutex_`.
     std::size_t busyWorkers_ = 0;
     bool stopping_ = false;
     float frameTime_ = 0;
     std::size_t chunkSize_ = 1;
     std::atomic<std::size_t> nextEntry_ = 0;
-    std::atomic<std::size_t> doneEntries_ = 0;
 };
 
 }  // namespace kyv

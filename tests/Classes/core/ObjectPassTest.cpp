@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <latch>
-#include <thread>
 
 namespace kyv {
 namespace {
@@ -60,34 +59,6 @@ TEST_F(ObjectPassTest, SlowObjectsDoNotWaitForEachOther) {
     }
     pass.run(1);
     EXPECT_TRUE(allInside.try_wait());
-}
-
-// So a pass never waits for a worker that a busy machine is slow to wake.
-TEST_F(ObjectPassTest, TheMainThreadTakesAShare) {
-    const std::thread::id mainThread = std::this_thread::get_id();
-    std::atomic<bool> mainHasUpdated = false;
-    std::atomic<bool> workerGaveUp = false;
-    const std::vector<Ref<Probe>> probes = addProbes(4);
-    for (Probe* probe : probes) {
-        probe->onUpdate = [&] {
-            if (std::this_thread::get_id() == mainThread) {
-                mainHasUpdated = true;
-                return;
-            }
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!mainHasUpdated) {
-                if (std::chrono::steady_clock::now() > giveUp) {
-                    workerGaveUp = true;
-                    return;
-                }
-                std::this_thread::yield();
-            }
-        };
-    }
-    pass.run(1);
-    EXPECT_TRUE(mainHasUpdated);
-    EXPECT_FALSE(workerGaveUp);
-    EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 1; }));
 }
 
 TEST_F(ObjectPassTest, ChangesDuringAPassHoldFromTheNext) {
