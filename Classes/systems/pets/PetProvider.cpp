@@ -2,6 +2,7 @@
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
+#include "systems/items/ItemProvider.h"
 
 namespace kyv {
 
@@ -34,6 +35,13 @@ void PetProvider::loadPetJson(const Json& table) {
             for (const Json& item : tier["itemList"].items()) {
                 gift.itemList.push_back({.amount = item["amount"].asInt(), .itemId = item["itemId"].asInt()});
             }
+        }
+        std::vector<int> named = pet.supportFoodList;
+        for (const PetGiftMap& tier : pet.petGiftMap) {
+            std::ranges::transform(tier.itemList, std::back_inserter(named), &PetItemAmount::itemId);
+        }
+        if (!ItemProvider::instance->knowsItems(named, "petList", pet.petId)) {
+            continue;
         }
         table_[pet.petId] = pet;
     }

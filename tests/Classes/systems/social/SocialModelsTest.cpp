@@ -1,6 +1,7 @@
 #include "foundation/events/EventNames.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/items/ItemProvider.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/pets/PetProvider.h"
@@ -99,7 +100,8 @@ TEST_F(Pets, RequestsReportToTheMissions) {
     EXPECT_EQ(missions.getMissionById(1)->objectives[1].progress, 1);
 }
 
-TEST(PetTable, ALaterRowReplacesAnEarlier) {
+TEST_F(Pets, ALaterRowOfTheTableReplacesAnEarlier) {
+    ItemProvider::instance->loadJson(Json::parse(R"([{"itemId": 3}, {"itemId": 4}])"));
     PetProvider table;
     table.loadPetJson(Json::parse(R"([{"petId":1,"supportFoodList":[3]},
         {"petId":1,"price":7,"petGiftMap":[{"needFavorAbility":50,"itemList":[{"itemId":4,"amount":2}]}]}])"));
