@@ -1,11 +1,13 @@
 #include "systems/cards/AccessoriesManager.h"
 
 #include <fmt/ranges.h>
+#include <array>
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
+#include "systems/items/ItemProvider.h"
 
 namespace kyv {
 namespace {
@@ -22,7 +24,7 @@ void AccessoriesManager::init() {
 void AccessoriesManager::parseTemplateJson(const Json& table) {
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "treasures", "itemId");
-        if (!key) {
+        if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "treasures", *key)) {
             continue;
         }
         Accessory accessory;

@@ -1,3 +1,4 @@
+#include <array>
 #include <rapidxml/rapidxml.hpp>
 
 #include "engine/io/Files.h"
@@ -6,6 +7,7 @@
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
+#include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/placement/BuildIndicator.h"
 #include "world/terrain/TileLayer.h"
@@ -176,7 +178,7 @@ void GameMap::loadTmj(const std::string& path) {
 void GameMap::parseFixedFlexibleData(const Json& table) {
     for (const Json& building : table.items()) {
         const std::optional<int> key = rowKey(building, "mapIdList", "itemId");
-        if (!key) {
+        if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "mapIdList", *key)) {
             continue;
         }
         const int interiorId = building["id"].asInt();

@@ -162,7 +162,7 @@ std::vector<TableCase> cases() {
          R"({"itemId": 22010, "orders": [{"pos": 0, "x": 1, "y": 2}]})",
          22010,
          "itemId",
-         {},
+         {{R"({"itemId": 999999, "orders": [{"pos": 0, "x": 1, "y": 2}]})", 999999}},
          [](int id) { return Museum::museumPosMap.contains(id); }},
         {"/mutualMarketLimits",
          R"({"level": 1, "max": 30, "entries": [{"amount": 10, "modifier": 0.005}]})",
@@ -172,8 +172,8 @@ std::vector<TableCase> cases() {
          [](int level) { return ShopSystem::instance->marketLimits.contains(level); }},
         {"/buildingData", "[]", 0, "", {}, nullptr},
         {"/treeProductPosList",
-         R"({"treeId": 1001, "fruitList": [{"productId": 1001, "posList": [{"x": 1, "y": 2}]}]})",
-         1001,
+         R"({"treeId": 9001, "fruitList": [{"productId": 1001, "posList": [{"x": 1, "y": 2}]}]})",
+         9001,
          "treeId",
          {{R"({"treeId": 999999, "fruitList": [{"productId": 1001, "posList": [{"x": 1, "y": 2}]}]})", 999999},
           {R"({"treeId": 1002, "fruitList": [{"productId": 999999, "posList": [{"x": 1, "y": 2}]}]})", 1002}},
@@ -182,7 +182,7 @@ std::vector<TableCase> cases() {
          R"({"itemId": 22001, "id": 7, "portalExit": {"x": 1, "y": 2}})",
          22001,
          "itemId",
-         {},
+         {{R"({"itemId": 999999, "id": 8, "portalExit": {"x": 1, "y": 2}})", 999999}},
          [](int id) { return fixedBuildingMapMap.contains(id); }},
         {"/cardPool",
          R"({"id": 1, "characterCardIdProbabilityMap": {"1": "1"}, "srCharacterCardList": [1]})",
@@ -197,7 +197,7 @@ std::vector<TableCase> cases() {
          R"({"itemId": 45001, "name": "木纹手串", "rarity": 0})",
          45001,
          "itemId",
-         {},
+         {{R"({"itemId": 999999, "name": "无名", "rarity": 0})", 999999}},
          [](int id) { return AccessoriesManager::instance->getTemplate(id) != nullptr; }},
         {"/userAgreement",
          R"({"text": "欢迎来到小镇。"})",
@@ -301,6 +301,9 @@ class TableRows : public test::ModelTest {};
 // and the log says that each bad row was skipped.
 TEST_F(TableRows, BadRowsAreSkippedWithALineEachAndTheGoodOnesKept) {
     expectLog("");
+    // What the rows name beside the item of the item table's own case: a tree, two buildings and an accessory.
+    ItemProvider::instance->loadJson(
+        Json::parse(R"([{"itemId": 9001}, {"itemId": 22001}, {"itemId": 22010}, {"itemId": 45001}])"));
     const std::vector<TableCase> all = cases();
     for (const ConfigTable& table : configTables()) {
         SCOPED_TRACE(table.path);

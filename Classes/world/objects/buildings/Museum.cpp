@@ -1,7 +1,10 @@
 #include "world/objects/buildings/Museum.h"
 
+#include <array>
+
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
+#include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 
 namespace kyv {
@@ -9,7 +12,7 @@ namespace kyv {
 void Museum::loadJson(const Json& table) {
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "treasureRoomOrder", "itemId");
-        if (!key) {
+        if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "treasureRoomOrder", *key)) {
             continue;
         }
         MuseumLayout layout;
