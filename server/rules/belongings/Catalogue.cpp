@@ -98,6 +98,10 @@ Catalogue::Catalogue(const Tables& tables)
       rarities_(byKey(tables.table("getCardRarities"), "type")) {
     const Rows types = byKey(tables.table("itemTypeList"), "type");
     for (const auto& [id, row] : byKey(tables.table("items"), "itemId")) {
+        if (id < 1) {
+            engine::log::warning("server: the row of item {} is skipped", id);
+            continue;
+        }
         ItemInfo& info = items[id] = readItem(row);
         info.sellable = rowOf(types, info.type)["sellable"].asInt() != 0;
     }
@@ -108,6 +112,13 @@ Catalogue::Catalogue(const Tables& tables)
             recipes[id] = std::move(recipe);
         }
     }
+    std::erase_if(accessories_, [this](const auto& accessory) {
+        const bool unknown = !items.contains(accessory.first);
+        if (unknown) {
+            engine::log::warning("server: the accessory of the unknown item {} is skipped", accessory.first);
+        }
+        return unknown;
+    });
 }
 
 const ItemInfo& Catalogue::item(int id) const {

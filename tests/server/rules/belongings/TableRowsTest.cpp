@@ -21,13 +21,15 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     const auto write = [&](std::string_view name, std::string_view text) {
         std::ofstream(folder.path() / "bucket" / fmt::format("{}.json", name)) << text;
     };
-    for (const char* name : {"cards", "treasures", "skillChecks", "skillEffects", "getCardRarities", "itemTypeList"}) {
+    for (const char* name : {"cards", "skillChecks", "skillEffects", "getCardRarities", "itemTypeList"}) {
         write(name, "[]");
     }
     write("cityExp", R"({"list": []})");
     write("cardExp", R"({"list": []})");
     write("dynamicCost", "15");
-    write("items", R"([{"itemId": 1001, "type": 1}, {"type": 1}, {"itemId": "1002"}, {"itemId": 99999999999}, 7])");
+    write("items", R"([{"itemId": 1001, "type": 1}, {"type": 1}, {"itemId": "1002"}, {"itemId": 99999999999}, 7,
+                      {"itemId": -5}])");
+    write("treasures", R"([{"itemId": 1001}, {"itemId": 999999}])");
     write("recipes", R"([{"id": 1, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"},
                         {"id": 2, "output": {"itemId": 1001, "amount": 1}, "recipe": "999999:2"},
                         {"id": 3, "output": {"itemId": 999999, "amount": 1}, "recipe": "1001:2"},
@@ -42,6 +44,8 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     const Catalogue& catalogue = tables.get<Catalogue>();
     EXPECT_THAT(catalogue.items, ElementsAre(Key(1001)));
     EXPECT_THAT(catalogue.recipes, ElementsAre(Key(1)));
+    EXPECT_FALSE(catalogue.accessory(1001).isNull());
+    EXPECT_TRUE(catalogue.accessory(999999).isNull());
 
     const Breeds& breeds = tables.get<Breeds>();
     EXPECT_EQ(breeds.of(1).product.yields, 1001);
