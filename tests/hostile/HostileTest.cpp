@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iostream>
 #include <regex>
 
 #include "engine/io/Gzip.h"
@@ -18,10 +19,11 @@ constexpr int kGroups = 8;
 class Hostile : public HostileGame, public testing::WithParamInterface<int> {};
 
 /// The saved game without what may change by right: animals grow with every frame that passes, and the server's
-/// answers on where the avatar stands move it, after which it reports where it is.
+/// answers on where the avatar stands move it, after which it reports where it is, and a login forgets the tool that
+/// was used last.
 std::string byRightUnchanged(std::string saved) {
     static const std::regex kGrowing(R"re("(growth|countedUntil)":\d+)re");
-    static const std::regex kWhereabouts(R"re(\nwhereabouts [^\n]*)re");
+    static const std::regex kWhereabouts(R"re(\n(whereabouts|lastTool) [^\n]*)re");
     return std::regex_replace(std::regex_replace(saved, kGrowing, R"("$1":0)"), kWhereabouts, "");
 }
 
@@ -56,6 +58,19 @@ TEST_P(Hostile, Frames) {
 
     const std::vector<WSCommand> commands = commandsHeard();
     ASSERT_GT(commands.size(), 200u);
+    // What the sample world never answers or pushes gets only the bad payloads and other commands' replies.
+    {
+        std::vector<WSCommand> mine;
+        for (std::size_t n = GetParam(); n < commands.size(); n += kGroups) {
+            mine.push_back(commands[n]);
+        }
+        const std::vector<WSCommand> left = unanswered(mine);
+        std::cout << fmt::format("{} of {} commands have no real reply:", left.size(), mine.size());
+        for (const WSCommand command : left) {
+            std::cout << fmt::format(" {:04}", static_cast<int>(command));
+        }
+        std::cout << "\n";
+    }
     const std::vector<std::string> payloads = badPayloads();
     for (std::size_t n = GetParam(); n < commands.size(); n += kGroups) {
         const WSCommand command = commands[n];

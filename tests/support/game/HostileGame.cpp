@@ -10,6 +10,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "tests/support/game/MapTest.h"
+#include "world/GameMap.h"
 
 namespace kyv {
 namespace {
@@ -170,6 +171,56 @@ void HostileGame::enterFarmListening() {
             }
         });
     enterFarm();
+    playRound();
+}
+
+void HostileGame::playRound() {
+    constexpr int kPickaxe = 1001;
+    constexpr int kHoe = 2001;
+    constexpr int kAxe = 3001;
+    constexpr int kCan = 4001;
+    constexpr int kSickle = 7001;
+    constexpr int kCarrotSeed = 8001;
+    constexpr int kShovel = 13001;
+    constexpr int kChest = 35001;
+    constexpr int kFertiliser = 47001;
+    constexpr MapCell kField{57, 17};
+    constexpr MapCell kMaple{55, 22};
+    constexpr MapCell kRock{53, 20};
+    constexpr MapCell kGrass{53, 19};
+    constexpr MapCell kChestCell{55, 17};
+    constexpr MapCell kHomeDoor{50, 14};
+    constexpr MapCell kHomeExit{7, 10};
+    const auto clear = [this](int tool, MapCell cell) {
+        constexpr int kMostBlows = 10;
+        const auto occupant = [cell] { return game().currentMap->getMapBlock(cell.col, cell.row)->tileType; };
+        for (int blow = 0; occupant() != TileType::None && blow < kMostBlows; ++blow) {
+            selectTool(tool).useOn(cell);
+        }
+    };
+
+    grant(kFertiliser);
+    selectTool(kHoe).useOn(kField).selectTool(kCarrotSeed).useOn(kField).selectTool(kCan).useOn(kField);
+    selectTool(kFertiliser).useOn(kField).take(kField);
+    clear(kAxe, kMaple);
+    clear(kPickaxe, kRock);
+    clear(kSickle, kGrass);
+    runFor(2);
+    walkTo({kChestCell.col, kChestCell.row + 1});
+    face(Direction::Up);
+    selectTool(kChest).useTool();
+    selectTool(kShovel).useTool();
+    runFor(2);
+    walkTo(kHomeDoor);
+    walkTo(kHomeExit);
+    settle();
+}
+
+std::vector<WSCommand> HostileGame::unanswered(const std::vector<WSCommand>& commands) const {
+    std::vector<WSCommand> left;
+    std::ranges::copy_if(commands, std::back_inserter(left),
+                         [this](WSCommand command) { return realReplies(command).empty(); });
+    return left;
 }
 
 std::vector<std::string> HostileGame::realReplies(WSCommand command) const {

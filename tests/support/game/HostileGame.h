@@ -6,8 +6,8 @@
 
 namespace kyv {
 
-/// The running game, fed what a hostile server could send. It records the real replies of the boot, so that each
-/// command can be given its own reply cut short or with one field changed.
+/// The running game, fed what a hostile server could send. It records the real replies and pushes of the boot and of a
+/// short round on the farm, so that each command can be given its own reply cut short or with one field changed.
 class HostileGame : public Journey {
 public:
     /// Every command that the receiving end does anything with: a handler, a script, or holding the frame back.
@@ -21,8 +21,10 @@ public:
     /// The JSON text, or the list of fields, with each value replaced by what `change` makes of it. Keys stay.
     static std::string withValues(std::string_view text, const std::function<std::string(std::string_view)>& change);
 
-    /// Enters the farm, recording the replies on the way.
+    /// Enters the farm and plays a short round on it, recording the replies and pushes on the way.
     void enterFarmListening();
+    /// Of these commands, those whose real reply has not been seen.
+    std::vector<WSCommand> unanswered(const std::vector<WSCommand>& commands) const;
     /// The replies of that command seen so far.
     std::vector<std::string> realReplies(WSCommand command) const;
     /// The longest real reply of each shape (object, array, list), as a payload of another command.
@@ -41,6 +43,10 @@ public:
     static std::string describeGame();
 
 private:
+    /// Tills, sows, waters, fertilises and harvests; fells a tree, breaks a rock and cuts grass; places a chest and
+    /// takes it back; walks into the house and out again.
+    void playRound();
+
     engine::Subscription listening_;
     std::map<WSCommand, std::vector<std::string>> replies_;
 };
