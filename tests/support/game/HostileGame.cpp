@@ -184,10 +184,13 @@ void HostileGame::playRound() {
     constexpr int kShovel = 13001;
     constexpr int kChest = 35001;
     constexpr int kFertiliser = 47001;
+    constexpr int kWell = 22004;
+    constexpr int kFirstMission = 1001;
     constexpr MapCell kField{57, 17};
     constexpr MapCell kMaple{55, 22};
     constexpr MapCell kRock{53, 20};
-    constexpr MapCell kGrass{53, 19};
+    constexpr std::array<MapCell, 3> kGrass{{{53, 19}, {53, 18}, {54, 18}}};
+    constexpr MapCell kWellCell{59, 17};
     constexpr MapCell kChestCell{55, 17};
     constexpr MapCell kHomeDoor{50, 14};
     constexpr MapCell kHomeExit{7, 10};
@@ -204,13 +207,18 @@ void HostileGame::playRound() {
     selectTool(kFertiliser).useOn(kField).take(kField);
     clear(kAxe, kMaple);
     clear(kPickaxe, kRock);
-    clear(kSickle, kGrass);
+    for (const MapCell tuft : kGrass) {
+        clear(kSickle, tuft);
+    }
     runFor(2);
-    walkTo({kChestCell.col, kChestCell.row + 1});
-    face(Direction::Up);
-    selectTool(kChest).useTool();
-    selectTool(kShovel).useTool();
-    runFor(2);
+    WSManager::instance->finishMission(kFirstMission);
+    for (const auto& [itemId, cell] : {std::pair{kChest, kChestCell}, std::pair{kWell, kWellCell}}) {
+        walkTo({cell.col, cell.row + 1});
+        face(Direction::Up);
+        selectTool(itemId).useTool();
+        selectTool(kShovel).useTool();
+        runFor(2);
+    }
     walkTo(kHomeDoor);
     walkTo(kHomeExit);
     settle();

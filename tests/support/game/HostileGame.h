@@ -43,8 +43,8 @@ public:
     static std::string describeGame();
 
 private:
-    /// Tills, sows, waters, fertilises and harvests; fells a tree, breaks a rock and cuts grass; places a chest and
-    /// takes it back; walks into the house and out again.
+    /// Tills, sows, waters, fertilises and harvests; fells a tree, breaks a rock, cuts grass and finishes the first
+    /// mission; places a chest and a well and takes them back; walks into the house and out again.
     void playRound();
 
     engine::Subscription listening_;
