@@ -56,8 +56,16 @@ void MainGame::update(float dt) {
 }
 
 void MainGame::addUpdate(MapObject* object) {
-    if (object) {
-        objectPass_->add(*object);
+    if (!object) {
+        return;
+    }
+    if (ObjectPass::onWorker()) {
+        // Whether it is in the scene is known for sure only once the pass has ended.
+        return afterPass([this, object] { addUpdate(object); });
+    }
+    objectPass_->add(*object);
+    if (object->restsOutOfScene()) {
+        objectPass_->setResting(*object, !object->isInScene());
     }
 }
 

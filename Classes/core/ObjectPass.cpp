@@ -69,6 +69,22 @@ void ObjectPass::remove(Node& object) {
     }
 }
 
+void ObjectPass::setResting(const Node& object, bool resting) {
+    if (onWorker()) {
+        return afterPass([this, &object, resting] { setResting(object, resting); });
+    }
+    const std::lock_guard lock(entriesMutex_);
+    if (const auto index = indices_.find(&object); index != indices_.end()) {
+        entries_[index->second].resting = resting;
+    }
+}
+
+bool ObjectPass::isResting(const Node& object) const {
+    const std::lock_guard lock(entriesMutex_);
+    const auto index = indices_.find(&object);
+    return index != indices_.end() && entries_[index->second].resting;
+}
+
 void ObjectPass::clear() {
     const std::lock_guard lock(entriesMutex_);
     entries_.clear();
@@ -132,7 +148,11 @@ void ObjectPass::updateShare(Worker& worker) {
     for (std::size_t first = 0; (first = nextEntry_.fetch_add(chunkSize_, std::memory_order_relaxed)) < count;) {
         const std::size_t end = std::min(first + chunkSize_, count);
         for (worker.currentEntry = first; worker.currentEntry < end; ++worker.currentEntry) {
-            if (Node* object = entries_[worker.currentEntry].object) {
+            const Entry& entry = entries_[worker.currentEntry];
+            if (entry.resting) {
+                continue;
+            }
+            if (Node* object = entry.object) {
                 object->update(frameTime_);
             } else {
                 ++dead;

@@ -26,6 +26,10 @@ public:
     void remove(Node& object);
     /// On a worker, keeps `action` until the pass has ended. On the main thread, runs it at once.
     void afterPass(std::function<void()> action);
+    /// A resting object is passed over, without a look at its memory, until it is woken. Its registration stands;
+    /// a removal forgets the state. Any thread; on a worker it takes effect once the pass has ended.
+    void setResting(const Node& object, bool resting);
+    bool isResting(const Node& object) const;
 
     /// Returns when every update, and then every action that they put off, has run. Main thread.
     void run(float dt);
@@ -43,6 +47,7 @@ private:
     struct Entry {
         const Node* key = nullptr;  ///< Null once removed.
         Weak<Node> object;
+        bool resting = false;
     };
     struct Deferred {
         std::size_t entry;

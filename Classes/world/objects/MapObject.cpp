@@ -5,12 +5,13 @@
 
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
+#include "core/ObjectPass.h"
 #include "engine/animation/Skeleton.h"
 #include "world/GameMap.h"
 
 namespace kyv {
 
-MapObject::MapObject() : random_(Random::shared().fork()) {}
+MapObject::MapObject(OutOfScene outOfScene) : random_(Random::shared().fork()), outOfScene_(outOfScene) {}
 
 MapObject::~MapObject() { dropSpine(); }
 
@@ -100,6 +101,20 @@ void MapObject::showInView(bool inView) {
         dropSpine();
     } else if (!spine) {
         setSpineRes();
+    }
+}
+
+void MapObject::onEnter() {
+    Sprite::onEnter();
+    if (restsOutOfScene() && MainGame::instance) {
+        MainGame::instance->objectPass().setResting(*this, false);
+    }
+}
+
+void MapObject::onExit() {
+    Sprite::onExit();
+    if (restsOutOfScene() && MainGame::instance) {
+        MainGame::instance->objectPass().setResting(*this, true);
     }
 }
 

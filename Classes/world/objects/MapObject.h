@@ -31,7 +31,11 @@ public:
     static constexpr float kDefaultZ = -65536;
     static constexpr int kDefaultOrder = -1;
 
-    MapObject();
+    /// What the object's update does while it is out of the scene: something, or nothing, in which case the
+    /// object pass leaves it out until it is back.
+    enum class OutOfScene { Updates, Rests };
+
+    explicit MapObject(OutOfScene outOfScene = OutOfScene::Updates);
     ~MapObject() override;
 
     /// Null for a null frame.
@@ -64,6 +68,7 @@ public:
     /// The map's registry is the caller's business.
     virtual void destroy();
     bool isAttached() const { return parent() != nullptr; }
+    bool restsOutOfScene() const { return outOfScene_ == OutOfScene::Rests; }
 
     /// Asks for the skeleton `resource` (a path without extension). It is built, and `onLoaded` called, each time the
     /// object comes into view.
@@ -98,6 +103,8 @@ public:
 
 protected:
     void draw(Canvas& canvas) override;
+    void onEnter() override;
+    void onExit() override;
 
     /// Runs `work` on the main thread once the workers are done, or at once outside their pass. It is dropped if the
     /// object has been destroyed by then.
@@ -143,6 +150,7 @@ protected:
 private:
     std::function<void()> onSpineLoaded_;
     bool destroyed_ = false;
+    OutOfScene outOfScene_;
 };
 
 }  // namespace kyv

@@ -51,6 +51,29 @@ TEST_F(ObjectPassTest, EachObjectIsUpdatedOnceAndWhatItPutsOffRunsInOrderOfRegis
     EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 0.5f; }));
 }
 
+TEST_F(ObjectPassTest, ARestingObjectIsPassedOverUntilItWakes) {
+    const std::vector<Ref<Probe>> probes = addProbes(3);
+    pass.setResting(*probes[1], true);
+    pass.run(1);
+    EXPECT_EQ(probes[0]->elapsed, 1);
+    EXPECT_EQ(probes[1]->elapsed, 0);
+
+    probes[0]->onUpdate = [&] { pass.setResting(*probes[2], true); };
+    pass.run(1);
+    EXPECT_EQ(probes[2]->elapsed, 2) << "a change on a worker holds from the next pass";
+    pass.run(1);
+    EXPECT_EQ(probes[2]->elapsed, 2);
+
+    pass.setResting(*probes[1], false);
+    pass.remove(*probes[2]);
+    pass.add(*probes[2]);
+    probes[0]->onUpdate = nullptr;
+    pass.run(1);
+    EXPECT_EQ(probes[1]->elapsed, 1);
+    EXPECT_EQ(probes[2]->elapsed, 3) << "a removal forgets the rest";
+    EXPECT_FALSE(pass.isResting(*probes[2]));
+}
+
 TEST_F(ObjectPassTest, SlowObjectsDoNotWaitForEachOther) {
     std::latch allInside(3);
     const std::vector<Ref<Probe>> probes = addProbes(3);

@@ -11,6 +11,7 @@ public:
 
     /// The tuft joins the update set by itself.
     static Ref<Grass> create();
+    Grass() : MapObject(OutOfScene::Rests) {}
     void update(float dt) override;
 
     using MapObject::setSize;

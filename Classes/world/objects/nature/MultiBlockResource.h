@@ -11,6 +11,8 @@ class MultiBlockResource : public MapObject {
 public:
     enum class State { Whole, Hurt, Broken, Crumbling, Gone };
 
+    MultiBlockResource() : MapObject(OutOfScene::Rests) {}
+
     /// Builds the picture, once the cell and the fields below are set.
     virtual void initState() = 0;
     /// Whether the avatar's body at (x, y) touches it. True without a collision box.

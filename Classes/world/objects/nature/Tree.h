@@ -20,6 +20,7 @@ public:
     static void loadJson(const Json& table);
 
     static Ref<Tree> create() { return make<Tree>(); }
+    Tree() : MapObject(OutOfScene::Rests) {}
     void update(float dt) override;
     void updateBoundary() override;
 

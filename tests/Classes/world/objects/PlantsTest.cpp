@@ -115,6 +115,29 @@ TEST_F(MapObjects, RocksAndGrassGoWhenTheServerSaysSo) {
     EXPECT_FALSE(grass);
 }
 
+TEST_F(MapObjects, PlantsOutOfTheSceneRestInTheObjectPassAndWakeWithIt) {
+    const ObjectPass& objects = game().objectPass();
+    const Weak<Grass> near = map->plantGrass(2, 2, 1, 0, true);
+    const Weak<Grass> far = map->plantGrass(20, 20, 2, 0, true);
+    const Weak<Rock> rock = dynamic_cast<Rock*>(map->spawnMultiBlockResource(22, 2, 0, 1, 1, 3, 29001, 0, true, 3));
+    map->getMapBlock(21, 21)->tileType = TileType::Farmland;
+    const Weak<Crop> crop = map->plantCrop(21, 21, kCarrot, nullptr, GameMap::kNewId);
+    window = {0, 1000, 0, 1000};
+    step();
+    EXPECT_FALSE(objects.isResting(*near));
+    EXPECT_TRUE(objects.isResting(*far));
+    EXPECT_TRUE(objects.isResting(*rock));
+    EXPECT_FALSE(objects.isResting(*crop)) << "a crop grows out of view";
+
+    far->deathPending = true;
+    step();
+    EXPECT_EQ(far->grassState, Grass::State::Idle) << "its end waits until it is seen";
+    window = {0, 4000, 0, 4000};
+    step(2);
+    EXPECT_FALSE(objects.isResting(*rock));
+    EXPECT_EQ(far->grassState, Grass::State::Crumbling);
+}
+
 TEST_F(MapObjects, ACropNeedsWaterForEachStageAndRainGivesIt) {
     const auto wetPatches = [&] { return map->objectsOf(MapObjectKind::Prop).size(); };
     map->getMapBlock(2, 2)->tileType = TileType::Farmland;
