@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Layers.h"
@@ -386,6 +388,8 @@ public:
     static void publishPortals();
     /// A search holds the lock while it reads this.
     const std::vector<MoverFootprint>& publishedMovers() const { return movers_; }
+    /// Whether `box` meets the published footprint of a mover other than `pathfindingId`. For the object pass.
+    bool moverMeets(const Rect& box, int pathfindingId) const;
 
     // State that the controller, the handlers and the views share. Main thread.
 
@@ -467,7 +471,12 @@ private:
     bool isBuildingOn(int col, int row, int itemId) const;
     void addMinePortal(int col, int row, int type);
 
+    /// Under the path lock.
     std::vector<FlowBlock>& heatMapOf(int id);
+    int heatAt(int id, int col, int row) const;
+    /// A search that stays on this map, worked out on a copy of the grid.
+    void searchOnCopy(int id, const WaveRequest& request);
+    static void logSearchTimes(std::int64_t started, std::int64_t spread);
     void continueThroughPortal(int id, int portalId, int distance, const WaveRequest& request) const;
     MapCell portalCellBeside(MapCell exit) const;
     void recordRoute(const WaveRequest& request);
@@ -487,10 +496,16 @@ private:
     Ref<Node> guideSprite_;
     bool airAnimalsDealt_ = false;
 
-    std::map<int, std::vector<FlowBlock>> heatMaps_;
+    /// Guards the heat maps and `pathPlayerCell_`, and is taken after the map's lock by whatever writes them. So the
+    /// movers that read their ways wait only for a wave's result to be handed over, not for a search to copy the grid.
+    mutable std::shared_mutex pathMutex_;
+    std::unordered_map<int, std::vector<FlowBlock>> heatMaps_;
+    std::uint64_t gridGeneration_ = 0;  ///< Counts the grids, so that a search knows whether its own is still there.
+    MapCell pathPlayerCell_{-1, -1};    ///< The avatar's cell, when the last wave found a mover on it.
     std::vector<MoverFootprint> movers_;
-    MapCell playerCell_{-1, -1};      ///< As published; outside the map while the avatar is elsewhere.
-    MapCell pathPlayerCell_{-1, -1};  ///< The avatar's cell, when the last wave found a mover on it.
+    std::vector<MoverFootprint> moversByLeft_;  ///< The same by the left edge of their boxes.
+    float widestMover_ = 0;
+    MapCell playerCell_{-1, -1};  ///< As published; outside the map while the avatar is elsewhere.
 };
 
 }  // namespace kyv

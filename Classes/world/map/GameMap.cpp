@@ -86,6 +86,8 @@ void GameMap::eradicate() {
 
 void GameMap::setGridSize(int columns, int rows) {
     const auto held = lock();
+    const std::unique_lock path(pathMutex_);
+    ++gridGeneration_;
     width = std::clamp(columns, 0, kMaxSide);
     height = std::clamp(rows, 0, kMaxSide);
     const std::size_t cells = static_cast<std::size_t>(width) * height;
@@ -95,6 +97,7 @@ void GameMap::setGridSize(int columns, int rows) {
     mineCells_ = {};
     heatMaps_.clear();
     movers_.clear();
+    moversByLeft_.clear();
     culling_->resize(width * kTileSize, height * kTileSize);
     for (const Ref<TileLayer>& tiles : terrain_) {
         tiles->reset(width, height);

@@ -1,7 +1,5 @@
 #include "world/objects/AutoMover.h"
 
-#include <set>
-
 #include "actors/player/Player.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
@@ -60,23 +58,30 @@ struct Wanderer {
     MapCell home;
     int radius;
 
+    /// The open cells around home, row by row, that neither the mover nor an NPC stands on.
     std::vector<MapCell> candidates() const {
-        const auto lock = map->lock();
-        std::set<MapCell> taken{cell};
-        for (const MoverFootprint& mover : map->publishedMovers()) {
-            if (mover.isNpc) {
-                taken.insert(mover.cell);
+        std::vector<MapCell> taken{cell};
+        std::vector<MapCell> open;
+        {
+            // Other movers wait for this lock, so it covers no more than the reading.
+            const auto lock = map->lock();
+            for (const MoverFootprint& mover : map->publishedMovers()) {
+                if (mover.isNpc) {
+                    taken.push_back(mover.cell);
+                }
             }
-        }
-        std::vector<MapCell> free;
-        for (int row = std::max(home.row - radius, 0); row <= std::min(home.row + radius, map->height - 1); ++row) {
-            for (int col = std::max(home.col - radius, 0); col <= std::min(home.col + radius, map->width - 1); ++col) {
-                if (!map->getMapBlock(col, row)->blocked && !taken.contains({col, row})) {
-                    free.push_back({col, row});
+            const int lastCol = std::min(home.col + radius, map->width - 1);
+            for (int row = std::max(home.row - radius, 0); row <= std::min(home.row + radius, map->height - 1); ++row) {
+                for (int col = std::max(home.col - radius, 0); col <= lastCol; ++col) {
+                    if (!map->getMapBlock(col, row)->blocked) {
+                        open.push_back({col, row});
+                    }
                 }
             }
         }
-        return free;
+        std::ranges::sort(taken);
+        std::erase_if(open, [&](MapCell free) { return std::ranges::binary_search(taken, free); });
+        return open;
     }
 
     /// The first direction of the way to one of `targets`, which is left in the mover's flow field.
@@ -310,13 +315,7 @@ bool AutoMover::tryMove() const {
         ahead.intersects(squareAround(player->pos, kPlayerBodySide))) {
         return false;
     }
-    const int self = getPathfindingId();
-    for (const MoverFootprint& other : parentMap->publishedMovers()) {
-        if (other.pathfindingId != self && ahead.intersects(other.rect)) {
-            return false;
-        }
-    }
-    return true;
+    return !parentMap->moverMeets(ahead, getPathfindingId());
 }
 
 void AutoMover::move() {

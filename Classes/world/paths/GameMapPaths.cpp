@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 
 #include "actors/cutscenes/MovieShowMgr.h"
@@ -85,6 +88,18 @@ bool walksThroughObstacles(int id) {
            (id == kPlayerPathfindingId && MovieShowMgr::getInstance()->getCurShowId() != 0);
 }
 
+/// How a wave of `id` on map `mapId` goes, short of portals.
+WaveRules rulesFor(int id, const WaveRequest& request, int mapId, std::span<const MapCell> occupied) {
+    WaveRules rules;
+    rules.weighted = id == kPlayerPathfindingId && !request.noRoadCost;
+    rules.throughObstacles = walksThroughObstacles(id);
+    rules.occupied = occupied;
+    if (request.stopAtStart && request.startMapId == mapId) {
+        rules.stopAt = request.start;
+    }
+    return rules;
+}
+
 }  // namespace
 
 void GameMap::publishMovers() {
@@ -103,6 +118,29 @@ void GameMap::publishMovers() {
     }
     const Player* player = Player::instance;
     playerCell_ = player && player->currentMap.get() == this ? reach::cellAt(player->pos) : MapCell{-1, -1};
+
+    // A box whose left edge is not a number meets nothing.
+    moversByLeft_.clear();
+    std::ranges::copy_if(movers_, std::back_inserter(moversByLeft_),
+                         [](const MoverFootprint& mover) { return !std::isnan(mover.rect.x); });
+    std::ranges::sort(moversByLeft_, {}, [](const MoverFootprint& mover) { return mover.rect.x; });
+    widestMover_ = 0;
+    for (const MoverFootprint& mover : movers_) {
+        widestMover_ = std::max(widestMover_, mover.rect.width);
+    }
+}
+
+bool GameMap::moverMeets(const Rect& box, int pathfindingId) const {
+    // Only a box that starts no further left than this can reach the given one; a pixel more allows for rounding.
+    const float leftmost = box.x - widestMover_ - 1;
+    auto mover = std::ranges::lower_bound(moversByLeft_, leftmost, {},
+                                          [](const MoverFootprint& footprint) { return footprint.rect.x; });
+    for (; mover != moversByLeft_.end() && mover->rect.x <= box.maxX(); ++mover) {
+        if (mover->pathfindingId != pathfindingId && box.intersects(mover->rect)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameMap::publishPortals() {
@@ -116,32 +154,88 @@ void GameMap::publishPortals() {
 
 void GameMap::targetToBlock(int id, int col, int row, bool diag, bool allMaps, bool stopAtStart, int startMapId,
                             int startCol, int startRow, bool noRoadCost) {
-    if (allMaps && std::this_thread::get_id() == mainThread_) {
+    const WaveRequest request{{col, row},           0,         -1, diag, allMaps, stopAtStart, startMapId,
+                              {startCol, startRow}, noRoadCost};
+    if (!allMaps) {
+        return searchOnCopy(id, request);
+    }
+    if (std::this_thread::get_id() == mainThread_) {
         publishPortals();
     }
-    // On one map a search is a single step, which no reader sees half done. Across maps it holds one lock at a time.
-    auto held = lock();
-    pathPlayerCell_ = {-1, -1};
+    // Across maps a search holds one lock at a time.
+    {
+        const auto held = lock();
+        const std::unique_lock path(pathMutex_);
+        pathPlayerCell_ = {-1, -1};
+    }
     clearHeat(id);
-    if (allMaps) {
-        held.unlock();
-        const std::shared_ptr<const Atlas> atlas = SearchBook::shared().atlas();
-        for (const auto& [otherId, other] : atlas->maps) {
-            if (GameMap* map = other) {
-                map->clearHeat(id);
-            }
+    const std::shared_ptr<const Atlas> atlas = SearchBook::shared().atlas();
+    for (const auto& [otherId, other] : atlas->maps) {
+        if (GameMap* map = other) {
+            map->clearHeat(id);
         }
     }
     clearHeatMapGenerated(id);
 
     const std::int64_t started = currentTimeMicros();
-    generateHeatMap(id, col, row, 0, -1, diag, allMaps, stopAtStart, startMapId, startCol, startRow, noRoadCost);
+    generateHeatMap(id, request);
     const std::int64_t spread = currentTimeMicros();
     generateVectorMap(id, diag);
     if (id == kPlayerPathfindingId) {
-        const std::int64_t ended = currentTimeMicros();
-        log::info("HEAT:{}us VEC:{}us TOTAL:{}us.", spread - started, ended - spread, ended - started);
+        logSearchTimes(started, spread);
     }
+}
+
+void GameMap::searchOnCopy(int id, const WaveRequest& request) {
+    // The lock is held only to copy what the wave reads and to hand over its result, so that the movers that follow
+    // their ways meanwhile need not wait for it. No reader sees the search half done.
+    std::vector<MapCell> occupied;
+    MapCell covered{-1, -1};
+    WaveRules rules;
+    std::vector<std::uint16_t> costs;
+    int columns = 0;
+    int rows = 0;
+    std::uint64_t generation = 0;
+    {
+        const auto held = lock();
+        clearHeatMapGenerated(id);
+        SearchBook::shared().setEntered(id, mapId, true);
+        occupied = cellsOfOthers(movers_, id);
+        if (isInside(playerCell_.col, playerCell_.row) && std::erase(occupied, playerCell_) > 0) {
+            covered = playerCell_;
+        }
+        rules = rulesFor(id, request, mapId, occupied);
+        costs = entryCosts({width, height, blocks_, lockCounts_}, rules);
+        columns = width;
+        rows = height;
+        generation = gridGeneration_;
+    }
+
+    const std::int64_t started = currentTimeMicros();
+    std::vector<FlowBlock> heat(costs.size(), FlowBlock{.distance = kNoPath});
+    if (!spreadWave({columns, rows, {}, {}}, costs, heat, request.cell, request.startDistance, rules)) {
+        covered = {-1, -1};
+    }
+    const std::int64_t spread = currentTimeMicros();
+    pointDownhill(columns, rows, heat, request.diag, covered);
+
+    {
+        const auto held = lock();
+        const std::unique_lock path(pathMutex_);
+        // A grid that was replaced meanwhile has dropped its heat maps, and this one does not belong to it.
+        if (generation == gridGeneration_) {
+            heatMapOf(id).swap(heat);
+            pathPlayerCell_ = covered;
+        }
+    }
+    if (id == kPlayerPathfindingId) {
+        logSearchTimes(started, spread);
+    }
+}
+
+void GameMap::logSearchTimes(std::int64_t started, std::int64_t spread) {
+    const std::int64_t ended = currentTimeMicros();
+    log::info("HEAT:{}us VEC:{}us TOTAL:{}us.", spread - started, ended - spread, ended - started);
 }
 
 void GameMap::generateHeatMap(int id, int col, int row, int startDistance, int fromMapId, bool diag, bool allMaps,
@@ -163,22 +257,19 @@ void GameMap::generateHeatMap(int id, const WaveRequest& request) {
     }
     SearchBook::shared().setEntered(id, mapId, true);
     auto held = lock();
+    std::unique_lock path(pathMutex_);
 
     std::vector<MapCell> occupied = cellsOfOthers(movers_, id);
     const bool playerIsCovered = isInside(playerCell_.col, playerCell_.row) && std::erase(occupied, playerCell_) > 0;
 
-    WaveRules rules;
-    rules.weighted = id == kPlayerPathfindingId && !request.noRoadCost;
-    rules.throughObstacles = walksThroughObstacles(id);
-    rules.occupied = occupied;
-    if (request.stopAtStart && request.startMapId == mapId) {
-        rules.stopAt = request.start;
-    }
+    WaveRules rules = rulesFor(id, request, mapId, occupied);
     if (request.allMaps) {
         rules.onPortal = [&](int portalId, int distance) {
+            path.unlock();
             held.unlock();
             continueThroughPortal(id, portalId, distance, request);
             held.lock();
+            path.lock();
         };
     }
     if (!spreadWave({width, height, blocks_, lockCounts_}, heatMapOf(id), request.cell, request.startDistance, rules)) {
@@ -237,7 +328,7 @@ void GameMap::recordRoute(const WaveRequest& request) {
     if (route.routeReplaying || route.routeSearchMapId != mapId) {
         return;
     }
-    const int heat = getHeatValue(kPlayerPathfindingId, route.routeSearchCell.col, route.routeSearchCell.row);
+    const int heat = heatAt(kPlayerPathfindingId, route.routeSearchCell.col, route.routeSearchCell.row);
     if (heat != kNoPath && (!route.routeFound || heat < route.routeBestHeat)) {
         route.routeFound = true;
         route.routeBestHeat = heat;
@@ -250,11 +341,13 @@ void GameMap::recordRoute(const WaveRequest& request) {
 
 void GameMap::generateVectorMap(int id, bool diag) {
     const auto held = lock();
+    const std::unique_lock path(pathMutex_);
     pointDownhill(width, height, heatMapOf(id), diag, pathPlayerCell_);
 }
 
 void GameMap::clearHeat(int id) {
     const auto held = lock();
+    const std::unique_lock path(pathMutex_);
     for (FlowBlock& cell : heatMapOf(id)) {
         cell.distance = kNoPath;
     }
@@ -263,14 +356,18 @@ void GameMap::clearHeat(int id) {
 void GameMap::clearHeatMapGenerated(int id) { SearchBook::shared().forgetEntered(id); }
 
 Vec2 GameMap::getPathVector(int id, int col, int row) const {
-    const auto held = lock();
+    const std::shared_lock path(pathMutex_);
     const auto heat = heatMaps_.find(id);
     return heat != heatMaps_.end() && isInside(col, row) ? flowIndex[heat->second[indexOf(col, row)].direction]
                                                          : Vec2{};
 }
 
 int GameMap::getHeatValue(int id, int col, int row) const {
-    const auto held = lock();
+    const std::shared_lock path(pathMutex_);
+    return heatAt(id, col, row);
+}
+
+int GameMap::heatAt(int id, int col, int row) const {
     if (!isInside(col, row)) {
         return kNoPath;
     }

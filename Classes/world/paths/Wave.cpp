@@ -82,7 +82,13 @@ bool isInside(const WaveGrid& grid, MapCell cell) {
     return cell.col >= 0 && cell.row >= 0 && cell.col < grid.width && cell.row < grid.height;
 }
 
-/// What entering each cell costs. A step into an obstacle costs `kNoPath`, so it is never the shorter way.
+bool canStart(const WaveGrid& grid, std::span<const FlowBlock> heat, MapCell origin, int startDistance) {
+    return isInside(grid, origin) && startDistance >= 0 &&
+           static_cast<int>(heat[origin.row * grid.width + origin.col].distance) >= startDistance;
+}
+
+}  // namespace
+
 std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rules) {
     std::vector<std::uint16_t> costs(grid.blocks.size());
     const bool weighted = rules.weighted;
@@ -102,23 +108,25 @@ std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rul
     return costs;
 }
 
-}  // namespace
-
 int stepCost(const MAPBLOCK& block) {
     return roadCostMap[block.roadType] + flowCostMap[static_cast<std::uint8_t>(block.tileType)];
 }
 
 bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin, int startDistance,
                 const WaveRules& rules) {
+    return canStart(grid, heat, origin, startDistance) &&
+           spreadWave(grid, entryCosts(grid, rules), heat, origin, startDistance, rules);
+}
+
+bool spreadWave(const WaveGrid& grid, std::span<const std::uint16_t> costTable, std::span<FlowBlock> heat,
+                MapCell origin, int startDistance, const WaveRules& rules) {
     const int width = grid.width;
     const int height = grid.height;
-    if (!isInside(grid, origin) || startDistance < 0 ||
-        heat[origin.row * width + origin.col].distance < startDistance) {
+    if (!canStart(grid, heat, origin, startDistance)) {
         return false;
     }
     heat[origin.row * width + origin.col].distance = startDistance;
 
-    const std::vector<std::uint16_t> costTable = entryCosts(grid, rules);
     const std::uint16_t* const costs = costTable.data();
     const MapCell stop = rules.stopAt.value_or(MapCell{-1, -1});
     const bool followsPortals = static_cast<bool>(rules.onPortal);

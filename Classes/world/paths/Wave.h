@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "world/MapBlock.h"
 #include "world/paths/Flow.h"
@@ -31,11 +32,18 @@ struct WaveRules {
 /// What entering the cell costs the player: 20 on plain ground, 11 on the best road.
 int stepCost(const MAPBLOCK& block);
 
+/// What entering each cell of `grid` costs under `rules`. A step into an obstacle costs `kNoPath`, so it is never
+/// the shorter way.
+std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rules);
+
 /// Lowers the distances in `heat` to those from `origin`, which counts as `startDistance`. Cells are settled by
 /// distance, and equal ones in the order that they were reached. False, with nothing changed, when `origin` lies
 /// outside the grid or is nearer already.
 bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin, int startDistance,
                 const WaveRules& rules);
+/// The same with the `entryCosts` worked out before. Only a wave that hears of portals reads `grid`'s cells.
+bool spreadWave(const WaveGrid& grid, std::span<const std::uint16_t> costs, std::span<FlowBlock> heat, MapCell origin,
+                int startDistance, const WaveRules& rules);
 
 /// Points each reachable cell at its nearest neighbour. With `diagonals` that may be a corner, except beside an
 /// unreachable cell and on `straightOnly`.

@@ -1,3 +1,4 @@
+#include <limits>
 #include <list>
 
 #include "actors/player/Player.h"
@@ -274,6 +275,36 @@ TEST_F(WaveTest, TheShortestWayIntoTheAvatarsMapIsRecorded) {
     EXPECT_EQ(std::tuple(route.routeFound, route.routeBestHeat, route.routeBestMapId), std::tuple(true, 6, 2));
     EXPECT_EQ(route.routeBestWave.cell, (MapCell{19, 0}));
     EXPECT_EQ(home.getPathVector(1, 17, 0), Vec2(1, 0));
+}
+
+TEST_F(WaveTest, AMoverMeetsWhatEveryPublishedFootprintWouldTell) {
+    GameMap& map = addMap(1, 12, 12);
+    std::vector<Ref<Walker>> walkers;
+    for (int id = 1; id <= 40; ++id) {
+        const Ref<Walker>& walker = walkers.emplace_back(make<Walker>());
+        walker->setId(id);
+        walker->setParentMap(&map);
+        walker->setPos({random_.below(12 * kTileSize), random_.below(12 * kTileSize)}, true);
+        // Some boxes are empty or turned inside out, which meet only what reaches over their corner.
+        walker->collisionRect = {walker->getPos(), Size(random_.between(-100, 300), random_.between(-100, 300))};
+        map.registerObject(MapObjectKind::Animal, id, walker);
+    }
+    // And one stands nowhere, which meets nothing.
+    walkers[7]->collisionRect.x = std::numeric_limits<float>::quiet_NaN();
+    map.publishMovers();
+    int met = 0;
+    for (int count = 0; count < 2'000; ++count) {
+        const Rect box{random_.below(12 * kTileSize), random_.below(12 * kTileSize), random_.between(-100, 200),
+                       random_.between(-100, 200)};
+        const int self = makePathfindingId(MoverClass::Animal, random_.between(1, 40));
+        const bool any = std::ranges::any_of(map.publishedMovers(), [&](const MoverFootprint& mover) {
+            return mover.pathfindingId != self && box.intersects(mover.rect);
+        });
+        ASSERT_EQ(map.moverMeets(box, self), any) << count;
+        met += any;
+    }
+    EXPECT_GT(met, 200);
+    EXPECT_LT(met, 1'800);
 }
 
 TEST_F(WaveTest, TheAvatarsCellIsNeverOccupiedButCutsNoCorners) {
