@@ -69,6 +69,8 @@ void Crop::destroy() {
 }
 
 void Crop::update(float dt) {
+    // The stages lie apart from the crop: they arrive while the rest is read.
+    __builtin_prefetch(thresholds.data());
     if (harvesting) {
         harvestTimer -= dt;
         harvesting = harvestTimer > 0;

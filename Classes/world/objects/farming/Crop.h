@@ -42,19 +42,23 @@ public:
     void setCardEffect(const CharacterCard* card);
     void birdTrouble();
 
+    // What each frame reads comes first, beside the growth.
     int itemId = 0;
-    CropData cropData;
     bool pendingWater = false;  ///< The server has confirmed a watering whose animation is still playing.
     bool harvesting = false;    ///< The request is out.
     float harvestTimer = 0;
 
 private:
+    bool swinging_ = false;
+    int wetOverlayId_ = 0;
+
+public:
+    CropData cropData;
+
+private:
     void showStage();
     void showWetGround();
     bool isBesideWaterwheel() const;
-
-    int wetOverlayId_ = 0;
-    bool swinging_ = false;
 };
 
 }  // namespace kyv

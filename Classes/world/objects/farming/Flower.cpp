@@ -26,6 +26,8 @@ void Flower::setData(int seedItemId) {
 }
 
 void Flower::update(float /*dt*/) {
+    // The stages lie apart from the flower.
+    __builtin_prefetch(thresholds.data());
     if (!isMaxStage()) {
         grow();
     }
