@@ -6,6 +6,8 @@ namespace {
 // Chunks keep the shared counter cold, and stay small enough that a few slow objects hold nobody up.
 constexpr std::size_t kChunksPerWorker = 16;
 constexpr std::size_t kLargestChunk = 128;
+// The walk asks for the memory of the objects this far ahead, so that it arrives while the nearer ones update.
+constexpr std::size_t kLookAhead = 8;
 
 }  // namespace
 
@@ -147,7 +149,13 @@ void ObjectPass::updateShare(Worker& worker) {
     std::size_t dead = 0;
     for (std::size_t first = 0; (first = nextEntry_.fetch_add(chunkSize_, std::memory_order_relaxed)) < count;) {
         const std::size_t end = std::min(first + chunkSize_, count);
+        for (std::size_t ahead = first; ahead < std::min(first + kLookAhead, end); ++ahead) {
+            entries_[ahead].prefetch();
+        }
         for (worker.currentEntry = first; worker.currentEntry < end; ++worker.currentEntry) {
+            if (const std::size_t ahead = worker.currentEntry + kLookAhead; ahead < end) {
+                entries_[ahead].prefetch();
+            }
             const Entry& entry = entries_[worker.currentEntry];
             if (entry.resting) {
                 continue;

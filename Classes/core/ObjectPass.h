@@ -48,6 +48,12 @@ private:
         const Node* key = nullptr;  ///< Null once removed.
         Weak<Node> object;
         bool resting = false;
+
+        void prefetch() const {
+            if (!resting) {
+                object.prefetch();
+            }
+        }
     };
     struct Deferred {
         std::size_t entry;

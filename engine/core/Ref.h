@@ -124,6 +124,11 @@ public:
     void reset() { *this = Weak(); }
     /// True once the object is destroyed, or when there never was one. Until then it may find a new owner.
     bool gone() const { return !life_ || life_->owners.load(std::memory_order_acquire) < 0; }
+    /// Has the processor fetch what `get` and a call on the object read first, ahead of a use that is soon to come.
+    void prefetch() const {
+        __builtin_prefetch(pointer_);
+        __builtin_prefetch(life_.get());
+    }
 
 private:
     Weak(T* pointer, const Object* object) : pointer_(pointer), life_(object ? object->life_ : nullptr) {}
