@@ -113,7 +113,10 @@ void ObjectPass::run(float dt) {
         std::unique_lock lock(signalMutex_);
         frameTime_ = dt;
         chunkSize_ = std::clamp<std::size_t>(entries_.size() / (workers_.size() * kChunksPerWorker), 1, kLargestChunk);
-        nextEntry_ = 0;
+        for (std::size_t index = 0; index < workers_.size(); ++index) {
+            workers_[index].nextOwn = entries_.size() * index / workers_.size();
+            workers_[index].ownEnd = entries_.size() * (index + 1) / workers_.size();
+        }
         deadEntries_ = 0;
         busyWorkers_ = workers_.size();
         ++passNumber_;
@@ -145,10 +148,19 @@ void ObjectPass::work(Worker& worker) {
 }
 
 void ObjectPass::updateShare(Worker& worker) {
-    const std::size_t count = entries_.size();
+    const std::size_t own = static_cast<std::size_t>(&worker - workers_.data());
     std::size_t dead = 0;
-    for (std::size_t first = 0; (first = nextEntry_.fetch_add(chunkSize_, std::memory_order_relaxed)) < count;) {
-        const std::size_t end = std::min(first + chunkSize_, count);
+    for (std::size_t step = 0; step < workers_.size(); ++step) {
+        dead += updateRange(worker, workers_[(own + step) % workers_.size()]);
+    }
+    deadEntries_ += dead;
+}
+
+std::size_t ObjectPass::updateRange(Worker& worker, Worker& range) {
+    std::size_t dead = 0;
+    for (std::size_t first = 0;
+         (first = range.nextOwn.fetch_add(chunkSize_, std::memory_order_relaxed)) < range.ownEnd;) {
+        const std::size_t end = std::min(first + chunkSize_, range.ownEnd);
         for (std::size_t ahead = first; ahead < std::min(first + kLookAhead, end); ++ahead) {
             entries_[ahead].prefetch();
         }
@@ -167,7 +179,7 @@ void ObjectPass::updateShare(Worker& worker) {
             }
         }
     }
-    deadEntries_ += dead;
+    return dead;
 }
 
 void ObjectPass::compact() {

@@ -61,6 +61,10 @@ private:
     };
     /// Each on a cache line of its own.
     struct alignas(64) Worker {
+        /// The entries that the worker takes first, so that each pass finds them in its cache. The others take
+        /// what it has not reached when they are done with theirs.
+        std::atomic<std::size_t> nextOwn = 0;
+        std::size_t ownEnd = 0;
         std::size_t currentEntry = 0;
         std::vector<Deferred> deferred;
         std::thread thread;
@@ -68,6 +72,8 @@ private:
 
     void work(Worker& worker);
     void updateShare(Worker& worker);
+    /// Updates the entries of `range` that nobody has taken yet. Returns how many had gone.
+    std::size_t updateRange(Worker& worker, Worker& range);
     void compact();
     void runDeferred();
 
@@ -88,7 +94,6 @@ private:
     bool stopping_ = false;
     float frameTime_ = 0;
     std::size_t chunkSize_ = 1;
-    std::atomic<std::size_t> nextEntry_ = 0;
 };
 
 }  // namespace kyv
