@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <latch>
+#include <numeric>
+#include <thread>
 
 namespace kyv {
 namespace {
@@ -49,6 +53,63 @@ TEST_F(ObjectPassTest, EachObjectIsUpdatedOnceAndWhatItPutsOffRunsInOrderOfRegis
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 0.5f; }));
+}
+
+TEST_F(ObjectPassTest, FewerEntriesThanWorkersAreEachUpdatedOnceInTheOrderOfTheirActions) {
+    for (const int count : {1, 2, 3, 4, 5, 7}) {
+        ObjectPass fresh{3};
+        std::vector<Ref<Probe>> probes;
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i) {
+            fresh.add(*probes.emplace_back(make<Probe>()));
+            probes.back()->onUpdate = [&, i] { fresh.afterPass([&, i] { order.push_back(i); }); };
+        }
+        fresh.run(1);
+        fresh.run(1);
+
+        std::vector<int> once(static_cast<std::size_t>(count));
+        std::iota(once.begin(), once.end(), 0);
+        std::vector<int> expected = once;
+        expected.insert(expected.end(), once.begin(), once.end());
+        EXPECT_EQ(order, expected) << count << " entries";
+        EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 2; }))
+            << count << " entries";
+    }
+}
+
+TEST_F(ObjectPassTest, TheOthersTakeOverTheRestOfAWorkersThirdWhileItsFirstObjectIsSlow) {
+    // The first object waits for the second half of its worker's third and everything after it. Its own worker is
+    // held up meanwhile, so only the other workers can get those done.
+    constexpr int kCount = 3000;
+    constexpr int kAwaitedFrom = 500;
+    const std::vector<Ref<Probe>> probes = addProbes(kCount);
+    std::atomic<int> awaitedDone = 0;
+    bool othersTookOver = false;
+    std::vector<int> order;
+    for (int i = 0; i < kCount; ++i) {
+        probes[i]->onUpdate = [&, i] {
+            pass.afterPass([&, i] { order.push_back(i); });
+            if (i >= kAwaitedFrom) {
+                ++awaitedDone;
+            } else if (i == 0) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (awaitedDone < kCount - kAwaitedFrom && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::yield();
+                }
+                othersTookOver = awaitedDone == kCount - kAwaitedFrom;
+                pass.afterPass([&] { order.push_back(-1); });
+            }
+        };
+    }
+    pass.run(1);
+
+    EXPECT_TRUE(othersTookOver);
+    std::vector<int> expected(kCount + 1);
+    std::iota(expected.begin() + 1, expected.end(), 0);
+    expected[0] = 0;
+    expected[1] = -1;
+    EXPECT_EQ(order, expected) << "what one object puts off keeps its order, and the objects keep theirs";
+    EXPECT_TRUE(std::ranges::all_of(probes, [](const Probe* probe) { return probe->elapsed == 1; }));
 }
 
 TEST_F(ObjectPassTest, ARestingObjectIsPassedOverUntilItWakes) {
