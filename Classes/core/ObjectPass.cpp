@@ -3,7 +3,7 @@
 namespace kyv {
 namespace {
 
-// Chunks keep the shared counter cold, and stay small enough that a few slow objects hold nobody up.
+// Chunks keep the counters of the thirds cold, and stay small enough that a few slow objects hold nobody up.
 constexpr std::size_t kChunksPerWorker = 16;
 constexpr std::size_t kLargestChunk = 128;
 // The walk asks for the memory of the objects this far ahead, so that it arrives while the nearer ones update.
