@@ -65,7 +65,8 @@ private:
         /// what it has not reached when they are done with theirs.
         std::atomic<std::size_t> nextOwn = 0;
         std::size_t ownEnd = 0;
-        std::size_t currentEntry = 0;
+        /// Written for every entry, so apart from what the others read.
+        alignas(64) std::size_t currentEntry = 0;
         std::vector<Deferred> deferred;
         std::thread thread;
     };
