@@ -142,6 +142,73 @@ TEST_F(Journey, Walk) {
     EXPECT_THAT(server().refusals(), IsEmpty());
 }
 
+/// The avatar stands `offset` pixels beside the middle of its lane and walks on by the keys or by the stick, which
+/// leans a little further away from the middle. True when it reaches another map.
+bool walksThrough(Journey& journey, int facing, float offset, bool byStick) {
+    const Player& player = *Player::instance;
+    const GameMap* map = Journey::game().currentMap;
+    const bool vertical = facing % 2 == 0;
+    const auto across = [&] { return vertical ? player.pos.x : player.pos.y; };
+    const float wanted = across() + offset;
+    const Key sideways = vertical ? (offset > 0 ? Key::Right : Key::Left) : (offset > 0 ? Key::Down : Key::Up);
+    input::queueKey(sideways, true);
+    EXPECT_TRUE(
+        journey.waitUntil([&] { return std::abs(across() - wanted) < 5 || (offset > 0) == (across() > wanted); }));
+    input::queueKey(sideways, false);
+    journey.step();
+
+    const auto arrived = [&] { return Journey::game().currentMap.get() != map; };
+    const Vec2 ahead = reach::ahead(Vec2{}, facing, 1);
+    if (!byStick) {
+        constexpr std::array kArrowKeys{Key::Up, Key::Right, Key::Down, Key::Left};
+        input::queueKey(kArrowKeys[facing], true);
+        const bool made = journey.waitUntil(arrived, 120);
+        input::queueKey(kArrowKeys[facing], false);
+        return made;
+    }
+    // The stick's y grows upwards.
+    const Vec2 lean = vertical ? Vec2{offset > 0 ? 0.15f : -0.15f, 0} : Vec2{0, offset > 0 ? -0.15f : 0.15f};
+    const Vec2 push = (Vec2{ahead.x, -ahead.y} + lean) * 150;
+    const Vec2 stick = Journey::screenCenter(journey.showing("Image_yaogan"));
+    journey.touchDown(stick);
+    journey.touchMove(stick + push);
+    const bool made = journey.waitUntil(arrived, 120);
+    journey.touchUp(stick + push);
+    return made;
+}
+
+// A door lets the avatar in when it walks at it somewhere in the door's column, not only in the middle.
+TEST_F(Journey, TheKeysAndTheStickGoThroughADoorOffItsMiddle) {
+    enterFarm();
+    const MapCell outside{kHomeDoor.col, kHomeDoor.row + 1};
+    const MapCell inside{kHomeExit.col, kHomeExit.row - 1};
+    constexpr int kUp = 0;
+    constexpr int kDown = 2;
+    for (const bool byStick : {false, true}) {
+        for (const float offset : {-45.f, 45.f}) {
+            const std::string how = fmt::format("{} {:+}", byStick ? "stick" : "keys", offset);
+            walkTo(outside);
+            ASSERT_TRUE(walksThrough(*this, kUp, offset, byStick)) << "into the home by " << how;
+            ASSERT_TRUE(waitUntil([] { return !isOpen(UINAME::LoadingSwitch); }, 1200));
+            settle();
+            EXPECT_EQ(game().getCurrentMapId(), kFirstHomeMapId);
+
+            walkTo(inside);
+            ASSERT_TRUE(walksThrough(*this, kDown, offset, byStick)) << "out of the home by " << how;
+            ASSERT_TRUE(waitUntil([] { return !isOpen(UINAME::LoadingSwitch); }, 1200));
+            settle();
+            EXPECT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
+        }
+    }
+
+    // A wall without an opening still stops the avatar where it stands.
+    walkTo({kHomeDoor.col + 2, kHomeDoor.row + 1});
+    const Vec2 before = Player::instance->pos;
+    pressKey(Key::Up, 30);
+    EXPECT_EQ(Player::instance->pos.x, before.x);
+    EXPECT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
+}
+
 TEST_F(Journey, TheCompassLeadsAcrossMaps) {
     enterFarm();
     Player& player = *Player::instance;

@@ -350,6 +350,10 @@ private:
     // Walking (PlayerMovement.cpp)
     void move();
     Vec2 avoidMovers(Vec2 wanted);
+    /// `next`, or a step of at most `most` pixels across towards the middle of the lane that leads into an opening.
+    Vec2 slideIntoOpening(Vec2 next, float most) const;
+    /// Tests the corners that lead in `heading`.
+    bool checkMapCollision(Vec2 position, Vec2 heading) const;
     void moveToTarget();
     void steer(Vec2 flow, float frameTime);
     void arrive();

@@ -1,6 +1,7 @@
 // Walking: by direction, along the path field, and in step with the server.
 
 #include <cmath>
+#include <optional>
 
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Ground.h"
@@ -42,6 +43,16 @@ float withoutJitter(float step) { return std::abs(step) < kLeastStep ? 0 : step;
 float approach(float value, float goal, float most) { return value + std::clamp(goal - value, -most, most); }
 
 float degreesOf(Vec2 direction) { return std::atan2(direction.y, direction.x) * reach::kDegreesPerRadian; }
+
+/// The facing of a walk that leans more to one axis than to the other. A diagonal as the keys make it has none.
+std::optional<int> mainFacing(Vec2 direction) {
+    const float across = std::abs(direction.x);
+    const float down = std::abs(direction.y);
+    if (across == down) {
+        return std::nullopt;
+    }
+    return down > across ? (direction.y < 0 ? 0 : 2) : (direction.x > 0 ? 1 : 3);
+}
 
 void showPathMarker(bool show) {
     if (Sprite* marker = MainGame::instance->pathMarker) {
@@ -132,6 +143,9 @@ void Player::move() {
         const Vec2 across{next.x, pos.y};
         const Vec2 along{pos.x, next.y};
         next = !checkMapCollision(across) ? across : !checkMapCollision(along) ? along : pos;
+        if (state == MOVE) {
+            next = slideIntoOpening(next, step.length());
+        }
     }
     if (next == pos && state == MOVETOTARGET) {
         repath();
@@ -171,14 +185,36 @@ Vec2 Player::avoidMovers(Vec2 wanted) {
     return wanted;
 }
 
-bool Player::checkMapCollision(Vec2 position) const {
+// The keys and the stick seldom point at the middle of a door, and the box is nearly as wide as a cell: a walk held up
+// short of an opening in its own lane slides across towards the middle of the lane, as an auto-walk caught on a corner
+// makes for it, instead of stopping at the threshold or drifting along the wall.
+Vec2 Player::slideIntoOpening(Vec2 next, float most) const {
+    const std::optional<int> facing = mainFacing(moveDir);
+    if (!facing) {
+        return next;
+    }
+    const bool vertical = *facing % 2 == 0;
+    const MapCell lane = reach::cellAt(pos);
+    const bool advances = vertical ? next.y != pos.y : next.x != pos.x;
+    if (advances || !ground::isWalkable(*currentMap, reach::ahead(lane, *facing))) {
+        return next;
+    }
+    const Vec2 middle = reach::centreOf(lane);
+    const Vec2 slid =
+        vertical ? Vec2{approach(pos.x, middle.x, most), pos.y} : Vec2{pos.x, approach(pos.y, middle.y, most)};
+    return slid == pos || checkMapCollision(slid, slid - pos) ? next : slid;
+}
+
+bool Player::checkMapCollision(Vec2 position) const { return checkMapCollision(position, moveDir); }
+
+bool Player::checkMapCollision(Vec2 position, Vec2 heading) const {
     if (MovieShowMgr::getInstance()->getCurShowId() != 0) {
         return false;
     }
     const GameMap& map = *currentMap;
     for (const Vec2 corner :
          {Vec2{-kHalfBox, -kHalfBox}, {kHalfBox, -kHalfBox}, {-kHalfBox, kFeet}, {kHalfBox, kFeet}}) {
-        const bool leads = corner.x * moveDir.x > 0 || corner.y * moveDir.y > 0;
+        const bool leads = corner.x * heading.x > 0 || corner.y * heading.y > 0;
         if (!leads) {
             continue;
         }
