@@ -2,13 +2,11 @@
 
 #include <charconv>
 
-#include "actors/player/Player.h"
 #include "engine/io/Json.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/Fields.h"
-#include "foundation/Tables.h"
 #include "foundation/ui/Placing.h"
-#include "foundation/ui/UIViewMgr.h"
-#include "views/album/ItemIntroduceView.h"
 
 namespace kyv {
 namespace {
@@ -21,27 +19,6 @@ Color colorOf(const std::string& text) {
     unsigned rgb = 0;
     const bool valid = text.size() >= 7 && std::from_chars(&text[1], &text[7], rgb, 16).ptr == &text[7];
     return valid ? Color::hex(static_cast<int>(rgb)) : kBlack;
-}
-
-void introduce(int picturedItemId, int itemId) {
-    if (!contains(collectionTagItemList, picturedItemId)) {
-        return;
-    }
-    if (auto* view = UIViewMgr::getInstance()->showView<ItemIntroduceView>(UINAME::ItemIntroduce)) {
-        view->setData(itemId);
-    }
-}
-
-void perform(const Fields& action, int image) {
-    if (action.size() < 2) {
-        return;
-    }
-    if (action[0] == "showPanel") {
-        introduce(image, action.intAt(1));
-    } else if (action[0] == "move" && Player::instance) {
-        Player::instance->setCompassTarget(action.intAt(1));
-        UIViewMgr::getInstance()->hideView(UINAME::NewTask);
-    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 namespace kyv {
 
+class Fields;
+
 /// One line of text whose pieces can have a colour, a picture and a tap action. The mark-up is the pieces joined by
 /// "#", then "@", then a JSON array of their attributes. Main thread.
 class RichLabel : public ui::Widget {
@@ -19,6 +21,11 @@ public:
     float lineWidth = 0;
 
 private:
+    // What a tap on a piece or a picture does: the album's card of an item, or the compass. Defined with the views
+    // that it opens, in views/common/RichLabelActions.cpp.
+    static void perform(const Fields& action, int image);
+    static void introduce(int picturedItemId, int itemId);
+
     void build(const std::string& markup, int fontSize);
     ui::Widget& addPiece(const std::string& text, Color color, int fontSize);
     void addPicture(int image);

@@ -10,12 +10,12 @@
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
-#include "foundation/nodes/UINodeManager.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSCommand.h"
 #include "systems/items/ItemProvider.h"
 #include "views/album/CollectionItemView.h"
 #include "views/album/MainCollectionView.h"
+#include "views/common/UINodeManager.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {

@@ -3,11 +3,11 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/Tables.h"
-#include "foundation/nodes/ComponentMgr.h"
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/items/ItemProvider.h"
+#include "views/common/ComponentMgr.h"
 #include "views/common/RewardNode.h"
 
 namespace kyv {

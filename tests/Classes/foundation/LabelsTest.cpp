@@ -1,4 +1,3 @@
-#include "actors/npc/Npc.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -6,9 +5,7 @@
 #include "foundation/labels/MaxRectsBinPack.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/labels/RichLabel.h"
-#include "foundation/nodes/ComponentMgr.h"
 #include "foundation/nodes/CustomScrollView.h"
-#include "foundation/nodes/MiniMapNpcSView.h"
 #include "foundation/ui/Placing.h"
 #include "tests/support/game/ModelTest.h"
 
@@ -130,42 +127,6 @@ TEST_F(Labels, AStripKeepsOnlyTheRowsInView) {
     EXPECT_THAT(rows(), testing::ElementsAre(0, 1, 2, 3, 4));
     strip->setInnerPosition({0, -1250});
     EXPECT_THAT(rows(), testing::ElementsAre(3, 4, 5, 6, 7, 8));
-}
-
-TEST_F(Labels, EveryRowOfTheTownsfolkNamesItsOwnNpc) {
-    Texts expected;
-    for (int id = 1; id <= 20; ++id) {
-        const Ref<Npc> npc = make<Npc>();
-        npc->setId(npc->npcId = id);
-        game().npcTable[id] = npc;
-        Npc::npcTemplateMap[id].name = expected.emplace_back(fmt::format("居民{}", id));
-        frames::add(fmt::format("npc_avatar_{}", id), frames::get("mainUI/selectFrame.png"));
-    }
-    const Ref<MiniMapNpcSView> strip = MiniMapNpcSView::create();
-    strip->setData(1, 100, {300, 400}, 20, 21);
-
-    Texts names;
-    for (Node* plate : strip->children().back()->children()) {
-        names.push_back(dynamic_cast<PLabel&>(*plate).getString());
-    }
-    EXPECT_EQ(names, expected);
-}
-
-TEST_F(Labels, TooltipsNeedAKnownItem) {
-    ComponentMgr& tooltips = *ComponentMgr::getInstance();
-    EXPECT_FALSE(tooltips.createItemSourceNode(999'999));
-    EXPECT_FALSE(tooltips.createPeiFangDesNode(999'999));
-
-    const Ref<Node> jade = tooltips.createItemSourceNode(-2);
-    ASSERT_TRUE(jade);
-    EXPECT_FALSE(jade->childByTag(2)->isVisible());
-    const Ref<Node> recipe = tooltips.createPeiFangDesNode(0);
-    ASSERT_TRUE(recipe);
-    jade->setPosition({400, 500});
-    recipe->setPosition({1100, 560});
-    scene().addChild(jade);
-    scene().addChild(recipe);
-    snapshot("tooltips");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "foundation/nodes/ComponentMgr.h"
+#include "views/common/ComponentMgr.h"
 
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"

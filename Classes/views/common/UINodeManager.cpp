@@ -1,4 +1,4 @@
-#include "foundation/nodes/UINodeManager.h"
+#include "views/common/UINodeManager.h"
 
 #include "systems/collection/CollectionSystem.h"
 #include "views/album/CollectionItemNode.h"

@@ -1,4 +1,4 @@
-#include "foundation/nodes/MiniMapNpcSView.h"
+#include "views/common/MiniMapNpcSView.h"
 
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
