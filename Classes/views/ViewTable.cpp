@@ -101,15 +101,11 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MutualMarketPutaway:
         case UINAME::NewNpcShop:
         case UINAME::BuyOrSell:
-        case UINAME::AnimalShop:
         case UINAME::RechargePayFinish:
         case UINAME::DispatchCenter:
         case UINAME::MonthCardDailyConfirm:
         case UINAME::Recycle: NOT_BUILT("trade"); break;
 
-        case UINAME::Task:
-        case UINAME::TaskFinsh:
-        case UINAME::NewTask:
         case UINAME::TpGuide:
         case UINAME::NewGuide:
         case UINAME::LiChengMain:
@@ -162,12 +158,16 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AnimalSelectFood:
         case UINAME::AnimalInfo:
         case UINAME::Granary:
+        case UINAME::AnimalShop:
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
         case UINAME::FindWay:
         case UINAME::NpcApprove:
         case UINAME::NewTalkToNpc:
         case UINAME::SendNpcGift:
+        case UINAME::Task:
+        case UINAME::TaskFinsh:
+        case UINAME::NewTask:
         case UINAME::FriendShow: NOT_BUILT("townsfolk"); break;
 
         case UINAME::MineTicket:

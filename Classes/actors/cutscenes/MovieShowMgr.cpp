@@ -7,28 +7,28 @@ MovieShowMgr* MovieShowMgr::getInstance() {
     return &instance;
 }
 
-void MovieShowMgr::initRunDocData(const Json&) { NOT_BUILT("guides"); }
+void MovieShowMgr::initRunDocData(const Json&) { NOT_BUILT("townsfolk"); }
 
-void MovieShowMgr::startShow(int) { NOT_BUILT("guides"); }
+void MovieShowMgr::startShow(int) { NOT_BUILT("townsfolk"); }
 
-void MovieShowMgr::startDocShow(int) { NOT_BUILT("guides"); }
+void MovieShowMgr::startDocShow(int) { NOT_BUILT("townsfolk"); }
 
-void MovieShowMgr::goNextStep() { NOT_BUILT("guides"); }
+void MovieShowMgr::goNextStep() { NOT_BUILT("townsfolk"); }
 
-void MovieShowMgr::clean() { NOT_BUILT("guides"); }
+void MovieShowMgr::clean() { NOT_BUILT("townsfolk"); }
 
 bool MovieShowMgr::checkShowWhenGetMission(int) {
-    NOT_BUILT("guides");
+    NOT_BUILT("townsfolk");
     return false;
 }
 
 bool MovieShowMgr::checkShowWhenCompleteMission(int) {
-    NOT_BUILT("guides");
+    NOT_BUILT("townsfolk");
     return false;
 }
 
-void MovieShowMgr::checkShowByTownLv(int) { NOT_BUILT("guides"); }
+void MovieShowMgr::checkShowByTownLv(int) { NOT_BUILT("townsfolk"); }
 
-void MovieShowMgr::checkShowByActivity() { NOT_BUILT("guides"); }
+void MovieShowMgr::checkShowByActivity() { NOT_BUILT("townsfolk"); }
 
 }  // namespace kyv

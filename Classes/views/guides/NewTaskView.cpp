@@ -2,6 +2,6 @@
 
 namespace kyv {
 
-void NewTaskView::showAllMission(int, Mission*) { NOT_BUILT("guides"); }
+void NewTaskView::showAllMission(int, Mission*) { NOT_BUILT("townsfolk"); }
 
 }  // namespace kyv
