@@ -37,7 +37,8 @@ void lua_register_cpp_kyv_BaseView(script::Module& module) {
                     view.addEvent(name, std::move(listener));
                 })
         .method("bindWSCommandEvent", &BaseView::bindWSCommandEvent)
-        .method("bindNetCommandEventCallBack", &BaseView::bindNetCommandEventCallBack)
+        // A script's callback never reaches the native side, so it names no command to hear.
+        .method("bindNetCommandEventCallBack", [](BaseView&, std::function<void(int, const std::string&)>) {})
         .method("setGuideButtonCallBack",
                 [](BaseView& view, Callback callback) { view.setGuideButtonCallBack(std::move(callback)); })
         .method("createMaskLayer", [](BaseView&, Node& parent) { BaseView::createMaskLayer(&parent); })

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -5,7 +7,9 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
+#include "foundation/events/EventListener.h"
 #include "net/Endpoints.h"
+#include "net/LuaNetMgr.h"
 #include "net/WSManager.h"
 #include "net/storage/ConfigTables.h"
 #include "tests/support/game/HostileGame.h"
@@ -17,6 +21,7 @@ namespace {
 constexpr int kGroups = 8;
 
 class Hostile : public HostileGame, public testing::WithParamInterface<int> {};
+using HostileReach = HostileGame;
 
 /// The saved game without what may change by right: animals grow with every frame that passes, and the server's
 /// answers on where the avatar stands move it, after which it reports where it is, and a login forgets the tool that
@@ -58,6 +63,7 @@ TEST_P(Hostile, Frames) {
 
     const std::vector<WSCommand> commands = commandsHeard();
     ASSERT_GT(commands.size(), 200u);
+    std::cout << fmt::format("the game hears {} commands\n", commands.size());
     // What the sample world never answers or pushes gets only the bad payloads and other commands' replies.
     {
         std::vector<WSCommand> mine;
@@ -105,6 +111,26 @@ TEST_P(Hostile, Frames) {
     expectSameLines(byRightUnchanged(savedGame()), saved);
     logInAgain();
     expectSameLines(describeGame(), seen);
+}
+
+// Whatever hears a command once the game is up, whether the server link's table, a script, a model reading the frame
+// stream or a view hearing of a reply, is among the commands that the frames above reach.
+TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
+    enterFarm();
+    std::vector<WSCommand> reached = commandsHeard();
+    const auto expectReached = [&reached](std::string_view who, const auto& commands) {
+        for (const auto command : commands) {
+            EXPECT_TRUE(std::ranges::binary_search(reached, static_cast<WSCommand>(command)))
+                << who << " hears " << static_cast<int>(command);
+        }
+    };
+    expectReached("the server link", WSManager::instance->handledCommands());
+    expectReached("the holding back", needCacheList);
+    expectReached("a script", LuaNetMgr::getInstance()->registeredCommands());
+    const std::vector<WSCommand> fromStream = EventListener::commandsHeard();
+    expectReached("a model or view", fromStream);
+    // Those of the friends' and the pets' models, which are up by now.
+    EXPECT_THAT(fromStream, testing::IsSupersetOf({WSCommand::GET_FRIEND_LIST, WSCommand::GET_PET_LIST}));
 }
 
 /// What a table's file may be turned into, from the real one.

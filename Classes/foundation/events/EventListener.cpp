@@ -1,8 +1,35 @@
 #include "foundation/events/EventListener.h"
 
+#include <optional>
+#include <set>
+
 #include "foundation/Fields.h"
 
 namespace kyv {
+namespace {
+
+std::set<WSCommand>& named() {
+    static std::set<WSCommand> commands;
+    return commands;
+}
+
+struct Frame {
+    WSCommand command;
+    std::string body;
+};
+
+/// The command is read as `atoi` reads the first four characters; a text of four or fewer is no frame.
+std::optional<Frame> readFrame(const Event& event) {
+    constexpr std::size_t kCommandDigits = 4;
+    const std::string* frame = event.get<std::string>();
+    if (!frame || frame->size() <= kCommandDigits) {
+        return std::nullopt;
+    }
+    return Frame{static_cast<WSCommand>(leadingInt(frame->substr(0, kCommandDigits))),
+                 frame->substr(kCommandDigits + 1)};
+}
+
+}  // namespace
 
 void EventListener::addEvent(EventName name, std::function<void(const Event&)> listener) {
     if (listener) {
@@ -10,21 +37,41 @@ void EventListener::addEvent(EventName name, std::function<void(const Event&)> l
     }
 }
 
-void EventListener::bindNetCommandEventCallBack(FrameHandler handler) {
-    addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [handler = std::move(handler)](const Event& event) {
-        constexpr std::size_t kCommandDigits = 4;
-        const std::string* frame = event.get<std::string>();
-        if (handler && frame && frame->size() > kCommandDigits) {
-            handler(leadingInt(frame->substr(0, kCommandDigits)), frame->substr(kCommandDigits + 1));
+void EventListener::bindNetCommandEventCallBack(FrameReaders readers) {
+    std::erase_if(readers, [](const auto& reader) { return !reader.second; });
+    if (readers.empty()) {
+        return;
+    }
+    for (const auto& [command, read] : readers) {
+        named().insert(command);
+    }
+    addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [readers = std::move(readers)](const Event& event) {
+        if (const std::optional<Frame> frame = readFrame(event)) {
+            if (const auto reader = readers.find(frame->command); reader != readers.end()) {
+                reader->second(frame->body);
+            }
         }
     });
 }
 
+void EventListener::bindEveryNetCommand(std::function<void(WSCommand command)> listener) {
+    if (listener) {
+        addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [listener = std::move(listener)](const Event& event) {
+            if (const std::optional<Frame> frame = readFrame(event)) {
+                listener(frame->command);
+            }
+        });
+    }
+}
+
 void EventListener::bindWSCommandEvent(WSCommand command, std::function<void()> listener) {
     if (listener) {
+        named().insert(command);
         addEvent(receiveEventName(command), std::move(listener));
     }
 }
+
+std::vector<WSCommand> EventListener::commandsHeard() { return {named().begin(), named().end()}; }
 
 std::string EventListener::receiveEventName(WSCommand command) {
     return fmt::format("RECEIVE_NET_MSG_{}", static_cast<int>(command));

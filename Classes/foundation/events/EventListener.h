@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace kyv {
 /// What views and models have in common: subscriptions that end with their owner. Main thread.
 class EventListener {
 public:
-    using FrameHandler = std::function<void(int command, const std::string& body)>;
+    /// What reads the body of each command that a listener hears from the frame stream.
+    using FrameReaders = std::map<WSCommand, std::function<void(const std::string& body)>>;
 
     /// Binding a name again adds another listener.
     void addEvent(EventName name, std::function<void(const Event&)> listener);
@@ -23,10 +25,17 @@ public:
         addEvent(name, [listener = std::move(listener)](const Event&) { listener(); });
     }
 
-    /// Hears every frame from the server, after the command's own handler has run.
-    void bindNetCommandEventCallBack(FrameHandler handler);
+    /// Hears the frames of the commands named, each after the command's own handler has run. A frame of another
+    /// command never reaches the readers, so that the commands named here are all that the listener reads.
+    void bindNetCommandEventCallBack(FrameReaders readers);
+    /// Hears the number of every frame, whatever its command, but not its body.
+    void bindEveryNetCommand(std::function<void(WSCommand command)> listener);
     /// Hears that a model has dealt with a reply to `command`.
     void bindWSCommandEvent(WSCommand command, std::function<void()> listener);
+
+    /// Every command that a listener has named so far, in order: those read from the frame stream, and those whose
+    /// handling a listener hears of.
+    static std::vector<WSCommand> commandsHeard();
 
 protected:
     explicit EventListener(const Object& owner) : owner_(owner) {}

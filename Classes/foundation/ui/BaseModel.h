@@ -4,7 +4,8 @@
 
 namespace kyv {
 
-/// Base of the view models, which read a feature's replies from the frame stream and tell its views. Main thread.
+/// Base of the view models, which read a feature's replies from the frame stream and tell its views. A model names
+/// the commands it reads when it binds its readers (`bindNetCommandEventCallBack`). Main thread.
 class BaseModel : public Object, public EventListener {
 public:
     BaseModel() : EventListener(static_cast<const Object&>(*this)) {}

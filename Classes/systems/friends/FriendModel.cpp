@@ -49,8 +49,31 @@ FriendModel* FriendModel::getInstance() {
 }
 
 void FriendModel::init() {
-    bindNetCommandEventCallBack(
-        [this](int command, const std::string& body) { onFrame(static_cast<WSCommand>(command), body); });
+    using enum WSCommand;
+    // The changes are answered "OK", upon which the lists are asked for again rather than edited here.
+    const auto granted = [](std::function<void()> then) {
+        return [then = std::move(then)](const std::string& body) {
+            if (body == "OK") {
+                then();
+            }
+        };
+    };
+    const auto askAgain = granted([this] { reqFriendData(); });
+    bindNetCommandEventCallBack({
+        {GET_FRIEND_LIST, [this](const std::string& body) { onFriendList(body); }},
+        {REQUEST_FRIEND_CALLBACK, [this](const std::string& body) { onAsked(body); }},
+        {GET_PENDING_FRIEND_LIST, [this](const std::string& body) { onPendingList(body); }},
+        {SEARCH_USER, [this](const std::string& body) { processedGetSearchUser(body); }},
+        {ADD_FRIEND_CALLBACK, [this](const std::string& body) { onAdded(body); }},
+        {GET_USER_INFO, [this](const std::string& body) { onUserInfo(body); }},
+        {GET_PENDING_FRIEND_COIN, [this](const std::string& body) { onPendingCoins(body); }},
+        {REQUEST_FRIEND, granted([] { showToast("已发送添加请求！"); })},
+        {COLLECT_ALL_FRIEND_COIN, granted([] { showToast("收取成功！"); })},
+        {CHANGE_USERNAME, granted([] { postEvent(FriendEvent::CHANGE_USERNAME_OK); })},
+        {ACCEPT_FRIEND_REQUEST, askAgain},
+        {REMOVE_FRIEND, askAgain},
+        {REJECT_FRIEND_APPLICATION, askAgain},
+    });
 }
 
 void FriendModel::clearData() {
@@ -100,58 +123,42 @@ void FriendModel::processedGetSearchUser(const std::string& body) {
     }
 }
 
-void FriendModel::onFrame(WSCommand command, const std::string& body) {
-    if (body == "OK") {
-        onGranted(command);
-    }
-    switch (command) {
-        case WSCommand::GET_FRIEND_LIST:
-            friendList_ = readUsers(body);
-            postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
-            postEvent(GameCustomEvent::UPDATE_PIERVISIT_FRIEND_VIEW);
-            postEvent(GameCustomEvent::UPDATE_TEAM_FIND_DATA);
-            break;
-        case WSCommand::REQUEST_FRIEND_CALLBACK:
-            reqAddFriendList_.push_back(readUser(Json::parse(body)));
-            postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
-            setRedPoint(TownSubBtn::Friends, true);
-            break;
-        case WSCommand::GET_PENDING_FRIEND_LIST:
-            reqAddFriendList_ = readUsers(body);
-            setRedPoint(TownSubBtn::Friends, !reqAddFriendList_.empty());
-            postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
-            break;
-        case WSCommand::SEARCH_USER: processedGetSearchUser(body); break;
-        case WSCommand::ADD_FRIEND_CALLBACK:
-            if (const PublicUserInfo user = readUser(Json::parse(body)); !isHasFriendById(user.uid)) {
-                friendList_.push_back(user);
-                postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
-            }
-            break;
-        case WSCommand::GET_USER_INFO:
-            userInfo_ = readUser(Json::parse(body));
-            postEvent(FriendEvent::UPDATE_USER_INFO);
-            postEvent(GameCustomEvent::UPDATE_MAILBOX_VIEW);
-            break;
-        case WSCommand::GET_PENDING_FRIEND_COIN:
-            friendCoinGetNum_ = leadingInt(body);
-            if (friendCoinGetNum_ >= 1) {
-                setRedPoint(TownSubBtn::FriendCoins, true);
-            }
-            break;
-        default: break;
+void FriendModel::onFriendList(const std::string& body) {
+    friendList_ = readUsers(body);
+    postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
+    postEvent(GameCustomEvent::UPDATE_PIERVISIT_FRIEND_VIEW);
+    postEvent(GameCustomEvent::UPDATE_TEAM_FIND_DATA);
+}
+
+void FriendModel::onAsked(const std::string& body) {
+    reqAddFriendList_.push_back(readUser(Json::parse(body)));
+    postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
+    setRedPoint(TownSubBtn::Friends, true);
+}
+
+void FriendModel::onPendingList(const std::string& body) {
+    reqAddFriendList_ = readUsers(body);
+    setRedPoint(TownSubBtn::Friends, !reqAddFriendList_.empty());
+    postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
+}
+
+void FriendModel::onAdded(const std::string& body) {
+    if (const PublicUserInfo user = readUser(Json::parse(body)); !isHasFriendById(user.uid)) {
+        friendList_.push_back(user);
+        postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
     }
 }
 
-void FriendModel::onGranted(WSCommand command) {
-    switch (command) {
-        case WSCommand::REQUEST_FRIEND: return showToast("已发送添加请求！");
-        case WSCommand::COLLECT_ALL_FRIEND_COIN: return showToast("收取成功！");
-        case WSCommand::CHANGE_USERNAME: return postEvent(FriendEvent::CHANGE_USERNAME_OK);
-        case WSCommand::ACCEPT_FRIEND_REQUEST:
-        case WSCommand::REMOVE_FRIEND:
-        case WSCommand::REJECT_FRIEND_APPLICATION: return reqFriendData();
-        default: return;
+void FriendModel::onUserInfo(const std::string& body) {
+    userInfo_ = readUser(Json::parse(body));
+    postEvent(FriendEvent::UPDATE_USER_INFO);
+    postEvent(GameCustomEvent::UPDATE_MAILBOX_VIEW);
+}
+
+void FriendModel::onPendingCoins(const std::string& body) {
+    friendCoinGetNum_ = leadingInt(body);
+    if (friendCoinGetNum_ >= 1) {
+        setRedPoint(TownSubBtn::FriendCoins, true);
     }
 }
 

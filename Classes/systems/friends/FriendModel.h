@@ -66,9 +66,14 @@ public:
     void processedGetSearchUser(const std::string& body);
 
 private:
-    void onFrame(WSCommand command, const std::string& body);
-    /// The reply to `command` was "OK".
-    void onGranted(WSCommand command);
+    void onFriendList(const std::string& body);
+    /// Someone asks to be a friend.
+    void onAsked(const std::string& body);
+    void onPendingList(const std::string& body);
+    /// Someone has accepted the player's request.
+    void onAdded(const std::string& body);
+    void onUserInfo(const std::string& body);
+    void onPendingCoins(const std::string& body);
 
     std::vector<PublicUserInfo> friendList_;
     std::vector<PublicUserInfo> reqAddFriendList_;

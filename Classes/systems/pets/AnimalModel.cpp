@@ -12,8 +12,21 @@ AnimalModel* AnimalModel::getInstance() {
 }
 
 void AnimalModel::init() {
-    bindNetCommandEventCallBack(
-        [this](int command, const std::string& body) { onFrame(static_cast<WSCommand>(command), body); });
+    using enum WSCommand;
+    FrameReaders readers;
+    for (const WSCommand command :
+         {GET_PET_HOUSE_LIST, GET_PET_LIST, GET_PET_FOLLOW_LIST, ADD_FODDER_PET_HOUSE, PET_EAT_ITEM, CARESS_PET,
+          BUY_PET, PLACE_PET, PET_FOLLOW, GET_PET_HOUSE_DATA, REFRESH_PET_PET_HOUSE_CALLBACK, UPDATE_PET_NAME}) {
+        readers[command] = [](const std::string& body) {
+            // An empty list leaves nothing to do.
+            if (!body.ends_with("[]")) {
+                NOT_BUILT("animals");
+            }
+        };
+    }
+    bindNetCommandEventCallBack(std::move(readers));
+    // The views of pets hear of every frame, read here or not.
+    bindEveryNetCommand([this](WSCommand command) { sendReceiveNetEvent(command); });
 }
 
 void AnimalModel::clear() {
@@ -78,30 +91,6 @@ void AnimalModel::reqGetPetHouseData(int houseId, int mapIndex) {
 
 void AnimalModel::reqUpdatePetName(int id, const std::string& name) {
     WSManager::instance->request(WSCommand::UPDATE_PET_NAME, id, name);
-}
-
-void AnimalModel::onFrame(WSCommand command, const std::string& body) {
-    switch (command) {
-        case WSCommand::GET_PET_HOUSE_LIST:
-        case WSCommand::GET_PET_LIST:
-        case WSCommand::GET_PET_FOLLOW_LIST:
-        case WSCommand::ADD_FODDER_PET_HOUSE:
-        case WSCommand::PET_EAT_ITEM:
-        case WSCommand::CARESS_PET:
-        case WSCommand::BUY_PET:
-        case WSCommand::PLACE_PET:
-        case WSCommand::PET_FOLLOW:
-        case WSCommand::GET_PET_HOUSE_DATA:
-        case WSCommand::REFRESH_PET_PET_HOUSE_CALLBACK:
-        case WSCommand::UPDATE_PET_NAME:
-            // An empty list leaves nothing to do.
-            if (!body.ends_with("[]")) {
-                NOT_BUILT("animals");
-            }
-            break;
-        default: break;
-    }
-    sendReceiveNetEvent(command);
 }
 
 }  // namespace kyv

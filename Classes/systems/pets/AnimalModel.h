@@ -75,9 +75,6 @@ public:
     std::vector<Pet> followPets;
     std::map<int, Pet> pets;
     std::map<int, PetHouse> petHouses;
-
-private:
-    void onFrame(WSCommand command, const std::string& body);
 };
 
 }  // namespace kyv

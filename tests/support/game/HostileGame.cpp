@@ -3,6 +3,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Scheduler.h"
+#include "foundation/events/EventListener.h"
 #include "foundation/events/EventMgr.h"
 #include "net/Endpoints.h"
 #include "net/LuaNetMgr.h"
@@ -88,6 +89,8 @@ std::vector<WSCommand> HostileGame::commandsHeard() {
     for (const int command : LuaNetMgr::getInstance()->registeredCommands()) {
         commands.push_back(static_cast<WSCommand>(command));
     }
+    const std::vector<WSCommand> fromStream = EventListener::commandsHeard();
+    commands.insert(commands.end(), fromStream.begin(), fromStream.end());
     std::ranges::sort(commands);
     commands.erase(std::ranges::unique(commands).begin(), commands.end());
     return commands;

@@ -10,7 +10,8 @@ namespace kyv {
 /// short round on the farm, so that each command can be given its own reply cut short or with one field changed.
 class HostileGame : public Journey {
 public:
-    /// Every command that the receiving end does anything with: a handler, a script, or holding the frame back.
+    /// Every command that the receiving end does anything with: a handler, a script, a model that reads it from the
+    /// frame stream or a view that hears of it, or holding the frame back.
     static std::vector<WSCommand> commandsHeard();
     /// Frames that are wrong for any command: empty, "ERROR", null, wrong types, huge numbers, deep nesting, broken
     /// UTF-8, and the same gzip-compressed.
