@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -22,6 +23,9 @@ struct State {
     std::set<std::string> reportedMissing;
 };
 
+/// The last line of a run that ended cleanly.
+constexpr std::string_view kEndOfRun = "the run ended\n";
+
 State& state() { return lasting<State>(); }
 
 void startFile(State& log) {
@@ -30,6 +34,37 @@ void startFile(State& log) {
     std::filesystem::rename(log.path, log.path.string() + ".1", ignored);
     log.file.open(log.path, std::ios::trunc);
     log.written = 0;
+}
+
+/// A file that does not end as a run ends belongs to one that crashed or was killed, or is still running.
+bool endedCleanly(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return true;
+    }
+    const std::streamoff size = file.tellg();
+    const auto tail = static_cast<std::streamoff>(kEndOfRun.size());
+    std::string end(kEndOfRun.size(), '\0');
+    return size >= tail && file.seekg(size - tail) && file.read(end.data(), tail) && end == kEndOfRun;
+}
+
+/// Writes on below the log of the run before, which is what tells why it ended.
+void continueFile(State& log) {
+    log.file.close();
+    log.file.open(log.path, std::ios::app);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(log.path, error);
+    log.written = error ? 0 : static_cast<std::size_t>(size);
+    const std::string_view note = "the run before this one did not end cleanly; its log is above\n";
+    log.file << note << std::flush;
+    log.written += note.size();
+}
+
+void closeFile(State& log) {
+    if (log.file.is_open()) {
+        log.file << kEndOfRun << std::flush;
+        log.file.close();
+    }
 }
 
 }  // namespace
@@ -57,11 +92,20 @@ void write(Level level, std::string_view text) {
 }
 
 void open(const std::filesystem::path& file, std::size_t maxBytes) {
+    static const bool closesAtExit = std::atexit([] { close(); }) == 0;
+    (void)closesAtExit;
     State& log = state();
     const std::scoped_lock lock(log.mutex);
+    log.file.close();
     log.path = file;
     log.maxBytes = maxBytes;
-    startFile(log);
+    endedCleanly(file) ? startFile(log) : continueFile(log);
+}
+
+void close() {
+    State& log = state();
+    const std::scoped_lock lock(log.mutex);
+    closeFile(log);
 }
 
 void setEchoToTerminal(bool echo) {

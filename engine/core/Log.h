@@ -18,8 +18,12 @@ enum class Level {
 
 void write(Level level, std::string_view text);
 
-/// Starts the log file. When it has grown to `maxBytes` it becomes "<file>.1" and a new one begins.
+/// Starts the log file. The file of the run before becomes "<file>.1", unless that run did not end cleanly: then the
+/// new lines follow its lines, so that a crash's log outlives the starts after it. When the file has grown to
+/// `maxBytes` it becomes "<file>.1" and a new one begins.
 void open(const std::filesystem::path& file, std::size_t maxBytes = std::size_t{2} << 20);
+/// Ends the file with the line that marks a clean end. Done at exit; a program that replaces itself calls it first.
+void close();
 void setEchoToTerminal(bool echo);
 /// `observer` sees every line, on the thread that wrote it, one line at a time. It must not log.
 void setObserver(std::function<void(Level, std::string_view)> observer);

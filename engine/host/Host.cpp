@@ -233,6 +233,7 @@ int run(std::span<const std::string> commandLine) {
     }
     arguments.push_back(nullptr);
     log::info("restarting");
+    log::close();
     closefrom(STDERR_FILENO + 1);
     execv(self.c_str(), arguments.data());
     return fail("The game could not be started again.");

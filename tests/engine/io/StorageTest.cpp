@@ -70,6 +70,24 @@ TEST_F(EngineStorage, SettingsAreOnDiskAtOnceAndSecretsArePrivate) {
     EXPECT_FALSE(credentials::load("token"));
 }
 
+TEST_F(EngineStorage, ACrashedRunsLogOutlivesTheStartsAfterIt) {
+    const fs::path file = dataFolder() / "engine.log";
+    const auto contents = [](const fs::path& path) { return files::read(path.string()).value_or(""); };
+    // A run that was not closed is one that crashed: the next one writes on below it.
+    for (const char* run : {"first", "second", "third"}) {
+        log::open(file);
+        log::info("{} run", run);
+    }
+    EXPECT_THAT(contents(file), testing::MatchesRegex("first run\n.*not end cleanly.*\nsecond run\n.*third run\n"));
+    EXPECT_FALSE(fs::exists(file.string() + ".1"));
+
+    log::close();
+    log::open(file);
+    log::info("fourth run");
+    EXPECT_THAT(contents(file.string() + ".1"), testing::StartsWith("first run\n"));
+    EXPECT_EQ(contents(file), "fourth run\n");
+}
+
 TEST_F(EngineStorage, TheLogIsBounded) {
     log::open(dataFolder() / "engine.log", 1000);
     for (int i = 0; i < 500; ++i) {
