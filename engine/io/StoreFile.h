@@ -17,7 +17,7 @@ public:
         const std::optional<std::string> bytes = files::read(file_.string());
         stored_ = Json::parse(bytes.value_or("{}"));
         if (!stored_.isObject()) {
-            log::damaged("store", file_.string(), "not a JSON object; starting empty");
+            keepDamaged();
             stored_ = Json::object();
         }
         forThisRun = {};
@@ -42,6 +42,17 @@ public:
     Json forThisRun;
 
 private:
+    /// The next change would write over it, so it moves aside first, where someone can look at it.
+    void keepDamaged() const {
+        const std::filesystem::path aside = std::filesystem::path(file_).concat(".damaged");
+        std::error_code error;
+        std::filesystem::rename(file_, aside, error);
+        log::damaged(
+            "store", file_.string(),
+            error ? fmt::format("not a JSON object, and it cannot be kept aside: {}; starting empty", error.message())
+                  : fmt::format("not a JSON object; kept as {}, starting empty", aside.string()));
+    }
+
     std::filesystem::path file_;
     Json stored_ = Json::object();
     bool ownerOnly_ = false;

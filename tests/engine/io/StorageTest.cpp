@@ -68,6 +68,12 @@ TEST_F(EngineStorage, SettingsAreOnDiskAtOnceAndSecretsArePrivate) {
     EXPECT_EQ(logCount("settings.json"), 1);
     EXPECT_EQ(settings::getFloat("volume", 1), 1);
     EXPECT_FALSE(credentials::load("token"));
+    // The damaged file is kept beside, where the next change does not write over it.
+    settings::setFloat("volume", 0.5f);
+    EXPECT_EQ(files::read((dataFolder() / "settings.json.damaged").string()), "{\"volume\":");
+    reopen();
+    EXPECT_EQ(settings::getFloat("volume"), 0.5f);
+    EXPECT_EQ(logCount("settings.json"), 1);
 }
 
 TEST_F(EngineStorage, ACrashedRunsLogOutlivesTheStartsAfterIt) {
