@@ -10,6 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/host/Application.h"
+#include "engine/host/InstalledFile.h"
 #include "engine/host/Window.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
@@ -70,13 +71,14 @@ bool applyOverrides(const fs::path& file) {
 }
 
 Application* enter(const fs::path& library) {
+    // Said before, so that the log names the library when loading it brings the program down.
+    log::info("loading {}", library.string());
     void* handle = dlopen(library.c_str(), RTLD_NOW);
     void* entry = handle ? dlsym(handle, kEntryFunction) : nullptr;
     if (!entry) {
         log::warning("cannot load {}: {}", library.string(), dlerror());
         return nullptr;
     }
-    log::info("loaded {}", library.string());
     return reinterpret_cast<Application* (*)()>(entry)();
 }
 
@@ -198,7 +200,15 @@ void openStorage(const fs::path& package, const fs::path& dataFolder, bool useKe
 
 Application* loadApplication(const fs::path& bundled) {
     const fs::path updated = files::writableFolder() / "so" / kGameLibrary;
-    Application* application = files::exists(updated.string()) ? enter(updated) : nullptr;
+    if (!files::exists(updated.string())) {
+        return enter(bundled);
+    }
+    // Mapping a library that was cut short ends the process with a bus error, so it is checked first.
+    if (!isInstalledFileWhole(updated)) {
+        log::warning("the updated library {} is not as it was installed; the packaged one starts", updated.string());
+        return enter(bundled);
+    }
+    Application* application = enter(updated);
     return application ? application : enter(bundled);
 }
 

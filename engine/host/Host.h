@@ -29,7 +29,8 @@ std::optional<Options> parseOptions(std::span<const std::string> arguments, std:
 /// Points the files, settings and credentials at the two folders.
 void openStorage(const std::filesystem::path& package, const std::filesystem::path& dataFolder, bool useKeyring);
 
-/// Loads the updated library in the writable folder or, when there is none that loads, `bundled`, and calls its entry.
+/// Loads the updated library in the writable folder or, when there is none that is whole and loads, `bundled`, and
+/// calls its entry.
 Application* loadApplication(const std::filesystem::path& bundled);
 
 /// Ends the application, if there is one, then scripts, network and scene.

@@ -90,6 +90,11 @@ TEST_F(Journey, HotUpdate) {
     server().publish("so_version.txt", "1,100");
     EXPECT_TRUE(startAgain("library"));
     EXPECT_TRUE(startAgain("up to date"));
+
+    // A library cut after its install would not be started, so it is fetched again.
+    std::filesystem::resize_file(dataFolder() / "so" / kGameLibrary, 1000);
+    EXPECT_TRUE(startAgain("library"));
+    EXPECT_TRUE(startAgain("up to date"));
 }
 
 }  // namespace

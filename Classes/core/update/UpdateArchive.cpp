@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/host/InstalledFile.h"
 #include "engine/io/Files.h"
 #include "engine/net/Signature.h"
 #include "foundation/Common.h"
@@ -81,13 +82,20 @@ private:
         return file && length == 0 && checksumHolds;
     }
 
+    /// A library's file is recorded as it lands, and the launcher trusts no file without its record.
     bool move(const std::string& name) const {
+        const fs::path target = writable_ / name;
         std::error_code error;
-        fs::create_directories((writable_ / name).parent_path(), error);
-        if (!error && !name.ends_with('/')) {
-            fs::rename(folder_ / name, writable_ / name, error);
+        fs::create_directories(target.parent_path(), error);
+        if (error || name.ends_with('/')) {
+            return !error;
         }
-        return !error;
+        const bool recorded = kind_ == UpdateKind::Library;
+        if (recorded) {
+            host::forgetInstalledFile(target);
+        }
+        fs::rename(folder_ / name, target, error);
+        return !error && (!recorded || host::recordInstalledFile(target));
     }
 
     void discard() const {

@@ -1,5 +1,7 @@
 // Asks whether a newer patch or game library has been published.
 #include "core/MainGame.h"
+#include "engine/host/Application.h"
+#include "engine/host/InstalledFile.h"
 #include "engine/io/Files.h"
 #include "foundation/Fields.h"
 #include "net/storage/DataRetriever.h"
@@ -17,7 +19,16 @@ int installedVersion(std::string_view updateFolder, std::string_view file) {
 }
 
 int installedPatch() { return installedVersion("patchRes", "patch_version.txt"); }
-int installedLibrary() { return installedVersion("so", "so_version.txt"); }
+
+/// The launcher starts the packaged library in place of an updated one that is not whole, so then that update is
+/// not installed, and is offered again.
+int installedLibrary() {
+    const std::filesystem::path updated = files::writableFolder() / "so" / kGameLibrary;
+    std::error_code ignored;
+    const bool damaged = std::filesystem::exists(updated, ignored) && !host::isInstalledFileWhole(updated);
+    const std::filesystem::path packaged = std::filesystem::absolute(files::packageFolder() / "so_version.txt");
+    return damaged ? leadingInt(files::read(packaged.string()).value_or("")) : installedVersion("so", "so_version.txt");
+}
 
 }  // namespace
 
