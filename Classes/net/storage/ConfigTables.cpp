@@ -101,8 +101,9 @@ using Scripts = ConfigTable::Scripts;
 constexpr bool kAsText = true;
 
 constexpr ConfigTable kTables[] = {
-    {"getTownLevelSplit", "/cityExp", by<parseTownLevels>, Scripts::Yes},
-    {"getCharacterLevelSplit", "/cardExp", by<&CharacterSystem::parseCardUpgradeListJson>, Scripts::Yes},
+    {"getTownLevelSplit", "/cityExp", by<parseTownLevels>, Scripts::Yes, nullptr, false, TableRoot::Object},
+    {"getCharacterLevelSplit", "/cardExp", by<&CharacterSystem::parseCardUpgradeListJson>, Scripts::Yes, nullptr, false,
+     TableRoot::Object},
     {"getTreeTypeList", "/treeTypeList", by<parseTreeTypes>, Scripts::Yes},
     {"getHolidayList", "/holidayList", by<parseHolidays>, Scripts::Yes},
     {"getItemTypes", "/itemTypeList", by<&ItemProvider::loadItemTypeJson>, Scripts::Yes},
@@ -124,7 +125,7 @@ constexpr ConfigTable kTables[] = {
     {"getFixedFlexibleBuildingList", "/mapIdList", by<&GameMap::parseFixedFlexibleData>, Scripts::Yes},
     {"getCardPoolList", "/cardPool", by<&IAPManager::parseCardPoolJson>, Scripts::Yes},
     {"getAccessoriesTemplate", "/treasures", by<&AccessoriesManager::parseTemplateJson>, Scripts::Yes},
-    {"getUserAgreement", "/userAgreement", by<parseUserAgreement>, Scripts::Yes, nullptr, kAsText},
+    {"getUserAgreement", "/userAgreement", by<parseUserAgreement>, Scripts::Yes, nullptr, kAsText, TableRoot::Object},
     {"getPetList", "/petList", by<parsePets>, Scripts::Yes},
     {"getCounterNpcMap", "/getCounterPosList", by<parseCounterNpcs>, Scripts::Yes, "getCounterPosList"},
     {"getAnimalBox", "/animalBox", by<parseAnimalBoxes>, Scripts::No},
@@ -136,11 +137,22 @@ constexpr ConfigTable kTables[] = {
     {"getNavigatableData", "/CollectionNavigatableItemData", by<&CollectionSystem::loadNavigatableDataJson>,
      Scripts::No, "getNavigatableItemData"},
     {"getSpinePosData", "/SpinePosData", by<&SpinePosDataProvider::loadJson>, Scripts::No},
-    {"getDynamicDiamond", "/dynamicCost", by<&CraftManager::loadJsonDynamicCost>, Scripts::No, "getDynamicCost"},
+    {"getDynamicDiamond", "/dynamicCost", by<&CraftManager::loadJsonDynamicCost>, Scripts::No, "getDynamicCost", false,
+     TableRoot::Number},
 };
 
 }  // namespace
 
 std::span<const ConfigTable> configTables() { return kTables; }
+
+bool hasRoot(const Json& table, TableRoot root) {
+    switch (root) {
+        case TableRoot::Array: return table.isArray();
+        case TableRoot::Object: return table.isObject();
+        case TableRoot::Number: return table.isNumber();
+        case TableRoot::Any: break;
+    }
+    return true;
+}
 
 }  // namespace kyv

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kListingPath = "/";
 constexpr std::string_view kExtension = ".json";
+constexpr std::string_view kFolderKind = "F";
 constexpr int kAttemptsBeforeAsking = 3;
 constexpr float kRetrySeconds = 1;
 
@@ -48,14 +49,18 @@ void DataRetriever::getVersionList() {
 
 void DataRetriever::parseVersionList(const std::string& text) {
     for (const std::string& line : Fields(text, '\n')) {
-        const Fields fields(line, '\t');
+        const Fields fields(line, '\t');  // Name, kind, bytes, version.
         const std::string& file = fields[0];
         const std::optional<std::int64_t> version = parseInt64(fields[3]);
+        // A folder's line has no byte count to hold a copy to.
+        const std::optional<std::int64_t> bytes = fields[1] == kFolderKind ? std::nullopt : parseInt64(fields[2]);
         // The name loses its last five characters, ".json"; a shorter one, such as a folder's, is taken whole.
         const std::string name =
             file.size() < kExtension.size() ? file : file.substr(0, file.size() - kExtension.size());
         if (version && *version >= 0 && !name.empty()) {
-            dataVersionMap_[name] = static_cast<std::uint64_t>(*version);
+            dataVersionMap_[name] = {
+                .version = static_cast<std::uint64_t>(*version),
+                .bytes = bytes && *bytes >= 0 ? std::optional(static_cast<std::size_t>(*bytes)) : std::nullopt};
         }
     }
 }
@@ -68,7 +73,7 @@ void DataRetriever::getAllTables() {
 
 void DataRetriever::getTable(const ConfigTable& table) {
     queue({table.path, table.logTag ? table.logTag : table.getter, table.asText ? textHeaderList : net::HttpHeaders{},
-           table.parse});
+           table.parse, table.root});
 }
 
 void DataRetriever::getHttpDataWithLua(const std::string& path, const std::string& name) { queue({path, name}); }
@@ -86,14 +91,14 @@ bool DataRetriever::checkComplete() {
         const DataGetEntry entry = std::move(requestQueue_.front());
         requestQueue_.pop_front();
         ++issuedCounter;
-        httpGetSendWithCacheUpyun(entry.path, replyHandlerFor(entry, 1), entry.headers, entry.callback);
+        httpGetSendWithCacheUpyun(entry.path, replyHandlerFor(entry, 1), entry.headers, entry.callback, entry.root);
     }
     return false;
 }
 
 void DataRetriever::httpGetSendWithCacheUpyun(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
-                                              const DataGetEntry::Parser& parser) {
-    if (serveFromCache(path, parser)) {
+                                              const DataGetEntry::Parser& parser, TableRoot root) {
+    if (serveFromCache(path, parser, root)) {
         return;
     }
     httpGetSendUpyun(path + kExtension.data(), std::move(onReply), std::move(headers));
@@ -102,14 +107,22 @@ void DataRetriever::httpGetSendWithCacheUpyun(const std::string& path, ReplyHand
     }
 }
 
-bool DataRetriever::serveFromCache(const std::string& path, const DataGetEntry::Parser& parser) {
+bool DataRetriever::serveFromCache(const std::string& path, const DataGetEntry::Parser& parser, TableRoot root) {
     const auto listed = dataVersionMap_.find(tableName(path));
-    const auto text = listed == dataVersionMap_.end() ? std::nullopt : tableCache::read(listed->first, listed->second);
-    const std::optional<Json> table = text ? Json::tryParse(*text) : std::nullopt;
-    if (table) {
-        finish(path, *text, *table, parser);
+    if (listed == dataVersionMap_.end()) {
+        return false;
     }
-    return table.has_value();
+    const auto& [name, file] = *listed;
+    const std::optional<std::string> text = tableCache::read(name, file.version, file.bytes);
+    const std::optional<Json> table = text ? Json::tryParse(*text) : std::nullopt;
+    if (text && !(table && hasRoot(*table, root))) {
+        log::warning("the cached table {} is not its table; it is downloaded again", name);
+    }
+    if (!table || !hasRoot(*table, root)) {
+        return false;
+    }
+    finish(path, *text, *table, parser);
+    return true;
 }
 
 void DataRetriever::download(const DataGetEntry& entry, int attempt) {
@@ -129,7 +142,7 @@ void DataRetriever::genericDataProcCallback(const net::HttpResponse& response, c
     }
     log::info("{}: {}", entry.name, *text);
     if (const auto listed = dataVersionMap_.find(tableName(entry.path)); listed != dataVersionMap_.end()) {
-        tableCache::write(listed->first, listed->second, *text);
+        tableCache::write(listed->first, listed->second.version, *text);
     }
     finish(entry.path, *text, Json::parse(*text), entry.callback);
 }

@@ -10,14 +10,13 @@
 
 #include "engine/net/HttpClient.h"
 #include "foundation/Common.h"
+#include "net/storage/ConfigTables.h"
 
 namespace engine {
 class Json;
 }
 
 namespace kyv {
-
-struct ConfigTable;
 
 /// One table waiting to be loaded.
 struct DataGetEntry {
@@ -27,6 +26,7 @@ struct DataGetEntry {
     std::string name;  ///< Its tag in the log.
     net::HttpHeaders headers;
     Parser callback;  ///< May be empty.
+    TableRoot root = TableRoot::Any;
 };
 
 /// Loads the configuration tables from the storage bucket or their cached copies, and asks the bucket for updates.
@@ -81,9 +81,10 @@ public:
                        net::HttpHeaders headers);
     void httpGetSend(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers);
     void httpGetSendDisk(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers);
-    /// These three hand a current cached copy to `parser` and count it; without one they send the request.
+    /// These three hand a current cached copy to `parser` and count it; without one they send the request. A copy is
+    /// current when its version is the listing's, it has the listing's size, and it holds what `root` says.
     void httpGetSendWithCacheUpyun(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
-                                   const DataGetEntry::Parser& parser);
+                                   const DataGetEntry::Parser& parser, TableRoot root = TableRoot::Any);
     void httpGetSendWithCache(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
                               const DataGetEntry::Parser& parser);
     void httpGetSendWithCacheDisk(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
@@ -102,7 +103,7 @@ private:
     void genericDataProcCallback(const net::HttpResponse& response, const DataGetEntry& entry, int attempt);
     void download(const DataGetEntry& entry, int attempt);
     void retryOrAsk(const DataGetEntry& entry, int attempt);
-    bool serveFromCache(const std::string& path, const DataGetEntry::Parser& parser);
+    bool serveFromCache(const std::string& path, const DataGetEntry::Parser& parser, TableRoot root = TableRoot::Any);
     void finish(const std::string& path, const std::string& text, const Json& table,
                 const DataGetEntry::Parser& parser);
     void parseVersionList(const std::string& text);
@@ -113,7 +114,12 @@ private:
     net::HttpClient http_;
     std::deque<DataGetEntry> requestQueue_;
     std::unordered_map<std::string, std::string> rawTextMap_;
-    std::unordered_map<std::string, std::uint64_t> dataVersionMap_;
+    /// What the listing says of a file.
+    struct Listed {
+        std::uint64_t version = 0;
+        std::optional<std::size_t> bytes;
+    };
+    std::unordered_map<std::string, Listed> dataVersionMap_;
 };
 
 }  // namespace kyv

@@ -14,7 +14,7 @@ std::string versionKey(const std::string& name) { return "data_version_" + name;
 
 }  // namespace
 
-std::optional<std::string> read(const std::string& name, std::uint64_t version) {
+std::optional<std::string> read(const std::string& name, std::uint64_t version, std::optional<std::size_t> bytes) {
     if (static_cast<std::uint64_t>(leadingInt64(settings::getString(versionKey(name)))) < version) {
         return std::nullopt;
     }
@@ -23,6 +23,12 @@ std::optional<std::string> read(const std::string& name, std::uint64_t version) 
         return std::nullopt;
     }
     text->resize(text->find('\0'));
+    // A copy that was cut, or changed by hand, seldom keeps the size of the table that was listed.
+    if (bytes && text->size() != *bytes) {
+        log::warning("the cached table {} has {} bytes, not the {} listed; it is downloaded again", name, text->size(),
+                     *bytes);
+        return std::nullopt;
+    }
     return text;
 }
 

@@ -101,6 +101,29 @@ TEST_F(TableLoading, OnlyNewerUnlistedOrDamagedTablesAreDownloaded) {
     EXPECT_EQ(load({"a", "b"}), (Names{"", "b.json"}));
 }
 
+TEST_F(TableLoading, ACachedCopyOfAnotherSizeOrKindThanTheTableIsDownloadedAgain) {
+    const ConfigTable table{"getA", "/a", nullptr, ConfigTable::Scripts::No, nullptr, false, TableRoot::Array};
+    const auto loadTable = [&] {
+        loader.emplace();
+        loader->getVersionList();
+        loader->getTable(table);
+        return finish();
+    };
+    EXPECT_EQ(loadTable(), (Names{"", "a.json"}));
+
+    // The listing says "a" has 3 bytes and is an array.
+    const std::filesystem::path cached = files::writableFolder() / "data/a.json";
+    for (const std::string& damage : {std::string("[]\0", 3), std::string("[1, 2]\0", 7), std::string("{ }\0", 4),
+                                      std::string("\"a\"\0", 4), std::string("[1x\0", 4)}) {
+        files::writeAtomically(cached, damage);
+        EXPECT_EQ(loadTable(), (Names{"", "a.json"})) << damage;
+        EXPECT_EQ(loader->getData("/a"), "[1]");
+    }
+    files::writeAtomically(cached, std::string("[7]\0", 4));
+    EXPECT_EQ(loadTable(), Names{""});
+    EXPECT_EQ(loader->getData("/a"), "[7]");
+}
+
 TEST_F(TableLoading, AListedNameShorterThanAnExtensionIsTakenWhole) {
     publish("zip.json", "[9]");
     EXPECT_EQ(load({"zip"}), (Names{"", "zip.json"}));
