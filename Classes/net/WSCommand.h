@@ -15,18 +15,18 @@ enum class WSCommand : int {
 #undef COMMAND
 
     // These have no name in the log.
-    GET_WEATHER_TIME = 256,
-    UPDATE_ZOVIRUVE_PERMISSIONS = 271,
-    PARTY_INVITATION = 283,
-    AGREE_PARTY_INVITATION = 289,
-    END_PARTY = 290,
-    SET_UNREAD = 320,
-    GET_UNREAD = 321,
-    RECYCLE_ITEMS = 324,
-    GET_MINE_CONFIG = 376,
-    DIALOGUE_APPROVE = 379,
+    GET_WEATHER_TIME = 256,  // "0256 " → {currentSeason, weather, time, randomWeather, litreThirteenLevelTime}
+    UPDATE_ZOVIRUVE_PERMISSIONS = 271,  // pushed: the guests' permissions {LEVEL_1, LEVEL_2, LEVEL_3, LEVEL_4}
+    PARTY_INVITATION = 283,             // "0283 kind,startMs,userId…" → not read
+    AGREE_PARTY_INVITATION = 289,       // "0289 answer,partyId" → not read
+    END_PARTY = 290,                    // "0290 partyId" → not read
+    SET_UNREAD = 320,                   // "0320 key,value" → not read
+    GET_UNREAD = 321,                   // "0321 " → {"kind:id": value}
+    RECYCLE_ITEMS = 324,                // "0324 list" → money,{slot+1: amount taken}
+    GET_MINE_CONFIG = 376,              // "0376 layer" → the layer's configuration
+    DIALOGUE_APPROVE = 379,             // "0379 missionId,answer" → {npcApprove, cardApprove}
     ADD_RESIDENT_CARD = 382,
-    DEV_CONSOLE = 1023,
+    DEV_CONSOLE = 1023,  // "1023 line" → not read
 };
 
 /// What the server echoes once it has answered everything sent before.

@@ -2,7 +2,9 @@
 
 namespace server {
 
-/// The number at the head of a frame. A reply carries the number of its request.
+/// The number at the head of a frame. A reply carries the number of its request. What each request carries and what
+/// comes back is written beside the command in the client's `Classes/net/WSCommand.def`; the server reads the same
+/// protocol apart and keeps no copy of it here.
 enum class Command {
     Ping = 0,
     Move = 1,
