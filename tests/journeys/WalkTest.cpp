@@ -1,11 +1,18 @@
+#include <deque>
+#include <ranges>
+#include <set>
+
+#include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
+#include "foundation/Tables.h"
 #include "foundation/ui/BaseView.h"
 #include "server/rules/world/World.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
 
 namespace kyv {
 namespace {
@@ -42,30 +49,195 @@ void collectHud(const Node& node, std::vector<Rect>& boxes) {
     }
 }
 
-/// How much of the way out near `cell` lies off the screen or under the HUD, from 0 to 1.
-float hiddenPartOfWayOut(MapCell cell) {
+/// How much of these areas of the map lies off the screen or under the HUD, from 0 to 1.
+float hiddenPartOf(const std::vector<Rect>& areas) {
     std::vector<Rect> hud;
     collectHud(*UIViewMgr::getInstance()->getView<BaseView>(UINAME::Main), hud);
-    const GameMap& map = *MainGame::instance->currentMap;
     const Size window = MainGame::instance->windowSize;
-    constexpr int kSamples = 8;
-    int total = 0;
+    constexpr int kSamples = 16;
     int hidden = 0;
+    for (const Rect& area : areas) {
+        for (int sample = 0; sample < kSamples * kSamples; ++sample) {
+            const Vec2 step = (Vec2{sample % kSamples, sample / kSamples} + kCenter) / kSamples;
+            const Vec2 point = MainGame::instance->mapToScreen(
+                area.origin() + Vec2{step.x * area.size().width, step.y * area.size().height});
+            const bool offScreen = point.x < 0 || point.x > window.width || point.y < 0 || point.y > window.height;
+            hidden += offScreen || std::ranges::any_of(hud, [&](const Rect& box) { return box.contains(point); });
+        }
+    }
+    return areas.empty() ? 1 : static_cast<float>(hidden) / static_cast<float>(areas.size() * kSamples * kSamples);
+}
+
+Rect areaOf(MapCell cell) { return {Vec2{cell.col, cell.row} * kTileSize, Size{kTileSize, kTileSize}}; }
+
+/// The portals near `cell`.
+std::vector<Rect> wayOutNear(const GameMap& map, MapCell cell) {
+    std::vector<Rect> cells;
     for (int row = std::max(cell.row - 5, 0); row < std::min(cell.row + 6, map.height); ++row) {
         for (int col = std::max(cell.col - 5, 0); col < std::min(cell.col + 6, map.width); ++col) {
-            if (map.getMapBlock(col, row)->tileType != TileType::Portal) {
-                continue;
-            }
-            for (int sample = 0; sample < kSamples * kSamples; ++sample) {
-                const Vec2 step = Vec2{sample % kSamples, sample / kSamples} + kCenter;
-                const Vec2 point = GameTest::cellOnScreen(col, row) + (step / kSamples - kCenter) * kTileSize;
-                const bool offScreen = point.x < 0 || point.x > window.width || point.y < 0 || point.y > window.height;
-                ++total;
-                hidden += offScreen || std::ranges::any_of(hud, [&](const Rect& box) { return box.contains(point); });
+            if (map.getMapBlock(col, row)->tileType == TileType::Portal) {
+                cells.push_back(areaOf({col, row}));
             }
         }
     }
-    return total > 0 ? static_cast<float>(hidden) / static_cast<float>(total) : 1;
+    return cells;
+}
+
+/// What the sample's maps hold for a player to use: the bed, the wardrobe, the work bench and the table of the home,
+/// wells, workshops, the silo, the mailbox, the teleports, and what the hens need. Chests are found by their kind.
+constexpr std::array kThingsToUse{36001, 36006, 36202, 36002, 22004, 22005, 22008, 22009,
+                                  22046, 22003, 22079, 26388, 36020, 36021, 36022};
+
+/// Something to use: the cells it covers, what of it must show, and the free cells beside it, from which it is used.
+struct Use {
+    std::string what;
+    std::vector<MapCell> cells;
+    std::vector<Rect> shown;
+    std::vector<MapCell> from;
+};
+
+/// The free cells beside the cells, below them first, where a player faces what stands there.
+std::vector<MapCell> besides(const GameMap& map, const std::vector<MapCell>& cells) {
+    std::vector<MapCell> free;
+    for (const int facing : {2, 3, 1, 0}) {
+        for (const MapCell cell : cells) {
+            const MapCell next = reach::ahead(cell, facing);
+            if (ground::isWalkable(map, next) && !contains(cells, next) && !contains(free, next)) {
+                free.push_back(next);
+            }
+        }
+    }
+    return free;
+}
+
+std::vector<Use> thingsToUse(const GameMap& map) {
+    std::map<std::pair<TileType, int>, Use> found;
+    for (int row = 0; row < map.height; ++row) {
+        for (int col = 0; col < map.width; ++col) {
+            const MAPBLOCK& block = *map.getMapBlock(col, row);
+            const Building* building = ground::buildingOn(map, {col, row});
+            if (block.tileType == TileType::Box) {
+                Use& use = found[{block.tileType, block.objectId}];
+                use.what = fmt::format("the chest {}", block.objectId);
+                use.cells.push_back({col, row});
+            } else if (building && contains(kThingsToUse, building->buildingId)) {
+                Use& use = found[{block.tileType, block.objectId}];
+                use.what = fmt::format("the building {} ({})", building->getId(), building->buildingId);
+                use.cells.push_back({col, row});
+            }
+        }
+    }
+    std::vector<Use> uses;
+    for (auto& [key, use] : found) {
+        use.from = besides(map, use.cells);
+        // Its face: the cells it stands on, and the row above them.
+        const auto [left, right] = std::ranges::minmax(use.cells | std::views::transform(&MapCell::col));
+        const auto [top, bottom] = std::ranges::minmax(use.cells | std::views::transform(&MapCell::row));
+        use.shown = {Rect{Vec2{left, top - 1} * kTileSize, Size{right - left + 1, bottom - top + 2} * kTileSize}};
+        uses.push_back(std::move(use));
+    }
+    return uses;
+}
+
+/// Each stretch of water, as the water cell on its shore that lies nearest the middle of the map, where a can is
+/// filled, and that shore.
+std::vector<Use> watersToUse(const GameMap& map) {
+    std::set<MapCell> seen;
+    std::vector<Use> uses;
+    const Vec2 middle = Vec2{map.width, map.height} * 0.5f;
+    for (int row = 0; row < map.height; ++row) {
+        for (int col = 0; col < map.width; ++col) {
+            if (!map.getMapBlock(col, row)->isWater() || seen.contains({col, row})) {
+                continue;
+            }
+            Use use{fmt::format("the water at {},{}", col, row), {}, {}, {}};
+            float nearest = std::numeric_limits<float>::max();
+            for (std::deque open{MapCell{col, row}}; !open.empty(); open.pop_front()) {
+                const MapCell cell = open.front();
+                if (!seen.insert(cell).second) {
+                    continue;
+                }
+                for (const MapCell next : reach::neighboursOf(cell)) {
+                    const MAPBLOCK* block = map.getMapBlock(next.col, next.row);
+                    if (block && block->isWater()) {
+                        open.push_back(next);
+                    } else if (const float distance = (Vec2{next.col, next.row} - middle).length();
+                               ground::isWalkable(map, next) && distance < nearest) {
+                        nearest = distance;
+                        use.cells = {cell};
+                        use.shown = {areaOf(cell)};
+                        use.from = {next};
+                    }
+                }
+            }
+            uses.push_back(std::move(use));
+        }
+    }
+    return uses;
+}
+
+/// The game fixes the places of the hens in every hen house, and in a window 1920 wide the HUD along the left covers
+/// the first, in the second column, from wherever it is used.
+bool isTheFirstHenPlace(const GameMap& map, const Use& use) {
+    const Vec2 place = henHousePosList.front().front();
+    return map.mapId >= kFirstFlexibleMapId && MainGame::instance->windowSize.width < 2400 &&
+           use.cells == std::vector{MapCell{static_cast<int>(place.x), static_cast<int>(place.y)}};
+}
+
+/// At most this much of a thing to use may be hidden.
+constexpr float kMostHidden = 0.2f;
+
+/// The client takes no move from the server that is too short to matter: the rest is walked.
+void standAt(Journey& journey, int mapId, MapCell cell) {
+    journey.server().act(Journey::kAccount, [&](server::Request& request) {
+        server::movePlayer(request, server::Point::centreOf(mapId, {cell.col, cell.row}));
+    });
+    journey.settle();
+    if (Journey::game().getCurrentMapId() == mapId && Journey::playerCell() != cell) {
+        journey.walkTo(cell);
+    }
+    journey.step(5);
+}
+
+/// Where one arrives, the way back is in sight, although the camera stops at the map's edge and the HUD stands along
+/// it; and so is whatever one uses, from where one uses it.
+void everyWayOutAndThingToUseShows(Journey& journey) {
+    journey.enterFarm();
+    MainGame& game = Journey::game();
+    std::vector<std::pair<int, MapCell>> arrivals;
+    for (const auto& [id, portal] : game.portalTable) {
+        arrivals.emplace_back(portal.mapId, MapCell{portal.x / kTileSize, portal.y / kTileSize});
+    }
+    for (const auto& [mapId, cell] : arrivals) {
+        standAt(journey, mapId, cell);
+        ASSERT_EQ(game.getCurrentMapId(), mapId);
+        EXPECT_LT(hiddenPartOf(wayOutNear(*game.currentMap, cell)), 0.5f)
+            << "arriving on map " << mapId << " at " << cell;
+    }
+
+    std::vector<int> mapIds;
+    std::ranges::copy(game.mapTable | std::views::keys, std::back_inserter(mapIds));
+    for (const int mapId : mapIds) {
+        const GameMap& map = *game.getMapById(mapId);
+        std::vector<Use> uses = thingsToUse(map);
+        std::ranges::move(watersToUse(map), std::back_inserter(uses));
+        for (const Use& use : uses) {
+            if (isTheFirstHenPlace(map, use)) {
+                continue;
+            }
+            // From one side at least.
+            float least = 1;
+            for (auto from = use.from.begin(); from != use.from.end() && least >= kMostHidden; ++from) {
+                standAt(journey, mapId, *from);
+                ASSERT_EQ(game.getCurrentMapId(), mapId);
+                least = std::min(least, hiddenPartOf(use.shown));
+            }
+            EXPECT_TRUE(use.from.empty() || least < kMostHidden) << use.what << " on map " << mapId;
+            if (mapId >= kFirstHomeMapId && &use == &uses.front()) {
+                journey.snapshot(fmt::format("inside-{}", mapId));
+            }
+        }
+    }
 }
 
 TEST_F(Journey, Walk) {
@@ -246,23 +418,11 @@ TEST_F(Journey, TheCompassLeadsAcrossMaps) {
     EXPECT_EQ(playerCell(), (MapCell{58, 17}));
 }
 
-// Where one arrives, the way back is in sight, although the camera stops at the map's edge and the HUD stands along
-// it.
-TEST_F(Journey, EveryWayOutShowsBesideTheHud) {
-    enterFarm();
-    std::vector<std::pair<int, MapCell>> arrivals;
-    for (const auto& [id, portal] : game().portalTable) {
-        arrivals.emplace_back(portal.mapId, MapCell{portal.x / kTileSize, portal.y / kTileSize});
-    }
-    for (const auto& [mapId, cell] : arrivals) {
-        server().act(kAccount, [&](server::Request& request) {
-            server::movePlayer(request, server::Point::centreOf(mapId, {cell.col, cell.row}));
-        });
-        settle();
-        step(5);
-        ASSERT_EQ(game().getCurrentMapId(), mapId);
-        EXPECT_LT(hiddenPartOfWayOut(cell), 0.5f) << "arriving on map " << mapId << " at " << cell;
-    }
+TEST_F(Journey, EveryWayOutShowsBesideTheHud) { everyWayOutAndThingToUseShows(*this); }
+
+TEST_F(Journey, EveryWayOutShowsBesideTheHudInAWideWindow) {
+    Stage::get().setFrameSize({2400, 1080});
+    everyWayOutAndThingToUseShows(*this);
 }
 
 }  // namespace
