@@ -364,6 +364,12 @@ private:
     void closeLogin();
     void prepareConnect();
     void showRetryPrompt();
+    /// A fresh round of tries, at once.
+    void retryConnection();
+    /// Counts a lost connection, and says when the next try may be made.
+    void noteDrop();
+    /// After a connection lost at the login.
+    void connectAgainLater();
     void sendAuth();
     void showRealNameForm();
     void waitForMaps();
@@ -403,6 +409,12 @@ private:
     bool waitingIdInfoResponse_ = false;
     /// Frames left of the wait for the socket; counts down from each connect.
     int connectCountdown_ = 0;
+    /// Connections lost since the game last ran, or since the player last asked for a try.
+    int connectionDrops_ = 0;
+    /// No connection is tried before this time of the engine's clock.
+    std::int64_t nextTryMillis_ = 0;
+    /// Set after too many drops: the connect step asks the player first.
+    bool askBeforeConnecting_ = false;
     std::vector<std::string> resourceList_;
     std::size_t resourceIndex_ = 0;
     Weak<LoadingView> loadingView_;

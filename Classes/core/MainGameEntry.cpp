@@ -160,6 +160,7 @@ void MainGame::postInitialize() {
     loadingHideTimer_ = 2;
     refreshTimer_ = 5;
     bootState = BootState::Running;
+    connectionDrops_ = 0;
     updateCamera();
     SoundSystem::instance->playBgm();
 

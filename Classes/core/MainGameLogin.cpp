@@ -2,6 +2,7 @@
 
 #include "core/screens/login/AntiAddictionView.h"
 #include "core/screens/popups/CommomPopView.h"
+#include "engine/core/Clock.h"
 #include "engine/io/Json.h"
 #include "engine/net/HttpClient.h"
 #include "foundation/Utilities.h"
@@ -18,6 +19,11 @@ constexpr int kConnectCountdown = 3600;
 /// A failed connection offers a retry only once the count is this low, 600 frames on.
 constexpr int kQuietUntil = 3000;
 constexpr ANTIADDICTTYPE kStartUpNotice = 1;
+/// Connections lost in a row, short of play, after which the player is asked before the next try.
+constexpr int kDropsBeforePrompt = 4;
+/// The wait before the try that follows the first drop. It doubles with each further drop, so that a server that
+/// takes a connection and ends it at once is not asked again and again.
+constexpr std::int64_t kFirstRetryDelayMillis = 1000;
 
 /// These open each other, so any of them may be showing when the boot moves on.
 void closeLoginViews() {
@@ -57,6 +63,9 @@ void MainGame::showLogin() {
 void MainGame::closeLogin() {
     UIViewMgr::getInstance()->popView();
     closeLoginViews();
+    // Whoever has just logged in gets a fresh round of tries.
+    connectionDrops_ = 0;
+    askBeforeConnecting_ = false;
     // From the real-name form the login is reached with the earlier account still connected.
     WSManager::instance->disconnectQuietly();
     WSManager::instance->clearCacheQueue();
@@ -73,9 +82,17 @@ void MainGame::connect() {
         bootState = BootState::ShowLogin;
         return;
     }
+    if (askBeforeConnecting_) {
+        return showRetryPrompt();
+    }
     setLoadingBackdropsVisible(true);
-    openLoadingView();
+    if (!UIViewMgr::getInstance()->isViewShow(UINAME::Loading)) {
+        openLoadingView();
+    }
     showProgress(60, kConnectingCaption);
+    if (Clock::millis() < nextTryMillis_) {
+        return;  // Back here next frame.
+    }
     // Again here, because a retry does not pass through the step before.
     WSManager::instance->loginOnOpen = true;
     WSManager::instance->connect();
@@ -98,9 +115,29 @@ void MainGame::showRetryPrompt() {
         prompt->setZ(uiDepth::kAboveLoading);
         prompt->setContent("连接失败，是否重试？", 2);
         prompt->setClosesOnBackgroundTouch(false);
-        prompt->setOkButtonCallBack([this] { connect(); });
+        prompt->setOkButtonCallBack([this] { retryConnection(); });
         prompt->setNoButtonCallBack([this] { failAuth(); });
     }
+}
+
+void MainGame::retryConnection() {
+    connectionDrops_ = 0;
+    nextTryMillis_ = 0;
+    askBeforeConnecting_ = false;
+    connect();
+}
+
+void MainGame::noteDrop() {
+    if (++connectionDrops_ >= kDropsBeforePrompt) {
+        askBeforeConnecting_ = true;
+    } else {
+        nextTryMillis_ = Clock::millis() + (kFirstRetryDelayMillis << (connectionDrops_ - 1));
+    }
+}
+
+void MainGame::connectAgainLater() {
+    closeLoginViews();
+    bootState = BootState::Connect;
 }
 
 void MainGame::sendAuth() {

@@ -62,10 +62,14 @@ void MainGame::showResetView() {
         // The login screen needs no socket, and a reset or a connection under way brings its own.
         return;
     }
+    noteDrop();
     UIViewMgr::getInstance()->hideView(UINAME::CommomPop);
     if (loggingIn) {
-        showRetryPrompt();
-    } else if (!isRunning() || UIViewMgr::getInstance()->isViewShow(UINAME::Loading)) {
+        connectAgainLater();
+    } else if (!isRunning() || askBeforeConnecting_ || UIViewMgr::getInstance()->isViewShow(UINAME::Loading)) {
+        // During the boot the waiting steps would wait for good, so what was loaded goes at once. The connect step
+        // after the reset waits out the delay, or asks the player.
+        closeMapSwitchScreen();
         bootState = BootState::Reset;
     } else if (!UIViewMgr::getInstance()->getUILayer()->childByName(kResetPrompt)) {
         showResetPrompt();

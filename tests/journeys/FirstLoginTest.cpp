@@ -108,9 +108,9 @@ TEST_F(Journey, GoingBackFromTheRealNameFormLeavesNothingBehind) {
 
     goBackToTheLogin();
     server().dropConnections();
-    waitForState(BootState::WaitForRetry);
+    // The game logs in again by itself, and comes back to the form.
+    waitForState(BootState::Connect);
     EXPECT_FALSE(isOpen(UINAME::LoginPhone));
-    tap("btn_yes");
 
     // Another account's login is answered while the agreement is being read.
     goBackToTheLogin();

@@ -1,5 +1,6 @@
 #include "actors/player/Player.h"
 #include "core/ObjectPass.h"
+#include "engine/core/Clock.h"
 #include "engine/io/Settings.h"
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
@@ -60,8 +61,8 @@ TEST_F(Journey, LostConnection) {
         SCOPED_TRACE("at the login");
         dropAt(server(), "1000");
         server().dropConnections();
-        waitForState(BootState::WaitForRetry);
-        tap("btn_yes");
+        waitForState(BootState::WaitForAuth);
+        waitForState(BootState::Connect);
         expectBackInGameAfter(2);
     }
     {
@@ -73,10 +74,8 @@ TEST_F(Journey, LostConnection) {
         game().update(0);
         ASSERT_TRUE(isOpen(UINAME::Authentication));
         WSManager::instance->disconnect();
-        runFor(3);
-        EXPECT_EQ(game().bootState, BootState::WaitForRetry);
+        EXPECT_EQ(game().bootState, BootState::Connect);
         EXPECT_FALSE(isOpen(UINAME::Authentication));
-        tap("btn_yes");
         expectBackInGameAfter(2);
     }
     {
@@ -127,6 +126,40 @@ TEST_F(Journey, LostConnection) {
         waitForState(BootState::WaitForLogin);
         EXPECT_TRUE(isOpen(UINAME::LoginPhone));
         EXPECT_EQ(views().getUiCounts(), 1);
+    }
+}
+
+// A server that takes each connection and ends it, at the login or in the first batch of requests. The game tries
+// again less and less often, and after a few tries waits for the player.
+TEST_F(Journey, TriesSpreadOutAndEndAtThePrompt) {
+    constexpr int kPatience = 60 * 60;
+    enterFarm();
+    for (const char* cutAt : {"1000", "0024"}) {
+        SCOPED_TRACE(cutAt);
+        server().observeRequests([cutAt](std::string_view frame) { return frame.starts_with(cutAt); });
+        server().dropConnections();
+        const int logins = logCount("SEND AUTH");
+        std::vector<std::int64_t> tries;
+        for (int frame = 0; frame < kPatience && game().bootState != BootState::WaitForRetry; ++frame) {
+            step();
+            if (logCount("SEND AUTH") > logins + static_cast<int>(tries.size())) {
+                tries.push_back(Clock::millis());
+            }
+        }
+        ASSERT_EQ(game().bootState, BootState::WaitForRetry) << tries.size() << " tries";
+        EXPECT_TRUE(isShowing("btn_yes"));
+        ASSERT_EQ(tries.size(), 3u);
+        EXPECT_GE(tries[1] - tries[0], 2000);
+        EXPECT_GE(tries[2] - tries[1], 4000);
+
+        runFor(30);
+        EXPECT_EQ(logCount("SEND AUTH"), logins + 3);
+        EXPECT_EQ(game().bootState, BootState::WaitForRetry);
+
+        server().observeRequests({});
+        tap("btn_yes");
+        waitUntilLoaded();
+        EXPECT_EQ(logCount("SEND AUTH"), logins + 4);
     }
 }
 
