@@ -371,6 +371,7 @@ private:
     /// After a connection lost at the login.
     void connectAgainLater();
     void sendAuth();
+    void waitForAuth();
     void showRealNameForm();
     void waitForMaps();
     void leaveWhenStepDone(BootState next);
@@ -415,6 +416,8 @@ private:
     std::int64_t nextTryMillis_ = 0;
     /// Set after too many drops: the connect step asks the player first.
     bool askBeforeConnecting_ = false;
+    /// When the wait for the login's answer ends, on the engine's clock.
+    std::int64_t authDeadlineMillis_ = 0;
     std::vector<std::string> resourceList_;
     std::size_t resourceIndex_ = 0;
     Weak<LoadingView> loadingView_;

@@ -80,6 +80,7 @@ void MainGame::stepBoot(float dt) {
         case Connect: return connect();
         case WaitForConnection: return waitForConnection();
         case Auth: return sendAuth();
+        case WaitForAuth: return waitForAuth();
         case ShowRealName: return showRealNameForm();
         case Initialize: return initialize();
         case WaitForInitialize: return leaveWhenStepDone(InitializeMap);
@@ -95,7 +96,6 @@ void MainGame::stepBoot(float dt) {
         // A view or a reply moves these on.
         case WaitForNotice:
         case WaitForLogin:
-        case WaitForAuth:
         case WaitForRealName:
         case WaitForRetry: return;
     }

@@ -24,6 +24,8 @@ constexpr int kDropsBeforePrompt = 4;
 /// The wait before the try that follows the first drop. It doubles with each further drop, so that a server that
 /// takes a connection and ends it at once is not asked again and again.
 constexpr std::int64_t kFirstRetryDelayMillis = 1000;
+/// How long the login may go unanswered.
+constexpr std::int64_t kAuthAnswerSeconds = 15;
 
 /// These open each other, so any of them may be showing when the boot moves on.
 void closeLoginViews() {
@@ -142,7 +144,16 @@ void MainGame::connectAgainLater() {
 
 void MainGame::sendAuth() {
     bootState = BootState::WaitForAuth;
+    authDeadlineMillis_ = Clock::millis() + kAuthAnswerSeconds * 1000;
     WSManager::instance->auth(loginToken);
+}
+
+void MainGame::waitForAuth() {
+    if (Clock::millis() >= authDeadlineMillis_) {
+        log::warning("the login had no answer in {} s", kAuthAnswerSeconds);
+        WSManager::instance->disconnectQuietly();
+        showRetryPrompt();
+    }
 }
 
 void MainGame::finishAuth() {

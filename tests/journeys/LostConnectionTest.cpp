@@ -2,8 +2,10 @@
 #include "core/ObjectPass.h"
 #include "engine/core/Clock.h"
 #include "engine/io/Settings.h"
+#include "engine/net/Network.h"
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/game/Journey.h"
 
 namespace kyv {
@@ -161,6 +163,47 @@ TEST_F(Journey, TriesSpreadOutAndEndAtThePrompt) {
         waitUntilLoaded();
         EXPECT_EQ(logCount("SEND AUTH"), logins + 4);
     }
+}
+
+/// The game's socket goes to a server that takes it and never says a word; the rest stays with the local server.
+class SilentLogin : public Journey {
+protected:
+    server::LocalServer::Traffic serverTraffic() override {
+        if (!silent_) {
+            return Journey::serverTraffic();
+        }
+        // The silent server holds nothing back, so all that the game has sent counts as heard.
+        const net::Activity client = net::activity();
+        return {.sockets = client.openSockets, .handled = client.framesSent, .sent = client.framesReceived};
+    }
+
+    void goSilent(bool silent) {
+        silent_ = silent;
+        WSManager::instance->endpoint =
+            silent ? silentServer_.url("ws", "/api/ws") : server().clientSettings()["server"].asString();
+    }
+
+    test::LoopbackServer silentServer_;
+    bool silent_ = false;
+};
+
+TEST_F(SilentLogin, EndsAtThePrompt) {
+    enterFarm();
+    goSilent(true);
+    server().dropConnections();
+    waitForState(BootState::WaitForAuth);
+    const std::int64_t asked = Clock::millis();
+    waitForState(BootState::WaitForRetry);
+    EXPECT_NEAR(Clock::millis() - asked, 15'000, 50);
+    EXPECT_TRUE(isShowing("btn_yes"));
+    EXPECT_TRUE(WSManager::instance->isClosed());
+    const std::vector<std::string> heard = silentServer_.takeMessages();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].starts_with("1000 "));
+
+    goSilent(false);
+    tap("btn_yes");
+    waitUntilLoaded();
 }
 
 TEST_F(Journey, LeavingForTheLoginResetsOnce) {
