@@ -43,6 +43,8 @@ Options prepared(Options options) {
 struct LocalServer::Parts final : Port::Listener {
     struct Socket {
         std::optional<int> userId;
+        /// Its account has been logged in on another connection.
+        bool replaced = false;
         std::uint64_t handled = 0;
         std::uint64_t sent = 0;
     };
@@ -90,12 +92,29 @@ struct LocalServer::Parts final : Port::Listener {
             return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
         }
         Socket& socket = found->second;
+        if (socket.replaced) {
+            // It has been told that its account is played elsewhere, and should have gone.
+            return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
+        }
         send(id, socket, game.handle(socket.userId, frame));
         ++socket.handled;
-        // A client predicts the state of its account, so only the latest login may go on playing.
-        dropIf([&](Port::SocketId otherId, const Socket& other) {
-            return otherId != id && other.userId && other.userId == socket.userId;
-        });
+        if (socket.userId) {
+            yieldToLatestLogin(id, *socket.userId);
+        }
+    }
+
+    // A client predicts the state of its account, so only the latest login may go on playing. The others are told why
+    // before they go, so that they do not log in again and take the account back: they close the connection
+    // themselves, and one that goes on talking is cut off.
+    void yieldToLatestLogin(Port::SocketId latest, int userId) {
+        for (auto& [id, other] : sockets) {
+            if (id != latest && other.userId == userId) {
+                engine::log::info("server: account {} has logged in on another connection", userId);
+                other.userId.reset();
+                other.replaced = true;
+                send(id, other, {makeFrame(Command::LoggedInElsewhere, "")});
+            }
+        }
     }
 
     void send(Port::SocketId id, Socket& socket, const Game::Frames& frames) {

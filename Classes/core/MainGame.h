@@ -122,6 +122,9 @@ public:
     void loadResource();
     void connect();
     void waitForConnection();
+    /// The account has been logged in elsewhere: the connection ends, and the player is asked before this game takes
+    /// the account back.
+    void yieldAccount();
     void finishAuth();
     void failAuth();
     void enterIdInfo(const std::string& name, const std::string& idNumber);
@@ -414,7 +417,7 @@ private:
     int connectionDrops_ = 0;
     /// No connection is tried before this time of the engine's clock.
     std::int64_t nextTryMillis_ = 0;
-    /// Set after too many drops: the connect step asks the player first.
+    /// Set after too many drops, or when another game has the account: the connect step asks the player first.
     bool askBeforeConnecting_ = false;
     /// When the wait for the login's answer ends, on the engine's clock.
     std::int64_t authDeadlineMillis_ = 0;

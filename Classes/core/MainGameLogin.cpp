@@ -142,6 +142,12 @@ void MainGame::connectAgainLater() {
     bootState = BootState::Connect;
 }
 
+void MainGame::yieldAccount() {
+    log::warning("the account has been logged in elsewhere");
+    askBeforeConnecting_ = true;
+    WSManager::instance->disconnect();
+}
+
 void MainGame::sendAuth() {
     bootState = BootState::WaitForAuth;
     authDeadlineMillis_ = Clock::millis() + kAuthAnswerSeconds * 1000;

@@ -385,6 +385,7 @@ enum class Command {
     DevAccelerateVisitingTask = 1021,
     ClientRestart = 1022,
     DevConsole = 1023,
+    LoggedInElsewhere = 1024,
 };
 
 }  // namespace server

@@ -256,6 +256,7 @@ void WSManager::bindCallbacks() {
         {AUTH, own(&WSManager::processAuth)},
         {DEV_COMMAND, own(&WSManager::processDevCommand)},
         {CLIENT_RESTART, [this](const std::string&) { disconnect(); }},
+        {LOGGED_IN_ELSEWHERE, [](const std::string&) { MainGame::instance->yieldAccount(); }},
     };
 }
 

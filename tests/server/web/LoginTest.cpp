@@ -93,6 +93,9 @@ TEST_F(LoginTest, ASecondLoginEndsTheFirstAndLeavesOtherAccountsAlone) {
     logIn(first, kAccount);
     logIn(other, "neighbour");
     logIn(second, kAccount);
+    // Told why, so that it does not log in again. What it says after that ends its connection unheard.
+    EXPECT_THAT(first.receive(1), ElementsAre("1024 "));
+    first.send("0072 1");
     EXPECT_TRUE(waitInRealTime([&] { return first.isClosed(); }));
     other.send("0072 1");
     EXPECT_THAT(other.receive(1), ElementsAre("0072 1"));

@@ -296,6 +296,9 @@ void HostileGame::recover() {
             credentials::store(kTokenKey, token);
             game().loginToken = token;
             game().bootState = BootState::LoginDone;
+        } else if (game().bootState == BootState::WaitForRetry && isShowing("btn_yes")) {
+            // Told that the account plays elsewhere, the game asks before it logs in again.
+            tap("btn_yes");
         }
         step();
     }
