@@ -55,7 +55,7 @@ struct LocalServer::Parts final : Port::Listener {
           logins(database),
           game(database, logins, options.bakedFolder, allRules(), options.developerCommands),
           bucket(options.bakedFolder / "bucket", options.dataFolder / "bucket", storageKey()),
-          port(options.port, kSocketPath, *this) {}
+          port(options.port, kSocketPath, options.requestTime, *this) {}
 
     HttpReply serve(const HttpRequest& request) override {
         const std::scoped_lock lock(mutex);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
+#include "server/web/Http.h"
 
 namespace server {
 
@@ -22,6 +23,8 @@ struct Options {
     /// 0 takes a free one.
     int port = 0;
     bool developerCommands = true;
+    /// How long an HTTP request may take to arrive.
+    std::chrono::milliseconds requestTime = kRequestTime;
     /// Delivers a login code, on the server's thread. Unset, `lastLoginCode` has it.
     std::function<void(std::string_view phone, std::string_view code)> sendLoginCode;
 };

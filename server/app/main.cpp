@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -23,6 +24,7 @@ Serves the game on loopback until it is interrupted or terminated.
   --port N            the port (default: a free one)
   --baked DIR         the baker's output (default: the one built with this program)
   --no-dev-commands   refuse developer commands
+  --request-time MS   how long an HTTP request may take to arrive (default: 10000)
   --verbose           log to the terminal too
   --help              show this text
 )";
@@ -44,6 +46,14 @@ int parsePort(std::string_view text) {
     }
 }
 
+std::chrono::milliseconds parseMilliseconds(std::string_view text) {
+    try {
+        return std::chrono::milliseconds(server::Arguments(text, '\0').integer(1, std::numeric_limits<int>::max()));
+    } catch (const server::Malformed&) {
+        throw std::invalid_argument(fmt::format("{} is no number of milliseconds", text));
+    }
+}
+
 CommandLine parse(std::span<char*> words) {
     CommandLine line;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -61,6 +71,8 @@ CommandLine parse(std::span<char*> words) {
             line.options.port = parsePort(value());
         } else if (name == "--no-dev-commands") {
             line.options.developerCommands = false;
+        } else if (name == "--request-time") {
+            line.options.requestTime = parseMilliseconds(value());
         } else if (name == "--login") {
             line.login = true;
         } else if (name == "--verbose") {

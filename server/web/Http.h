@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace server {
+
+/// How long a request may take to arrive whole, from the moment the connection waits for it. A connection that stays
+/// silent that long, or that sends too slowly, is answered with 408 and closed.
+inline constexpr std::chrono::milliseconds kRequestTime = std::chrono::seconds(10);
 
 struct HttpRequest {
     std::string method;

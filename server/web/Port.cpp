@@ -1,5 +1,7 @@
 #include "server/web/Port.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -8,9 +10,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+
+#include "engine/core/Log.h"
 
 namespace server {
 namespace {
@@ -20,26 +25,43 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using Tcp = asio::ip::tcp;
 using Error = beast::error_code;
+using std::chrono::milliseconds;
 
-constexpr std::size_t kLargestRequest = 64 * 1024;
+/// Larger ones are answered with 431 and 413. The body's bound also holds for a WebSocket message.
+constexpr std::size_t kLargestHeader = 8 * 1024;
+constexpr std::size_t kLargestBody = 64 * 1024;
+/// After an error has been answered, what the client still sends is read and thrown away for this long: a socket
+/// closed with unread bytes resets the connection, which can destroy the answer before the client has read it.
+constexpr milliseconds kLingering = std::chrono::seconds(1);
+/// Out of descriptors, a connection stays queued and every accept fails at once. Waiting between tries, longer and
+/// longer up to the last, lets the open connections end instead of spinning.
+constexpr milliseconds kFirstAcceptPause{10};
+constexpr milliseconds kLongestAcceptPause{500};
 
 class Connection;
 
 struct Hub {
     std::string socketPath;
+    milliseconds requestTime;
     Port::Listener& listener;
     std::map<Port::SocketId, std::weak_ptr<Connection>> sockets;
     Port::SocketId lastId = 0;
 };
 
-/// Answers HTTP requests until one of them opens the WebSocket. It lives as long as it has a read or write pending.
+/// Answers HTTP requests until one of them opens the WebSocket. It lives as long as it has a read, a write or a
+/// deadline pending. Until the WebSocket is open, every wait has a deadline.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(Tcp::socket socket, Hub& hub) : stream_(std::move(socket)), hub_(hub) {}
+    Connection(Tcp::socket socket, Hub& hub)
+        : stream_(std::move(socket)), deadline_(stream_.get_executor()), hub_(hub) {}
 
     void readRequest() {
-        parser_.emplace().body_limit(kLargestRequest);
-        http::async_read(stream_.next_layer(), buffer_, *parser_, then(&Connection::onRequest));
+        parser_.emplace();
+        parser_->header_limit(kLargestHeader);
+        parser_->body_limit(kLargestBody);
+        expireIn(hub_.requestTime, &Connection::interruptRead);
+        http::async_read(socket(), buffer_, *parser_,
+                         [self = shared_from_this()](Error error, std::size_t) { self->onRead(error); });
     }
 
     void send(std::string message, bool binary) {
@@ -51,7 +73,8 @@ public:
 
     void drop() {
         Error ignored;
-        stream_.next_layer().close(ignored);
+        socket().close(ignored);
+        stopDeadline();
         if (hub_.sockets.erase(id_)) {
             hub_.listener.closed(id_);
         }
@@ -70,11 +93,76 @@ private:
 
     Step then(void (Connection::*next)()) { return {shared_from_this(), next}; }
 
+    Tcp::socket& socket() { return stream_.next_layer(); }
+
+    /// Runs `onExpiry` after `time`, unless another deadline replaces this one first.
+    void expireIn(milliseconds time, void (Connection::*onExpiry)()) {
+        deadline_.expires_after(time);
+        deadline_.async_wait([self = shared_from_this(), onExpiry, number = ++deadlines_](Error error) {
+            // A deadline that had passed before it was replaced still calls, without an error.
+            if (!error && number == self->deadlines_) {
+                ((*self).*onExpiry)();
+            }
+        });
+    }
+
+    void stopDeadline() {
+        ++deadlines_;
+        deadline_.cancel();
+    }
+
+    void interruptRead() {
+        late_ = true;
+        Error ignored;
+        socket().cancel(ignored);
+    }
+
+    void onRead(Error error) {
+        if (late_) {
+            // A connection kept open after an answer ends as quietly as it idled: a client may send its next request
+            // at this very moment, and must not take the 408 for its answer.
+            return answered_ && !parser_->got_some() ? drop() : answerFailure(http::status::request_timeout);
+        }
+        if (error == http::error::header_limit) {
+            return answerFailure(http::status::request_header_fields_too_large);
+        }
+        if (error == http::error::body_limit) {
+            return answerFailure(http::status::payload_too_large);
+        }
+        // The parser's errors, but for a connection that closed before it began a request.
+        if (error.category() == http::make_error_code(http::error::end_of_stream).category() &&
+            error != http::error::end_of_stream) {
+            return answerFailure(http::status::bad_request);
+        }
+        if (error || !socket().is_open()) {
+            return drop();
+        }
+        // The answer, or the WebSocket's handshake, must leave in time too.
+        expireIn(hub_.requestTime, &Connection::drop);
+        onRequest();
+    }
+
+    void answerFailure(http::status status) {
+        response_ = {status, 11};
+        response_.keep_alive(false);
+        response_.prepare_payload();
+        expireIn(kLingering, &Connection::drop);
+        http::async_write(socket(), response_, then(&Connection::linger));
+    }
+
+    void linger() {
+        Error ignored;
+        socket().shutdown(Tcp::socket::shutdown_send, ignored);
+        discard();
+    }
+
+    void discard() { socket().async_read_some(asio::buffer(scrap_), then(&Connection::discard)); }
+
     void onRequest() {
         const http::request<http::string_body>& request = parser_->get();
         const std::string path(request.target().substr(0, request.target().find('?')));
         if (beast::websocket::is_upgrade(request) && path == hub_.socketPath) {
-            stream_.read_message_max(kLargestRequest);
+            stream_.read_message_max(kLargestBody);
             stream_.auto_fragment(false);
             return stream_.async_accept(request, then(&Connection::onOpen));
         }
@@ -89,11 +177,13 @@ private:
         response_ = {static_cast<http::status>(reply.status), request.version(), std::move(reply.body)};
         response_.keep_alive(request.keep_alive());
         response_.prepare_payload();
-        http::async_write(stream_.next_layer(), response_,
+        answered_ = true;
+        http::async_write(socket(), response_,
                           then(response_.keep_alive() ? &Connection::readRequest : &Connection::drop));
     }
 
     void onOpen() {
+        stopDeadline();
         id_ = ++hub_.lastId;
         hub_.sockets[id_] = weak_from_this();
         hub_.listener.opened(id_);
@@ -123,6 +213,11 @@ private:
     }
 
     beast::websocket::stream<Tcp::socket, false> stream_;
+    asio::steady_timer deadline_;
+    std::uint64_t deadlines_ = 0;
+    bool late_ = false;
+    bool answered_ = false;
+    std::array<char, 4096> scrap_;
     Hub& hub_;
     Port::SocketId id_ = 0;
     beast::flat_buffer buffer_;
@@ -135,10 +230,13 @@ private:
 
 class Port::Loop {
 public:
-    Loop(int wanted, std::string socketPath, Listener& listener)
-        : hub_{std::move(socketPath), listener},
+    Loop(int wanted, std::string socketPath, milliseconds requestTime, Listener& listener)
+        : hub_{std::move(socketPath), requestTime, listener},
           acceptor_(context_, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(wanted)}),
+          acceptPause_(context_),
           number_(acceptor_.local_endpoint().port()) {
+        // A child process must not keep the port or a connection open.
+        ::fcntl(acceptor_.native_handle(), F_SETFD, FD_CLOEXEC);
         accept();
     }
 
@@ -164,27 +262,45 @@ public:
 
 private:
     void accept() {
-        // A child process must not keep the port or a connection open.
-        ::fcntl(acceptor_.native_handle(), F_SETFD, FD_CLOEXEC);
         acceptor_.async_accept([this](Error error, Tcp::socket socket) {
-            if (!error) {
-                ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
-                socket.set_option(Tcp::no_delay(true), error);
-                std::make_shared<Connection>(std::move(socket), hub_)->readRequest();
+            if (error == asio::error::operation_aborted) {
+                return;
             }
+            if (error) {
+                return pauseAccepting(error);
+            }
+            pause_ = {};
+            ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
+            socket.set_option(Tcp::no_delay(true), error);
+            std::make_shared<Connection>(std::move(socket), hub_)->readRequest();
             accept();
+        });
+    }
+
+    void pauseAccepting(Error error) {
+        if (pause_ == milliseconds()) {
+            engine::log::warning("server: cannot accept a connection ({}); trying again in a while", error.message());
+        }
+        pause_ = std::clamp(pause_ * 2, kFirstAcceptPause, kLongestAcceptPause);
+        acceptPause_.expires_after(pause_);
+        acceptPause_.async_wait([this](Error waited) {
+            if (!waited) {
+                accept();
+            }
         });
     }
 
     Hub hub_;
     asio::io_context context_;
     Tcp::acceptor acceptor_;
+    asio::steady_timer acceptPause_;
+    milliseconds pause_{};
     int number_;
     std::thread thread_;
 };
 
-Port::Port(int number, std::string socketPath, Listener& listener)
-    : loop_(std::make_unique<Loop>(number, std::move(socketPath), listener)) {
+Port::Port(int number, std::string socketPath, milliseconds requestTime, Listener& listener)
+    : loop_(std::make_unique<Loop>(number, std::move(socketPath), requestTime, listener)) {
     loop_->start();
 }
 

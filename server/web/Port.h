@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +12,8 @@
 namespace server {
 
 /// A loopback port that speaks HTTP and, at one path, WebSocket. It runs a thread of its own, and every call of the
-/// listener comes from that thread.
+/// listener comes from that thread. A request that is late, too large or malformed is answered with its status and its
+/// connection closed, before the listener sees it.
 class Port {
 public:
     using SocketId = std::uint64_t;
@@ -24,8 +26,8 @@ public:
         virtual void closed(SocketId socket) = 0;
     };
 
-    /// 0 takes a free port. Throws when it cannot listen.
-    Port(int number, std::string socketPath, Listener& listener);
+    /// 0 takes a free port. `requestTime` bounds the arrival of each HTTP request. Throws when it cannot listen.
+    Port(int number, std::string socketPath, std::chrono::milliseconds requestTime, Listener& listener);
     ~Port();
 
     int number() const;
