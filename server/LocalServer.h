@@ -22,7 +22,8 @@ struct Options {
     std::filesystem::path bakedFolder;
     /// 0 takes a free one.
     int port = 0;
-    bool developerCommands = true;
+    /// Off, developer commands are refused as any player could send them.
+    bool developerCommands = false;
     /// How long an HTTP request may take to arrive.
     std::chrono::milliseconds requestTime = kRequestTime;
     /// Delivers a login code, on the server's thread. Unset, `lastLoginCode` has it.

@@ -23,7 +23,7 @@ Serves the game on loopback until it is interrupted or terminated.
   --login             leave the local account's token out of that file, and print a made-up identity
   --port N            the port (default: a free one)
   --baked DIR         the baker's output (default: the one built with this program)
-  --no-dev-commands   refuse developer commands
+  --dev-commands      take developer commands, which grant anything to anyone (default: refuse them)
   --request-time MS   how long an HTTP request may take to arrive (default: 10000)
   --verbose           log to the terminal too
   --help              show this text
@@ -69,8 +69,8 @@ CommandLine parse(std::span<char*> words) {
             line.options.bakedFolder = value();
         } else if (name == "--port") {
             line.options.port = parsePort(value());
-        } else if (name == "--no-dev-commands") {
-            line.options.developerCommands = false;
+        } else if (name == "--dev-commands") {
+            line.options.developerCommands = true;
         } else if (name == "--request-time") {
             line.options.requestTime = parseMilliseconds(value());
         } else if (name == "--login") {

@@ -77,7 +77,7 @@ Game::Frames Game::dispatch(std::optional<int>& userId, Command command, std::st
     if (!entry) {
         throw Malformed("unknown command");
     }
-    require(developerCommands_ || !entry->forDevelopers, "developer commands are off");
+    admit(*entry, command, *userId, developerCommands_);
     return transact(*userId, command, text, [entry](Request& request) {
         if (entry->forDevelopers) {
             request.arguments.integer64();

@@ -39,6 +39,10 @@ private:
     std::vector<Rule> loginRules_;
 };
 
+/// Refuses a developer command unless the server takes them. The refusal names the command and the account of the
+/// connection, not the user id in the frame.
+void admit(const Rules::Entry& entry, Command command, int userId, bool developerCommands);
+
 /// Every feature's rules (rules/RuleTable.cpp).
 Rules allRules();
 

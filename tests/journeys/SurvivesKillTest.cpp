@@ -94,8 +94,10 @@ std::optional<std::string> receiveMessage(int channel) {
 void serveGame(const Json& start) {
     log::setEchoToTerminal(std::getenv("KYV_LOG") != nullptr);
     Random::seed(start["seed"].asInt64());
-    server::LocalServer local(server::Options{
-        .dataFolder = start["data"].asString(), .bakedFolder = test::bakedFolder(), .port = start["port"].asInt()});
+    server::LocalServer local(server::Options{.dataFolder = start["data"].asString(),
+                                              .bakedFolder = test::bakedFolder(),
+                                              .port = start["port"].asInt(),
+                                              .developerCommands = true});
     std::size_t problemsTold = 0;
     while (const std::optional<std::string> text = receiveMessage(kServerChannel)) {
         const Json question = Json::parse(*text);

@@ -72,7 +72,7 @@ TEST_F(Requests, ANameIsFreeTextOfFourCharactersAndSurvivesARestart) {
     EXPECT_THROW(LocalServer({.dataFolder = savesFolder()}), std::runtime_error) << "one server for each folder";
 }
 
-TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndCanBeOff) {
+TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndAreOffUnlessAsked) {
     const Frames fresh = ask("0024 ");
     local->ask("neighbour", "1002 10001,12002,5");
     EXPECT_EQ(ask("0024 "), fresh);
@@ -80,7 +80,16 @@ TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndCanBeOff) {
     const Frames richer = ask("0024 ");
     EXPECT_NE(richer, fresh);
 
-    restart(false);
+    local.reset();
+    local.emplace(Options{.dataFolder = savesFolder()});
+    const std::string login = local->ask(kAccount, "1000 " + local->tokenFor(kAccount)).at(0);
+    Arguments answer(std::string_view(login).substr(5));  // The time, then the account's user id.
+    answer.field();
+    const std::string refusal = fmt::format("developer command 1002 of account {} refused", answer.field());
+    EXPECT_THAT(ask("1002 424242,12002,5"), IsEmpty());
+    EXPECT_EQ(ask("0024 "), richer);
+    EXPECT_EQ(logCount(refusal), 1) << "one line for each refused frame, naming the connection's account";
+    EXPECT_THAT(local->refusals(), ElementsAre(testing::HasSubstr(refusal)));
     EXPECT_THAT(ask("1001 10001"), IsEmpty());
     EXPECT_THAT(ask("1008 10001,0024 "), ElementsAre("1008 " + richer.at(0))) << "a check is ordinary play";
 

@@ -22,6 +22,7 @@ protected:
         server.reset();
         Options options;
         options.dataFolder = folder.path();
+        options.developerCommands = true;
         server.emplace(options);
     }
     Frames ask(std::string_view frame) { return server->ask("ann", frame); }

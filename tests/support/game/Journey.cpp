@@ -171,8 +171,10 @@ server::LocalServer& Journey::server() {
 }
 
 void Journey::startServer() {
-    server_ = std::make_unique<server::LocalServer>(
-        server::Options{.dataFolder = serverFolder_.path(), .bakedFolder = test::bakedFolder(), .port = port_});
+    server_ = std::make_unique<server::LocalServer>(server::Options{.dataFolder = serverFolder_.path(),
+                                                                    .bakedFolder = test::bakedFolder(),
+                                                                    .port = port_,
+                                                                    .developerCommands = true});
     port_ = server_->port();
 }
 

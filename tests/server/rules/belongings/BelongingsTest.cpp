@@ -61,7 +61,8 @@ protected:
     }
 
     test::TemporaryFolder folder;
-    LocalServer server{{.dataFolder = folder.path(), .bakedFolder = {}, .sendLoginCode = {}}};
+    LocalServer server{
+        {.dataFolder = folder.path(), .bakedFolder = {}, .developerCommands = true, .sendLoginCode = {}}};
 };
 
 TEST_F(BelongingsTest, ANewAccountCanStartFarming) {
