@@ -54,7 +54,8 @@ struct LocalServer::Parts final : Port::Listener {
           database(options.dataFolder / "saves.db"),
           logins(database),
           game(database, logins, options.bakedFolder, allRules(), options.developerCommands),
-          bucket(options.bakedFolder / "bucket", options.dataFolder / "bucket", storageKey()),
+          bucket(options.bakedFolder / "bucket", options.dataFolder / "bucket", options.bakedFolder / "package",
+                 storageKey()),
           port(options.port, kSocketPath, options.requestTime, *this) {}
 
     HttpReply serve(const HttpRequest& request) override {

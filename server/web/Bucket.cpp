@@ -1,5 +1,6 @@
 #include "server/web/Bucket.h"
 
+#include <charconv>
 #include <chrono>
 #include <set>
 
@@ -18,6 +19,9 @@ constexpr std::string_view kTablesPath = "/kyv-ds/kyv-pelvor-ds/";
 constexpr std::string_view kUpdatesPath = "/kyv-ds/kyv-local-ds/";
 constexpr std::string_view kArchiveFolder = "zip/";
 constexpr std::size_t kDownloadsKept = 1000;
+/// The game compares the first number of each with that of the same file in its package.
+constexpr std::string_view kPatchVersion = "patch_version.txt";
+constexpr std::string_view kLibraryVersion = "so_version.txt";
 
 bool isPlainName(std::string_view name) {
     const auto allowed = [](char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; };
@@ -29,10 +33,17 @@ std::int64_t versionOf(const fs::path& file) {
     return std::chrono::floor<std::chrono::milliseconds>(changed).time_since_epoch().count();
 }
 
+/// Its leading digits, as the game reads a version file; 0 without any.
+int leadingNumber(std::string_view text) {
+    int number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return std::max(number, 0);
+}
+
 }  // namespace
 
-Bucket::Bucket(fs::path baked, fs::path published, std::string key)
-    : baked_(std::move(baked)), published_(std::move(published)), key_(std::move(key)) {}
+Bucket::Bucket(fs::path baked, fs::path published, fs::path package, std::string key)
+    : baked_(std::move(baked)), published_(std::move(published)), package_(std::move(package)), key_(std::move(key)) {}
 
 HttpReply Bucket::serve(const HttpRequest& request) {
     const std::string archivesPath = fmt::format("{}{}", kUpdatesPath, kArchiveFolder);
@@ -53,6 +64,8 @@ HttpReply Bucket::serve(const HttpRequest& request) {
         body = listing();
     } else if (const std::optional<fs::path> path = isPlainName(file) ? find(name) : std::nullopt) {
         body = readFile(*path);
+    } else if (!isArchive) {
+        body = packagedVersion(name);
     }
     if (!body) {
         return {Status::NotFound};
@@ -89,7 +102,7 @@ std::optional<fs::path> Bucket::find(std::string_view name) const {
 }
 
 std::string Bucket::listing() const {
-    std::set<std::string> names;
+    std::set<std::string> names{std::string(kPatchVersion), std::string(kLibraryVersion)};
     for (const fs::path& folder : {published_, baked_}) {
         std::error_code ignored;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
@@ -97,13 +110,28 @@ std::string Bucket::listing() const {
         }
     }
     std::string text;
+    const auto entry = [&](std::string_view name, std::uintmax_t size, std::int64_t version) {
+        text += fmt::format("{}{}\tN\t{}\t{}", text.empty() ? "" : "\n", name, size, version);
+    };
     for (const std::string& name : names) {
         if (const std::optional<fs::path> file = isPlainName(name) ? find(name) : std::nullopt) {
-            text +=
-                fmt::format("{}{}\tN\t{}\t{}", text.empty() ? "" : "\n", name, fs::file_size(*file), versionOf(*file));
+            entry(name, fs::file_size(*file), versionOf(*file));
+        } else if (const std::optional<std::string> announced = packagedVersion(name)) {
+            std::error_code missing;
+            entry(name, announced->size(), fs::exists(package_ / name, missing) ? versionOf(package_ / name) : 0);
         }
     }
     return text;
+}
+
+std::optional<std::string> Bucket::packagedVersion(std::string_view name) const {
+    if (name != kPatchVersion && name != kLibraryVersion) {
+        return std::nullopt;
+    }
+    const int patch = leadingNumber(readFile(package_ / kPatchVersion).value_or(""));
+    const int library = leadingNumber(readFile(package_ / kLibraryVersion).value_or(""));
+    // The patch, its archive's size and the library that it needs; the library and its archive's size.
+    return name == kPatchVersion ? fmt::format("{},0,{}", patch, library) : fmt::format("{},0", library);
 }
 
 }  // namespace server

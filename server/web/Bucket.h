@@ -17,8 +17,10 @@ class Bucket {
 public:
     static constexpr std::string_view kOperator = "local";
 
-    /// Files in `published` hide those in `baked`.
-    Bucket(std::filesystem::path baked, std::filesystem::path published, std::string key);
+    /// Files in `published` hide those in `baked`. A version file that neither holds announces the versions of the
+    /// package in `package`, so that no update is offered.
+    Bucket(std::filesystem::path baked, std::filesystem::path published, std::filesystem::path package,
+           std::string key);
 
     HttpReply serve(const HttpRequest& request);
     void publish(std::string_view name, std::string_view bytes);
@@ -28,9 +30,11 @@ private:
     bool isSigned(const HttpRequest& request, std::string_view path) const;
     std::optional<std::filesystem::path> find(std::string_view name) const;
     std::string listing() const;
+    std::optional<std::string> packagedVersion(std::string_view name) const;
 
     std::filesystem::path baked_;
     std::filesystem::path published_;
+    std::filesystem::path package_;
     std::string key_;
     std::vector<std::string> downloads_;
 };

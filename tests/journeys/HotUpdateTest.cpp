@@ -97,5 +97,11 @@ TEST_F(Journey, HotUpdate) {
     EXPECT_TRUE(startAgain("up to date"));
 }
 
+TEST_F(Journey, NothingPublishedOffersNoUpdate) {
+    enterFarm();
+    EXPECT_THAT(server().takeDownloads(), testing::IsSupersetOf({"patch_version.txt", "so_version.txt"}));
+    EXPECT_EQ(logCount("check error responseCode"), 0);
+}
+
 }  // namespace
 }  // namespace kyv

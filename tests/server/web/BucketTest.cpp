@@ -1,5 +1,7 @@
 #include "engine/io/Gzip.h"
 #include "server/core/Crypto.h"
+#include "server/core/Disk.h"
+#include "server/web/Bucket.h"
 #include "tests/support/server/ServerTest.h"
 
 namespace server {
@@ -80,6 +82,34 @@ TEST_F(BucketTest, ArchivesAreSignedForTheirStandInPathAndNoNameLeavesTheFolder)
     EXPECT_EQ(archive("patch2.zip", "common.plist").status, 404);
     EXPECT_EQ(archive("..%2f..%2fsaves.db", "common.plist").status, 404);
     EXPECT_EQ(download(tables + "zip/patch1.zip").status, 404);
+}
+
+TEST_F(BucketTest, TheVersionFilesAnnounceThePackagedVersionsUntilAnUpdateIsPublished) {
+    const test::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path() / "package");
+    writePrivateFile(folder.path() / "package/patch_version.txt", "3\n");
+    writePrivateFile(folder.path() / "package/so_version.txt", "2");
+    Bucket bucket(folder.path() / "baked", folder.path() / "published", folder.path() / "package", "key");
+    const auto body = [&](const std::string& file) {
+        const std::string path = tables + file;
+        const std::string signature = crypto::base64(crypto::hmacSha1("key", "GET&" + path + "&" + date));
+        const HttpRequest request{.method = "GET",
+                                  .path = path,
+                                  .authorization = fmt::format("UPYUN {}:{}", Bucket::kOperator, signature),
+                                  .date = date};
+        const HttpReply reply = bucket.serve(request);
+        return reply.status == Status::Ok ? reply.body : fmt::format("status {}", static_cast<int>(reply.status));
+    };
+    // The patch, its archive's size and the library that it needs; the library and its archive's size.
+    EXPECT_EQ(body("patch_version.txt"), "3,0,2");
+    EXPECT_EQ(body("so_version.txt"), "2,0");
+    EXPECT_THAT(body(""), testing::AllOf(testing::HasSubstr("patch_version.txt\tN\t5\t"),
+                                         testing::HasSubstr("so_version.txt\tN\t3\t")));
+
+    bucket.publish("patch_version.txt", "4,100,2");
+    EXPECT_EQ(body("patch_version.txt"), "4,100,2");
+    EXPECT_EQ(body("so_version.txt"), "2,0");
+    EXPECT_EQ(body("zip/patch_version.txt"), "status 404");
 }
 
 }  // namespace
