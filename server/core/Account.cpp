@@ -6,6 +6,17 @@
 
 namespace server {
 
+// Every section is a record, which is saved as an object.
+void Account::checkSaved() {
+    const std::optional<std::string> damaged = database_.run(
+        "SELECT name FROM sections WHERE account = ? AND NOT (json_valid(state) AND json_type(state) = 'object') "
+        "ORDER BY name LIMIT 1",
+        {userId_});
+    if (damaged) {
+        throw SavesFailure(fmt::format("the saved section {} is damaged", *damaged));
+    }
+}
+
 Account::Section* Account::find(const std::string& name) {
     const auto found = sections_.find(name);
     return found == sections_.end() ? nullptr : found->second.get();
@@ -15,8 +26,8 @@ std::optional<engine::Json> Account::open(const std::string& name, std::unique_p
     const std::optional<std::string> text =
         database_.run("SELECT state FROM sections WHERE account = ? AND name = ?", {userId_, name});
     std::optional<engine::Json> saved = text ? engine::Json::tryParse(*text) : std::nullopt;
-    if (text && !saved) {
-        throw std::runtime_error(fmt::format("the saved section {} is damaged", name));
+    if (text && !(saved && saved->isObject())) {
+        throw SavesFailure(fmt::format("the saved section {} is damaged", name));
     }
     section->savedText = text.value_or("");
     section->touched = !text;

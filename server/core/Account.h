@@ -34,9 +34,12 @@ public:
 
     int userId() const { return userId_; }
 
+    /// Throws a `SavesFailure` naming the first saved section that cannot be read back.
+    void checkSaved();
     /// The section if it is in memory.
     Section* find(const std::string& name);
-    /// Keeps a blank section and returns what was saved for it; nothing when the section is new.
+    /// Keeps a blank section and returns what was saved for it; nothing when the section is new. A saved section that
+    /// cannot be read throws, so that it is never taken for a new one and overwritten.
     std::optional<engine::Json> open(const std::string& name, std::unique_ptr<Section> section);
 
     /// Writes the touched sections that differ from their saved form.

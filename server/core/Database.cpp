@@ -1,6 +1,8 @@
 #include "server/core/Database.h"
 
-#include <stdexcept>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -20,6 +22,34 @@ CREATE TABLE IF NOT EXISTS sections (account INTEGER, name TEXT, state TEXT NOT 
 COMMIT;
 )";
 
+namespace fs = std::filesystem;
+
+// Whether a file can be made there, by this process with its rights.
+bool takesNewFiles(const fs::path& folder) {
+    std::string probe = (folder / ".probe-XXXXXX").string();
+    const int file = mkstemp(probe.data());
+    if (file < 0) {
+        return errno != EROFS && errno != EACCES && errno != EPERM;
+    }
+    close(file);
+    unlink(probe.c_str());
+    return true;
+}
+
+// SQLite knows no folders, and calls a folder on a read-only file system a "disk I/O error".
+std::string whyNotOpened(sqlite3* database, const fs::path& file) {
+    const int status = sqlite3_errcode(database);
+    if (status == SQLITE_BUSY || status == SQLITE_LOCKED) {
+        return "the database is locked by another program";
+    }
+    const bool writing =
+        status == SQLITE_READONLY || status == SQLITE_IOERR || status == SQLITE_CANTOPEN || status == SQLITE_PERM;
+    if (writing && !takesNewFiles(file.parent_path())) {
+        return fmt::format("the data folder {} is read-only", file.parent_path().string());
+    }
+    return status == SQLITE_READONLY ? "the file is read-only" : sqlite3_errmsg(database);
+}
+
 }  // namespace
 
 Database::Transaction::Transaction(Database& database) : database_(database) { database_.run("BEGIN"); }
@@ -37,9 +67,7 @@ Database::Database(const std::filesystem::path& file) : handle_(nullptr, sqlite3
     const int status = sqlite3_open(file.c_str(), &opened);
     handle_.reset(opened);
     if (status != SQLITE_OK || sqlite3_exec(opened, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const bool busy = sqlite3_errcode(opened) == SQLITE_BUSY;
-        throw std::runtime_error(fmt::format("cannot open {}: {}", file.string(),
-                                             busy ? "another server is using it" : sqlite3_errmsg(opened)));
+        throw SavesFailure(fmt::format("cannot open {}: {}", file.string(), whyNotOpened(opened, file)));
     }
 }
 
@@ -72,6 +100,6 @@ std::optional<int> Database::number(const char* sql, std::initializer_list<Value
     return text ? std::optional(std::stoi(*text)) : std::nullopt;
 }
 
-void Database::fail() const { throw std::runtime_error(fmt::format("saves: {}", sqlite3_errmsg(handle_.get()))); }
+void Database::fail() const { throw SavesFailure(fmt::format("saves: {}", sqlite3_errmsg(handle_.get()))); }
 
 }  // namespace server

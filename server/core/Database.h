@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,7 +14,13 @@ struct sqlite3;
 
 namespace server {
 
-/// The SQLite file of accounts, tokens and saved sections. Every failure throws.
+/// The saves could not be read or written: the disk or the file failed, or what they hold is damaged.
+class SavesFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The SQLite file of accounts, tokens and saved sections. Every failure throws a `SavesFailure`.
 class Database {
 public:
     using Value = std::variant<std::int64_t, std::string_view>;
@@ -32,7 +39,8 @@ public:
         Database& database_;
     };
 
-    /// Keeps the file locked: a second server would overwrite the first one's saves.
+    /// Keeps the file locked: a second server would overwrite the first one's saves. Says why it cannot open the file,
+    /// such as a folder that is read-only or a database that another program has locked.
     explicit Database(const std::filesystem::path& file);
 
     /// Runs one statement with `values` bound to its question marks. Gives the first column of the first row.

@@ -23,11 +23,12 @@ std::optional<Command> commandOf(std::string_view frame) {
     return wellFormed ? std::optional(Command{std::stoi(std::string(frame.substr(0, kHeadSize)))}) : std::nullopt;
 }
 
-void note(std::vector<std::string>& notes, std::string_view frame, std::string_view why) {
+void note(std::vector<std::string>& notes, std::string_view frame, std::string_view why,
+          engine::log::Level level = engine::log::Level::Warning) {
     std::string line = fmt::format("\"{}\": {}", engine::utf8::firstBytes(frame, kQuotedBytes), why);
     std::ranges::replace_if(
         line, [](char c) { return c < ' '; }, ' ');
-    engine::log::warning("server: {}", line);
+    engine::log::write(level, "server: " + line);
     if (notes.size() < kNotesKept) {
         notes.push_back(std::move(line));
     }
@@ -55,6 +56,9 @@ Game::Frames Game::handle(std::optional<int>& userId, std::string_view frame) {
         return dispatch(userId, *command, frame.substr(kHeadSize));
     } catch (const Refused& refusal) {
         note(refusals_, quoted, refusal.what());
+    } catch (const SavesFailure& failure) {
+        // Rolled back: what the request would have changed is not kept, and nothing claims it was.
+        note(problems_, quoted, fmt::format("not done: {}", failure.what()), engine::log::Level::Error);
     } catch (const std::exception& problem) {
         note(problems_, quoted, problem.what());
     }
@@ -89,16 +93,27 @@ Game::Frames Game::dispatch(std::optional<int>& userId, Command command, std::st
     });
 }
 
+// Every login is answered. Saves that cannot be read refuse it, rather than let the account start afresh over them.
 Game::Frames Game::logIn(std::optional<int>& userId, std::string_view token) {
     userId.reset();
-    const std::optional<int> owner = logins_.userOf(token);
-    if (!owner) {
-        return {makeFrame(Command::Auth, "-1")};
+    std::optional<int> owner;
+    try {
+        owner = logins_.userOf(token);
+        return owner ? acceptLogin(userId, *owner) : Frames{makeFrame(Command::Auth, "-1")};
+    } catch (const std::exception& failure) {
+        const std::string whose = owner ? fmt::format("the login of account {}", *owner) : "a login";
+        note(problems_, makeFrame(Command::Auth, ""), fmt::format("{} is refused: {}", whose, failure.what()),
+             engine::log::Level::Error);
+        return {makeFrame(Command::Auth, "ERROR")};
     }
-    const std::optional<int> birthday = logins_.birthday(*owner);
-    Frames frames = transact(*owner, Command::Auth, "", [&](Request& request) {
+}
+
+Game::Frames Game::acceptLogin(std::optional<int>& userId, int owner) {
+    accountOf(owner).checkSaved();
+    const std::optional<int> birthday = logins_.birthday(owner);
+    Frames frames = transact(owner, Command::Auth, "", [&](Request& request) {
         const std::string age = birthday ? fmt::format(",{}", idnumber::ageToday(*birthday)) : "";
-        request.reply(fmt::format("{},{},{}{}", request.now, *owner, request.read<Profile>().worldStart, age));
+        request.reply(fmt::format("{},{},{}{}", request.now, owner, request.read<Profile>().worldStart, age));
         request.push(Command::IdInfoCallback, birthday ? "OK" : "ERROR");
         if (birthday) {
             std::ranges::for_each(rules_.loginRules(), [&](const Rule& rule) { rule(request); });
@@ -130,8 +145,11 @@ Game::Frames Game::answerCheck(int userId, std::string_view text) {
     return frames;
 }
 
+Account& Game::accountOf(int userId) { return accounts_.try_emplace(userId, database_, userId).first->second; }
+
+// The frames go out only once the commit has succeeded.
 Game::Frames Game::transact(int userId, Command command, std::string_view text, const Rule& rule) {
-    Account& account = accounts_.try_emplace(userId, database_, userId).first->second;
+    Account& account = accountOf(userId);
     Request request(command, text, account, tables_, random_);
     Database::Transaction transaction(database_);
     try {

@@ -32,8 +32,10 @@ public:
 private:
     Frames dispatch(std::optional<int>& userId, Command command, std::string_view text);
     Frames logIn(std::optional<int>& userId, std::string_view token);
+    Frames acceptLogin(std::optional<int>& userId, int owner);
     Frames answerCheck(int userId, std::string_view text);
     Frames transact(int userId, Command command, std::string_view text, const Rule& rule);
+    Account& accountOf(int userId);
 
     Database& database_;
     Logins& logins_;

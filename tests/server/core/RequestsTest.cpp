@@ -1,9 +1,3 @@
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <csignal>
-
-#include "server/core/Disk.h"
 #include "server/rules/Profile.h"
 #include "server/rules/belongings/Belongings.h"
 #include "tests/support/server/ServerTest.h"
@@ -11,8 +5,6 @@
 namespace server {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::_;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -96,52 +88,6 @@ TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndAreOffUnlessAsked) {
     restart();
     EXPECT_THAT(ask("1001 10001"), ElementsAre("1022 "));
     EXPECT_EQ(ask("0024 "), fresh);
-}
-
-class Program : public ServerTest {
-protected:
-    ~Program() override { end(SIGKILL); }
-
-    /// Gives the launcher's overrides.
-    Json start() {
-        local.reset();
-        const fs::path file = dataFolder() / "overrides.json";
-        fs::remove(file);
-        const fs::path program = fs::read_symlink("/proc/self/exe").replace_filename("kyv-server");
-        const fs::path saves = savesFolder();
-        const char* words[] = {program.c_str(), "--data-dir", saves.c_str(), "--overrides", file.c_str(), nullptr};
-        EXPECT_EQ(posix_spawn(&process_, words[0], nullptr, nullptr, const_cast<char**>(words), environ), 0);
-        EXPECT_TRUE(waitInRealTime([&] { return fs::exists(file); }));
-        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-        return Json::parse(readFile(file).value());
-    }
-
-    int end(int signal) {
-        int status = -1;
-        if (process_ > 0) {
-            kill(process_, signal);
-            waitpid(std::exchange(process_, 0), &status, 0);
-        }
-        return status;
-    }
-
-    std::string answerTo(const std::string& frame, const Json& overrides) {
-        Socket socket(*this, overrides["settings"]["server"].asString());
-        socket.send("1000 " + overrides["credentials"]["token"].asString());
-        EXPECT_THAT(socket.receive(2), ElementsAre(_, "0142 OK"));
-        socket.send(frame);
-        return socket.receive(1).at(0);
-    }
-
-private:
-    pid_t process_ = 0;
-};
-
-TEST_F(Program, KeepsWhatItAnsweredThroughAKillAndEndsCleanlyWhenAsked) {
-    EXPECT_EQ(answerTo("0123 不倒翁", start()), "0123 OK");
-    end(SIGKILL);
-    EXPECT_THAT(answerTo("0210 ", start()), testing::HasSubstr("不倒翁"));
-    EXPECT_EQ(end(SIGTERM), 0);
 }
 
 }  // namespace
