@@ -38,7 +38,7 @@ void lua_register_cpp_kyv_BaseView(script::Module& module) {
                 })
         .method("bindWSCommandEvent", &BaseView::bindWSCommandEvent)
         // A script's callback never reaches the native side, so it names no command to hear.
-        .method("bindNetCommandEventCallBack", [](BaseView&, std::function<void(int, const std::string&)>) {})
+        .method("bindNetCommandEventCallBack", [](BaseView&, const std::function<void(int, const std::string&)>&) {})
         .method("setGuideButtonCallBack",
                 [](BaseView& view, Callback callback) { view.setGuideButtonCallBack(std::move(callback)); })
         .method("createMaskLayer", [](BaseView&, Node& parent) { BaseView::createMaskLayer(&parent); })

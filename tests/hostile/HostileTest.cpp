@@ -117,7 +117,7 @@ TEST_P(Hostile, Frames) {
 // stream or a view hearing of a reply, is among the commands that the frames above reach.
 TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
     enterFarm();
-    std::vector<WSCommand> reached = commandsHeard();
+    const std::vector<WSCommand> reached = commandsHeard();
     const auto expectReached = [&reached](std::string_view who, const auto& commands) {
         for (const auto command : commands) {
             EXPECT_TRUE(std::ranges::binary_search(reached, static_cast<WSCommand>(command)))
