@@ -113,7 +113,12 @@ TEST_F(Link, ARefusedLoginLeadsToThePhoneLogin) {
         const char* reply;
         bool keepsToken;
         bool showsNotice;
-    } cases[] = {{"-1", false, false}, {"-2", true, true}, {"-3", true, true}, {"1700000000000,42", true, false}};
+    } cases[] = {{"-1", false, false},
+                 {"-2", true, true},
+                 {"-3", true, true},
+                 {"1700000000000,42", true, false},
+                 // Saves that the server cannot read.
+                 {"ERROR", true, false}};
     for (const auto& [reply, keepsToken, showsNotice] : cases) {
         SCOPED_TRACE(reply);
         credentials::store("token", "t");
