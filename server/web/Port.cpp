@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -37,6 +41,16 @@ constexpr milliseconds kLingering = std::chrono::seconds(1);
 /// longer up to the last, lets the open connections end instead of spinning.
 constexpr milliseconds kFirstAcceptPause{10};
 constexpr milliseconds kLongestAcceptPause{500};
+/// Connections wait to be accepted while so few descriptors are left, which the saves, the log and the bucket's files
+/// keep for themselves.
+constexpr int kSpareDescriptors = 16;
+
+int descriptorLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur < static_cast<rlim_t>(std::numeric_limits<int>::max()) ? static_cast<int>(limit.rlim_cur)
+                                                                                 : std::numeric_limits<int>::max();
+}
 
 class Connection;
 
@@ -261,13 +275,26 @@ public:
     }
 
 private:
+    /// The lowest free descriptor tells, since each new one is the lowest.
+    bool isShortOfDescriptors() {
+        const int lowestFree = ::fcntl(acceptor_.native_handle(), F_DUPFD_CLOEXEC, 0);
+        if (lowestFree < 0) {
+            return true;
+        }
+        ::close(lowestFree);
+        return lowestFree >= descriptorLimit() - kSpareDescriptors;
+    }
+
     void accept() {
+        if (isShortOfDescriptors()) {
+            return pauseAccepting(EMFILE);
+        }
         acceptor_.async_accept([this](Error error, Tcp::socket socket) {
             if (error == asio::error::operation_aborted) {
                 return;
             }
             if (error) {
-                return pauseAccepting(error);
+                return pauseAccepting(error.value());
             }
             pause_ = {};
             ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
@@ -277,9 +304,12 @@ private:
         });
     }
 
-    void pauseAccepting(Error error) {
+    void pauseAccepting(int errorNumber) {
         if (pause_ == milliseconds()) {
-            engine::log::warning("server: cannot accept a connection ({}); trying again in a while", error.message());
+            // Not the error's own message: its category is called through a pointer, and the sanitizers' check of
+            // such a call opens a pipe, which fails when no descriptor is free.
+            engine::log::warning("server: cannot accept a connection ({}); trying again in a while",
+                                 std::strerror(errorNumber));
         }
         pause_ = std::clamp(pause_ * 2, kFirstAcceptPause, kLongestAcceptPause);
         acceptPause_.expires_after(pause_);

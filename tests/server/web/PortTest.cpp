@@ -157,6 +157,7 @@ TEST_F(PortTest, ClosesAConnectionThatSendsTooSlowlyOrIdlesAfterAnAnswer) {
 class Starved : public testing::Test {
 protected:
     static constexpr rlim_t kDescriptors = 64;
+    static constexpr int kSilent = 100;
 
     ~Starved() override {
         if (child_ > 0) {
@@ -212,7 +213,7 @@ TEST_F(Starved, WaitsForDescriptorsWithoutSpinningAndAnswersOnceTheSilentAreClos
     const Clock::time_point begin = Clock::now();
     const Clock::duration used = processorTime();
     std::vector<std::unique_ptr<Peer>> silent;
-    for (rlim_t i = 0; i < 2 * kDescriptors; ++i) {
+    for (int i = 0; i < kSilent; ++i) {
         silent.push_back(std::make_unique<Peer>(port));
         ASSERT_TRUE(silent.back()->isConnected());
     }
