@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/io/Json.h"
+#include "foundation/ItemTypeTable.h"
 #include "foundation/Tiles.h"
 
 namespace kyv {
@@ -25,27 +26,29 @@ std::optional<int> rowKey(const Json& row, std::string_view table, std::string_v
     return std::nullopt;
 }
 
-using enum ItemType;
+namespace {
 
-// clang-format off
-const std::array<std::string_view, 69> itemTypeNames = {
-    "",
-    "镐", "锄头", "斧", "洒水壶", "鱼竿",
-    "蟹笼", "镰刀", "种子", "树苗", "粮食蔬菜",
-    "水果", "生产素材", "铲", "料理", "生肉",
-    "鱼", "虾蟹", "不可采摘树苗", "药物素材", "河边垃圾",
-    "矿石锭", "建筑", "墙", "路3x3", "路1x1",
-    "装饰建筑", "草花类装饰建筑", "草", "石头", "多格木头",
-    "药品", "书籍", "抽卡卷", "花卉种子", "箱子",
-    "室内建筑物", "室内外建筑物", "室内墙面装饰物", "珍宝", "室内墙",
-    "衣物", "磨坊产物", "未使用", "宝物升级用石头", "卡牌佩戴宝物",
-    "饵料坊产物", "仙气", "图纸和菜谱和配方", "室内地图特效", "修复用建筑",
-    "桥", "宠物食物", "武器", "武器耗材", "地毯",
-    "布料", "任务物品", "墙纸", "铲起的花卉", "铲起的果树",
-    "铲起的不可采摘树", "桌上放置物", "首饰", "昏迷的动物", "狩猎陷阱",
-    "狩猎诱饵", "门票传送石", "打火工具",
-};
-// clang-format on
+std::vector<ItemType> typesWhere(bool ItemTypeRow::*trait) {
+    std::vector<ItemType> types;
+    for (const ItemTypeRow& row : itemTypeRows) {
+        if (row.*trait) {
+            types.push_back(row.type);
+        }
+    }
+    return types;
+}
+
+constexpr std::array<std::string_view, 69> namesOfTypes() {
+    std::array<std::string_view, 69> names;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        names[index] = itemTypeRows[index].name;
+    }
+    return names;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 69> itemTypeNames = namesOfTypes();
 
 std::string_view itemTypeName(ItemType type) {
     const auto index = static_cast<std::size_t>(type);
@@ -74,43 +77,35 @@ const std::array<TerrainModifier, 5> terrainModifierList = {{
 std::string currentPostServer;
 std::string userAgreement;
 
-const std::map<ItemType, int> itemTypeStaminaMap = {{Hoe, 2},         {Pickaxe, 2},    {Axe, 2},      {Shovel, 2},
-                                                    {WateringCan, 1}, {FishingRod, 6}, {CrabCage, 6}, {HuntingTrap, 7}};
+const std::map<ItemType, int> itemTypeStaminaMap = [] {
+    std::map<ItemType, int> costs;
+    for (const ItemTypeRow& row : itemTypeRows) {
+        if (row.stamina != 0) {
+            costs.emplace(row.type, row.stamina);
+        }
+    }
+    return costs;
+}();
 
-const std::map<ItemType, ActionAnimation> itemTypeActionMap = {
-    {Axe, ActionAnimation::Axe},
-    {Sickle, ActionAnimation::Sickle},
-    {Pickaxe, ActionAnimation::Pickaxe},
-    {Shovel, ActionAnimation::Shovel},
-    {Hoe, ActionAnimation::Hoe},
-    {Seed, ActionAnimation::Harvest},
-    {FlowerSeed, ActionAnimation::Harvest},
-    {WildSapling, ActionAnimation::Harvest},
-    {Sapling, ActionAnimation::Harvest},
-    {DugWildTree, ActionAnimation::Harvest},
-    {DugFruitTree, ActionAnimation::Harvest},
-    {FishingRod, ActionAnimation::FishCast},
-    {CrabCage, ActionAnimation::Harvest},
-    {HuntingTrap, ActionAnimation::Harvest},
-};
+const std::map<ItemType, ActionAnimation> itemTypeActionMap = [] {
+    std::map<ItemType, ActionAnimation> animations;
+    for (const ItemTypeRow& row : itemTypeRows) {
+        if (row.animation) {
+            animations.emplace(row.type, *row.animation);
+        }
+    }
+    return animations;
+}();
 
-const std::vector<ItemType> repeatUseType = {Pickaxe,     Hoe,       Axe,          WateringCan, Sickle,
-                                             Seed,        Sapling,   Shovel,       WildSapling, FlowerSeed,
-                                             FairyBreath, Wallpaper, DugFruitTree, DugWildTree};
-const std::vector<ItemType> outdoorTypeList = {Building, Decoration, Wall};
-const std::vector<ItemType> indoorTypeList = {IndoorBuilding, WallDecoration};
-const std::vector<ItemType> liftShowList = {CrabCage,  Seed,         WildSapling, Sapling,    WateringCan,
-                                            Wallpaper, DugFruitTree, DugWildTree, HuntingTrap};
-const std::vector<ItemType> liftUnshowList = {Shovel, Hoe};
-const std::vector<ItemType> outDoorIndicatorShowList = {
-    Building, Decoration, Wall,        Road1x1, IndoorOutdoorBuilding, Shovel,       Hoe,      WateringCan, Carpet, Box,
-    Seed,     FlowerSeed, WildSapling, Sapling, DugWildTree,           DugFruitTree, Wallpaper};
-const std::vector<ItemType> inDoorIndicatorShowList = {
-    IndoorOutdoorBuilding, IndoorBuilding, Road1x1,     WallDecoration, Carpet, Box, Seed, FlowerSeed,
-    WildSapling,           Sapling,        DugWildTree, DugFruitTree};
-const std::vector<ItemType> craftTypeBuildingList = {
-    Building, Wall, Road1x1, Decoration, PlantDecoration, IndoorBuilding, IndoorOutdoorBuilding, IndoorWall, Box};
-const std::vector<ItemType> directUseItems = {Fruit, Dish, Medicine, Book};
+const std::vector<ItemType> repeatUseType = typesWhere(&ItemTypeRow::repeatUse);
+const std::vector<ItemType> outdoorTypeList = typesWhere(&ItemTypeRow::outdoor);
+const std::vector<ItemType> indoorTypeList = typesWhere(&ItemTypeRow::indoor);
+const std::vector<ItemType> liftShowList = typesWhere(&ItemTypeRow::liftShow);
+const std::vector<ItemType> liftUnshowList = typesWhere(&ItemTypeRow::liftUnshow);
+const std::vector<ItemType> outDoorIndicatorShowList = typesWhere(&ItemTypeRow::outdoorIndicator);
+const std::vector<ItemType> inDoorIndicatorShowList = typesWhere(&ItemTypeRow::indoorIndicator);
+const std::vector<ItemType> craftTypeBuildingList = typesWhere(&ItemTypeRow::construction);
+const std::vector<ItemType> directUseItems = typesWhere(&ItemTypeRow::directUse);
 
 std::vector<int> outDoorBuildingList;
 std::vector<int> homeBuildingList;

@@ -64,7 +64,7 @@ extern const std::array<TerrainModifier, 5> terrainModifierList;
 extern std::string currentPostServer;
 extern std::string userAgreement;
 
-// Item types
+// Item types, gathered from the rows of the item type table (ItemTypeTable.h)
 
 extern const std::map<ItemType, int> itemTypeStaminaMap;
 extern const std::map<ItemType, ActionAnimation> itemTypeActionMap;

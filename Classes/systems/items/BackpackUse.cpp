@@ -2,6 +2,7 @@
 
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
+#include "foundation/ItemTypeTable.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
@@ -21,51 +22,35 @@ namespace {
 
 constexpr Color kYellow{255, 255, 0};
 
-/// An item type whose use is an action of the avatar.
+/// A use of an item that is an action of the avatar.
 struct AvatarUse {
-    ItemType type;
+    ItemUse use;
     void (Player::*action)(Item*);
     /// The use counts for missions at once; the other actions report by themselves, if at all.
     bool reported = false;
-    /// What the host of a team's home must have allowed.
-    std::optional<HomePermission> permission{};
 };
 
 constexpr AvatarUse kAvatarUses[] = {
-    {ItemType::Building, &Player::checkPlace, true},
-    {ItemType::Wall, &Player::checkPlace, true},
-    {ItemType::Box, &Player::checkPlace, true},
-    {ItemType::IndoorBuilding, &Player::checkPlace, true},
-    {ItemType::IndoorOutdoorBuilding, &Player::checkPlace, true},
-    {ItemType::IndoorWall, &Player::checkPlace, true},
-    {ItemType::Decoration, &Player::checkPlace, true, HomePermission::Level4},
-    {ItemType::Seed, &Player::seed, true},
-    {ItemType::Sapling, &Player::seed, true},
-    {ItemType::WildSapling, &Player::seed, true},
-    {ItemType::FlowerSeed, &Player::seed, true},
-    {ItemType::WallDecoration, &Player::placeWallDecor, true},
-    {ItemType::Wallpaper, &Player::putFlower},
-    {ItemType::DugFruitTree, &Player::putFlower},
-    {ItemType::DugWildTree, &Player::putFlower},
-    {ItemType::Pickaxe, &Player::pickaxe, false, HomePermission::Level3},
-    {ItemType::Axe, &Player::axe, false, HomePermission::Level3},
-    {ItemType::Sickle, &Player::sickle, false, HomePermission::Level3},
-    {ItemType::FishingRod, &Player::fishRod, false, HomePermission::Level2},
-    {ItemType::CrabCage, &Player::crabcage, false, HomePermission::Level2},
-    {ItemType::HuntingTrap, &Player::putHuntingTrap, false, HomePermission::Level2},
-    {ItemType::Hoe, &Player::hoe},
-    {ItemType::Shovel, &Player::shovel},
-    {ItemType::Road1x1, &Player::putRoadtile},
-    {ItemType::Carpet, &Player::putCarpet},
-    {ItemType::Clothing, &Player::putClothes},
-    {ItemType::Treasure, &Player::putArtifact},
-    {ItemType::TableItem, &Player::putTableItem},
-    {ItemType::FairyBreath, &Player::fertilize},
-    {ItemType::FireStarter, &Player::fire},
+    {ItemUse::Place, &Player::checkPlace, true},
+    {ItemUse::Sow, &Player::seed, true},
+    {ItemUse::HangOnWall, &Player::placeWallDecor, true},
+    {ItemUse::Replant, &Player::putFlower},
+    {ItemUse::Mine, &Player::pickaxe},
+    {ItemUse::Chop, &Player::axe},
+    {ItemUse::Reap, &Player::sickle},
+    {ItemUse::Fish, &Player::fishRod},
+    {ItemUse::SetCage, &Player::crabcage},
+    {ItemUse::SetTrap, &Player::putHuntingTrap},
+    {ItemUse::Hoe, &Player::hoe},
+    {ItemUse::Dig, &Player::shovel},
+    {ItemUse::LayRoad, &Player::putRoadtile},
+    {ItemUse::LayCarpet, &Player::putCarpet},
+    {ItemUse::HangClothes, &Player::putClothes},
+    {ItemUse::Display, &Player::putArtifact},
+    {ItemUse::PutOnTable, &Player::putTableItem},
+    {ItemUse::Fertilise, &Player::fertilize},
+    {ItemUse::Light, &Player::fire},
 };
-
-constexpr ItemType kGuestTypes[] = {ItemType::Pickaxe, ItemType::Axe,    ItemType::FishingRod, ItemType::CrabCage,
-                                    ItemType::Sickle,  ItemType::Shovel, ItemType::Decoration, ItemType::HuntingTrap};
 
 bool isOccupied(const Player& player) {
     using enum Player::PlayerState;
@@ -151,12 +136,15 @@ bool learn(Item& blueprint) {
 }
 
 bool handToAvatar(Item& item) {
-    const auto* use = std::ranges::find(kAvatarUses, item.type, &AvatarUse::type);
+    const ItemTypeRow& row = itemTypeRow(item.type);
+    const auto* use = std::ranges::find(kAvatarUses, row.use, &AvatarUse::use);
     if (use == std::end(kAvatarUses)) {
         return false;
     }
     const SocializeSystem& team = *SocializeSystem::instance;
-    if (use->permission && team.isGuest() && !team.hasHomePermission(*use->permission)) {
+    // Permission levels count from 1, as the team's settings name them.
+    const auto needed = static_cast<HomePermission>(row.guestLevel - 1);
+    if (row.guestLevel != 0 && team.isGuest() && !team.hasHomePermission(needed)) {
         showThrottledToast("主人没对你开放对应权限。");
         return false;
     }
@@ -166,13 +154,11 @@ bool handToAvatar(Item& item) {
 
 /// Whether the missions are to hear of it. The item may be gone afterwards.
 bool act(Item& item, CharacterCard* card, bool tired) {
-    switch (item.type) {
-        case ItemType::Fruit:
-        case ItemType::Dish:
-        case ItemType::Medicine: return card && eat(item, *card);
-        case ItemType::Book: return card && read(item, *card);
-        case ItemType::Blueprint: return learn(item);
-        case ItemType::WateringCan:
+    switch (itemTypeRow(item.type).use) {
+        case ItemUse::Eat: return card && eat(item, *card);
+        case ItemUse::Read: return card && read(item, *card);
+        case ItemUse::Learn: return learn(item);
+        case ItemUse::Water:
             // A tired avatar can still fill it.
             Player::instance->waterCan(&item, tired);
             return false;
@@ -198,11 +184,12 @@ void Backpack::use(Item* item, CharacterCard* card) {
         card = CharacterSystem::instance->getCurrentCard();
     }
     const bool tired = lacksStamina(*item, card);
-    if (tired && item->type != ItemType::WateringCan) {
+    const ItemTypeRow& row = itemTypeRow(item->type);
+    if (tired && row.use != ItemUse::Water) {
         return;
     }
-    if (guest && !contains(kGuestTypes, item->type)) {
-        if (!contains(directUseItems, item->type)) {
+    if (guest && !row.guestUse) {
+        if (!row.directUse) {
             showToast("无法在他人城镇使用！");
         }
         return;

@@ -1,5 +1,6 @@
 #include "systems/items/Item.h"
 
+#include "foundation/ItemTypeTable.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
@@ -15,8 +16,6 @@ namespace {
 std::unique_ptr<Item> copyOf(const std::unique_ptr<Item>& item) {
     return item ? std::make_unique<Item>(*item) : nullptr;
 }
-
-bool takesFishingBait(ItemType type) { return type == ItemType::FishingRod || type == ItemType::CrabCage; }
 
 std::string ripeningText(int itemId) {
     const CropData* crop = CropDataProvider::instance->getById(itemId);
@@ -65,47 +64,9 @@ Item& Item::operator=(const Item& other) {
     return *this;
 }
 
-bool Item::isBuilding() const {
-    using enum ItemType;
-    return contains(std::array{Building, Wall, Decoration, Box, IndoorBuilding, IndoorOutdoorBuilding, IndoorWall},
-                    type);
-}
+bool Item::isBuilding() const { return itemTypeRow(type).building; }
 
-int Item::getItemTypeIcon() const {
-    switch (type) {
-        using enum ItemType;
-        case Pickaxe:
-        case Hoe:
-        case Axe:
-        case WateringCan:
-        case FishingRod:
-        case CrabCage:
-        case Sickle:
-        case Shovel:
-        case HuntingTrap:
-        case FireStarter: return 6;
-        case Building:
-        case Wall:
-        case Road3x3:
-        case Road1x1:
-        case Decoration:
-        case PlantDecoration:
-        case Box:
-        case IndoorBuilding:
-        case IndoorOutdoorBuilding:
-        case WallDecoration:
-        case IndoorWall: return 7;
-        case Book: return 10;
-        case DrawTicket: return 4;
-        case Treasure: return 1;
-        case Clothing: return 9;
-        case UpgradeStone: return 8;
-        case Accessory: return 2;
-        case FairyBreath: return 3;
-        case Ticket: return 5;
-        default: return 11;
-    }
-}
+int Item::getItemTypeIcon() const { return itemTypeRow(type).icon; }
 
 void Item::setQuality(int newQuality) {
     quality = std::clamp(newQuality, 0, static_cast<int>(qualityRatio.size()) - 1);
@@ -149,7 +110,7 @@ void Item::attachTo(Item* target) {
     if (target->locked) {
         return showToast("该物品已被锁定！");
     }
-    const bool fits = target->type == ItemType::HuntingTrap || (takesFishingBait(target->type) && attachable());
+    const bool fits = target->type == ItemType::HuntingTrap || (itemTypeRow(target->type).fishingBait && attachable());
     if (!fits || (target->attachedItem && !target->detach())) {
         return;
     }
@@ -175,7 +136,8 @@ std::vector<Item*> Item::getAttachableItems() const {
     }
     std::vector<Item*> targets = Backpack::instance->getHasItems();
     std::erase_if(targets, [this](const Item* item) {
-        return item == this || !takesFishingBait(item->type) || item->uniqueId >= Backpack::instance->usableSlotCount();
+        return item == this || !itemTypeRow(item->type).fishingBait ||
+               item->uniqueId >= Backpack::instance->usableSlotCount();
     });
     return targets;
 }

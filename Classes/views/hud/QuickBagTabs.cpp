@@ -1,78 +1,45 @@
 #include "views/hud/QuickBagTabs.h"
 
-#include "foundation/Tables.h"
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "foundation/ItemTypeTable.h"
 
 namespace kyv {
 namespace {
 
-struct Tab {
-    std::string_view name;
-    std::vector<ItemType> types;
-};
+static_assert(static_cast<int>(BagTab::Tools) == kToolsTab && static_cast<int>(BagTab::Buildings) == kBuildingsTab);
 
-const std::array<Tab, kQuickBagTabCount> kTabs{{
-    {"工具",
-     {ItemType::Pickaxe, ItemType::Hoe, ItemType::Axe, ItemType::WateringCan, ItemType::FishingRod, ItemType::CrabCage,
-      ItemType::Sickle, ItemType::Shovel, ItemType::HuntingTrap, ItemType::FireStarter}},
-    {"产物",
-     {ItemType::Vegetable, ItemType::Fruit, ItemType::Material, ItemType::Dish, ItemType::Meat, ItemType::Fish,
-      ItemType::Shellfish, ItemType::Ore, ItemType::MillProduct, ItemType::Bait, ItemType::PetFood, ItemType::Cloth}},
-    {"建筑",
-     {ItemType::Building, ItemType::Wall, ItemType::Road1x1, ItemType::Decoration, ItemType::IndoorBuilding,
-      ItemType::IndoorOutdoorBuilding, ItemType::WallDecoration, ItemType::Clothing, ItemType::Carpet,
-      ItemType::TableItem, ItemType::Jewelry, ItemType::Box}},
-    {"道具",
-     {ItemType::Seed,
-      ItemType::Sapling,
-      ItemType::WildSapling,
-      ItemType::Herb,
-      ItemType::Litter,
-      ItemType::Road3x3,
-      ItemType::PlantDecoration,
-      ItemType::Grass,
-      ItemType::Rock,
-      ItemType::Trunk,
-      ItemType::Medicine,
-      ItemType::Book,
-      ItemType::DrawTicket,
-      ItemType::Treasure,
-      ItemType::IndoorWall,
-      ItemType::Unused,
-      ItemType::UpgradeStone,
-      ItemType::Accessory,
-      ItemType::FairyBreath,
-      ItemType::Blueprint,
-      ItemType::IndoorEffect,
-      ItemType::RepairBuilding,
-      ItemType::Bridge,
-      ItemType::MissionItem,
-      ItemType::Wallpaper,
-      ItemType::DugFlower,
-      ItemType::DugFruitTree,
-      ItemType::DugWildTree,
-      ItemType::UnconsciousAnimal,
-      ItemType::HuntingBait,
-      ItemType::FlowerSeed}},
-}};
+constexpr std::array<std::string_view, kQuickBagTabCount> kTabNames{"工具", "产物", "建筑", "道具"};
+
+std::array<std::vector<ItemType>, kQuickBagTabCount> typesByTab() {
+    std::array<std::vector<ItemType>, kQuickBagTabCount> tabs;
+    for (const ItemTypeRow& row : itemTypeRows) {
+        if (row.tab != BagTab::None) {
+            tabs[static_cast<std::size_t>(row.tab)].push_back(row.type);
+        }
+    }
+    return tabs;
+}
+
+const std::array<std::vector<ItemType>, kQuickBagTabCount> kTabs = typesByTab();
 
 }  // namespace
 
 const std::vector<ItemType>& quickBagTypes(int tab) {
     static const std::vector<ItemType> kNone;
-    return tab >= 0 && tab < kQuickBagTabCount ? kTabs[tab].types : kNone;
+    return tab >= 0 && tab < kQuickBagTabCount ? kTabs[tab] : kNone;
 }
 
 int quickBagTabOf(ItemType type) {
-    int tab = 0;
-    while (tab < kQuickBagTabCount - 1 && !contains(kTabs[tab].types, type)) {
-        ++tab;
-    }
-    return tab;
+    const BagTab tab = itemTypeRow(type).tab;
+    return tab == BagTab::None ? kQuickBagTabCount - 1 : static_cast<int>(tab);
 }
 
 int quickBagTabNamed(std::string_view name) {
-    const auto found = std::ranges::find(kTabs, name, &Tab::name);
-    return found == kTabs.end() ? kToolsTab : static_cast<int>(found - kTabs.begin());
+    const auto* found = std::ranges::find(kTabNames, name);
+    return found == kTabNames.end() ? kToolsTab : static_cast<int>(found - kTabNames.begin());
 }
 
 }  // namespace kyv
