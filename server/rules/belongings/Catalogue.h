@@ -10,19 +10,30 @@
 
 namespace server {
 
-/// The item types that the player's holdings treat specially.
+/// The item types that the player's holdings and tools treat specially. An item's type is its id divided by 1000; the
+/// types of things that stand on a map are `Placed` (World.h).
 enum class Goods {
+    Pickaxe = 1,
+    Hoe = 2,
+    Axe = 3,
     WateringCan = 4,
     FishingRod = 5,
     CrabCage = 6,
+    Sickle = 7,
     Fruit = 11,
+    Shovel = 13,
     Dish = 14,
     Medicine = 31,
     Book = 32,
     Chest = 35,
     UpgradeStone = 44,
     Accessory = 45,
+    Fertiliser = 47,
     Blueprint = 48,
+    /// Named a wallpaper in the catalogue, but it is a flower that was dug up whole.
+    DugFlower = 58,
+    DugFruitTree = 60,
+    DugTree = 61,
     HuntingTrap = 65,
 };
 

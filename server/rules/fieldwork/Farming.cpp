@@ -132,7 +132,7 @@ void sow(const Use& use) {
 }
 
 void replant(const Use& use) {
-    const Placed kind = std::ranges::find(kDugUpTypes, use.item.type, &std::pair<int, Placed>::first)->second;
+    const Placed kind = std::ranges::find(kDugUpTypes, Goods{use.item.type}, &std::pair<Goods, Placed>::first)->second;
     const Plant plant = newPlant(use.request, static_cast<int>(kind) * 1000 + use.item.id % 1000, use.cell, -1);
     Json record = describePlant(use.request, plant);
     record.set("id", setOut(use, plant)).set("mapPosition", codec::encode(use.cell));

@@ -13,12 +13,34 @@ struct Usage {
     int stamina = 0;
 };
 
+constexpr int typeOf(Goods goods) { return static_cast<int>(goods); }
+constexpr int typeOf(Placed placed) { return static_cast<int>(placed); }
+
 // The watering can pays by itself, since a refill is free.
 constexpr Usage kUsages[] = {
-    {1, mine, 2},    {2, hoe, 2},     {3, chop, 2},   {4, water},    {7, reap},      {8, sow},
-    {9, sow},        {13, dig, 2},    {18, sow},      {22, build},   {23, putFence}, {25, layRoad},
-    {26, build},     {34, sow},       {35, putChest}, {36, build},   {37, build},    {38, hangPicture},
-    {47, fertilise}, {55, layCarpet}, {58, replant},  {60, replant}, {61, replant},
+    {typeOf(Goods::Pickaxe), mine, 2},
+    {typeOf(Goods::Hoe), hoe, 2},
+    {typeOf(Goods::Axe), chop, 2},
+    {typeOf(Goods::WateringCan), water},
+    {typeOf(Goods::Sickle), reap},
+    {typeOf(Placed::Seed), sow},
+    {typeOf(Placed::FruitTree), sow},
+    {typeOf(Goods::Shovel), dig, 2},
+    {typeOf(Placed::Tree), sow},
+    {typeOf(Placed::Building), build},
+    {typeOf(Placed::Fence), putFence},
+    {typeOf(Placed::Road), layRoad},
+    {typeOf(Placed::Ornament), build},
+    {typeOf(Placed::Flower), sow},
+    {typeOf(Placed::Chest), putChest},
+    {typeOf(Placed::Furniture), build},
+    {typeOf(Placed::AnyFurniture), build},
+    {typeOf(Placed::WallPicture), hangPicture},
+    {typeOf(Goods::Fertiliser), fertilise},
+    {typeOf(Placed::Carpet), layCarpet},
+    {typeOf(Goods::DugFlower), replant},
+    {typeOf(Goods::DugFruitTree), replant},
+    {typeOf(Goods::DugTree), replant},
 };
 
 void useItem(Request& request) {

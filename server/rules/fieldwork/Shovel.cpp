@@ -32,8 +32,8 @@ int digUpPlant(const Use& use, ById<Plant>& plants) {
     const Species& species = speciesOf(use.request, plant.itemId);
     require(plant.stage == species.lastStage(), "not grown yet");
     addBeauty(use.request, -species.beauty);
-    const int type = std::ranges::find(kDugUpTypes, placedAs(plant.itemId), &std::pair<int, Placed>::second)->first;
-    return type * 1000 + plant.itemId % 1000;
+    const Goods type = std::ranges::find(kDugUpTypes, placedAs(plant.itemId), &std::pair<Goods, Placed>::second)->first;
+    return static_cast<int>(type) * 1000 + plant.itemId % 1000;
 }
 
 int digUpWall(const Use& use) {

@@ -32,8 +32,8 @@ struct Use {
 };
 
 /// The item types of plants that were dug up whole, and of what they grew from. Both have the same number in the type.
-inline constexpr std::pair<int, Placed> kDugUpTypes[] = {
-    {58, Placed::Flower}, {60, Placed::FruitTree}, {61, Placed::Tree}};
+inline constexpr std::pair<Goods, Placed> kDugUpTypes[] = {
+    {Goods::DugFlower, Placed::Flower}, {Goods::DugFruitTree, Placed::FruitTree}, {Goods::DugTree, Placed::Tree}};
 
 /// The avatar pulls crops and flowers, and changes the ground, with whatever it used last since the login. That tires
 /// it as a use does.
