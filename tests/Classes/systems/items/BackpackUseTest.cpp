@@ -100,5 +100,42 @@ TEST_F(BackpackUse, Refusals) {
     }
 }
 
+TEST_F(BackpackUse, ATeamsGuestNeedsTheHomePermissionOfTheTool) {
+    GameMap& map = addMap(1, 9, 9);
+    game().currentMap = &map;
+    player->setMap(&map);
+    VisitSystem::instance->zovIrUveToGuest(9);
+    SocializeSystem::instance->guest = true;
+    const auto levelsBut = [](int missing) {
+        std::vector<std::string> names;
+        for (int level = 1; level <= 4; ++level) {
+            if (level != missing) {
+                names.push_back(fmt::format("LEVEL_{}", level));
+            }
+        }
+        return names;
+    };
+    const Texts refused{"主人没对你开放对应权限。"};
+    // 0: no permission is asked for.
+    for (const auto& [itemId, level] :
+         {std::pair{1001, 3}, {3001, 3}, {7001, 3}, {5001, 2}, {6001, 2}, {65001, 2}, {26001, 4}, {13001, 0}}) {
+        for (const bool granted : {false, true}) {
+            fill({{itemId, 1}});
+            card.sp = 50;
+            player->coolDown = 0;
+            player->state = Player::PlayerState::IDLE;
+            waitOutThrottle();
+            SocializeSystem::instance->setHomePermissions(
+                granted ? std::vector<std::string>{fmt::format("LEVEL_{}", level)} : levelsBut(level));
+            bag().use(0);
+            const Texts toasts = takeToasts();
+            EXPECT_EQ(std::ranges::count(toasts, refused[0]), !granted && level != 0 ? 1 : 0)
+                << itemId << (granted ? " granted" : "");
+            sent();
+        }
+    }
+    player->setMap(nullptr);
+}
+
 }  // namespace
 }  // namespace kyv
