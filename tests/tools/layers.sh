@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The layer check on a scratch copy of the tree: a new upward include, a row left over and a row that leaves out its reason each
+# fail; listing the new include mends it.
+set -euo pipefail
+source=$(dirname "$(readlink -f "$0")")/../..
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/tools"
+cp -r "$source/Classes" "$source/DEVELOPERS.md" "$scratch"
+cp "$source/tools/layers" "$scratch/tools"
+
+failures=0
+expect() {
+    local want=$1 fragment=$2 output rc=0
+    output=$("$scratch/tools/layers" 2>&1) || rc=$?
+    if [[ $want == passes && $rc -ne 0 ]] || [[ $want == fails && $rc -eq 0 ]] || [[ $output != *"$fragment"* ]]; then
+        echo "expected the check to be $want with \"$fragment\", but it exited $rc with:" >&2
+        echo "$output" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+expect passes "each listed"
+
+# A foundation file that reaches into the views.
+sed -i '1a #include "views/hud/MainView.h"' "$scratch/Classes/foundation/Common.cpp"
+expect fails "Classes/foundation/Common.cpp includes views/hud/MainView.h, which lies in a higher layer"
+# Net and actors share a level, and a folder may include itself.
+sed -i '1a #include "actors/player/Player.h"\n#include "net/WSManager.h"' "$scratch/Classes/net/WSCommand.cpp"
+echo '| `Classes/foundation/Common.cpp` | `views/hud/MainView.h` | 1.101 |' >>"$scratch/DEVELOPERS.md"
+expect passes "each listed"
+
+# A row that leaves out its reason, and a row for an include that is gone.
+sed -i '$ s/| 1.101 |$/| |/' "$scratch/DEVELOPERS.md"
+expect fails "leaves out where the call is asked for"
+sed -i '$ s/| |$/| 1.101 |/' "$scratch/DEVELOPERS.md"
+sed -i '/#include "views\/hud\/MainView.h"/d' "$scratch/Classes/foundation/Common.cpp"
+expect fails "Classes/foundation/Common.cpp no longer includes views/hud/MainView.h"
+sed -i '$d' "$scratch/DEVELOPERS.md"
+expect passes "each listed"
+
+# A folder that the order does not name.
+mkdir "$scratch/Classes/extras"
+echo '#include "foundation/Common.h"' >"$scratch/Classes/extras/Extra.cpp"
+expect fails "Classes/extras/Extra.cpp lies in no layer"
+
+exit "$failures"
