@@ -128,6 +128,7 @@ void WSManager::deliver(const std::string& text) {
 
 std::vector<WSCommand> WSManager::handledCommands() const {
     std::vector<WSCommand> commands;
+    commands.reserve(handlers_.size());
     for (const auto& [command, handler] : handlers_) {
         commands.push_back(command);
     }

@@ -235,7 +235,8 @@ std::string formatCharacterSkillDescription(const CharacterTemplate& card, int l
     const std::string& pattern = card.skillDescription;
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 == pattern.size()) {
+        // The second branch appends the character after the sign, to which its condition steps.
+        if (pattern[i] != '%' || i + 1 == pattern.size()) {  // NOLINT(bugprone-branch-clone)
             text += pattern[i];
         } else if (pattern[++i] != 'g') {
             text += pattern[i];

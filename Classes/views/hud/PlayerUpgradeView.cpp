@@ -73,8 +73,8 @@ void PlayerUpgradeView::addItemCell(int itemId, Vec2 position) {
     ui::Widget& grid = widget("scroll");
     addCell(grid, position).setData(ItemProvider::instance->getTemplate(itemId));
     ui::Layout& area = addAt<ui::Layout>(grid, position, {0.5f, 1}, RewardNode::kSize);
-    onRelease(area, [this, itemId, &area] {
-        itemDesHandler(itemId, widget<Node>("sourceNode").toLocal(area.parent()->toWorld(area.position())));
+    onRelease(area, [this, itemId, &grid, &area] {
+        itemDesHandler(itemId, widget<Node>("sourceNode").toLocal(grid.toWorld(area.position())));
     });
 }
 

@@ -5,7 +5,7 @@
 namespace kyv {
 
 // The callback is a copy, since it may hand this pop-up new ones while it runs.
-void PopupView::answer(Callback callback) {
+void PopupView::answer(Callback callback) {  // NOLINT(performance-unnecessary-value-param)
     if (callback) {
         callback();
     }
