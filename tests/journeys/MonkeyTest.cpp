@@ -80,7 +80,8 @@ protected:
     Vec2 somethingTouchable() {
         std::vector<Ref<Node>> touchable;
         collectTouchable(scene(), touchable);
-        return touchable.empty() ? anywhere() : screenCenter(*touchable[roll(0, int(touchable.size()) - 1)]);
+        return touchable.empty() ? anywhere()
+                                 : screenCenter(*touchable[roll(0, static_cast<int>(touchable.size()) - 1)]);
     }
 
     void act();
@@ -169,7 +170,7 @@ void Monkey::typeSomething() {
     if (touchable.empty()) {
         return tapSomething();
     }
-    tap(*touchable[roll(0, int(touchable.size()) - 1)]);
+    tap(*touchable[roll(0, static_cast<int>(touchable.size()) - 1)]);
     type(kTexts[roll(0, kTexts.size() - 1)]);
     pressKey(roll(0, 1) ? Key::Enter : Key::Escape);
 }
@@ -181,7 +182,7 @@ void Monkey::sendAListUnasked() {
         if (lists_.empty()) {
             return;
         }
-        request = lists_[roll(0, int(lists_.size()) - 1)];
+        request = lists_[roll(0, static_cast<int>(lists_.size()) - 1)];
     }
     for (const std::string& answer : server().ask(kAccount, request)) {
         WSManager::instance->receive(answer);

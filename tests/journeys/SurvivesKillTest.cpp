@@ -318,7 +318,8 @@ void Server::moveSomething() {
         }
     }
     if (!filled.empty()) {
-        Backpack::instance->moveItem(filled[roll(0, int(filled.size()) - 1)], roll(0, backpack.usableSlotCount() - 1));
+        Backpack::instance->moveItem(filled[roll(0, static_cast<int>(filled.size()) - 1)],
+                                     roll(0, backpack.usableSlotCount() - 1));
     }
 }
 

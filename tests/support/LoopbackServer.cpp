@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -179,8 +180,9 @@ LoopbackServer::LoopbackServer(const std::filesystem::path& certificateFile)
     std::signal(SIGPIPE, SIG_IGN);
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-    listen(listener_, SOMAXCONN);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, SOMAXCONN) != 0) {
+        throw std::system_error(errno, std::generic_category(), "the loopback server cannot listen");
+    }
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
     acceptor_ = std::jthread([this] { acceptConnections(); });

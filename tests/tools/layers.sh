@@ -27,6 +27,7 @@ sed -i '1a #include "views/hud/MainView.h"' "$scratch/Classes/foundation/Common.
 expect fails "Classes/foundation/Common.cpp includes views/hud/MainView.h, which lies in a higher layer"
 # Net and actors share a level, and a folder may include itself.
 sed -i '1a #include "actors/player/Player.h"\n#include "net/WSManager.h"' "$scratch/Classes/net/WSCommand.cpp"
+# shellcheck disable=SC2016
 echo '| `Classes/foundation/Common.cpp` | `views/hud/MainView.h` | 1.101 |' >>"$scratch/DEVELOPERS.md"
 expect passes "each listed"
 

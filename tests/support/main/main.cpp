@@ -2,6 +2,9 @@
 
 #include <csignal>
 
+// The sanitizers look these hooks up by their reserved names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+
 // What the GL driver and the desktop's message bus leave behind is not ours, and the driver's threads use primitives
 // that the thread sanitizer cannot see.
 extern "C" const char* __lsan_default_suppressions() {
@@ -16,6 +19,8 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+// NOLINTEND(bugprone-reserved-identifier)
 
 int main(int count, char** arguments) {
     std::signal(SIGPIPE, SIG_IGN);

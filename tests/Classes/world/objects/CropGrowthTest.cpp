@@ -22,7 +22,7 @@ CropGrowth cropWith(std::vector<int> thresholds) {
     return crop;
 }
 
-RainHistory rainOn(std::set<int> days) {
+RainHistory rainOn(const std::set<int>& days) {
     return {daysAgo(30, 5), false, days.contains(0),
             [days](std::int64_t day) { return days.contains(static_cast<int>((kToday - day) / kDayMillis)); }};
 }

@@ -13,7 +13,6 @@ using engine::Clock;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr int kPickaxe = 1001, kHoe = 2001, kAxe = 3001, kCan = 4001, kSickle = 7001, kShovel = 13001;
