@@ -292,6 +292,8 @@ void ShopSystem::mutualUploadCallback() {
     announceStall();
 }
 
+// A copy, since the goods may be the very entry that this erases.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ShopSystem::mutualDelistCallback(MutualMarketGoods goods) {
     Backpack::instance->putAndClean(
         ItemProvider::instance->spawnItemWithAmount(goods.itemId, goods.remainingItemAmount));
