@@ -268,7 +268,7 @@ std::vector<std::string> HostileGame::spoiledReplies(WSCommand command) const {
         for (std::size_t i = 0; i < spans.size() && i / stride < kFieldsChanged; i += stride) {
             const auto [start, end] = spans[i];
             for (const std::string_view replacement :
-                 replacementsFor(std::string_view(reply).substr(start, end - start))) {
+                 replacementsFor(std::string_view{reply}.substr(start, end - start))) {
                 spoiled.push_back(reply.substr(0, start) + std::string(replacement) + reply.substr(end));
             }
         }

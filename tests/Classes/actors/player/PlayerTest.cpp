@@ -86,7 +86,7 @@ public:
     }
 
     const Ref<Player> player = [] {
-        const Ref<Player> made = make<Player>();
+        Ref<Player> made = make<Player>();
         made->init();
         made->setSpriteSet("chr1");
         return made;

@@ -25,7 +25,7 @@ constexpr int kNew = GameMap::kNewId;
 
 class GameMapTest : public test::MapTest {
 protected:
-    static Building* build(GameMap& map, int itemId, PlaceData place) {
+    static Building* build(GameMap& map, int itemId, const PlaceData& place) {
         return map.spawnBuilding(itemId, static_cast<float>(place.col * kTileSize),
                                  static_cast<float>((place.row + 1) * kTileSize), &place, kNew, -1, false);
     }
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(GameMapTest, AMapFileGivesFloorAndPropsButOutdoorsNoFloor) {
-    const auto layer = [](std::string_view name, std::vector<char> tiles) {
+    const auto layer = [](std::string_view name, const std::vector<char>& tiles) {
         std::string bytes;
         for (const char tile : tiles) {
             bytes += {tile, 0, 0, 0};
