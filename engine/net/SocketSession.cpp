@@ -245,7 +245,8 @@ struct SocketThread {
     std::vector<std::weak_ptr<Session>> sessions;
     std::thread thread{[this] { io.run(); }};
 
-    ~SocketThread() {
+    // What may throw here, an allocation to post a close or the join, leaves nothing to go on with at exit.
+    ~SocketThread() {  // NOLINT(bugprone-exception-escape)
         for (const std::weak_ptr<Session>& session : sessions) {
             if (const auto alive = session.lock()) {
                 alive->close();

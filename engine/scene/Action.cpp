@@ -44,7 +44,7 @@ Action tweenFrom(float seconds, Ease ease, Read read, Write write) {
 }
 
 /// Repeats `times` times, or for ever without a number.
-Action repeating(Action action, std::optional<int> times) {
+Action repeating(const Action& action, std::optional<int> times) {
     return [action, times, running = action](const ActionTarget& target, float dt) mutable -> Leftover {
         while (times.value_or(1) > 0) {
             const Leftover left = running(target, dt);

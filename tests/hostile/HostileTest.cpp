@@ -26,7 +26,7 @@ using HostileReach = HostileGame;
 /// The saved game without what may change by right: animals grow with every frame that passes, and the server's
 /// answers on where the avatar stands move it, after which it reports where it is, and a login forgets the tool that
 /// was used last.
-std::string byRightUnchanged(std::string saved) {
+std::string byRightUnchanged(const std::string& saved) {
     static const std::regex kGrowing(R"re("(growth|countedUntil)":\d+)re");
     static const std::regex kWhereabouts(R"re(\n(whereabouts|lastTool) [^\n]*)re");
     return std::regex_replace(std::regex_replace(saved, kGrowing, R"("$1":0)"), kWhereabouts, "");

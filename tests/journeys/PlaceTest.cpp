@@ -27,10 +27,11 @@ std::tuple<TileType, bool, bool> contentsOf(MapCell cell) {
 /// How many of the map's pictures, apart from the ground's own and the avatar, have their middle on the open ground.
 std::ptrdiff_t picturesInTheYard() {
     const Rect yard{55 * kTileSize, -20 * kTileSize, 7 * kTileSize, 5 * kTileSize};
-    return std::ranges::count_if(map().children(), [&](const Node* node) {
-        const auto* object = dynamic_cast<const MapObject*>(node);
+    return std::ranges::count_if(map().children(), [&](const Ref<Node>& child) {
+        const Node& node = *child;
+        const auto* object = dynamic_cast<const MapObject*>(&node);
         const bool ambient = object && map().getObject(MapObjectKind::Prop, object->getId()) == object;
-        return !ambient && node->isVisible() && yard.contains(node->boundingBox().center());
+        return !ambient && node.isVisible() && yard.contains(node.boundingBox().center());
     });
 }
 

@@ -112,7 +112,7 @@ void Grid::addNature(const MapState& map) {
     for (const auto& [id, resource] : map.resources) {
         const Occupant occupant = placedAs(resource.itemId) == Placed::Trunk ? Occupant::Trunk : Occupant::Rock;
         forEachCell(resource.cell, resource.width, resource.height,
-                    [&](Cell cell) { occupy(cell, occupant, id, true); });
+                    [&, id = id](Cell cell) { occupy(cell, occupant, id, true); });
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(Requests, DeveloperCommandsActOnTheSendersAccountAndAreOffUnlessAsked) {
     local.reset();
     local.emplace(Options{.dataFolder = savesFolder()});
     const std::string login = local->ask(kAccount, "1000 " + local->tokenFor(kAccount)).at(0);
-    Arguments answer(std::string_view(login).substr(5));  // The time, then the account's user id.
+    Arguments answer(std::string_view{login}.substr(5));  // The time, then the account's user id.
     answer.field();
     const std::string refusal = fmt::format("developer command 1002 of account {} refused", answer.field());
     EXPECT_THAT(ask("1002 424242,12002,5"), IsEmpty());

@@ -67,7 +67,9 @@ void WorldTest::expectGridToMatchLists(const Json& map) {
     const std::pair<const char*, int> singles[] = {
         {"0029 {}", 2}, {"0040 {}", 3}, {"0026 {}", 5}, {"0036 {},23", 13}, {"0179 {}", 17}};
     for (const auto& [request, tileType] : singles) {
-        forEach(request, [&](const Json& record) { claim(cellOf(record), tileType, record["id"].asInt()); });
+        forEach(request, [&, tileType = tileType](const Json& record) {
+            claim(cellOf(record), tileType, record["id"].asInt());
+        });
     }
     forEach("0028 {}", [&](const Json& record) {
         const int tileType = record["type"] == Json("Grass") ? 6 : record["type"] == Json("Rock") ? 8 : 14;
