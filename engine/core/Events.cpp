@@ -8,8 +8,9 @@ namespace {
 struct Signals : StringMap<Signal<const Event&>> {};
 }  // namespace
 
-Subscription subscribe(std::string_view name, std::function<void(const Event&)> listener, const Object* owner) {
-    return lasting<Signals>()[std::string(name)].connect(std::move(listener), owner);
+Subscription subscribe(std::string_view name, std::function<void(const Event&)> listener, const Object* owner,
+                       std::string_view via) {
+    return lasting<Signals>()[std::string(name)].connect(std::move(listener), owner, via);
 }
 
 void dispatch(const Event& event) {
@@ -17,6 +18,16 @@ void dispatch(const Event& event) {
     if (const auto found = signals.find(event.name); found != signals.end()) {
         found->second.emit(event);
     }
+}
+
+std::map<std::string, std::vector<Listening>> listening() {
+    std::map<std::string, std::vector<Listening>> events;
+    for (const auto& [name, signal] : lasting<Signals>()) {
+        if (std::vector<Listening> listeners = signal.listening(); !listeners.empty()) {
+            events.emplace(name, std::move(listeners));
+        }
+    }
+    return events;
 }
 
 }  // namespace engine::events

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <any>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Subscription.h"
 
@@ -27,10 +29,13 @@ struct Event {
 /// Custom events, delivered at once and in the order of subscription. Main thread.
 namespace events {
 
-/// With an `owner`, the listener hears nothing while that object is released.
-Subscription subscribe(std::string_view name, std::function<void(const Event&)> listener,
-                       const Object* owner = nullptr);
+/// With an `owner`, the listener hears nothing while that object is released. `via` says how it came to listen, for
+/// `listening`, and must last as long as the listener.
+Subscription subscribe(std::string_view name, std::function<void(const Event&)> listener, const Object* owner = nullptr,
+                       std::string_view via = {});
 void dispatch(const Event& event);
+/// Each event that some listener would hear now, by name, with those listeners in the order they would hear it.
+std::map<std::string, std::vector<Listening>> listening();
 
 }  // namespace events
 }  // namespace engine

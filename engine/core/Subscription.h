@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -32,14 +33,22 @@ private:
     std::shared_ptr<bool> active_;
 };
 
+/// A listener that would be called now: its owner, if it has one, and how it came to listen.
+struct Listening {
+    const Object* owner;
+    std::string_view via;
+};
+
 /// Listeners that are called in the order they came. Those added during a call wait for the next. Main thread.
 template <class... Args>
 class Signal {
 public:
-    /// With an `owner`, the listener is silent while that object has no owner of its own.
-    Subscription connect(std::function<void(Args...)> listener, const Object* owner = nullptr) {
+    /// With an `owner`, the listener is silent while that object has no owner of its own. `via` is kept for
+    /// `listening`, and must last as long as the listener: a literal, say.
+    Subscription connect(std::function<void(Args...)> listener, const Object* owner = nullptr,
+                         std::string_view via = {}) {
         prune();
-        auto slot = std::make_shared<Slot>(Slot{true, owner != nullptr, owner, std::move(listener)});
+        auto slot = std::make_shared<Slot>(Slot{true, owner != nullptr, owner, via, std::move(listener)});
         slots_.push_back(slot);
         return Subscription{std::shared_ptr<bool>(slot, &slot->active)};
     }
@@ -47,10 +56,21 @@ public:
     void emit(Args... args) {
         prune();
         for (const std::shared_ptr<Slot>& slot : std::vector(slots_)) {
-            if (slot->active && (!slot->hasOwner || slot->owner)) {
+            if (slot->hears()) {
                 slot->listener(args...);
             }
         }
+    }
+
+    /// Those that a call would reach now, in order.
+    std::vector<Listening> listening() const {
+        std::vector<Listening> listeners;
+        for (const std::shared_ptr<Slot>& slot : slots_) {
+            if (slot->hears()) {
+                listeners.push_back({slot->owner.get(), slot->via});
+            }
+        }
+        return listeners;
     }
 
 private:
@@ -58,7 +78,10 @@ private:
         bool active;
         bool hasOwner;
         Weak<const Object> owner;
+        std::string_view via;
         std::function<void(Args...)> listener;
+
+        bool hears() const { return active && (!hasOwner || owner); }
     };
 
     void prune() {

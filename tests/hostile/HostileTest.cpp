@@ -8,6 +8,7 @@
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventListener.h"
+#include "foundation/events/EventMgr.h"
 #include "net/Endpoints.h"
 #include "net/LuaNetMgr.h"
 #include "net/WSManager.h"
@@ -118,10 +119,12 @@ TEST_P(Hostile, Frames) {
 TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
     enterFarm();
     const std::vector<WSCommand> reached = commandsHeard();
-    const auto expectReached = [&reached](std::string_view who, const auto& commands) {
+    const auto isReached = [&reached](auto command) {
+        return std::ranges::binary_search(reached, static_cast<WSCommand>(command));
+    };
+    const auto expectReached = [&isReached](std::string_view who, const auto& commands) {
         for (const auto command : commands) {
-            EXPECT_TRUE(std::ranges::binary_search(reached, static_cast<WSCommand>(command)))
-                << who << " hears " << static_cast<int>(command);
+            EXPECT_TRUE(isReached(command)) << who << " hears " << static_cast<int>(command);
         }
     };
     expectReached("the server link", WSManager::instance->handledCommands());
@@ -131,6 +134,25 @@ TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
     expectReached("a model or view", fromStream);
     // Those of the friends' and the pets' models, which are up by now.
     EXPECT_THAT(fromStream, testing::IsSupersetOf({WSCommand::GET_FRIEND_LIST, WSCommand::GET_PET_LIST}));
+
+    // What the event queue itself says is listening, however it came to: a listener to a command's handling that
+    // bypassed the naming, or one that reads the frames without saying which, would escape the lists above.
+    constexpr std::string_view kHandled = "RECEIVE_NET_MSG_";
+    int readers = 0;
+    for (const EventMgr::Listener& listener : EventMgr::getInstance()->listeners()) {
+        const auto says = [&listener] {
+            return fmt::format("{} hears {} through {}", listener.who, listener.event, listener.via);
+        };
+        if (listener.event.starts_with(kHandled)) {
+            const std::string number = listener.event.substr(kHandled.size());
+            EXPECT_TRUE(!number.empty() && std::ranges::all_of(number, ::isdigit) && isReached(std::stoi(number)))
+                << says();
+        } else if (listener.event == GameCustomEvent::UPDATE_NET_COMMAND_DATA) {
+            EXPECT_THAT(listener.via, testing::AnyOf("bindNetCommandEventCallBack", "bindEveryNetCommand")) << says();
+            readers += listener.via == "bindNetCommandEventCallBack";
+        }
+    }
+    EXPECT_GE(readers, 2);
 }
 
 /// What a table's file may be turned into, from the real one.

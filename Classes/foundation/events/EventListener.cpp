@@ -32,8 +32,12 @@ std::optional<Frame> readFrame(const Event& event) {
 }  // namespace
 
 void EventListener::addEvent(EventName name, std::function<void(const Event&)> listener) {
+    listen(name, std::move(listener), "addEvent");
+}
+
+void EventListener::listen(EventName name, std::function<void(const Event&)> listener, std::string_view via) {
     if (listener) {
-        subscriptions_.push_back(EventMgr::getInstance()->bindEvent(name, std::move(listener), &owner_));
+        subscriptions_.push_back(EventMgr::getInstance()->bindEvent(name, std::move(listener), &owner_, via));
     }
 }
 
@@ -45,29 +49,37 @@ void EventListener::bindNetCommandEventCallBack(FrameReaders readers) {
     for (const auto& [command, read] : readers) {
         named().insert(command);
     }
-    addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [readers = std::move(readers)](const Event& event) {
-        if (const std::optional<Frame> frame = readFrame(event)) {
-            if (const auto reader = readers.find(frame->command); reader != readers.end()) {
-                reader->second(frame->body);
+    listen(
+        GameCustomEvent::UPDATE_NET_COMMAND_DATA,
+        [readers = std::move(readers)](const Event& event) {
+            if (const std::optional<Frame> frame = readFrame(event)) {
+                if (const auto reader = readers.find(frame->command); reader != readers.end()) {
+                    reader->second(frame->body);
+                }
             }
-        }
-    });
+        },
+        "bindNetCommandEventCallBack");
 }
 
 void EventListener::bindEveryNetCommand(std::function<void(WSCommand command)> listener) {
     if (listener) {
-        addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [listener = std::move(listener)](const Event& event) {
-            if (const std::optional<Frame> frame = readFrame(event)) {
-                listener(frame->command);
-            }
-        });
+        listen(
+            GameCustomEvent::UPDATE_NET_COMMAND_DATA,
+            [listener = std::move(listener)](const Event& event) {
+                if (const std::optional<Frame> frame = readFrame(event)) {
+                    listener(frame->command);
+                }
+            },
+            "bindEveryNetCommand");
     }
 }
 
 void EventListener::bindWSCommandEvent(WSCommand command, std::function<void()> listener) {
     if (listener) {
         named().insert(command);
-        addEvent(receiveEventName(command), std::move(listener));
+        listen(
+            receiveEventName(command), [listener = std::move(listener)](const Event&) { listener(); },
+            "bindWSCommandEvent");
     }
 }
 

@@ -44,6 +44,9 @@ protected:
     static std::string receiveEventName(WSCommand command);
 
 private:
+    /// `via` names the public function that subscribed, for `EventMgr::listeners`.
+    void listen(EventName name, std::function<void(const Event&)> listener, std::string_view via);
+
     const Object& owner_;
     std::vector<Subscription> subscriptions_;
 };

@@ -17,10 +17,24 @@ namespace kyv {
 /// pointer, since the server may replace what it points at before the event is delivered.
 class EventMgr {
 public:
+    /// A listener that would hear an event now.
+    struct Listener {
+        std::string event;
+        /// The owner's class, or "no owner".
+        std::string who;
+        /// What it subscribed with: `bindEvent` itself, or one of `EventListener`'s ways.
+        std::string_view via;
+    };
+
     static EventMgr* getInstance();
 
-    /// The listener hears for as long as the result is kept, and not while `owner` is released. Main thread.
-    Subscription bindEvent(EventName name, std::function<void(const Event&)> listener, const Object* owner = nullptr);
+    /// The listener hears for as long as the result is kept, and not while `owner` is released. `via` names the
+    /// subscribing function for `listeners`. Main thread.
+    Subscription bindEvent(EventName name, std::function<void(const Event&)> listener, const Object* owner = nullptr,
+                           std::string_view via = "bindEvent");
+    /// Everyone who would hear an event now, by the event's name, and for each name in the order they would hear it.
+    /// Main thread.
+    std::vector<Listener> listeners() const;
 
     void sendEvent(EventName name);
     void sendEvent(EventName name, int number);

@@ -56,6 +56,38 @@ TEST(Events, AModelHearsTheFramesOfTheCommandsItNamesAndTellsItsViews) {
     }
 }
 
+// The queue's own account of who listens, which the lists of commands heard are checked against.
+TEST(Events, TheQueueSaysWhoWouldHearWhatNowAndHowTheySubscribed) {
+    const auto listening = [](std::string_view prefix) {
+        std::vector<std::string> found;
+        for (const EventMgr::Listener& listener : EventMgr::getInstance()->listeners()) {
+            if (listener.event.starts_with(prefix)) {
+                found.push_back(fmt::format("{} {} {}", listener.event, listener.who, listener.via));
+            }
+        }
+        return found;
+    };
+    BaseModel model;
+    Ref<BaseModel> released = BaseModel::create();
+    model.bindNetCommandEventCallBack({{static_cast<WSCommand>(42), [](const std::string&) {}}});
+    model.bindEveryNetCommand([](WSCommand) {});
+    model.bindNetCommandEventCallBack({{static_cast<WSCommand>(43), nullptr}});
+    model.addEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [] {});
+    released->bindWSCommandEvent(static_cast<WSCommand>(7), [] {});
+    model.bindWSCommandEvent(static_cast<WSCommand>(186), [] {});
+    Subscription cancelled = EventMgr::getInstance()->bindEvent("RECEIVE_NET_MSG_5", [](const Event&) {});
+    const Subscription raw = EventMgr::getInstance()->bindEvent("RECEIVE_NET_MSG_9", [](const Event&) {});
+    cancelled.cancel();
+    released.reset();
+
+    EXPECT_THAT(listening(GameCustomEvent::UPDATE_NET_COMMAND_DATA),
+                ElementsAre("UPDATE_NET_COMMAND_DATA kyv::BaseModel bindNetCommandEventCallBack",
+                            "UPDATE_NET_COMMAND_DATA kyv::BaseModel bindEveryNetCommand",
+                            "UPDATE_NET_COMMAND_DATA kyv::BaseModel addEvent"));
+    EXPECT_THAT(listening("RECEIVE_NET_MSG_"), ElementsAre("RECEIVE_NET_MSG_186 kyv::BaseModel bindWSCommandEvent",
+                                                           "RECEIVE_NET_MSG_9 no owner bindEvent"));
+}
+
 TEST(Events, AReleasedModelHearsNothingEvenBeforeItIsFreed) {
     int heard = 0;
     Ref<BaseModel> model = BaseModel::create();
