@@ -194,6 +194,8 @@ void MiniMapView::generateNpcList() {
 
     ui::ScrollView& list = addAt<ui::ScrollView>(widget("bg"), {1385, 1015}, {0, 1}, Size{130, 950});
     list.setInnerSize({130, 145 * npcs.size() + 30});
+    // It lies over the map's right edge, which an empty list leaves to the map's taps and drags.
+    list.setTouchEnabled(!npcs.empty());
     Node& plates = list.add<ui::Layout>();
     Node& portraits = list.add<ui::Layout>();
     Node& names = list.add<ui::Layout>();
