@@ -1,4 +1,6 @@
 #include "actors/player/Player.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/Text.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/World.h"
 #include "tests/support/game/Journey.h"
@@ -10,6 +12,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 constexpr int kMeadowMapId = 6;
 constexpr int kWood = 12001;
@@ -110,6 +113,54 @@ TEST_F(Journey, WorldMap) {
     EXPECT_EQ(inBackpack(kWood), wood - 20);
     EXPECT_EQ(game().money, money - 300);
 }
+
+/// What the world map has drawn of that kind on its picture.
+template <class T>
+std::vector<const T*> onThePicture(MiniMapView& worldMap) {
+    std::vector<const T*> found;
+    for (const Node* layer : worldMap.container().children()) {
+        for (const Node* child : layer->children()) {
+            if (const auto* each = dynamic_cast<const T*>(child)) {
+                found.push_back(each);
+            }
+        }
+    }
+    return found;
+}
+
+bool holds(const Rect& outer, const Rect& inner) {
+    return outer.contains(inner.origin()) && outer.contains({inner.maxX(), inner.maxY()});
+}
+
+class WorldMapInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(WorldMapInAWindow, ShowsItsPictureToTheFrame) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    tap("minimap");
+    tap("guideMask");
+    MiniMapView& worldMap = view<MiniMapView>(UINAME::MiniMap);
+    const Rect window = showing("ScrollView").worldBox();
+    const Rect frame = showing("bg").worldBox();
+
+    // Beside the buttons on the left, the map reaches as near to the frame's border on the right as above and below.
+    EXPECT_NEAR(frame.maxX() - window.maxX(), frame.maxY() - window.maxY(), 8);
+    EXPECT_NEAR(window.y - frame.y, frame.maxY() - window.maxY(), 8);
+
+    // Every name lies on the map's picture, where dragging brings it whole into the window.
+    const Rect picture = worldMap.container().worldBox();
+    const std::vector<const ui::Text*> names = onThePicture<ui::Text>(worldMap);
+    ASSERT_THAT(names, testing::Not(IsEmpty()));
+    for (const ui::Text* name : names) {
+        EXPECT_TRUE(holds(picture, name->worldBox())) << name->string() << " at " << name->worldBox();
+    }
+    snapshot("open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, WorldMapInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
