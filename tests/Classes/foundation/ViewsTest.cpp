@@ -163,5 +163,18 @@ TEST_F(Views, ToastsComeHalfASecondApartAndThrottledOnesWaitOutANewText) {
     EXPECT_EQ(toastsShowing(), 0u);
 }
 
+TEST_F(Views, AToastKeepsItsLineClearOfTheNextOne) {
+    const std::size_t before = views().getUIUPLayer()->children().size();
+    runFor(2.1f);
+    showToast("解锁成功。");
+    showToast("任务「路口的传送阵」已完成！");
+    runFor(0.6f);
+    const std::vector<Ref<Node>>& shown = views().getUIUPLayer()->children();
+    ASSERT_EQ(shown.size(), before + 4);
+    const Rect older = shown[before + 1]->worldBox();
+    const Rect newer = shown[before + 2]->worldBox();
+    EXPECT_GT(older.y, newer.maxY()) << "the line " << older << " under the plate " << newer;
+}
+
 }  // namespace
 }  // namespace kyv
