@@ -107,6 +107,32 @@ TEST_F(Hud, ALevelUpWaitsForOtherViews) {
     EXPECT_FALSE(views().getView(UINAME::PlayerUpgrade));
 }
 
+TEST_F(Hud, ALevelUpLeavesTheGainsAndTheCaptionInSight) {
+    hud().showStageText(213);
+    server().act(kAccount, [](server::Request& request) {
+        server::grant(request, {.copper = 80, .townExp = 60, .items = {{8001, 3}, {12001, 2}}});
+    });
+    settle();
+    ASSERT_TRUE(waitUntil([this] { return isShowing("levelT"); }, 30));
+    ASSERT_THAT(showing("obtainNode").children(), testing::SizeIs(4));
+
+    std::vector<const Node*> underneath{&showing("stageText")};
+    std::ranges::copy(showing("stageText").children(), std::back_inserter(underneath));
+    std::ranges::copy(showing("obtainNode").children(), std::back_inserter(underneath));
+    const Node& popUp = *showing("levelT").parent();
+    std::vector<const Node*> over{&popUp};
+    std::ranges::copy(popUp.children(), std::back_inserter(over));
+    for (const Node* below : underneath) {
+        for (const Node* above : over) {
+            const Rect a = below->worldBox();
+            const Rect b = above->worldBox();
+            EXPECT_FALSE(a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY())
+                << a << " lies under " << b;
+        }
+    }
+    snapshot("gains");
+}
+
 TEST_F(Hud, TheTownPanelTellsItsAgeAndResetsTheAccount) {
     using namespace std::chrono_literals;
     game().worldStartTime -= std::chrono::milliseconds(8 * 24h + 3h + 7min).count();
