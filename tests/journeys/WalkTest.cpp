@@ -349,7 +349,8 @@ bool walksThrough(Journey& journey, int facing, float offset, bool byStick) {
     return made;
 }
 
-// A door lets the avatar in when it walks at it somewhere in the door's column, not only in the middle.
+// A door lets the avatar in when it walks at it somewhere in the door's column, not only in the middle, or a little
+// beside the column, with most of its box in front of the opening.
 TEST_F(Journey, TheKeysAndTheStickGoThroughADoorOffItsMiddle) {
     enterFarm();
     const MapCell outside{kHomeDoor.col, kHomeDoor.row + 1};
@@ -357,7 +358,7 @@ TEST_F(Journey, TheKeysAndTheStickGoThroughADoorOffItsMiddle) {
     constexpr int kUp = 0;
     constexpr int kDown = 2;
     for (const bool byStick : {false, true}) {
-        for (const float offset : {-45.f, 45.f}) {
+        for (const float offset : {-45.f, 45.f, -75.f, 75.f}) {
             const std::string how = fmt::format("{} {:+}", byStick ? "stick" : "keys", offset);
             walkTo(outside);
             ASSERT_TRUE(walksThrough(*this, kUp, offset, byStick)) << "into the home by " << how;

@@ -186,18 +186,32 @@ Vec2 Player::avoidMovers(Vec2 wanted) {
 }
 
 // The keys and the stick seldom point at the middle of a door, and the box is nearly as wide as a cell: a walk held up
-// short of an opening in its own lane slides across towards the middle of the lane, as an auto-walk caught on a corner
-// makes for it, instead of stopping at the threshold or drifting along the wall.
+// short of an opening in its own lane, or in the next lane when the box reaches well into that, slides across towards
+// the middle of that lane, as an auto-walk caught on a corner makes for it, instead of stopping at the threshold or
+// drifting along the wall.
 Vec2 Player::slideIntoOpening(Vec2 next, float most) const {
     const std::optional<int> facing = mainFacing(moveDir);
     if (!facing) {
         return next;
     }
     const bool vertical = *facing % 2 == 0;
-    const MapCell lane = reach::cellAt(pos);
     const bool advances = vertical ? next.y != pos.y : next.x != pos.x;
-    if (advances || !ground::isWalkable(*currentMap, reach::ahead(lane, *facing))) {
+    if (advances) {
         return next;
+    }
+    const auto opens = [&](MapCell lane) { return ground::isWalkable(*currentMap, reach::ahead(lane, *facing)); };
+    MapCell lane = reach::cellAt(pos);
+    if (!opens(lane)) {
+        const Vec2 middle = reach::centreOf(lane);
+        const float off = vertical ? pos.x - middle.x : pos.y - middle.y;
+        const int side = off > 0 ? 1 : -1;
+        // How far the box reaches past the lane's edge on that side; below, it ends at the feet.
+        const float reach = (off > 0 && !vertical ? kFeet : kHalfBox) - (kTileSize / 2.f - std::abs(off));
+        const MapCell beside = vertical ? MapCell{lane.col + side, lane.row} : MapCell{lane.col, lane.row + side};
+        if (reach < kHalfBox / 2 || !opens(beside)) {
+            return next;
+        }
+        lane = beside;
     }
     const Vec2 middle = reach::centreOf(lane);
     const Vec2 slid =
