@@ -1,7 +1,9 @@
 // The engine's only use of Beast, which is slow to compile: keep other engine headers out of this file.
 #include "engine/net/SocketSession.h"
 
-#include <boost/asio/connect.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -113,7 +115,8 @@ public:
         caFile_ = caFile;
         endIn(kConnectTime);
         resolver_.async_resolve(address_.host, address_.port, then([this](const tcp::resolver::results_type& found) {
-                                    asio::async_connect(socket(), found, then([this](const auto&) { onConnected(); }));
+                                    found_ = found;
+                                    connectTo(found_.begin(), asio::error::host_not_found);
                                 }));
     }
 
@@ -140,6 +143,31 @@ private:
     }
 
     tcp::socket& socket() { return stream_.next_layer().next_layer(); }
+
+    /// Each address in turn until one answers. The socket is opened here, close-on-exec from the start, so that a
+    /// process that the game starts, or the game restarted in place, does not keep the server's side open.
+    void connectTo(tcp::resolver::results_type::const_iterator at, error_code last) {
+        if (at == found_.end()) {
+            return end(last.message());
+        }
+        error_code error;
+        socket().close(error);
+        const tcp::endpoint endpoint = at->endpoint();
+        const int descriptor = ::socket(endpoint.protocol().family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+        if (descriptor < 0) {
+            return end(error_code(errno, boost::system::system_category()).message());
+        }
+        if (socket().assign(endpoint.protocol(), descriptor, error); error) {
+            ::close(descriptor);
+            return end(error.message());
+        }
+        socket().async_connect(endpoint, [self = shared_from_this(), at](error_code failure) {
+            if (!self->listener_) {
+                return;
+            }
+            failure ? self->connectTo(std::next(at), failure) : self->onConnected();
+        });
+    }
 
     void onConnected() {
         error_code error;
@@ -229,6 +257,7 @@ private:
     Address address_;
     std::string caFile_;
     tcp::resolver resolver_;
+    tcp::resolver::results_type found_;
     asio::steady_timer deadline_;
     std::optional<asio::ssl::context> tlsContext_;
     beast::websocket::stream<Wire, false> stream_;

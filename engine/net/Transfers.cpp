@@ -1,6 +1,7 @@
 #include "engine/net/Transfers.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <atomic>
@@ -72,6 +73,7 @@ public:
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(CURLOPT_LOW_SPEED_TIME, kSilentSeconds);
         set(CURLOPT_ERRORBUFFER, error_.data());
+        set(CURLOPT_OPENSOCKETFUNCTION, &Transfer::openSocket);
         set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
         set(CURLOPT_WRITEDATA, this);
     }
@@ -127,6 +129,11 @@ private:
             std::filesystem::rename(partialFile(), destination_, error);
         }
         return file_ && !error;
+    }
+
+    /// Close-on-exec from the start, so that a process that the game starts does not keep the server's side open.
+    static curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address) {
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     }
 
     static std::size_t onData(char* data, std::size_t, std::size_t size, void* user) {

@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/io/Files.h"
 #include "engine/net/Downloader.h"
@@ -192,6 +198,73 @@ TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
     server.drop();
     ASSERT_TRUE(waitInRealTime([&] { return recorder.heard.size() == 4; }));
     EXPECT_EQ(recorder.heard, (Lines{"open", "error", "close", "open"}));
+}
+
+/// Takes connections on loopback and never says a word.
+class SilentListener {
+public:
+    SilentListener() {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("the silent listener cannot listen");
+        }
+        port = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        for (const int descriptor : accepted_) {
+            close(descriptor);
+        }
+        close(listener_);
+    }
+
+    bool accept() {
+        pollfd waiting{.fd = listener_, .events = POLLIN, .revents = 0};
+        if (poll(&waiting, 1, 30'000) != 1) {
+            return false;
+        }
+        accepted_.push_back(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+        return accepted_.back() >= 0;
+    }
+
+    /// The descriptors of this process that are connected to the listener, and whether each is closed on exec.
+    static std::vector<bool> clientsClosedOnExec(int port) {
+        std::vector<bool> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            const int descriptor = std::stoi(entry.path().filename().string());
+            sockaddr_in peer{};
+            socklen_t size = sizeof peer;
+            if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) == 0 && peer.sin_family == AF_INET &&
+                ntohs(peer.sin_port) == port) {
+                found.push_back((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0);
+            }
+        }
+        return found;
+    }
+
+    int port = 0;
+
+private:
+    int listener_ = -1;
+    std::vector<int> accepted_;
+};
+
+// A child process that the game starts, or the game restarted in place, must not keep the server's side open.
+TEST_F(EngineNet, ClientSocketsAreClosedOnExec) {
+    auto listener = std::make_unique<SilentListener>();
+    const int port = listener->port;
+    HttpClient client;
+    client.send({.url = fmt::format("http://127.0.0.1:{}/", port)}, [](const HttpResponse&) {});
+    socket->init(recorder, fmt::format("ws://127.0.0.1:{}/ws", port));
+    ASSERT_TRUE(listener->accept());
+    ASSERT_TRUE(listener->accept());
+    EXPECT_EQ(SilentListener::clientsClosedOnExec(port), (std::vector<bool>{true, true}));
+
+    listener.reset();
+    settle();
+    socket->close();
 }
 
 TEST(EngineSignature, HoldsForOneKeyAndOneMessage) {
