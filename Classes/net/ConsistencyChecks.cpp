@@ -45,22 +45,33 @@ std::pair<int, int> splitExperience(std::int64_t total) {
 
 }  // namespace
 
+TownCheck currentTown() {
+    const MainGame& game = *MainGame::instance;
+    return {game.townLevel, game.townExp, game.beauty, game.getMoney()};
+}
+
+std::map<int, ItemCheck> currentBackpack() {
+    std::map<int, ItemCheck> items;
+    for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
+        if (const Item* item = Backpack::instance->at(slot)) {
+            items.emplace(slot, *item);
+        }
+    }
+    return items;
+}
+
 void WSManager::checkBackpack() {
     if (!checks_->backpackCheck.empty()) {
         return;
     }
-    for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
-        if (const Item* item = Backpack::instance->at(slot)) {
-            checks_->backpackCheck.emplace(slot, *item);
-        }
-    }
+    checks_->backpackCheck = currentBackpack();
     request(WSCommand::DEV_COMMAND, userId(), formatRequest(WSCommand::GET_BACKPACK));
 }
 
 void WSManager::checkTown() {
     const bool pending = checks_->townCheck.has_value();
-    const MainGame& game = *MainGame::instance;
-    checks_->townCheck = {game.townLevel, game.townExp, game.beauty, game.getMoney()};
+    checks_->townCheck = currentTown();
+    checks_->townOvertaken = false;
     if (!pending) {
         request(WSCommand::DEV_COMMAND, userId(), formatRequest(WSCommand::GET_CITY));
     }
@@ -83,6 +94,10 @@ void WSManager::processDevCommand(const std::string& payload) {
 
 void WSManager::processCheckBackpack(const std::string& payload) {
     const std::map<int, ItemCheck> snapshot = std::exchange(checks_->backpackCheck, {});
+    if (std::exchange(checks_->backpackOvertaken, false)) {
+        MainGame::instance->backpackCheckPending = true;
+        return;
+    }
     ItemCheck zeros;
     zeros.portalId = zeros.objectId = 0;
 
@@ -107,6 +122,10 @@ void WSManager::processCheckCity(const std::string& payload) {
     const Json city = Json::parse(payload);
     if (!ours || !city.isObject() || townLevelSplit.empty()) {
         return logRejected(WSCommand::DEV_COMMAND, payload);
+    }
+    if (std::exchange(checks_->townOvertaken, false)) {
+        MainGame::instance->townCheckPending = true;
+        return;
     }
     const auto [level, experience] = splitExperience(city["experience"]["value"].asInt());
     const Checks::Town theirs{level, experience, city["aestheticDegree"].asInt(), city["money"].asInt()};

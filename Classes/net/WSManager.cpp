@@ -121,9 +121,18 @@ void WSManager::deliver(const std::string& text) {
         log::info("{} {}", commandName(frame.command), payload);
     }
     postEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, text);
-    if (const auto handler = handlers_.find(frame.command); handler != handlers_.end()) {
-        handler->second(payload);
+    const auto handler = handlers_.find(frame.command);
+    if (handler == handlers_.end()) {
+        return;
     }
+    // The server has done what this frame tells before it answers a check that is on its way, while the check's
+    // snapshot was taken without it.
+    const std::optional<TownCheck> town = checks_->townCheck ? std::optional(currentTown()) : std::nullopt;
+    const std::optional<std::map<int, ItemCheck>> backpack =
+        checks_->backpackCheck.empty() ? std::nullopt : std::optional(currentBackpack());
+    handler->second(payload);
+    checks_->townOvertaken |= town && checks_->townCheck && currentTown() != *town;
+    checks_->backpackOvertaken |= backpack && !checks_->backpackCheck.empty() && currentBackpack() != *backpack;
 }
 
 std::vector<WSCommand> WSManager::handledCommands() const {

@@ -12,6 +12,7 @@
 #include "lua/KyvModule.h"
 #include "systems/crafting/CraftQueue.h"
 #include "systems/items/Backpack.h"
+#include "systems/items/ItemProvider.h"
 #include "tests/support/Scripts.h"
 
 namespace kyv {
@@ -239,6 +240,49 @@ TEST_F(Link, TheTownIsComparedByLevelAndALostAnswerBlocksNothing) {
     link().connect();
     waitUntilOpen();
     EXPECT_EQ(compare(99, 1, 99), Frames{check});
+}
+
+// A reward that the server paid before it answered the check reaches the game after the check went out. The answer is
+// not held against the older snapshot: the check is asked again, and a real difference is still reported.
+TEST_F(Link, ACheckOvertakenByAFrameIsAskedAgain) {
+    townLevelSplit = {100, 200, 300};
+    game().beauty = 7;
+    game().money = 50;
+    Backpack::instance->exchange(0, ItemProvider::instance->spawnItemWithAmount(12006, 5));
+    const std::string townCheck = "1008 12345,0015 ";
+    const std::string backpackCheck = "1008 12345,0024 ";
+    const auto answerTown = [](int money) {
+        link().receive(
+            fmt::format(R"(1008 0015 {{"experience":{{"value":0}},"aestheticDegree":7,"money":{}}})", money));
+    };
+    const auto answerBackpack = [](int amount) {
+        link().receive(fmt::format(
+            R"(1008 0024 {{"list":[{{"id":1,"type":20,"itemId":12006,"amount":{},"quality":1,"portalId":null,"hp":9}}]}})",
+            amount));
+    };
+
+    link().checkTown();
+    link().checkBackpack();
+    link().receive(
+        R"(0089 {"money":7,"cityExp":0,"rechargeableCoin":0,"itemList":[{"itemId":12006,"amount":2}],"cardExpMap":[],"cardApproveMap":[]})");
+    answerTown(57);
+    answerBackpack(7);
+    EXPECT_EQ(sent(), (Frames{townCheck, backpackCheck}));
+    EXPECT_TRUE(game().townCheckPending);
+    EXPECT_TRUE(game().backpackCheckPending);
+
+    link().checkTown();
+    link().checkBackpack();
+    answerTown(57);
+    answerBackpack(7);
+    EXPECT_EQ(sent(), (Frames{townCheck, backpackCheck}));
+    EXPECT_TRUE(takeToasts().empty());
+
+    link().checkTown();
+    link().receive(R"(0089 {"money":0,"cityExp":0,"rechargeableCoin":0,"itemList":[]})");
+    answerTown(60);
+    EXPECT_EQ(sent().size(), 2u);
+    EXPECT_EQ(takeToasts(), Texts{"城镇不同步！"});
 }
 
 }  // namespace
