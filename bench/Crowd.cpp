@@ -32,6 +32,7 @@ protected:
         }
         map.refreshMap();
         std::vector<Ref<Animal>> hens;
+        hens.reserve(walkers);
         for (int count = 0; count < walkers; ++count) {
             hens.push_back(addHen(map, kFirstWalkerId + count, cells[objects + count]));
         }

@@ -146,7 +146,7 @@ private:
 
     /// Each address in turn until one answers. The socket is opened here, close-on-exec from the start, so that a
     /// process that the game starts, or the game restarted in place, does not keep the server's side open.
-    void connectTo(tcp::resolver::results_type::const_iterator at, error_code last) {
+    void connectTo(const tcp::resolver::results_type::const_iterator& at, error_code last) {
         if (at == found_.end()) {
             return end(last.message());
         }

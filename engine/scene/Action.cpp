@@ -123,8 +123,8 @@ Action spawn(std::vector<Action> parts) {
     };
 }
 
-Action repeat(Action action, int times) { return repeating(std::move(action), times); }
-Action forever(Action action) { return repeating(std::move(action), std::nullopt); }
+Action repeat(const Action& action, int times) { return repeating(action, times); }
+Action forever(const Action& action) { return repeating(action, std::nullopt); }
 
 Action moveBy(float seconds, Vec2 offset, Ease ease) {
     // While nothing else moves the node it is placed from its start, so that rounding does not add up.

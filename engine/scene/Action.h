@@ -31,8 +31,8 @@ Action call(std::function<void()> callback);
 Action sequence(std::vector<Action> steps);
 /// All at once; it ends with the longest.
 Action spawn(std::vector<Action> parts);
-Action repeat(Action action, int times);
-Action forever(Action action);
+Action repeat(const Action& action, int times);
+Action forever(const Action& action);
 
 /// Moves add to each other and to changes of position made while they run.
 Action moveBy(float seconds, Vec2 offset, Ease ease = Ease::Linear);
