@@ -45,7 +45,7 @@ void UIViewMgr::guideHideViewHandle(UINAME id) {
         addGuideIcon(16);
     } else if (id == UINAME::SelectCraft) {
         const auto* view = getView<SelectCraftView>(id);
-        if (view && view->fromView == FromView::PierVisit) {
+        if (view && view->isFrom(FromView::PierVisit)) {
             startGuide(40);
         }
     } else if (id == UINAME::BulidUpgrade) {

@@ -2,6 +2,12 @@
 
 namespace kyv {
 
+BulidUpgradeView::~BulidUpgradeView() = default;
+
+void BulidUpgradeView::initUI() { NOT_BUILT("crafting"); }
+
+void BulidUpgradeView::bindEvents() { NOT_BUILT("crafting"); }
+
 void BulidUpgradeView::getCraftRecipe(const CraftRecipe*, Building*) { NOT_BUILT("crafting"); }
 
 void BulidUpgradeView::initdata() { NOT_BUILT("crafting"); }
