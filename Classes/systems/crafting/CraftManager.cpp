@@ -166,6 +166,10 @@ bool CraftManager::craft(int recipeId, int count, CharacterCard* card, Building*
         return false;
     }
     const CraftRecipe& recipe = *getRecipe(recipeId);
+    // The panels test copper too, but none may make it negative.
+    if (MainGame::instance->money < std::int64_t{recipe.money} * count) {
+        return false;
+    }
     const bool rightPlace = building ? contains(recipe.require_id, building->buildingId) : recipe.require_id.empty();
     if (!rightPlace) {
         return false;

@@ -55,7 +55,8 @@ public:
 
     // Jobs.
 
-    /// Pays and asks the server for the job, which is listed once the server has given it a task id.
+    /// Pays and asks the server for the job, which is listed once the server has given it a task id. False, with
+    /// nothing taken, when the copper or the materials fall short.
     bool craft(int recipeId, int count, CharacterCard* card, Building* building);
     /// The server's answers to `craft`.
     void confirmQueue(CraftQueue& job, int taskId);

@@ -102,6 +102,20 @@ TEST_F(CraftTest, AJobFromOrderToCollection) {
     EXPECT_FALSE(mill.busy || card.isBusy() || card.job.lock() || mill.currentJob.lock());
 }
 
+TEST_F(CraftTest, AJobThatCostsMoreCopperThanThePlayerHasIsRefused) {
+    Building& mill = build(kMill, 6);
+    game().money = 29;
+    EXPECT_FALSE(crafts.craft(kFlour, 3, nullptr, &mill));
+    EXPECT_THAT(sent(), ElementsAre());
+    EXPECT_EQ(game().money, 29);
+    EXPECT_EQ(slots(), "0:12001x5 1:12001x7 2:12001x9 3:12002x1");
+    EXPECT_FALSE(mill.busy);
+
+    game().money = 30;
+    EXPECT_TRUE(crafts.craft(kFlour, 3, nullptr, &mill));
+    EXPECT_EQ(game().money, 0);
+}
+
 TEST_F(CraftTest, ARefusedJobIsUndoneAndLaterRepliesStayPaired) {
     Building& mill = build(kMill, 6);
     CharacterCard& card = addCard(2);
