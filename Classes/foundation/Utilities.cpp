@@ -9,7 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/net/HttpClient.h"
 #include "foundation/Tables.h"
-#include "net/TrustedAuthorities.h"
+#include "foundation/TrustedAuthorities.h"
 
 namespace kyv {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "core/MainGame.h"
 #include "engine/io/Gzip.h"
+#include "foundation/TrustedAuthorities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/ConsistencyChecks.h"
 #include "net/LuaNetMgr.h"
-#include "net/TrustedAuthorities.h"
 #include "systems/visits/VisitSystem.h"
 #include "views/hud/MainView.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/scene/Scheduler.h"
-#include "net/TrustedAuthorities.h"
+#include "foundation/TrustedAuthorities.h"
 #include "net/storage/DataRetriever.h"
 
 namespace kyv {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "foundation/events/EventMgr.h"
-#include "net/WSCommand.h"
 
 namespace kyv {
+
+/// The number that tags a frame. Its commands are the net layer's (`net/WSCommand.h`); a listener only passes them on.
+enum class WSCommand : int;
 
 /// What views and models have in common: subscriptions that end with their owner. Main thread.
 class EventListener {

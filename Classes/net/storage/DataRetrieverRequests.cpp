@@ -2,9 +2,9 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/Settings.h"
 #include "foundation/Sha1.h"
+#include "foundation/TrustedAuthorities.h"
 #include "foundation/Utilities.h"
 #include "net/Endpoints.h"
-#include "net/TrustedAuthorities.h"
 #include "net/storage/DataRetriever.h"
 
 namespace kyv {
