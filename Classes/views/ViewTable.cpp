@@ -25,6 +25,7 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
+#include "views/crafting/SelectCraftView.h"
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
@@ -68,6 +69,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
+        case UINAME::SelectCraft: return SelectCraftView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -120,7 +122,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::BulidUpgrade:
         case UINAME::GetBuild:
         case UINAME::WorkingTable:
-        case UINAME::SelectCraft:
         case UINAME::Makeaccelate: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:

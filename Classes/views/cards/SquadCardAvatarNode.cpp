@@ -1,13 +1,13 @@
 #include "views/cards/SquadCardAvatarNode.h"
 
-#include "engine/scene/Shapes.h"
-#include "foundation/ui/Placing.h"
 #include "systems/cards/CharacterSystem.h"
+#include "views/common/RoundPortrait.h"
 
 namespace kyv {
 namespace {
-constexpr int kPortraitTag = 1;
-}
+constexpr float kPortraitRadius = 59;
+constexpr float kPortraitScale = 0.7f;
+}  // namespace
 
 Ref<SquadCardAvatarNode> SquadCardAvatarNode::create() {
     return createNode<SquadCardAvatarNode>("game/squad/cardAvatarNode.csb");
@@ -26,13 +26,7 @@ const CharacterCard* SquadCardAvatarNode::showCard(int cardId) {
     avatarCardId = cardId;
     ui::Image& frame = widget<ui::Image>("rarity");
     frame.setPicture(fmt::format("ui/newSquad/cardRarity{}.png", card->rarity));
-    frame.removeChildByTag(kPortraitTag);
-
-    const Ref<ShapeNode> circle = make<ShapeNode>();
-    circle->fillCircle(frame.size().center(), 59, kWhite);
-    StencilClip& clip = frame.add<StencilClip>(circle);
-    clip.setTag(kPortraitTag);
-    addAt<ui::Image>(clip, frame.size().center(), kCenter, card->avatarFrame).setScale(0.7f);
+    showRoundPortrait(frame, card->avatarFrame, kPortraitRadius, kPortraitScale);
     return card;
 }
 

@@ -12,4 +12,8 @@ void BulidUpgradeView::getCraftRecipe(const CraftRecipe*, Building*) { NOT_BUILT
 
 void BulidUpgradeView::initdata() { NOT_BUILT("crafting"); }
 
+void BulidUpgradeView::getCurrentCard(CharacterCard*) { NOT_BUILT("crafting"); }
+
+void BulidUpgradeView::finishBulid() { NOT_BUILT("crafting"); }
+
 }  // namespace kyv

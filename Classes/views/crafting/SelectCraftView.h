@@ -66,20 +66,28 @@ protected:
 
 private:
     void createCardView();
-    void selectCard(CharacterCard* card);
+    void addToolWorkerTile(Vec2 at);
+    void addCardTile(Vec2 at, const CharacterCard& card, bool selected);
+    /// The tile's tag: a card id, or `kToolWorkerTag`.
+    void selectTile(int tag);
+    void enableYes(bool enabled);
     void confirm();
     /// Hands control to another member of the squad when `card` is the one the player has; false when none can.
-    bool freeCurrentCard(CharacterCard* card);
+    bool freeCurrentCard(const CharacterCard* card);
     void tellSquad(const CharacterCard* card) const;
+    CraftRecipe* recipe() const;
+    bool hasBuilding() const { return isFrom(FromView::CraftInBuilding); }
 
-    CharacterCard* currentCard_ = nullptr;
-    std::vector<CharacterCard*> cards_;
+    // Cards are kept by id: the character model may replace them while the panel is open.
+    int currentCardId_ = 0;
+    std::vector<int> cards_;
     Weak<Building> building_;
     ui::ScrollView* scroll_ = nullptr;
     int origin_ = -1;
     void* target_ = nullptr;
     int count_ = 1;
-    CharacterCard* selected_ = nullptr;
+    /// A tile's tag; -1 while nothing is chosen.
+    int selected_ = -1;
 };
 
 }  // namespace kyv
