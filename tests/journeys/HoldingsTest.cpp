@@ -96,7 +96,7 @@ TEST_F(Journey, StateSurvivesLogin) {
     constexpr int kBook = 32001;
     constexpr int kBell = 45002;
     constexpr int kLanternBlueprint = 48111;
-    constexpr int kChestRecipe = 40;
+    constexpr int kChestRecipe = 44;
     enterFarm();
 
     grant(kWood, 150);

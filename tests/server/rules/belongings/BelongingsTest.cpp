@@ -100,7 +100,7 @@ TEST_F(BelongingsTest, WhatTheRulesDoNotAllowChangesNothing) {
         "0045 2,1",
         "0045 1,10",
         "0324 1:1-2:1",
-        "0008 -1,40,1,-1,-1",
+        "0008 -1,44,1,-1,-1",
         "0008 -1,45,1,-1,-1",
         "0009 1",
         "0171 1,1",
@@ -146,10 +146,10 @@ TEST_F(BelongingsTest, ShopLimitsLastForADay) {
 TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {
     fill({{kWood, 50}});
     // Card 2 has craft 160 and a skill of 5 percent: 10 s x (1 - 0.032 - 0.05).
-    EXPECT_THAT(ask("0008 2,40,2,-1,-1"), ElementsAre("0008 1"));
+    EXPECT_THAT(ask("0008 2,44,2,-1,-1"), ElementsAre("0008 1"));
     EXPECT_NEAR(get("0035 ")[0]["spendTime"].asInt(), 9180, 1);
-    EXPECT_THAT(ask("0008 2,40,1,-1,-1"), ElementsAre("0008 ERROR"));
-    EXPECT_THAT(ask("0008 -1,40,1,-1,-1"), ElementsAre("0008 2"));
+    EXPECT_THAT(ask("0008 2,44,1,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_THAT(ask("0008 -1,44,1,-1,-1"), ElementsAre("0008 2"));
     engine::Clock::advance(9s);
     EXPECT_THAT(ask("0009 2"), ElementsAre("0009 ERROR"));
     EXPECT_THAT(ask("0174 2"), ElementsAre("0174 2,15"));
