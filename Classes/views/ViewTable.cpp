@@ -26,6 +26,7 @@
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/SelectCraftView.h"
+#include "views/crafting/TerrainSelectView.h"
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
@@ -70,6 +71,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
         case UINAME::SelectCraft: return SelectCraftView::create();
+        case UINAME::TerrainSelect: return TerrainSelectView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -118,7 +120,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NpcCraft:
         case UINAME::BuildingFood:
         case UINAME::BuildMate:
-        case UINAME::TerrainSelect:
         case UINAME::BulidUpgrade:
         case UINAME::GetBuild:
         case UINAME::WorkingTable:
