@@ -25,8 +25,10 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
+#include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/SelectCraftView.h"
 #include "views/crafting/TerrainSelectView.h"
+#include "views/crafting/WorkingTableView.h"
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
@@ -72,6 +74,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::TipError: return TipErrorView::create();
         case UINAME::SelectCraft: return SelectCraftView::create();
         case UINAME::TerrainSelect: return TerrainSelectView::create();
+        case UINAME::BuildingFood: return BuildingFoodView::create();
+        case UINAME::WorkingTable: return WorkingTableView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -118,11 +122,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::Build:
         case UINAME::NpcCraft:
-        case UINAME::BuildingFood:
         case UINAME::BuildMate:
         case UINAME::BulidUpgrade:
         case UINAME::GetBuild:
-        case UINAME::WorkingTable:
         case UINAME::Makeaccelate: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:

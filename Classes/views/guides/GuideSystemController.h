@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 
+#include "engine/scene/Node.h"
 #include "foundation/Common.h"
 
 namespace kyv {
@@ -19,6 +21,8 @@ public:
     void callBackGuidingList(const std::string& payload);
 
     int lastBuildingId = 0;  ///< The building spawned last.
+    /// The context guides that are running, by id, with the node that each shows.
+    std::map<int, Weak<Node>> runningGuides;
 };
 
 }  // namespace kyv

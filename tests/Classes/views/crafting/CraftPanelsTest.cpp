@@ -1,0 +1,362 @@
+#include "engine/render/SpriteFrame.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ScrollView.h"
+#include "systems/crafting/CraftManager.h"
+#include "tests/Classes/systems/Holdings.h"
+#include "views/crafting/BuildingFoodView.h"
+#include "views/crafting/CraftPanel.h"
+#include "views/crafting/SelectCraftView.h"
+#include "views/crafting/WorkingTableView.h"
+#include "views/guides/GuideSystemController.h"
+
+namespace kyv {
+namespace {
+
+TEST(CraftPanelLayouts, ABuildingsKindChoosesItsSkeletonAndItsGridOfMaterials) {
+    struct Case {
+        int buildingId;
+        std::string_view step;
+        int animation;
+        Vec2 animationAt;
+        int columns;
+        Vec2 origin;
+        bool restsStopped;
+        std::string_view backdrop;
+    };
+    for (const Case& expected : {
+             Case{36002, "initUI_36002", 36002, {1310, 372}, 3, {1140, 435}, false, ""},
+             Case{36003, "initUI_36003", 36003, {1310, 372}, 3, {1140, 435}, false, ""},
+             Case{36054, "initUI_36325", 36054, {1310, 372}, 3, {1140, 435}, false, ""},
+             Case{36462, "initUI_36325", 36462, {1310, 372}, 3, {1140, 435}, false, ""},
+             Case{36005, "initUI_ZhiBuJi", 36005, {1310, 252}, 5, {1110, 510}, false, ""},
+             Case{36457, "initUI_ZhiBuJi", 36457, {1310, 252}, 5, {1110, 510}, false, ""},
+             Case{36129, "initUI_36129", 36129, {1310, 372}, 3, {1140, 435}, false, ""},
+             Case{36146, "initUI_36146", 36146, {1310, 372}, 3, {1144, 435}, false, "ui/niantulu/36146_bg2.png"},
+             Case{22009, "initUI_MoFang", 22009, {1310, 252}, 5, {1110, 510}, true, ""},
+             Case{22107, "initUI_MoFang", 22107, {1310, 252}, 5, {1110, 510}, true, ""},
+             Case{22070, "initUI_MoFang", 22062, {1310, 252}, 5, {1110, 510}, true, ""},
+             Case{22105, "initUI_MoFang", 22062, {1310, 252}, 5, {1110, 510}, true, ""},
+         }) {
+        SCOPED_TRACE(expected.buildingId);
+        const FoodLayout layout = foodLayout(expected.buildingId);
+        EXPECT_EQ(layout.step, expected.step);
+        EXPECT_EQ(layout.animationId, expected.animation);
+        EXPECT_EQ(layout.animationAt, expected.animationAt);
+        EXPECT_EQ(layout.materialColumns, expected.columns);
+        EXPECT_EQ(layout.materialOrigin, expected.origin);
+        EXPECT_EQ(layout.restsStopped, expected.restsStopped);
+        EXPECT_EQ(layout.backdrop, expected.backdrop);
+    }
+}
+
+TEST(CraftPanelLayouts, ABlueprintTooltipOpensAwayFromTheEdgeThatItsCellIsNear) {
+    EXPECT_EQ(tooltipBand(436, 630, 50), 700);
+    EXPECT_EQ(tooltipBand(1090, 630, 0), 1090);
+    EXPECT_EQ(tooltipBand(1090, 630, 100), 700);
+    EXPECT_EQ(tooltipBand(1090, 630, 50), 895);
+    EXPECT_EQ(tooltipBand(1090, 630, std::numeric_limits<float>::infinity()), 1090);
+    EXPECT_EQ(tooltipBand(1090, 630, std::numeric_limits<float>::quiet_NaN()), 700);
+
+    struct Case {
+        Vec2 cell;
+        float band;
+        bool scrolls;
+        Vec2 at;
+        std::string frame;
+        Vec2 contentMove;
+    };
+    for (const auto& [cell, band, scrolls, at, frame, contentMove] : {
+             Case{{752, 700}, 700, false, {452, 600}, "common/fram_common_tips_4.png", {0, -8}},
+             Case{{188, 700}, 700, false, {288, 600}, "common/fram_common_tips_3.png", {8, -8}},
+             Case{{188, 816}, 900, true, {288, 716}, "common/fram_common_tips_3.png", {8, -8}},
+             Case{{752, 816}, 900, true, {852, 716}, "common/fram_common_tips_3.png", {8, -8}},
+             Case{{188, 816}, 900, false, {388, 816}, "", {}},
+             Case{{752, 482}, 700, false, {502, 482}, "common/fram_common_tips_2.png", {}},
+             Case{{564, 482}, 900, true, {314, 482}, "common/fram_common_tips_2.png", {}},
+             Case{{376, 482}, 700, false, {576, 482}, "", {}},
+         }) {
+        SCOPED_TRACE(testing::Message() << cell << " under " << band);
+        const TooltipPlace place = placeTooltip(cell, band, scrolls);
+        EXPECT_EQ(place.at, at);
+        EXPECT_EQ(place.frame, frame);
+        EXPECT_EQ(place.contentMove, contentMove);
+    }
+}
+
+TEST(CraftPanelLayouts, TheAttributeTitleFollowsTheProductsRange) {
+    for (const auto& [itemId, title] : std::vector<std::pair<int, std::string>>{{14001, "体力"},
+                                                                                {23001, "美观度"},
+                                                                                {26999, "美观度"},
+                                                                                {37001, "美观度"},
+                                                                                {55002, "美观度"},
+                                                                                {35001, "格子"},
+                                                                                {12001, ""},
+                                                                                {39000, ""}}) {
+        EXPECT_EQ(attributeTitle(itemId), title) << itemId;
+    }
+    EXPECT_EQ(attributeTitle(35001, "箱子格子"), "箱子格子");
+}
+
+/// The kitchen's and the bench's panels over recipes of their own.
+class CraftPanels : public Holdings {
+protected:
+    static constexpr int kKitchen = 22009;
+    static constexpr int kSandwich = 990;
+    static constexpr int kPie = 991;
+    static constexpr int kShelf = 992;
+    static constexpr int kChest = 993;
+    static constexpr int kLamp = 994;
+
+    CraftPanels() {
+        crafts().loadJson(Json::parse(R"([
+            {"id": 990, "type": 8, "require_id": [22009], "output": {"itemId": 14003, "amount": 3},
+             "recipe": "12001:2,12002:1", "money": 1, "time": 90000},
+            {"id": 991, "type": 8, "require_id": [22009], "output": {"itemId": 14004, "amount": 1},
+             "recipe": "12001:1", "time": 60000, "blueprintItemId": 48001},
+            {"id": 992, "type": 1, "subtype": 2, "output": {"itemId": 36004, "amount": 1}, "recipe": "12002:1",
+             "money": 30, "time": 60000, "amountLimitList": "1:2,5:4"},
+            {"id": 993, "type": 1, "subtype": 2, "output": {"itemId": 35001, "amount": 1}, "recipe": "12001:2",
+             "time": 0},
+            {"id": 994, "type": 2, "subtype": 3, "output": {"itemId": 26002, "amount": 1}, "recipe": "12002:1",
+             "time": 60000}])"));
+        for (const int recipe : {kSandwich, kShelf, kChest, kLamp}) {
+            crafts().unlockRecipe(recipe);
+        }
+        game().money = 100;
+        game().townLevel = 3;
+        fill({{kWood, 10}, {kStone, 4}});
+        playAs(1);
+    }
+
+    void frame(float dt) override {
+        Holdings::frame(dt);
+        deliverEvents();
+    }
+
+    static CraftManager& crafts() { return *CraftManager::instance; }
+
+    BuildingFoodView& openKitchen(Building& kitchen) {
+        auto& panel = *views().showView<BuildingFoodView>(UINAME::BuildingFood);
+        panel.initUI(&kitchen, true);
+        waitForTouches();
+        return panel;
+    }
+    WorkingTableView& openBench() {
+        auto& panel = *views().showView<WorkingTableView>(UINAME::WorkingTable);
+        waitForTouches();
+        return panel;
+    }
+    void choose(CraftPanel& panel, int recipeId) {
+        const auto found = std::ranges::find(panel.recipes(), recipeId, &CraftRecipe::id);
+        ASSERT_NE(found, panel.recipes().end());
+        tap(*panel.widget<ui::ScrollView>("itemList").children().front()->childByTag(found - panel.recipes().begin()));
+    }
+    std::string makeState() { return isShowing("OK") ? "OK" : isShowing("NotOk") ? "NotOk" : "NotOK"; }
+    /// The cost label of a material in the detail frame.
+    ui::Text& cost(int itemId) {
+        for (const Ref<Node>& layer : showing("frame").children()) {
+            if (auto* label = layer->childByTag<ui::Text>(itemId)) {
+                return *label;
+            }
+        }
+        throw std::runtime_error(fmt::format("no cost of {}", itemId));
+    }
+    /// Whether a text below the detail frame, at any depth, says that.
+    bool sourceTipOpen() {
+        std::function<bool(const Node&)> has = [&](const Node& node) {
+            const auto* image = dynamic_cast<const ui::Image*>(&node);
+            const auto shows = [image](std::string_view frame) { return image->frame() == frames::get(frame); };
+            return (image &&
+                    (shows("ui/collection/sourceDesFrame.png") || shows("ui/collection/bigSourceDesFrame.png"))) ||
+                   std::ranges::any_of(node.children(), [&](const Ref<Node>& child) { return has(*child); });
+        };
+        return has(showing("frame"));
+    }
+    bool frameSays(std::string_view words) {
+        std::function<bool(const Node&)> says = [&](const Node& node) {
+            const auto* text = dynamic_cast<const ui::Text*>(&node);
+            return (text && text->string().find(words) != std::string::npos) ||
+                   std::ranges::any_of(node.children(), [&](const Ref<Node>& child) { return says(*child); });
+        };
+        return says(showing("frame"));
+    }
+    static bool isRed(const ui::Text& label) { return label.style().color == kToastRed; }
+    /// A tap on the bar; past its ends, a touch that starts on it and moves there.
+    void touchBarAt(float share) {
+        const Node& bar = showing("jinduBg");
+        const Vec2 middle = screenCenter(bar);
+        const Vec2 at{middle.x + (share - 0.5f) * bar.size().width, middle.y};
+        share > 1 ? drag(middle, at) : tap(at);
+    }
+};
+
+TEST_F(CraftPanels, TheKitchenCountsProductItemsAndTestsMaterialsAndCopperForTheWholeCount) {
+    Building& kitchen = build(kKitchen, 6);
+    BuildingFoodView& panel = openKitchen(kitchen);
+    EXPECT_EQ(textOf("text_name"), "厨房");
+    EXPECT_EQ(textOf("curName"), "厨房(1/1)");
+    choose(panel, kSandwich);
+    EXPECT_EQ(textOf("barText"), "3");
+    EXPECT_EQ(cost(kWood).string(), "X2");
+    EXPECT_EQ(makeState(), "OK");
+
+    for (int press = 0; press < 4; ++press) {
+        tap("add");
+    }
+    EXPECT_EQ(textOf("barText"), "15");
+    EXPECT_EQ(cost(kWood).string(), "X10");
+    EXPECT_EQ(cost(kStone).string(), "X5");
+    EXPECT_TRUE(isRed(cost(kStone)));
+    EXPECT_FALSE(isRed(cost(kWood)));
+    EXPECT_EQ(makeState(), "NotOk");
+
+    touchBarAt(0.001f);
+    EXPECT_EQ(textOf("barText"), "3");
+    tap("sub");
+    EXPECT_EQ(textOf("barText"), "3");
+    touchBarAt(1.2f);
+    EXPECT_EQ(textOf("barText"), "297");
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "297");
+
+    touchBarAt(0.001f);
+    game().money = 0;
+    tap("add");
+    tap("sub");
+    EXPECT_EQ(makeState(), "NotOk") << "too little copper";
+    game().money = 100;
+    tap("add");
+    tap("sub");
+    tap("OK");
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    EXPECT_TRUE(view<SelectCraftView>(UINAME::SelectCraft).isFrom(FromView::CraftInBuilding));
+}
+
+TEST_F(CraftPanels, ABusyKitchenRefusesAndAChosenOneOfSeveralDoesTheWork) {
+    build(kKitchen, 6);
+    build(kKitchen, 7);
+    Building& third = build(kKitchen, 8);
+    BuildingFoodView& panel = openKitchen(*game().getAllBuildingsByItemId(kKitchen).front());
+    ui::Widget& list = panel.widget("select_bg");
+    EXPECT_EQ(list.size().height, 150);
+    tap("nameBg");
+    tap(*list.children().back());
+    EXPECT_EQ(textOf("curName"), "厨房(3/3)");
+    EXPECT_EQ(panel.building(), &third);
+    EXPECT_FALSE(isShowing("select_bg"));
+
+    third.busy = true;
+    choose(panel, kSandwich);
+    tap("OK");
+    EXPECT_EQ(textOf("text_tip"), "该厨房正在制造物品！");
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+}
+
+TEST_F(CraftPanels, ALockedRecipeShowsItsBlueprintAndASecondTapClosesItsTooltip) {
+    BuildingFoodView& panel = openKitchen(build(kKitchen, 6));
+    EXPECT_FALSE(isShowing("moveLayout")) << "the first selection opens none";
+    choose(panel, kPie);
+    EXPECT_TRUE(isShowing("moveLayout"));
+    EXPECT_EQ(makeState(), "NotOk");
+    choose(panel, kPie);
+    EXPECT_FALSE(isShowing("moveLayout"));
+    choose(panel, kPie);
+    EXPECT_TRUE(isShowing("moveLayout"));
+}
+
+TEST_F(CraftPanels, AStartedCraftLowersTheTallyAndShowsItsTip) {
+    BuildingFoodView& panel = openKitchen(build(kKitchen, 6));
+    choose(panel, kSandwich);
+    tap("add");
+    postEvent(GameCustomEvent::UPDATE_MAKING_TIME);
+    step();
+    EXPECT_TRUE(isShowing("time"));
+    EXPECT_EQ(cost(kWood).string(), "X4");
+    EXPECT_FALSE(isRed(cost(kWood)));
+    tap("add");
+    tap("add");
+    EXPECT_TRUE(isRed(cost(kWood))) << "4 of 10 wood are spoken for";
+    runFor(1.5f);
+    EXPECT_EQ(textOf("time"), "2分58秒");
+    runFor(3);
+    EXPECT_FALSE(isShowing("time"));
+}
+
+TEST_F(CraftPanels, TheBenchLimitsTheCountByTheTownLevelAndTheMadeCount) {
+    crafts().getRecipe(kShelf)->madeCount = 1;
+    WorkingTableView& panel = openBench();
+    EXPECT_EQ(std::tuple(panel.tab(), panel.subTab()), std::tuple(1, 1));
+    tap("subTag_2");
+    choose(panel, kShelf);
+    EXPECT_EQ(textOf("lim_text"), "1/2");
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "1");
+
+    game().townLevel = 5;
+    choose(panel, kShelf);
+    EXPECT_EQ(textOf("lim_text"), "1/4");
+    for (int press = 0; press < 3; ++press) {
+        tap("add");
+    }
+    EXPECT_EQ(textOf("barText"), "3");
+    EXPECT_EQ(textOf("money"), "X90");
+    EXPECT_EQ(makeState(), "OK");
+
+    crafts().getRecipe(kShelf)->madeCount = 6;
+    choose(panel, kShelf);
+    EXPECT_EQ(textOf("barText"), "0");
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "0");
+    EXPECT_EQ(makeState(), "NotOk");
+
+    choose(panel, kChest);
+    EXPECT_FALSE(isShowing("lim_text"));
+    touchBarAt(1.2f);
+    EXPECT_EQ(textOf("barText"), "49");
+    EXPECT_EQ(makeState(), "NotOk");
+}
+
+TEST_F(CraftPanels, TheBenchsPopUpsShareOneSlotAndAStartedCraftCountsTowardTheLimit) {
+    WorkingTableView& panel = openBench();
+    tap("subTag_2");
+    choose(panel, kShelf);
+    EXPECT_EQ(cost(kStone).position(), (Vec2{1210, 470})) << "after the copper";
+    tap("lim_text");
+    EXPECT_TRUE(showing("lim_text").childByTag(99));
+    const Vec2 woodIcon = screenCenter(cost(kStone)) + Vec2{0, 40};
+    tap(woodIcon);
+    EXPECT_FALSE(showing("lim_text").childByTag(99)) << "a cost tap closes the pop-up";
+    EXPECT_FALSE(sourceTipOpen()) << "and opens nothing";
+    tap(woodIcon);
+    EXPECT_TRUE(sourceTipOpen());
+    tap("lim_text");
+    EXPECT_FALSE(sourceTipOpen());
+    tap("lim_text");
+    EXPECT_FALSE(showing("lim_text").childByTag(99)) << "toggled off";
+    tap(woodIcon);
+    EXPECT_TRUE(sourceTipOpen()) << "the slot forgot the pop-up";
+
+    postEvent(GameCustomEvent::UPDATE_BUILD_INFO, kShelf);
+    step();
+    EXPECT_EQ(crafts().getRecipe(kShelf)->madeCount, 1);
+    EXPECT_EQ(textOf("lim_text"), "1/2");
+    EXPECT_EQ(cost(kStone).string(), "X1");
+    EXPECT_TRUE(isShowing("time"));
+
+    choose(panel, kChest);
+    EXPECT_TRUE(frameSays("箱子格子"));
+    tap("tag_1");
+    EXPECT_EQ(std::tuple(panel.tab(), panel.subTab()), std::tuple(2, 1));
+    EXPECT_TRUE(isShowing("time")) << "a started tip outlives a change of tab";
+}
+
+TEST_F(CraftPanels, WhileItsGuideRunsTheBenchOpensOnTheOutdoorDecorations) {
+    GuideSystemController::getInstance()->runningGuides[WorkingTableView::kBenchGuide] = nullptr;
+    WorkingTableView& panel = openBench();
+    EXPECT_EQ(std::tuple(panel.tab(), panel.subTab()), std::tuple(2, 3));
+    EXPECT_TRUE(panel.getGuideNodeById(kLamp));
+    EXPECT_FALSE(panel.getGuideNodeById(kShelf));
+}
+
+}  // namespace
+}  // namespace kyv
