@@ -90,8 +90,9 @@ protected:
     void pressKeys();
     void typeSomething();
     void sendAListUnasked();
-    /// Brings the game back to play from wherever the monkey has left it, or fails the run.
-    void comeBack();
+    /// Brings the game back to play from wherever the monkey has left it, or fails the run. The game has `patience`
+    /// actions to find its own way back first.
+    void comeBack(int patience = 30);
     void logInByPhone();
 
     std::uint64_t seed_;
@@ -190,12 +191,12 @@ void Monkey::sendAListUnasked() {
     step();
 }
 
-void Monkey::comeBack() {
+void Monkey::comeBack(int patience) {
     if (game().isLoaded() && !views().isLocked()) {
         actionsAway_ = 0;
         return;
     }
-    if (++actionsAway_ < 30) {
+    if (++actionsAway_ < patience) {
         return;
     }
     // Away from play for a while: at the login, at a prompt, or in a boot. Help it along as a player would.
@@ -256,8 +257,11 @@ TEST_F(Monkey, Play) {
         act();
         comeBack();
     }
-    // Whatever the monkey did, the game still plays and the server still agrees with it.
-    comeBack();
+    // Whatever the monkey did, the game still plays and the server still agrees with it. Its last taps may have logged
+    // out or dropped the connection, which the game takes in only after its two seconds of "正在重新连接...": wait
+    // that out, and log in as a player would if it ends at the login.
+    runFor(3);
+    comeBack(0);
     logInAgain();
     EXPECT_TRUE(game().isLoaded());
 }
