@@ -260,9 +260,9 @@ TEST_F(Journey, Walk) {
     pressKey(Key::Down, 30);
     EXPECT_NEAR(player.pos.y - from.y, 250, 10);
 
-    tapCell(53, 16);
+    tapCell(57, 16);
     runFor(2);
-    EXPECT_EQ(playerCell(), (MapCell{53, 16}));
+    EXPECT_EQ(playerCell(), (MapCell{57, 16}));
 
     // Into the house, where a diagonal slides along the left wall.
     walkTo(kHomeDoor);

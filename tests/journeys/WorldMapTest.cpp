@@ -1,5 +1,6 @@
 #include "actors/player/Player.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/World.h"
@@ -16,6 +17,8 @@ using testing::IsEmpty;
 
 constexpr int kMeadowMapId = 6;
 constexpr int kWood = 12001;
+/// The z-order of the player's marker among the markers; its portrait lies on another layer.
+constexpr int kPlayerMarkerOrder = 9;
 
 TEST_F(Journey, WorldMap) {
     const auto worldMap = []() -> MiniMapView& { return view<MiniMapView>(UINAME::MiniMap); };
@@ -153,6 +156,30 @@ TEST_P(WorldMapInAWindow, ShowsItsPictureToTheFrame) {
     ASSERT_THAT(names, testing::Not(IsEmpty()));
     for (const ui::Text* name : names) {
         EXPECT_TRUE(holds(picture, name->worldBox())) << name->string() << " at " << name->worldBox();
+    }
+
+    // The player's marker points at the avatar in front of the house with a tip in the middle of its lowest 24 points,
+    // under the portrait. Neither the tip, nor the square above it, nor the portrait covers a name.
+    std::vector<Rect> marker;
+    for (const ui::Image* image : onThePicture<ui::Image>(worldMap)) {
+        if (image->name() != "player") {
+            continue;
+        }
+        const Rect box = image->worldBox();
+        if (image->localOrder() != kPlayerMarkerOrder) {
+            marker.push_back(box);
+            continue;
+        }
+        const float tip = box.height * 24 / 124;
+        marker.push_back({box.x + box.width / 3, box.y, box.width / 3, tip});
+        marker.push_back({box.x, box.y + tip, box.width, box.height - tip});
+    }
+    ASSERT_EQ(marker.size(), 3u);
+    for (const Rect& part : marker) {
+        for (const ui::Text* name : names) {
+            EXPECT_FALSE(part.intersects(name->worldBox()))
+                << name->string() << " at " << name->worldBox() << " under the marker's " << part;
+        }
     }
     snapshot("open");
 }
