@@ -26,6 +26,9 @@
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/BuildingFoodView.h"
+#include "views/crafting/GetBuildView.h"
+#include "views/crafting/MakeaccelateView.h"
+#include "views/crafting/NpcCraftView.h"
 #include "views/crafting/SelectCraftView.h"
 #include "views/crafting/TerrainSelectView.h"
 #include "views/crafting/WorkingTableView.h"
@@ -76,6 +79,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::TerrainSelect: return TerrainSelectView::create();
         case UINAME::BuildingFood: return BuildingFoodView::create();
         case UINAME::WorkingTable: return WorkingTableView::create();
+        case UINAME::GetBuild: return GetBuildView::create();
+        case UINAME::Makeaccelate: return MakeaccelateView::create();
+        case UINAME::NpcCraft: return NpcCraftView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -121,11 +127,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
 
         case UINAME::Build:
-        case UINAME::NpcCraft:
         case UINAME::BuildMate:
-        case UINAME::BulidUpgrade:
-        case UINAME::GetBuild:
-        case UINAME::Makeaccelate: NOT_BUILT("crafting"); break;
+        case UINAME::BulidUpgrade: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:
         case UINAME::ExtractCardInfo:

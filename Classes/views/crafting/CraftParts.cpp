@@ -1,8 +1,11 @@
 #include "views/crafting/CraftParts.h"
 
+#include "foundation/events/EventMgr.h"
 #include "foundation/ui/BaseView.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/crafting/CraftManager.h"
 #include "systems/items/Backpack.h"
 #include "views/common/Progress.h"
 
@@ -116,6 +119,27 @@ std::optional<int> benchAllowed(const CraftRecipe& recipe, int townLevel) {
         }
     }
     return allowed;
+}
+
+float progressOf(const CraftQueue& job, std::int64_t now) {
+    return job.done ? 100 : percentOf(now - job.startTime, job.endTime - job.startTime);
+}
+
+std::string timeLeftOf(const CraftQueue& job) { return fmt::format("{}分{}秒", job.minutesLeft, job.secondsLeft); }
+
+bool collectJob(const CraftQueue& job) {
+    if (!Backpack::instance->tryPut(job.product)) {
+        return false;
+    }
+    const CharacterCard* card = job.card();
+    CraftManager::instance->finishQueue(&job);
+    const CharacterSystem& cards = *CharacterSystem::instance;
+    const std::vector<Squad*> squads = cards.getAllSquads();
+    const Squad* squad = cards.isVisiting() ? (squads.empty() ? nullptr : squads.front()) : cards.getActiveSquad();
+    if (card && cards.getCardIndex(card, squad) >= 0) {
+        postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW, 1);
+    }
+    return true;
 }
 
 }  // namespace kyv

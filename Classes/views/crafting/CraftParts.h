@@ -17,6 +17,8 @@
 /// workshops and the upgrade panel. Main thread.
 namespace kyv {
 
+struct CraftQueue;
+
 /// Item id to amount over the backpack's usable slots, as a panel takes it when it opens.
 std::map<int, int> backpackTally();
 
@@ -82,5 +84,14 @@ CatalogueLimit catalogueLimit(const CraftRecipe& recipe, int townLevel);
 /// The work bench's reading: the count of the last entry reached, 1 when none is; nothing for a recipe without
 /// limits.
 std::optional<int> benchAllowed(const CraftRecipe& recipe, int townLevel);
+
+/// A job's bar: full once it is done.
+float progressOf(const CraftQueue& job, std::int64_t now);
+/// "%d分%d秒" of the time left that the craft model keeps for display.
+std::string timeLeftOf(const CraftQueue& job);
+
+/// Asks to collect a job when its product fits into the backpack, and then tells the squad screens if its card is in
+/// the active squad (the guest squad during a visit). False when it does not fit.
+bool collectJob(const CraftQueue& job);
 
 }  // namespace kyv
