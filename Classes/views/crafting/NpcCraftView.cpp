@@ -287,7 +287,7 @@ void NpcCraftView::updateNum() {
     knob.setPosition({percent * bar.size().width / 100, knob.position().y});
 }
 
-void NpcCraftView::addCostCell(int index, int itemId, Ref<Node> cell) {
+void NpcCraftView::addCostCell(int index, int itemId, Node* cell) {
     Node& costs = widget<Node>("recipeNode");
     const Vec2 at{static_cast<float>(index) * kCostStep, 0};
     if (cell) {

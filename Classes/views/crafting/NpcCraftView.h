@@ -58,7 +58,7 @@ private:
     static bool isLocked(const CraftRecipe& recipe, int townLevel);
     void selectCell(int index);
     void setCount(int count);
-    void addCostCell(int index, int itemId, Ref<Node> cell);
+    void addCostCell(int index, int itemId, Node* cell);
     void playAnimation(bool loop);
     void showDone();
 

@@ -296,7 +296,7 @@ TEST_F(JobScreens, ACostCellIsRedWhileThePlayerHasLess) {
     fill({{kWood, 2}});
     game().money = 50;
     const auto cell = [](const std::function<void(CollectionDetailNode&)>& fill) {
-        const Ref<CollectionDetailNode> made = CollectionDetailNode::create();
+        Ref<CollectionDetailNode> made = CollectionDetailNode::create();
         fill(*made);
         return made;
     };
