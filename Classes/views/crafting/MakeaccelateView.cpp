@@ -23,7 +23,8 @@ Ref<MakeaccelateView> MakeaccelateView::create() {
 }
 
 void MakeaccelateView::initUI() {
-    widget("hide_bg").setTouchEnabled(true);
+    // It swallows touches across the whole window, however wide.
+    adaptiveMaskLayer("hide_bg");
     frame_ = &widget<Node>("frame");
     setShown("text_0_0", false);
 }
