@@ -1,3 +1,4 @@
+#include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/items/ItemProvider.h"
@@ -37,68 +38,76 @@ void pickRecipe(Journey& journey, int productId) {
     FAIL() << "no cell makes " << productId;
 }
 
-TEST_F(Journey, Workshop) {
-    enterFarm();
-    grant(kCopperIngot, 6);
-    grant(12001, 10);
-    talkToTheSmith(*this);
-    EXPECT_EQ(textOf("npcNameT"), "锻造工具");
-    EXPECT_EQ(textOf("btnName"), "开始合成");
-    snapshot("choose");
+/// The smith's cycle, "开始合成", "加速", "领取"; then a second job that is collected from the HUD's progress list.
+void forgeTwoTools(Journey& journey) {
+    journey.enterFarm();
+    journey.grant(kCopperIngot, 6);
+    journey.grant(12001, 10);
+    talkToTheSmith(journey);
+    EXPECT_EQ(journey.textOf("npcNameT"), "锻造工具");
+    EXPECT_EQ(journey.textOf("btnName"), "开始合成");
+    journey.snapshot("choose");
 
     // The worker choice's screen comes with its own change; until then the craft goes to the model, as it would.
     ASSERT_TRUE(CraftManager::instance->craft(kCopperPickRecipe, 1, nullptr, nullptr));
-    settle();
-    step();
-    EXPECT_EQ(textOf("btnName"), "加速");
-    snapshot("running");
+    journey.settle();
+    journey.step();
+    EXPECT_EQ(journey.textOf("btnName"), "加速");
+    journey.snapshot("running");
 
-    tap("btn");
-    ASSERT_TRUE(isOpen(UINAME::Makeaccelate));
-    const int jade = game().diamond;
-    const int price = std::stoi(textOf("text").substr(1));
-    snapshot("speed-up");
-    tap("supple_btn");
-    settle();
-    step();
-    EXPECT_EQ(game().diamond, jade - price);
-    EXPECT_EQ(textOf("btnName"), "领取");
-    EXPECT_EQ(textOf("curTimeT"), "完成");
+    journey.tap("btn");
+    ASSERT_TRUE(journey.isOpen(UINAME::Makeaccelate));
+    const int jade = journey.game().diamond;
+    const int price = std::stoi(journey.textOf("text").substr(1));
+    journey.snapshot("speed-up");
+    journey.tap("supple_btn");
+    journey.settle();
+    journey.step();
+    EXPECT_EQ(journey.game().diamond, jade - price);
+    EXPECT_EQ(journey.textOf("btnName"), "领取");
+    EXPECT_EQ(journey.textOf("curTimeT"), "完成");
 
-    tap("btn");
-    settle();
-    step();
-    EXPECT_THAT(takeToasts(), testing::Contains("获得铜镐×1！"));
-    EXPECT_EQ(textOf("btnName"), "开始合成");
-    EXPECT_EQ(inBackpack(kCopperPick), 1);
+    journey.tap("btn");
+    journey.settle();
+    journey.step();
+    EXPECT_THAT(journey.takeToasts(), testing::Contains("获得铜镐×1！"));
+    EXPECT_EQ(journey.textOf("btnName"), "开始合成");
+    EXPECT_EQ(journey.inBackpack(kCopperPick), 1);
 
     // A second job runs to its end, lights the HUD's point, and is collected from the progress list.
-    pickRecipe(*this, kCopperAxe);
+    pickRecipe(journey, kCopperAxe);
     ASSERT_TRUE(CraftManager::instance->craft(kCopperAxeRecipe, 1, nullptr, nullptr));
-    settle();
-    step();
-    EXPECT_EQ(textOf("btnName"), "加速");
-    tap(Vec2{30, 540});
-    ASSERT_FALSE(isOpen(UINAME::NpcCraft));
-    EXPECT_FALSE(isShowing("jindu_redPoint"));
-    skipTime(2min);
-    step();
-    EXPECT_TRUE(isShowing("jindu_redPoint"));
-    tap("Image_jindu");
-    ASSERT_TRUE(isOpen(UINAME::GetBuild));
-    waitForTouches();
-    snapshot("list");
-    tap("getBtn");
-    settle();
-    step();
-    EXPECT_FALSE(isShowing("jindu_redPoint"));
-    EXPECT_EQ(inBackpack(kCopperAxe), 1);
-    snapshot("collected");
+    journey.settle();
+    journey.step();
+    EXPECT_EQ(journey.textOf("btnName"), "加速");
+    journey.tap(Vec2{30, 540});
+    ASSERT_FALSE(journey.isOpen(UINAME::NpcCraft));
+    EXPECT_FALSE(journey.isShowing("jindu_redPoint"));
+    journey.skipTime(2min);
+    journey.step();
+    EXPECT_TRUE(journey.isShowing("jindu_redPoint"));
+    journey.tap("Image_jindu");
+    ASSERT_TRUE(journey.isOpen(UINAME::GetBuild));
+    journey.waitForTouches();
+    journey.snapshot("list");
+    journey.tap("getBtn");
+    journey.settle();
+    journey.step();
+    EXPECT_FALSE(journey.isShowing("jindu_redPoint"));
+    EXPECT_EQ(journey.inBackpack(kCopperAxe), 1);
+    journey.snapshot("collected");
 
-    logInAgain();
-    EXPECT_EQ(inBackpack(kCopperPick), 1);
-    EXPECT_EQ(inBackpack(kCopperAxe), 1);
-    EXPECT_EQ(game().diamond, jade - price);
+    journey.logInAgain();
+    EXPECT_EQ(journey.inBackpack(kCopperPick), 1);
+    EXPECT_EQ(journey.inBackpack(kCopperAxe), 1);
+    EXPECT_EQ(journey.game().diamond, jade - price);
+}
+
+TEST_F(Journey, Workshop) { forgeTwoTools(*this); }
+
+TEST_F(Journey, WorkshopInAWideWindow) {
+    Stage::get().setFrameSize({2400, 1080});
+    forgeTwoTools(*this);
 }
 
 }  // namespace
