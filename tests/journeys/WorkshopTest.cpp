@@ -14,9 +14,7 @@ using namespace std::chrono_literals;
 constexpr int kSmith = 5;
 constexpr int kCopperIngot = 21001;
 constexpr int kCopperPick = 1002;
-constexpr int kCopperPickRecipe = 71;
 constexpr int kCopperAxe = 3002;
-constexpr int kCopperAxeRecipe = 73;
 
 std::string templateName(int itemId) { return ItemProvider::instance->getTemplate(itemId)->name; }
 
@@ -38,6 +36,13 @@ void pickRecipe(Journey& journey, int productId) {
     FAIL() << "no cell makes " << productId;
 }
 
+/// "开始合成" opens the worker choice, on the tool worker.
+void sendTheToolWorker(Journey& journey) {
+    journey.tap("btn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    journey.waitForTouches();
+}
+
 /// The smith's cycle, "开始合成", "加速", "领取"; then a second job that is collected from the HUD's progress list.
 void forgeTwoTools(Journey& journey) {
     journey.enterFarm();
@@ -48,8 +53,9 @@ void forgeTwoTools(Journey& journey) {
     EXPECT_EQ(journey.textOf("btnName"), "开始合成");
     journey.snapshot("choose");
 
-    // The worker choice's screen comes with its own change; until then the craft goes to the model, as it would.
-    ASSERT_TRUE(CraftManager::instance->craft(kCopperPickRecipe, 1, nullptr, nullptr));
+    sendTheToolWorker(journey);
+    journey.snapshot("worker");
+    journey.tap("yes");
     journey.settle();
     journey.step();
     EXPECT_EQ(journey.textOf("btnName"), "加速");
@@ -76,7 +82,8 @@ void forgeTwoTools(Journey& journey) {
 
     // A second job runs to its end, lights the HUD's point, and is collected from the progress list.
     pickRecipe(journey, kCopperAxe);
-    ASSERT_TRUE(CraftManager::instance->craft(kCopperAxeRecipe, 1, nullptr, nullptr));
+    sendTheToolWorker(journey);
+    journey.tap("yes");
     journey.settle();
     journey.step();
     EXPECT_EQ(journey.textOf("btnName"), "加速");

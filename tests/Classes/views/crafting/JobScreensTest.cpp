@@ -248,9 +248,9 @@ TEST_F(JobScreens, TheQueueListKeepsItsRowsAsTheyWereAndCollectsOnce) {
     empty->removeFromParent();
 
     CharacterCard& card = addCard(3);
-    crafts().addQueue(kBox, 1, currentTimeMillis() - 10 * kMinute, 1, 0, 0, card.id);
+    crafts().addQueue(916, 1, currentTimeMillis() - 10 * kMinute, 1, 0, 0, card.id);
     for (int taskId = 2; taskId <= 5; ++taskId) {
-        job(taskId, kBox, 0);
+        job(taskId, 916, 0);
     }
     crafts().update();
     const Ref<MakingView> list = MakingView::create();
@@ -274,7 +274,7 @@ TEST_F(JobScreens, TheQueueListKeepsItsRowsAsTheyWereAndCollectsOnce) {
         }
         return shown;
     };
-    EXPECT_THAT(texts(), ElementsAre("木箱", "卡3", "已完成"));
+    EXPECT_THAT(texts(), ElementsAre("面粉", "卡3", "已完成"));
     auto& button = *dynamic_cast<ui::Button*>(first.children().back().get());
     EXPECT_EQ(button.title().string(), "收取");
     const Node& second = *scroll.inner().children()[1];

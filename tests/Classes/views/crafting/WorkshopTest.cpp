@@ -13,7 +13,8 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// The workshops of the sample's townsfolk, and one of thirteen books whose first is locked.
+/// The workshops of the sample's townsfolk. The scribe has thirteen books: the sample's, then ours, of which the
+/// first is locked.
 class Workshop : public Holdings {
 protected:
     static constexpr int kSmith = 5;
@@ -21,9 +22,9 @@ protected:
     static constexpr int kCopperPick = 71;
     static constexpr int kCopperIngot = 21001;
 
-    Workshop() {
+    Workshop() : sampleBooks(static_cast<int>(CraftManager::instance->getRecipeListByType(20).size())) {
         std::string books = "[";
-        for (int index = 0; index < 13; ++index) {
+        for (int index = 0; index < 13 - sampleBooks; ++index) {
             books += fmt::format(R"({}{{"id": {}, "type": 20, "output": {{"itemId": 12001, "amount": 1}},
                                      "recipe": "12002:1", "time": 1500{}}})",
                                  index ? "," : "", 960 + index, index ? "" : R"(, "amountLimitList": "9:1")");
@@ -41,6 +42,15 @@ protected:
         CraftManager::instance->update();
         deliverEvents();
     }
+
+    /// Opens the scribe's panel on the first of our books.
+    NpcCraftView& openOurBooks() {
+        NpcCraftView& scribe = open(kScribe);
+        tap(cells(scribe).at(sampleBooks)->widget("frame"));
+        return scribe;
+    }
+
+    const int sampleBooks;
 
     NpcCraftView& open(int npcId) {
         auto& workshop = *views().showView<NpcCraftView>(UINAME::NpcCraft);
@@ -85,7 +95,7 @@ TEST_F(Workshop, TheSmithsPanelOffersItsRecipesAndKeepsItsOwnCaption) {
 }
 
 TEST_F(Workshop, ThirteenRecipesMakeAFourthRowAndALockShowsOnly) {
-    NpcCraftView& scribe = open(kScribe);
+    NpcCraftView& scribe = openOurBooks();
     EXPECT_EQ(textOf("craftNameT"), "需要材料");
     EXPECT_EQ(textOf("amountT"), "12/13");
     const auto& scroll = showing<ui::ScrollView>("scroll");
@@ -94,15 +104,15 @@ TEST_F(Workshop, ThirteenRecipesMakeAFourthRowAndALockShowsOnly) {
     ASSERT_EQ(grid.size(), 13u);
     EXPECT_EQ(grid[12]->position(), (Vec2{83.5f, 882 - 3 * 228}));
     EXPECT_EQ(grid[5]->position(), (Vec2{83.5f + 191, 882 - 228}));
-    EXPECT_EQ(grid[0]->widget<ui::Image>("frame").frame()->name, "ui/npcCraft/lockFrame.png");
-    EXPECT_EQ(grid[1]->widget<ui::Image>("frame").frame()->name, "ui/npcCraft/itemFrame.png");
-    EXPECT_EQ(grid[1]->widget<ui::Text>("timeT").string(), "1秒");
+    EXPECT_EQ(grid[sampleBooks]->widget<ui::Image>("frame").frame()->name, "ui/npcCraft/lockFrame.png");
+    EXPECT_EQ(grid[sampleBooks + 1]->widget<ui::Image>("frame").frame()->name, "ui/npcCraft/itemFrame.png");
+    EXPECT_EQ(grid[sampleBooks + 1]->widget<ui::Text>("timeT").string(), "1秒");
     // No copper: the materials alone.
     EXPECT_EQ(showing("recipeNode").children().size(), 2u);
 }
 
 TEST_F(Workshop, TheCountStaysFromOneTo99) {
-    NpcCraftView& scribe = open(kScribe);
+    NpcCraftView& scribe = openOurBooks();
     tap("subAdd");
     EXPECT_EQ(scribe.count(), 1);
     tap("addBtn");
