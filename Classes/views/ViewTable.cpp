@@ -26,6 +26,7 @@
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/BuildingFoodView.h"
+#include "views/crafting/BulidUpgradeView.h"
 #include "views/crafting/GetBuildView.h"
 #include "views/crafting/MakeaccelateView.h"
 #include "views/crafting/NpcCraftView.h"
@@ -82,6 +83,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::GetBuild: return GetBuildView::create();
         case UINAME::Makeaccelate: return MakeaccelateView::create();
         case UINAME::NpcCraft: return NpcCraftView::create();
+        case UINAME::BulidUpgrade: return BulidUpgradeView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -127,8 +129,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
 
         case UINAME::Build:
-        case UINAME::BuildMate:
-        case UINAME::BulidUpgrade: NOT_BUILT("crafting"); break;
+        case UINAME::BuildMate: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:
         case UINAME::ExtractCardInfo:

@@ -42,11 +42,16 @@ protected:
     void bindEvents() override;
 
 private:
+    /// A card sleeps in a bed of the home or mansion that would be upgraded.
+    bool bedInUse() const;
+    void tapMaterial(ui::Image& background, int itemId);
+
     ui::Widget* frame_ = nullptr;
     /// Recipes live as long as the process.
     const CraftRecipe* recipe_ = nullptr;
     Item product_;
-    CharacterCard* chosenCard_ = nullptr;
+    /// 0 for the tool worker: the character model may replace its cards while the panel is open.
+    int chosenCardId_ = 0;
     std::map<int, int> backpackTotals_;
     bool resourcesOk_ = false;
     Weak<Node> openTip_;
