@@ -15,6 +15,10 @@ constexpr std::int64_t kSpeedUpPeriodMs = 30 * 60 * 1000;
 constexpr int kJadePerSpeedUpPeriod = 3;
 /// The client calls a job done this long after its work.
 constexpr std::int64_t kClientMarginMs = 1000;
+constexpr int kHomeTag = 4;
+constexpr int kMansionTag = 15;
+/// The town beauty from which each further job without a card may run at once.
+constexpr std::array kToolWorkerBeauty{50, 200, 500, 2000, 5000};
 
 bool knows(Request& request, const Recipe& recipe) {
     return recipe.blueprintId == 0 || request.read<Workshop>().learned.contains(recipe.id);
@@ -29,10 +33,31 @@ void assignBuilding(Request& request, const Recipe& recipe, Workshop::Job& job, 
     job.site = site;
 }
 
+/// As many jobs without a card run at once as the town's beauty allows.
+void sendToolWorker(Request& request) {
+    const int beauty = request.read<Town>().beauty;
+    const auto allowed = std::ranges::count_if(kToolWorkerBeauty, [beauty](int step) { return beauty >= step; });
+    const auto running = std::ranges::count_if(request.read<Workshop>().jobs,
+                                               [](const auto& entry) { return entry.second.cardId == 0; });
+    require(running < allowed, "no tool worker is free");
+}
+
+/// A home or mansion is not rebuilt over a card that sleeps in one of its beds.
+void checkBeds(Request& request, Site site) {
+    const ItemInfo& house = buildingAt(request, site);
+    const std::optional<int> interior = interiorOf(request, site);
+    if (!(house.hasTag(kHomeTag) || house.hasTag(kMansionTag)) || !interior) {
+        return;
+    }
+    for (const auto& [id, card] : request.read<Roster>().cards) {
+        require(!card.sleep || card.sleep->berth.site.mapId != *interior, "a card sleeps in the house");
+    }
+}
+
 void assignCard(Request& request, const Recipe& recipe, Workshop::Job& job, int cardId) {
     job.timeForEach = recipe.milliseconds;
     if (cardId < 1) {
-        return;
+        return sendToolWorker(request);
     }
     const Card& card = request.edit<Roster>().card(cardId);
     require(!card.sleep && request.read<Workshop>().taskOf(cardId) == 0, "the card is busy");
@@ -59,6 +84,9 @@ void startJob(Request& request) {
 
     require(recipe.isUpgrade() == upgrade && knows(request, recipe), "the recipe is not known for that");
     assignBuilding(request, recipe, job, site);
+    if (upgrade) {
+        checkBeds(request, site);
+    }
     assignCard(request, recipe, job, cardId);
     payCopper(request, std::int64_t{recipe.money} * job.count);
     require(request.edit<Backpack>().take(recipe.materials, job.count), "materials are missing");

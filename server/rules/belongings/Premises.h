@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
 
@@ -8,6 +10,9 @@ namespace server {
 
 /// The table's row for the building. The request is refused when there is no such building.
 const ItemInfo& buildingAt(Request& request, Site site);
+
+/// The map that the building's door leads into; nothing for a building without one.
+std::optional<int> interiorOf(Request& request, Site site);
 
 /// Puts a building of `itemId` in the place of the one at `site`, and describes it for the client: "id", "typeId"
 /// and "mapPosition".

@@ -58,6 +58,14 @@ std::optional<Site> ownerOfInterior(Request& request, int mapId) {
     return owners.empty() ? std::nullopt : std::optional(owners.front());
 }
 
+std::optional<int> interiorOf(Request& request, Site site) {
+    const int door = findBuilding(request, site).portalId;
+    if (door == 0) {
+        return std::nullopt;
+    }
+    return request.read<World>().portals.at(door).destination.mapId;
+}
+
 int placeBuilding(Request& request, int mapId, int itemId, Cell anchor) {
     const int id = lowestFreeId(readMap(request, mapId).buildings);
     raise(request, {mapId, id}, itemId, anchor);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
+#include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
@@ -12,7 +13,9 @@ namespace server {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 class BelongingsTest : public testing::Test {
@@ -175,6 +178,49 @@ TEST_F(BelongingsTest, AnUpgradeKeepsItsBuildingBusyAndThenReplacesIt) {
     EXPECT_THAT(ask("0022 1"), ElementsAre(testing::AllOf(StartsWith("0022 1,5,{"), testing::HasSubstr("22005"))));
     EXPECT_EQ(get("0015 ")["aestheticDegree"], Json(60));
     EXPECT_EQ(slots(), "1:12002x20");
+}
+
+TEST_F(BelongingsTest, JobsWithoutACardAreAsManyAsTheBeautyAllows) {
+    fill({{kWood, 60}});
+    const auto sign = [this] { return ask("0008 -1,40,1,-1,-1"); };
+    EXPECT_THAT(sign(), ElementsAre("0008 1")) << "beauty 50 allows one";
+    EXPECT_THAT(sign(), ElementsAre("0008 ERROR"));
+    act([](Request& request) { addBeauty(request, 150); });
+    EXPECT_THAT(sign(), ElementsAre("0008 2"));
+    EXPECT_THAT(ask(fmt::format("0021 -1,31,5,{},1", build(22004))), ElementsAre("0021 ERROR")) << "upgrades count too";
+    engine::Clock::advance(11s);
+    EXPECT_THAT(ask("0009 1"), ElementsAre("0009 1"));
+    EXPECT_THAT(sign(), ElementsAre("0008 3"));
+}
+
+TEST_F(BelongingsTest, AHomeWaitsForItsSleepersAndARuinBecomesItsBuilding) {
+    fill({{kWood, 99}, {kWood, 99}, {12002, 99}, {12005, 10}});
+    int home = 0;
+    int interior = 0;
+    act([&](Request& request) {
+        home = buildingsTagged(request, 4).at(0).buildingId;
+        interior = interiorOf(request, {5, home}).value();
+        request.edit<Roster>().card(2).stamina = 100;
+        addCopper(request, 1000);
+    });
+    int bed = 0;
+    act([&](Request& request) { bed = placeBuilding(request, interior, 36001, {3, 3}); });
+    ask(fmt::format("0100 {},{},2,0", interior, bed));
+    const std::string upgrade = fmt::format("0021 1,32,5,{},1", home);
+    EXPECT_THAT(ask(upgrade), ElementsAre("0021 ERROR"));
+    ask(fmt::format("0101 {},{},2", interior, bed));
+    EXPECT_THAT(ask(upgrade), ElementsAre("0021 1"));
+
+    const int ruin = build(50008);
+    EXPECT_THAT(ask(fmt::format("0021 -1,33,5,{},1", ruin)), ElementsAre("0021 2"));
+    engine::Clock::advance(180s);
+    EXPECT_THAT(ask("0022 2"), ElementsAre(AllOf(StartsWith(fmt::format("0022 2,5,{{\"id\":{}", ruin)),
+                                                 HasSubstr("\"typeId\":22001"))));
+    EXPECT_THAT(ask("0022 1").at(0), HasSubstr("\"typeId\":22014"));
+    act([&](Request& request) {
+        EXPECT_EQ(findBuilding(request, {5, ruin}).itemId, 22001);
+        EXPECT_EQ(findBuilding(request, {5, home}).itemId, 22014);
+    });
 }
 
 TEST_F(BelongingsTest, ACardMovesOutOfTheHomeAndSleeps) {
