@@ -1,0 +1,237 @@
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/crafting/CraftManager.h"
+#include "systems/items/Backpack.h"
+#include "tests/support/game/Journey.h"
+#include "views/crafting/BuildingFoodView.h"
+#include "views/crafting/SelectCraftView.h"
+#include "views/crafting/WorkingTableView.h"
+
+namespace kyv {
+namespace {
+
+constexpr MapCell kKitchen{67, 22};
+constexpr MapCell kHomeDoor{50, 14};
+constexpr int kHome = 101;
+constexpr MapCell kBench{9, 3};
+constexpr int kPotato = 10002;
+constexpr int kBakedPotato = 14001;
+constexpr int kBakedPotatoRecipe = 11;
+constexpr int kCarrot = 10001;
+constexpr int kCabbage = 10007;
+constexpr int kSoupRecipe = 12;
+constexpr int kNest = 36021;
+constexpr int kNestRecipe = 63;
+
+/// Taps the cell of the recipe in the open panel's grid.
+void chooseRecipe(Journey& journey, CraftPanel& panel, int recipeId) {
+    const auto found = std::ranges::find(panel.recipes(), recipeId, &CraftRecipe::id);
+    ASSERT_NE(found, panel.recipes().end()) << recipeId;
+    auto& list = panel.widget<ui::ScrollView>("itemList");
+    journey.tap(*list.children().front()->childByTag(static_cast<int>(found - panel.recipes().begin())));
+}
+
+/// Takes the first card that the worker choice offers, or else the tool worker, and says yes.
+int chooseWorker(Journey& journey) {
+    auto& grid = journey.showing<ui::ScrollView>("scrollList");
+    const Node* tile = nullptr;
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        tile = tile ? tile : grid.childByTag(card->id);
+    }
+    tile = tile ? tile : grid.childByTag(SelectCraftView::kToolWorkerTag);
+    if (!tile) {
+        ADD_FAILURE() << "the worker choice offers nobody";
+        return 0;
+    }
+    const int chosen = tile->tag();
+    journey.tap(*tile);
+    journey.tap("yes");
+    journey.settle();
+    return chosen;
+}
+
+std::string makeState(Journey& journey) {
+    return journey.isShowing("OK") ? "OK" : journey.isShowing("NotOk") ? "NotOk" : "NotOK";
+}
+
+/// The label of a material's cost in the open panel.
+std::string costOf(Journey& journey, int itemId) {
+    for (const Ref<Node>& layer : journey.showing("frame").children()) {
+        if (const auto* label = layer->childByTag<ui::Text>(itemId)) {
+            return label->string();
+        }
+    }
+    return "none";
+}
+
+/// Taps the dimmed margin beside the panel's frame.
+void closePanel(Journey& journey) { journey.tap(Vec2{12, 12}); }
+
+void openKitchen(Journey& journey) {
+    journey.take(kKitchen);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::BuildingFood); }));
+    journey.waitForTouches();
+}
+
+TEST_F(Journey, Craft) {
+    if (startName() == "again") {
+        enterFarm();
+        EXPECT_EQ(inBackpack(kBakedPotato), 5 + 3);
+        EXPECT_FALSE(std::ranges::any_of(CharacterSystem::instance->getCards(),
+                                         [](const auto& card) { return card->isBusy(); }));
+        return;
+    }
+    enterFarm();
+    grant(kPotato, 5);
+    openKitchen(*this);
+    auto& kitchen = view<BuildingFoodView>(UINAME::BuildingFood);
+    EXPECT_EQ(textOf("text_name"), "厨房");
+    chooseRecipe(*this, kitchen, kBakedPotatoRecipe);
+    const Node& bar = showing("jinduBg");
+    tap(screenCenter(bar) - Vec2{bar.size().width / 2 - 2, 0});
+    tap("add");
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "3");
+    EXPECT_EQ(costOf(*this, kPotato), "X3");
+    snapshot("kitchen");
+    tap("OK");
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    const int worker = chooseWorker(*this);
+    EXPECT_NE(worker, 0);
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+    ASSERT_TRUE(isShowing("time")) << "the started tip";
+    EXPECT_EQ(costOf(*this, kPotato), "X3") << "red, two potatoes are left";
+    EXPECT_EQ(inBackpack(kPotato), 2);
+    snapshot("started");
+
+    // The kitchen is at work.
+    tap("sub");
+    tap("sub");
+    EXPECT_EQ(makeState(*this), "OK");
+    tap("OK");
+    EXPECT_EQ(textOf("text_tip"), "该厨房正在制造物品！");
+    tap("text_tip");
+    EXPECT_FALSE(isShowing("text_tip"));
+
+    // Materials for 99 soups, and copper for 98 of them.
+    grant(kCarrot, 198);
+    grant(kCabbage, 99);
+    closePanel(*this);
+    EXPECT_FALSE(isOpen(UINAME::BuildingFood));
+    openKitchen(*this);
+    chooseRecipe(*this, view<BuildingFoodView>(UINAME::BuildingFood), kSoupRecipe);
+    ASSERT_EQ(game().money, 494);
+    drag(screenCenter(showing("jinduBg")), screenCenter(showing("jinduBg")) + Vec2{400, 0});
+    EXPECT_EQ(textOf("barText"), "99");
+    EXPECT_EQ(makeState(*this), "NotOk") << "495 copper";
+    tap("sub");
+    EXPECT_EQ(costOf(*this, kCarrot) + costOf(*this, kCabbage), "X196X98");
+    EXPECT_EQ(makeState(*this), "OK");
+    closePanel(*this);
+
+    // The job ends; until the running jobs' list lands it is collected through the model.
+    skipTime(std::chrono::minutes(1));
+    settle();
+    const auto& jobs = CraftManager::instance->getQueueList();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs.front()->done);
+    EXPECT_TRUE(CraftManager::instance->finishQueue(jobs.front().get()));
+    settle();
+    EXPECT_EQ(inBackpack(kBakedPotato), 5 + 3);
+    EXPECT_TRUE(startAgain("again"));
+}
+
+void openBench(Journey& journey) {
+    if (Journey::game().getCurrentMapId() != kHome) {
+        journey.walkTo(kHomeDoor);
+    }
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::game().getCurrentMapId() == kHome; }, 1200));
+    journey.waitUntilLoaded();
+    journey.approach(kBench);
+    journey.runFor(0.6f);
+    journey.tap("btn_caiji");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::WorkingTable); }));
+    journey.waitForTouches();
+}
+
+TEST_F(Journey, WorkBench) {
+    if (startName() == "again") {
+        enterFarm();
+        EXPECT_EQ(inBackpack(kNest), 2);
+        openBench(*this);
+        chooseRecipe(*this, view<WorkingTableView>(UINAME::WorkingTable), kNestRecipe);
+        EXPECT_EQ(textOf("lim_text"), "2/2");
+        EXPECT_EQ(makeState(*this), "NotOk");
+        return;
+    }
+    enterFarm();
+    openBench(*this);
+    auto& bench = view<WorkingTableView>(UINAME::WorkingTable);
+    EXPECT_EQ(textOf("text_name"), "工作台");
+    EXPECT_EQ(std::tuple(bench.tab(), bench.subTab()), std::tuple(1, 1));
+    snapshot("indoor");
+    for (const char* subTab : {"subTag_2", "subTag_3"}) {
+        tap(subTab);
+        EXPECT_EQ(textOf(fmt::format("{}/label", subTab)), bench.subTab() == 2 ? "烹饪" : "装饰");
+    }
+    tap("tag_1");
+    EXPECT_EQ(std::tuple(bench.tab(), bench.subTab()), std::tuple(2, 1));
+    EXPECT_EQ(textOf("subTag_2/label"), "栏杆和路");
+    snapshot("outdoor");
+
+    // A limited recipe: two may be made at the first town level.
+    tap("tag_2");
+    chooseRecipe(*this, bench, kNestRecipe);
+    EXPECT_EQ(textOf("lim_text"), "0/2");
+    tap("lim_text");
+    EXPECT_TRUE(isShowing("lim_text/kuang"));
+    snapshot("limits");
+    tap("lim_text");
+    EXPECT_FALSE(isShowing("lim_text/kuang"));
+    tap("add");
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "2");
+    EXPECT_EQ(textOf("money"), "X20");
+    tap("OK");
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    chooseWorker(*this);
+    EXPECT_TRUE(isShowing("time"));
+    EXPECT_EQ(textOf("lim_text"), "2/2");
+    EXPECT_EQ(makeState(*this), "NotOk");
+    snapshot("started");
+    closePanel(*this);
+
+    skipTime(std::chrono::minutes(2));
+    settle();
+    const auto& jobs = CraftManager::instance->getQueueList();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(CraftManager::instance->finishQueue(jobs.front().get()));
+    settle();
+    EXPECT_EQ(inBackpack(kNest), 2);
+    EXPECT_TRUE(startAgain("again"));
+}
+
+TEST_F(Journey, CraftPanelsInAWideWindow) {
+    Stage::get().setFrameSize({2400, 1080});
+    enterFarm();
+    grant(kPotato, 5);
+    openKitchen(*this);
+    const Rect window = showing("panel_box").worldBox();
+    for (const char* part : {"frame", "OK", "add", "sub", "text_name", "curName"}) {
+        const Rect box = showing(part).worldBox();
+        EXPECT_TRUE(window.contains(box.origin()) && window.contains({box.maxX(), box.maxY()})) << part;
+    }
+    chooseRecipe(*this, view<BuildingFoodView>(UINAME::BuildingFood), 14);
+    snapshot("kitchen");
+    closePanel(*this);
+    EXPECT_FALSE(isOpen(UINAME::BuildingFood)) << "the margin beside the frame closes it";
+
+    openBench(*this);
+    tap("tag_1");
+    tap("subTag_3");
+    snapshot("bench");
+}
+
+}  // namespace
+}  // namespace kyv
