@@ -25,6 +25,7 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
+#include "views/crafting/BuildView.h"
 #include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/BulidUpgradeView.h"
 #include "views/crafting/GetBuildView.h"
@@ -76,6 +77,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
+        case UINAME::Build: return BuildView::create();
         case UINAME::SelectCraft: return SelectCraftView::create();
         case UINAME::TerrainSelect: return TerrainSelectView::create();
         case UINAME::BuildingFood: return BuildingFoodView::create();
@@ -128,7 +130,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CommonPopLicheng:
         case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
 
-        case UINAME::Build:
         case UINAME::BuildMate: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:

@@ -1,5 +1,7 @@
 // The recipe book.
 
+#include <limits>
+
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
@@ -28,6 +30,24 @@ std::vector<std::pair<int, int>> readPairs(const std::string& text) {
         }
     }
     return pairs;
+}
+
+/// "level:count" pairs; whatever is not one is logged and left out.
+void readLimits(CraftRecipe& recipe, const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const std::string& entry : Fields(text)) {
+        const Fields pair(entry, ':');
+        const std::optional<int> townLevel = pair.intInRange(0, 0, kMost);
+        const std::optional<int> count = pair.intInRange(1, 0, kMost);
+        if (pair.size() != 2 || !townLevel || !count) {
+            log::warning("recipe {} has the limit \"{}\", which is not a town level and a count", recipe.id, entry);
+            continue;
+        }
+        recipe.amountLimitList.push_back({*townLevel, *count});
+    }
 }
 
 template <class Predicate>
@@ -78,9 +98,7 @@ void CraftManager::loadRecipe(const Json& row) {
     recipe.exptown = row["exptown"].asInt();
     recipe.time = row["time"].asInt64();
     recipe.summary += fmt::format("　　{}秒", recipe.time / 1000);
-    for (const auto& [townLevel, maxCount] : readPairs(row["amountLimitList"].asString())) {
-        recipe.amountLimitList.push_back({townLevel, maxCount});
-    }
+    readLimits(recipe, row["amountLimitList"].asString());
     recipe.beautyLimit = row["beautyLimit"].asInt();
     recipe.blueprintItemId = row["blueprintItemId"].asInt();
     recipe.unlocked = !contains(kTaughtTypes, recipe.type) || contains(kAlwaysKnownProducts, product->type);

@@ -1,12 +1,17 @@
 #include "views/crafting/CraftParts.h"
 
+#include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/BaseView.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/items/Backpack.h"
+#include "views/album/MainCollectionView.h"
 #include "views/common/Progress.h"
 
 namespace kyv {
@@ -140,6 +145,16 @@ bool collectJob(const CraftQueue& job) {
         postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW, 1);
     }
     return true;
+}
+
+void openAlbumAt(int itemId) {
+    CollectionSystem& collection = *CollectionSystem::instance;
+    collection.codexLoaded = false;
+    WSManager::instance->getCollectionData();
+    if (auto* album = UIViewMgr::getInstance()->showView<MainCollectionView>(UINAME::MainCollection)) {
+        album->initData();
+        album->jumpCollectionFrame(valueOr(collection.codexItems, itemId), itemId);
+    }
 }
 
 }  // namespace kyv

@@ -94,4 +94,8 @@ std::string timeLeftOf(const CraftQueue& job);
 /// the active squad (the guest squad during a visit). False when it does not fit.
 bool collectJob(const CraftQueue& job);
 
+/// The album at the page of the item, or at its first page when the item has none, as the catalogue's and the
+/// bench's "tujian" open it.
+void openAlbumAt(int itemId);
+
 }  // namespace kyv

@@ -5,10 +5,7 @@
 #include "foundation/RunOnce.h"
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
-#include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
-#include "views/album/MainCollectionView.h"
 #include "views/crafting/BuildLimitNode.h"
 #include "views/crafting/CraftParts.h"
 #include "views/guides/GuideSystemController.h"
@@ -203,18 +200,8 @@ void WorkingTableView::make() {
 }
 
 void WorkingTableView::openAlbum() {
-    const CraftRecipe* recipe = selectedRecipe();
-    if (!recipe) {
-        return;
-    }
-    CollectionSystem& collection = *CollectionSystem::instance;
-    collection.codexLoaded = false;
-    WSManager::instance->getCollectionData();
-    const auto page = collection.codexItems.find(recipe->product.itemId);
-    const CollectionChildType shown = page == collection.codexItems.end() ? CollectionChildType{} : page->second;
-    if (auto* album = UIViewMgr::getInstance()->showView<MainCollectionView>(UINAME::MainCollection)) {
-        album->initData();
-        album->jumpCollectionFrame(shown, recipe->product.itemId);
+    if (const CraftRecipe* recipe = selectedRecipe()) {
+        openAlbumAt(recipe->product.itemId);
     }
 }
 

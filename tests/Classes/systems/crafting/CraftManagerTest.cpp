@@ -38,6 +38,13 @@ TEST_F(CraftTest, TheRecipeBook) {
     EXPECT_FALSE(crafts.getRecipe(950) || crafts.getRecipe(951));
     EXPECT_EQ(crafts.getRecipe(kChest)->summary, "石料×1 木材×2 　　2700秒");
     EXPECT_EQ(crafts.getRecipe(kFlour)->amountLimitList[1].maxCount, 9);
+    constexpr std::string_view kNotALimit = "which is not a town level and a count";
+    expectLog(kNotALimit);
+    crafts.loadJson(Json::parse(R"([{"id": 952, "type": 3, "output": {"itemId": 22008, "amount": 1},
+                                      "amountLimitList": "1:2,three,5:x,7:1:1,-2:1"}])"));
+    EXPECT_EQ(logCount(kNotALimit), 4);
+    ASSERT_EQ(crafts.getRecipe(952)->amountLimitList.size(), 1);
+    EXPECT_EQ(crafts.getRecipe(952)->amountLimitList[0].maxCount, 2);
     EXPECT_EQ(crafts.getUpgradeRecipe(kWell), crafts.getRecipe(kBetterWell));
     EXPECT_FALSE(crafts.getUpgradeRecipe(kMill));
 
