@@ -1,6 +1,7 @@
 #include "server/rules/belongings/Catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -53,6 +54,25 @@ ItemInfo readItem(const Json& row) {
     return item;
 }
 
+/// "level:count" pairs; what is not one is logged and left out, as the client does.
+std::vector<Recipe::Limit> readLimits(int recipeId, std::string_view text) {
+    std::vector<Recipe::Limit> limits;
+    for (Arguments entries(text, ','); !entries.atEnd();) {
+        const std::string_view field = entries.field();
+        try {
+            Arguments entry(field, ':');
+            const Recipe::Limit limit{.townLevel = entry.integer(0, INT_MAX), .count = entry.integer(0, INT_MAX)};
+            if (!entry.atEnd()) {
+                throw Malformed("more than a level and a count");
+            }
+            limits.push_back(limit);
+        } catch (const Malformed&) {
+            engine::log::warning("server: the limit \"{}\" of recipe {} is skipped", field, recipeId);
+        }
+    }
+    return limits;
+}
+
 Recipe readRecipe(const Json& row) {
     return {.id = row["id"].asInt(),
             .type = row["type"].asInt(),
@@ -64,7 +84,8 @@ Recipe readRecipe(const Json& row) {
             .cardExp = row["expchr"].asInt(),
             .townExp = row["exptown"].asInt(),
             .milliseconds = row["time"].asInt64(),
-            .blueprintId = row["blueprintItemId"].asInt()};
+            .blueprintId = row["blueprintItemId"].asInt(),
+            .limits = readLimits(row["id"].asInt(), row["amountLimitList"].asString())};
 }
 
 }  // namespace
@@ -77,6 +98,20 @@ std::map<int, int> readAmounts(std::string_view text, char separator) {
         amounts[key] += entry.integer(1, kMaxAmount - amounts[key]);
     }
     return amounts;
+}
+
+std::optional<int> Recipe::allowedAt(int townLevel) const {
+    constexpr std::array kLimitedTypes{1, 2, 3, 10, 16};
+    if (limits.empty() || std::ranges::find(kLimitedTypes, type) == kLimitedTypes.end()) {
+        return std::nullopt;
+    }
+    int allowed = 1;
+    for (const Limit& limit : limits) {
+        if (limit.townLevel <= townLevel) {
+            allowed = limit.count;
+        }
+    }
+    return allowed;
 }
 
 bool ItemInfo::hasTag(int tag) const { return std::ranges::find(tags, tag) != tags.end(); }

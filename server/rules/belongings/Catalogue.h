@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +66,18 @@ struct ItemInfo {
 
 /// A row of the recipe table. Amounts are for one unit.
 struct Recipe {
+    /// From this town level on, so many may be made in all.
+    struct Limit {
+        int townLevel = 0;
+        int count = 0;
+    };
+
     bool isUpgrade() const { return type == 9; }
     bool isConstruction() const { return type == 3 || type == 9 || type == 10; }
+    /// How many may be made in all at the town level: the count of the last limit reached, 1 when none is, and
+    /// nothing for a recipe without limits. The catalogue's and the bench's crafts count against it; the workshops'
+    /// only show their limits.
+    std::optional<int> allowedAt(int townLevel) const;
 
     int id = 0;
     int type = 0;
@@ -81,6 +92,7 @@ struct Recipe {
     std::int64_t milliseconds = 0;
     /// 0 for a recipe that everyone knows.
     int blueprintId = 0;
+    std::vector<Limit> limits;
 };
 
 /// The tables that the rules about items, crafting and cards read. Get it with `tables.get<Catalogue>()`.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/progress/Progress.h"
@@ -67,6 +68,15 @@ void assignCard(Request& request, const Recipe& recipe, Workshop::Job& job, int 
     job.cardId = cardId;
 }
 
+/// The town's limit on a building or a piece of furniture counts every unit ordered so far.
+void checkLimit(Request& request, const Recipe& recipe, int count) {
+    if (const std::optional<int> allowed = recipe.allowedAt(townLevel(request))) {
+        const auto made = request.read<Workshop>().ordered.find(recipe.id);
+        const int before = made == request.read<Workshop>().ordered.end() ? 0 : made->second;
+        require(before + count <= *allowed, "the town allows no more of it");
+    }
+}
+
 void startJob(Request& request) {
     // An upgrade names its count last, and it is always 1.
     const bool upgrade = request.command == Command::UpgradeBuilding;
@@ -83,6 +93,7 @@ void startJob(Request& request) {
     }
 
     require(recipe.isUpgrade() == upgrade && knows(request, recipe), "the recipe is not known for that");
+    checkLimit(request, recipe, job.count);
     assignBuilding(request, recipe, job, site);
     if (upgrade) {
         checkBeds(request, site);

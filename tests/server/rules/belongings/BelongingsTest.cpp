@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Premises.h"
@@ -122,6 +124,24 @@ TEST_F(BelongingsTest, WhatTheRulesDoNotAllowChangesNothing) {
         EXPECT_EQ(everything(), before) << frame;
     }
     EXPECT_THAT(server.problems(), ElementsAre());
+}
+
+TEST_F(BelongingsTest, TheTownLimitsHowManyOfABuildingAreOrdered) {
+    // The mill, recipe 38, takes 300 copper, 40 wood and 20 stone; one may stand from town level 1, two from level 5.
+    fill({{kWood, 99}, {kWood, 99}, {12002, 99}});
+    act([](Request& request) { request.edit<Town>().copper = 5000; });
+    EXPECT_THAT(ask("0008 -1,38,2,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_THAT(ask("0008 -1,38,1,-1,-1"), ElementsAre("0008 1"));
+    EXPECT_THAT(ask("0008 2,38,1,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_EQ(copper(), 5000 - 300);
+    act([](Request& request) {
+        const std::vector<int>& steps = catalogueOf(request).townLevels;
+        request.edit<Town>().experience = std::accumulate(steps.begin(), steps.begin() + 4, 0);
+    });
+    EXPECT_THAT(ask("0008 2,38,2,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_THAT(ask("0008 2,38,1,-1,-1"), ElementsAre("0008 2"));
+    // What the count lines show after a new login.
+    EXPECT_EQ(get("0176 ")[0]["count"], Json(2));
 }
 
 TEST_F(BelongingsTest, SortingJoinsStacksAndSlotsCostJade) {

@@ -30,7 +30,8 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     write("items", R"([{"itemId": 1001, "type": 1}, {"type": 1}, {"itemId": "1002"}, {"itemId": 99999999999}, 7,
                       {"itemId": -5}])");
     write("treasures", R"([{"itemId": 1001}, {"itemId": 999999}])");
-    write("recipes", R"([{"id": 1, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"},
+    write("recipes", R"([{"id": 1, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2", "type": 3,
+                         "amountLimitList": "1:2,x,3:y,4:1:1,6:4"},
                         {"id": 2, "output": {"itemId": 1001, "amount": 1}, "recipe": "999999:2"},
                         {"id": 3, "output": {"itemId": 999999, "amount": 1}, "recipe": "1001:2"},
                         {"output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"}])");
@@ -44,6 +45,10 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     const Catalogue& catalogue = tables.get<Catalogue>();
     EXPECT_THAT(catalogue.items, ElementsAre(Key(1001)));
     EXPECT_THAT(catalogue.recipes, ElementsAre(Key(1)));
+    // The limits that are not a level and a count are left out.
+    EXPECT_EQ(catalogue.recipes.at(1).limits.size(), 2);
+    EXPECT_EQ(catalogue.recipes.at(1).allowedAt(5), 2);
+    EXPECT_EQ(catalogue.recipes.at(1).allowedAt(6), 4);
     EXPECT_FALSE(catalogue.accessory(1001).isNull());
     EXPECT_TRUE(catalogue.accessory(999999).isNull());
 
