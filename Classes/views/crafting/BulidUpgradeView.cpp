@@ -64,7 +64,8 @@ void BulidUpgradeView::initUI() {
     frame_ = &widget("frame");
     const Size size = frame_->size();
     addCaption(*frame_, "建筑信息", kTitleFont, 45, {size.width / 2, size.height - 48});
-    addCaption(*frame_, "升级材料", kTitleFont, 35, {kCostX + 40, 222});
+    auto& heading = addCaption(*frame_, "升级材料", kTitleFont, 35, {kCostX - 43, 222});
+    heading.setAnchor(kLeftMiddle);
     ui::Widget& upgrade = widget("upgrade");
     addCaption(upgrade, "升级", kGameFont, 28, upgrade.size().center()).setName("caption");
 }

@@ -168,16 +168,18 @@ void SelectCraftView::createCardView() {
     const float height = (std::floor((listed + 1) / 3) + 1) * kRowHeight;
     list.setInnerSize({list.innerSize().width, height});
     list.scrollToTop();
+    // The list is never lower than it shows, and the rows hang from its top.
+    const float top = list.innerSize().height;
 
     const bool visit = isFrom(FromView::PierVisit);
     int index = 0;
     selected_ = -1;
     if (!visit) {
-        addToolWorkerTile(kTiles.position(index++, height));
+        addToolWorkerTile(kTiles.position(index++, top));
     }
     for (const CharacterCard* card : cards) {
         const bool first = visit && index == 0;
-        addCardTile(kTiles.position(index++, height), *card, first);
+        addCardTile(kTiles.position(index++, top), *card, first);
         if (first) {
             selected_ = card->id;
         }
@@ -213,16 +215,16 @@ void SelectCraftView::addCardTile(Vec2 at, const CharacterCard& card, bool selec
         addAt<ui::Image>(tile, kPortraitAt, kCenter, fmt::format("ui/select_card/cardRarity{}.png", card.rarity));
     const std::string portrait = frames::find(card.avatarFrame) ? card.avatarFrame : "card_avatar_1";
     showRoundPortrait(frame, portrait, kPortraitRadius, kCardPortraitScale);
-    addTileText(tile, card.name, kTitleSize, {170, 128});
+    addTileText(tile, card.name, kTitleSize, {164, 128});
 
     const int value = hasBuilding() ? card.craft : card.build;
-    addTileText(tile, (hasBuilding() ? "生产" : "营造") + std::to_string(value), kTitleSize, {170, 90});
-    addAt<ui::Image>(tile, Vec2{186, 52}, kCenter, "ui/select_card/cao.png");
+    addTileText(tile, (hasBuilding() ? "生产" : "营造") + std::to_string(value), kTitleSize, {164, 90});
+    addAt<ui::Image>(tile, Vec2{180, 52}, kCenter, "ui/select_card/cao.png");
     const int saved = (isFrom(FromView::PierVisit) ? card.trade : value) / kValuePerPercent;
-    addTileText(tile, fmt::format("时间减少{}%", saved), kDetailSize, {206, 52});
-    addAt<ui::Image>(tile, Vec2{170, 20}, kLeftMiddle, "ui/select_card/barBg.png");
+    addTileText(tile, fmt::format("时间减少{}%", saved), kDetailSize, {198, 52});
+    addAt<ui::Image>(tile, Vec2{164, 20}, kLeftMiddle, "ui/select_card/barBg.png");
     const auto percent = static_cast<float>(value / kValuePerPercent);
-    addAt<ui::LoadingBar>(tile, Vec2{170, 20}, kLeftMiddle, "ui/select_card/trueBar.png", percent).setName("bar");
+    addAt<ui::LoadingBar>(tile, Vec2{164, 20}, kLeftMiddle, "ui/select_card/trueBar.png", percent).setName("bar");
     const int cardId = card.id;
     onRelease(tile, [this, cardId] { selectTile(cardId); });
 }
