@@ -21,9 +21,13 @@ if(KYV_CCACHE)
         env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_DEPEND=1 ${KYV_CCACHE})
 endif()
 
-# Plain char is unsigned on the phones' ARM, and fused multiply-add would change results between machines.
-add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -funsigned-char -ffp-contract=off
+# Plain char is unsigned on the phones' ARM, which needs no flag for it, and fused multiply-add would change results
+# between machines.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off
                     "SHELL:-Xclang -fno-pch-timestamp")
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    add_compile_options(-funsigned-char)
+endif()
 add_link_options(-fuse-ld=mold)
 
 # Adds every source file below the given folders to the target.
