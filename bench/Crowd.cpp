@@ -38,15 +38,28 @@ protected:
         }
         game().setCurrentMap(kHomeFarmMapId);
 
-        return medianMillis(240, [&] {
+        const double millis = medianMillis(240, [&] {
             // Left alone, a hen stands about for most of the time.
             for (Animal* hen : hens) {
                 hen->idleCountdown = 1;
             }
             Clock::advance(std::chrono::microseconds(16'667));
             Stage::get().tick(Stage::kFrameTime, [] { Stage::get().compose(); });
+            if (digesting()) {
+                // The hens' searches end at once, as in a journey, so that the frames repeat.
+                waitForOtherThreads();
+            }
         });
+        for (const Animal* hen : hens) {
+            fmt::format_to(std::back_inserter(states_), "{} {} {} {} {} {} {}\n", hen->getId(), hen->getPos().x,
+                           hen->getPos().y, hen->moveDir.x, hen->moveDir.y, static_cast<int>(hen->facing),
+                           static_cast<int>(hen->moverState));
+        }
+        return millis;
     }
+
+    /// The walkers' places, headings and states at the end of each farm.
+    std::string states_;
 
 private:
     GameMap& replaceFarm() {
@@ -118,6 +131,7 @@ TEST_F(CrowdFigure, crowd) {
         few = std::min(few, frameMillis(1'000, 10));
         many = std::min(many, frameMillis(10'000, 100));
     }
+    digest("crowd", states_);
     report("crowd", many, Bound::AtMost, 1000.0 / 60 / 4, "ms", "10,000 objects and 100 walkers");
     report("crowd-growth", many / few, Bound::AtMost, 6, "x", fmt::format("{:.2f} ms with 1,000 and 10", few));
 }

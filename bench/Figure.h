@@ -20,8 +20,15 @@ Pair medianMillis(int runs, const std::function<void()>& first, const std::funct
 
 enum class Bound { AtMost, AtLeast };
 
-/// Prints the figure's line, and fails on a miss.
+/// Prints the figure's line, and fails on a miss. With `--digest` it prints nothing and checks nothing, since times
+/// taken for a digest (under an emulator, say) say nothing.
 void report(std::string_view name, double value, Bound bound, double limit, std::string_view unit,
             std::string_view detail = {});
+
+/// Whether the bench was started with `--digest`: then a figure also says what it computed, so that two processors
+/// can be compared on the same seed, and may work more slowly to make that repeat.
+bool digesting();
+/// With `--digest`, prints `digest: NAME HASH`, a hash of `results`.
+void digest(std::string_view name, std::string_view results);
 
 }  // namespace bench

@@ -74,9 +74,12 @@ TEST(WorldFigure, path) {
                                                    distances.begin(), boost::get(boost::vertex_index, graph)))
                                                .distance_inf(kNoPath));
         });
+    std::string results;
     for (int index = 0; index < kSide * kSide; ++index) {
         ASSERT_EQ(map->getHeatValue(kPlayerPathfindingId, index % kSide, index / kSide), distances[index]) << index;
+        fmt::format_to(std::back_inserter(results), "{}\n", distances[index]);
     }
+    digest("path", results);
     report("path", millis.second / millis.first, Bound::AtLeast, 2, "x",
            fmt::format("{:.2f} ms for the wave, {:.2f} ms for Dijkstra", millis.first, millis.second));
 }
