@@ -1,7 +1,6 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/cards/CharacterSystem.h"
-#include "systems/crafting/CraftManager.h"
 #include "systems/items/Backpack.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BuildingFoodView.h"
@@ -63,6 +62,17 @@ std::string costOf(Journey& journey, int itemId) {
         }
     }
     return "none";
+}
+
+/// Opens the progress list from the HUD and collects its first job.
+void collect(Journey& journey) {
+    journey.takeToasts();
+    journey.tap("Image_jindu");
+    ASSERT_TRUE(Journey::isOpen(UINAME::GetBuild));
+    journey.waitForTouches();
+    journey.tap("getBtn");
+    journey.settle();
+    journey.step();
 }
 
 /// Taps the dimmed margin beside the panel's frame.
@@ -130,14 +140,14 @@ TEST_F(Journey, Craft) {
     EXPECT_EQ(makeState(*this), "OK");
     closePanel(*this);
 
-    // The job ends; until the running jobs' list lands it is collected through the model.
+    // The job ends and is collected from the progress list.
+    EXPECT_FALSE(isShowing("jindu_redPoint"));
     skipTime(std::chrono::minutes(1));
-    settle();
-    const auto& jobs = CraftManager::instance->getQueueList();
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_TRUE(jobs.front()->done);
-    EXPECT_TRUE(CraftManager::instance->finishQueue(jobs.front().get()));
-    settle();
+    step();
+    EXPECT_TRUE(isShowing("jindu_redPoint"));
+    collect(*this);
+    EXPECT_THAT(takeToasts(), testing::Contains("获得烤土豆×3！"));
+    EXPECT_FALSE(isShowing("jindu_redPoint"));
     EXPECT_EQ(inBackpack(kBakedPotato), 5 + 3);
     EXPECT_TRUE(startAgain("again"));
 }
@@ -203,11 +213,8 @@ TEST_F(Journey, WorkBench) {
     closePanel(*this);
 
     skipTime(std::chrono::minutes(2));
-    settle();
-    const auto& jobs = CraftManager::instance->getQueueList();
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_TRUE(CraftManager::instance->finishQueue(jobs.front().get()));
-    settle();
+    step();
+    collect(*this);
     EXPECT_EQ(inBackpack(kNest), 2);
     EXPECT_TRUE(startAgain("again"));
 }
