@@ -25,6 +25,7 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/TipErrorView.h"
+#include "views/crafting/BuildMateView.h"
 #include "views/crafting/BuildView.h"
 #include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/BulidUpgradeView.h"
@@ -82,6 +83,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::TerrainSelect: return TerrainSelectView::create();
         case UINAME::BuildingFood: return BuildingFoodView::create();
         case UINAME::WorkingTable: return WorkingTableView::create();
+        case UINAME::BuildMate: return BuildMateView::create();
         case UINAME::GetBuild: return GetBuildView::create();
         case UINAME::Makeaccelate: return MakeaccelateView::create();
         case UINAME::NpcCraft: return NpcCraftView::create();
@@ -129,8 +131,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::LiChengMain:
         case UINAME::CommonPopLicheng:
         case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
-
-        case UINAME::BuildMate: NOT_BUILT("crafting"); break;
 
         case UINAME::ExtractCard:
         case UINAME::ExtractCardInfo:

@@ -129,7 +129,11 @@ void CraftPanel::bindCount() {
     });
     ui::Widget& bar = widget("jinduBg");
     bar.setTouchEnabled(true);
-    bar.setTouchHandler([this](ui::Widget& sender, const Touch& touch) { touchBar(sender, touch); });
+    bar.setTouchHandler([panel = Weak<CraftPanel>(this)](ui::Widget& sender, const Touch& touch) {
+        if (panel) {
+            panel->touchBar(sender, touch);
+        }
+    });
     onRelease("panel_box", [this] { close(); });
 }
 

@@ -3,8 +3,10 @@
 #include "engine/ui/ScrollView.h"
 #include "systems/crafting/CraftManager.h"
 #include "tests/Classes/systems/Holdings.h"
+#include "views/crafting/BuildMateView.h"
 #include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/CraftPanel.h"
+#include "views/crafting/MakingNumView.h"
 #include "views/crafting/SelectCraftView.h"
 #include "views/crafting/WorkingTableView.h"
 #include "views/guides/GuideSystemController.h"
@@ -356,6 +358,79 @@ TEST_F(CraftPanels, WhileItsGuideRunsTheBenchOpensOnTheOutdoorDecorations) {
     EXPECT_EQ(std::tuple(panel.tab(), panel.subTab()), std::tuple(2, 3));
     EXPECT_TRUE(panel.getGuideNodeById(kLamp));
     EXPECT_FALSE(panel.getGuideNodeById(kShelf));
+}
+
+TEST_F(CraftPanels, TheCountPickerWantsMoreCopperThanTheWholePriceAndAFreeBuilding) {
+    Building& kitchen = build(kKitchen, 6);
+    const auto open = [&](int recipeId) -> MakingNumView& {
+        const Ref<MakingNumView> picker = MakingNumView::create(crafts().getRecipe(recipeId), {600, 400}, &kitchen);
+        scene().addChild(picker);
+        waitForTouches();
+        return *picker;
+    };
+    MakingNumView& picker = open(kSandwich);
+    EXPECT_EQ(showing("panel_").position(), (Vec2{600, 400}));
+    tap("btn_left");
+    EXPECT_EQ(textOf("text_num"), "1");
+    for (int press = 0; press < 4; ++press) {
+        tap("btn_right");
+    }
+    EXPECT_EQ(textOf("text_num"), "5");
+    EXPECT_FALSE(picker.canMake()) << "five take 5 stone";
+    snapshot("picker");
+    tap("btn_left");
+    game().money = 4;
+    picker.updateContentText();
+    EXPECT_FALSE(picker.canMake()) << "4 copper for 4 crafts of 1";
+    EXPECT_TRUE(isRed(showing<ui::Text>("text_num")));
+    game().money = 5;
+    picker.updateContentText();
+    EXPECT_TRUE(picker.canMake());
+
+    kitchen.busy = true;
+    tap("btn_ok");
+    EXPECT_EQ(textOf("text_tip"), "材料不够或者金钱不够！");
+    EXPECT_EQ(picker.count(), 4);
+    tap("text_tip");
+    kitchen.busy = false;
+    tap("btn_ok");
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    EXPECT_TRUE(view<SelectCraftView>(UINAME::SelectCraft).isFrom(FromView::CraftInBuilding));
+    EXPECT_FALSE(picker.parent());
+    views().hideView(UINAME::SelectCraft);
+
+    MakingNumView& unlearned = open(kPie);
+    EXPECT_FALSE(unlearned.canMake());
+    tap("btn_right");
+    EXPECT_FALSE(unlearned.canMake());
+    EXPECT_TRUE(isRed(showing<ui::Text>("text_num")));
+}
+
+TEST_F(CraftPanels, TheBuildingsRecipeListSizesItsGridForTheCellsItIsGiven) {
+    Building& kitchen = build(kKitchen, 6);
+    auto& frame = *views().showView<BuildMateView>(UINAME::BuildMate);
+    frame.initUI(&kitchen);
+    EXPECT_TRUE(
+        std::ranges::any_of(frame.recipes(), [](const CraftRecipe* recipe) { return recipe->id == kSandwich; }));
+    auto& grid = frame.widget<ui::ScrollView>("scroll_craft");
+    const float sceneHeight = grid.innerSize().height;
+    EXPECT_EQ(sceneHeight, 230);
+    for (const auto& [cells, height] : {std::pair{9, 230.0f}, std::pair{10, 250.0f}, std::pair{19, 375.0f}}) {
+        frame.recipeCells.resize(cells);
+        frame.setScroll();
+        EXPECT_EQ(grid.innerSize().height, height) << cells;
+    }
+
+    waitForTouches();
+    snapshot("recipes");
+    tap("panel_");
+    const Ref<Node> details = make<Node>();
+    frame.addChild(details);
+    frame.detailPopUp = details;
+    tap("panel_");
+    EXPECT_FALSE(details->isVisible());
+    tap(Vec2{10, 10});
+    EXPECT_FALSE(isOpen(UINAME::BuildMate));
 }
 
 }  // namespace
