@@ -360,6 +360,30 @@ TEST_F(CraftPanels, WhileItsGuideRunsTheBenchOpensOnTheOutdoorDecorations) {
     EXPECT_FALSE(panel.getGuideNodeById(kShelf));
 }
 
+TEST_F(CraftPanels, AMissingSkeletonAndAnInstantRecipeAreBorne) {
+    expectLog("spine/ui/22012");
+    // A great kitchen has a skeleton of its own in the panel, which the sample lacks.
+    Building& greatKitchen = build(kKitchen, 9);
+    greatKitchen.buildingId = 22012;
+    BuildingFoodView& panel = openKitchen(greatKitchen);
+    EXPECT_GE(logCount("spine/ui/22012"), 1);
+    EXPECT_TRUE(panel.recipes().empty());
+    tap("add");
+    EXPECT_EQ(makeState(), "NotOK") << "nothing to make";
+    views().hideView(UINAME::BuildingFood);
+
+    WorkingTableView& bench = openBench();
+    tap("subTag_2");
+    choose(bench, kChest);
+    EXPECT_TRUE(frameSays("箱子格子"));
+    postEvent(GameCustomEvent::UPDATE_BUILD_INFO, kChest);
+    runFor(1.2f);
+    EXPECT_EQ(textOf("time"), "已完成");
+    const auto* bar = dynamic_cast<const ui::LoadingBar*>(showing("time").parent());
+    ASSERT_TRUE(bar);
+    EXPECT_FLOAT_EQ(bar->percent(), 100) << "a recipe of no time is done at once";
+}
+
 TEST_F(CraftPanels, TheCountPickerWantsMoreCopperThanTheWholePriceAndAFreeBuilding) {
     Building& kitchen = build(kKitchen, 6);
     const auto open = [&](int recipeId) -> MakingNumView& {
