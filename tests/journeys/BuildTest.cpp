@@ -1,12 +1,168 @@
 #include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "systems/crafting/CraftManager.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BuildView.h"
+#include "views/crafting/GetBuildItem.h"
+#include "views/crafting/SelectCraftView.h"
+#include "views/crafting/TerrainSelectView.h"
+#include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
+#include "world/placement/BuildIndicator.h"
 
 namespace kyv {
 namespace {
 
 constexpr int kMillRecipe = 38;
+constexpr int kWellRecipe = 24;
+constexpr int kMill = 22008;
+constexpr int kWood = 12001;
+constexpr int kStone = 12002;
+constexpr int kShovel = 13001;
+constexpr int kHelper = 2;
+/// The mill's foot, as the avatar below it faces up.
+constexpr MapCell kMillFrom{58, 20};
+
+BuildView& catalogue() { return *Journey::views().getView<BuildView>(UINAME::Build); }
+
+/// The catalogue's button in its state: "OK" when ready, "NotOK" or "NotOk" when not.
+std::string makeState() { return catalogue().widget("make").name(); }
+
+void chooseInCatalogue(Journey& journey, int recipeId) {
+    Node* cell = catalogue().getGuideNodeByItemId(recipeId);
+    ASSERT_NE(cell, nullptr) << recipeId;
+    journey.tap(*cell);
+}
+
+Node& workerTile(Journey& journey, int tag) {
+    Node* tile = journey.showing<ui::ScrollView>("scrollList").childByTag(tag);
+    if (!tile) {
+        throw std::runtime_error(fmt::format("the worker choice has no tile {}", tag));
+    }
+    return *tile;
+}
+
+int millsOnTheFarm() {
+    const std::vector<Building*> buildings = Journey::game().getMapById(kHomeFarmMapId)->getBuildingList();
+    return static_cast<int>(std::ranges::count(buildings, kMill, &Building::buildingId));
+}
+
+/// The mill and the well from the catalogue, the mill sped up from the progress list and placed from the picker.
+void buildTheMill(Journey& journey) {
+    journey.enterFarm();
+    journey.grant(kWood, 30);
+    journey.grant(kStone, 40);
+    const int mills = millsOnTheFarm();
+
+    journey.tap("btn_yingzao");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Build));
+    journey.waitForTouches();
+    EXPECT_EQ(catalogue().tab(), 0);
+    EXPECT_EQ(catalogue().page(), 1);
+    EXPECT_EQ(journey.textOf(fmt::format("lim_text_{}", kMillRecipe)), "0/1");
+    chooseInCatalogue(journey, kMillRecipe);
+    EXPECT_EQ(makeState(), "OK");
+    journey.tap(catalogue().widget("make"));
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    journey.waitForTouches();
+    journey.tap(workerTile(journey, SelectCraftView::kToolWorkerTag));
+    journey.tap("yes");
+    journey.settle();
+    EXPECT_FALSE(Journey::isOpen(UINAME::SelectCraft));
+    EXPECT_TRUE(journey.isShowing("bar")) << "the started tip";
+    EXPECT_EQ(journey.textOf(fmt::format("lim_text_{}", kMillRecipe)), "1/1");
+    EXPECT_NE(makeState(), "OK");
+    journey.snapshot("started");
+
+    // The tool worker is out; a card takes the well.
+    chooseInCatalogue(journey, kWellRecipe);
+    journey.tap(catalogue().widget("make"));
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    journey.waitForTouches();
+    EXPECT_EQ(workerTile(journey, SelectCraftView::kToolWorkerTag).childByName<ui::Text>("left")->string(), "0次");
+    EXPECT_FALSE(journey.isShowing("yes"));
+    journey.tap(workerTile(journey, SelectCraftView::kToolWorkerTag));
+    EXPECT_FALSE(journey.isShowing("yes"));
+    journey.snapshot("no tool worker");
+    journey.tap(workerTile(journey, kHelper));
+    journey.tap("yes");
+    journey.settle();
+    EXPECT_EQ(CraftManager::instance->getQueueList().size(), 2u);
+    journey.tap(Vec2{12, 12});
+    EXPECT_FALSE(Journey::isOpen(UINAME::Build));
+
+    // The mill's job is sped up for jade, and the open list collects it.
+    journey.tap("Image_jindu");
+    ASSERT_TRUE(Journey::isOpen(UINAME::GetBuild));
+    journey.waitForTouches();
+    const int millTask = CraftManager::instance->checkCraftQueueTaskByRecipeId(kMillRecipe);
+    const Node& rows = journey.showing<ui::ScrollView>("scrollList").inner();
+    for (const Ref<Node>& child : rows.children()) {
+        if (auto* row = dynamic_cast<GetBuildItem*>(child.get()); row && row->taskId() == millTask) {
+            journey.tap(row->widget("getBtn"));
+        }
+    }
+    ASSERT_TRUE(Journey::isOpen(UINAME::Makeaccelate));
+    journey.waitForTouches();
+    const int jade = Journey::game().diamond;
+    const int price = std::stoi(journey.textOf("text").substr(1));
+    journey.snapshot("speed-up");
+    journey.tap("supple_btn");
+    journey.settle();
+    // The list looks at its jobs once a second.
+    journey.runFor(1.5f);
+    journey.settle();
+    EXPECT_EQ(Journey::game().diamond, jade - price);
+    EXPECT_EQ(Journey::inBackpack(kMill), 1);
+    journey.snapshot("collected");
+    journey.tap(Vec2{12, 12});
+
+    // With the shovel in hand the picker lists the mill; it goes up on the open ground of the yard.
+    journey.selectTool(kShovel);
+    journey.tap("Image_czdx1");
+    ASSERT_TRUE(Journey::isOpen(UINAME::TerrainSelect));
+    journey.waitForTouches();
+    journey.snapshot("picker");
+    const Node* chosen = nullptr;
+    for (const Ref<Node>& cell : journey.showing("Panel_scrollother").children()) {
+        const auto* item = dynamic_cast<TerrainSelecttem*>(cell->children().at(0).get());
+        chosen = chosen                                                                ? chosen
+                 : item && item->findWidget<ui::Text>("Text_name")->string() == "磨坊" ? cell.get()
+                                                                                       : nullptr;
+    }
+    ASSERT_NE(chosen, nullptr);
+    journey.tap(*chosen);
+    EXPECT_FALSE(Journey::isOpen(UINAME::TerrainSelect));
+    journey.walkTo(kMillFrom);
+    journey.face(Direction::Up);
+    journey.step();
+    EXPECT_TRUE(Journey::game().currentMap->buildIndicator->placeable);
+    journey.useTool();
+    journey.settle();
+    EXPECT_EQ(Journey::inBackpack(kMill), 0);
+    EXPECT_EQ(millsOnTheFarm(), mills + 1);
+    journey.snapshot("placed");
+
+    journey.logInAgain();
+    EXPECT_EQ(millsOnTheFarm(), mills + 1);
+    EXPECT_EQ(Journey::game().diamond, jade - price);
+    journey.tap("btn_yingzao");
+    journey.waitForTouches();
+    EXPECT_EQ(journey.textOf(fmt::format("lim_text_{}", kMillRecipe)), "1/1");
+    chooseInCatalogue(journey, kMillRecipe);
+    for (int press = 0; press < 3; ++press) {
+        journey.tap("add");
+    }
+    EXPECT_NE(makeState(), "OK");
+}
+
+TEST_F(Journey, Build) { buildTheMill(*this); }
+
+TEST_F(Journey, BuildInAWideWindow) {
+    Stage::get().setFrameSize({2400, 1080});
+    buildTheMill(*this);
+}
 
 class CatalogueInAWindow : public Journey, public testing::WithParamInterface<Size> {};
 
@@ -14,9 +170,9 @@ TEST_P(CatalogueInAWindow, ShowsItsCellsAndTheMillsDetail) {
     Stage::get().setFrameSize(GetParam());
     enterFarm();
     tap("btn_yingzao");
-    BuildView& catalogue = *UIViewMgr::getInstance()->getView<BuildView>(UINAME::Build);
+    waitForTouches();
     snapshot("open");
-    tap(*catalogue.getGuideNodeByItemId(kMillRecipe));
+    chooseInCatalogue(*this, kMillRecipe);
     tap(showing(fmt::format("lim_text_{}", kMillRecipe)));
     snapshot("mill");
     tap("zhuzhai");
