@@ -149,17 +149,23 @@ void GetBuildView::update(float dt) {
         return;
     }
     refreshTimer_ = kRefreshSeconds;
-    const int pass = generation_;
     for (const GroupIndex group : {kGroupA, kGroupB, kGroupC}) {
-        const Group cells = groups_[group];
-        for (const Ref<GetBuildItem>& cell : cells) {
-            // A collect during the pass has emptied the list.
-            if (generation_ != pass) {
-                return;
-            }
-            cell->updateTime();
+        if (!updateItemTime(groups_[group])) {
+            return;
         }
     }
+}
+
+bool GetBuildView::updateItemTime(const Group& group) {
+    const int pass = generation_;
+    // A copy, since a collect during the pass empties the groups.
+    for (const Ref<GetBuildItem>& cell : Group(group)) {
+        if (generation_ != pass) {
+            return false;
+        }
+        cell->updateTime();
+    }
+    return generation_ == pass;
 }
 
 void GetBuildView::updateView() {

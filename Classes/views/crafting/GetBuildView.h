@@ -49,6 +49,8 @@ private:
     void rebuild();
     void createItem(Group& group, const CraftQueue& job);
     void setItemPos(const Group& group, int& index) const;
+    /// False when a collect has emptied the list meanwhile.
+    bool updateItemTime(const Group& group);
 
     std::vector<int> taskIds_;
     ui::ScrollView* scroll_ = nullptr;
