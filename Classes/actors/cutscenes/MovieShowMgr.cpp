@@ -31,4 +31,6 @@ void MovieShowMgr::checkShowByTownLv(int) { NOT_BUILT("townsfolk"); }
 
 void MovieShowMgr::checkShowByActivity() { NOT_BUILT("townsfolk"); }
 
+void MovieShowMgr::checkShowByNpcFriendship(int, int) { NOT_BUILT("townsfolk"); }
+
 }  // namespace kyv

@@ -26,6 +26,8 @@ public:
     bool checkShowWhenCompleteMission(int missionId);
     void checkShowByTownLv(int townLevel);
     void checkShowByActivity();
+    /// Arms the friendship shows of the NPC that its favour has reached.
+    void checkShowByNpcFriendship(int npcId, int favor);
 
 private:
     std::atomic<int> showType_ = 0;  ///< The avatar's path search reads it.

@@ -6,4 +6,9 @@ void NPCBehavior::add(const NPCBehaviorTarget&) { NOT_BUILT("townsfolk"); }
 
 void NPCBehavior::clean() { NOT_BUILT("townsfolk"); }
 
+bool NPCBehavior::isInside(int) const {
+    NOT_BUILT("townsfolk");
+    return false;
+}
+
 }  // namespace kyv

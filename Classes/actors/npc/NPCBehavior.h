@@ -15,6 +15,8 @@ struct NPCBehaviorTarget {
 class NPCBehavior {
 public:
     void add(const NPCBehaviorTarget& target);
+    /// Whether the NPC has a move to another map yet to finish.
+    bool isInside(int npcId) const;
     /// Puts every NPC at its target at once.
     void clean();
 };

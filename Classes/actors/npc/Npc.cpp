@@ -1,12 +1,120 @@
 #include "actors/npc/Npc.h"
 
+#include <algorithm>
+
+#include "actors/npc/ScriptSystem.h"
+#include "engine/render/SpriteFrame.h"
+#include "foundation/Tables.h"
+#include "foundation/Utilities.h"
+#include "systems/items/ItemProvider.h"
+#include "systems/missions/MissionSystem.h"
+#include "systems/shops/ShopSystem.h"
+
 namespace kyv {
+namespace {
 
-void Npc::loadJson(const Json&) { NOT_BUILT("townsfolk"); }
+constexpr int kWanderRadius = 5;
+/// NPC 18 walks in the figure of the second card.
+constexpr int kCardFigureNpcId = 18;
+constexpr int kCardFigureNumber = 2;
+constexpr int kTalkBubbleTag = 1;
+constexpr int kTaskTipOrder = 100;
+constexpr float kTaskTipLift = 216;
+constexpr unsigned kWorldCamera = 2;
+constexpr Vec2 kPartyIconPosition{400, 650};
+constexpr std::string_view kPartyIconFrame = "ui/socializeSystem/tangbing.png";
+constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
+constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
 
-Ref<Npc> Npc::createNpc(int) {
-    NOT_BUILT("townsfolk");
-    return nullptr;
+bool isTownsfolk(int id) { return id >= 1 && id <= Npc::kLastTownsfolkId; }
+bool isCard(int id) { return id > Npc::kFirstCardId && id <= Npc::kLastCardId; }
+bool isOtherPlayerId(int id) { return id > Npc::kFirstPlayerId; }
+
+ShopEntry shopEntryOf(int npcId, const Item& item) {
+    const ItemTypeData* type = ItemProvider::instance->getItemType(item.type);
+    return {.npcId = npcId,
+            .type = item.type,
+            .typeName = type ? type->description : std::string(),
+            .itemId = item.itemId,
+            .price = item.price,
+            .frameName = item.frameName,
+            .name = item.name,
+            .description = item.description};
+}
+
+NpcTemplate templateOf(const Json& row) {
+    NpcTemplate entry{.npcId = row["npcId"].asInt(),
+                      .name = row["name"].asString(),
+                      .buildingid = row["buildingid"].asInt(),
+                      .gender = row["gender"].asInt(),
+                      .likeItemList = row["likeItemList"].asInts(),
+                      .dislikeItemList = row["dislikeItemList"].asInts(),
+                      .shopItemList = row["shopItemList"].asInts(),
+                      .giftScriptList = row["giftScriptList"].asInts(),
+                      .defaultScript = row["defaultScript"].asInt(),
+                      .mapId = row["mapId"].asInt(),
+                      .x = row["x"].asInt(),
+                      .y = row["y"].asInt(),
+                      .storeName = row["storeName"].asString()};
+    const Json& reactions = row["giftReactionScriptList"];
+    entry.like = reactions["like"].asInts();
+    entry.normal = reactions["normal"].asInts();
+    entry.dislike = reactions["dislike"].asInts();
+    for (const Json& reward : row["approveGiftMap"].items()) {
+        NpcGift& gift = entry.approveGiftMap.emplace_back(NpcGift{.approve = reward["approve"].asInt()});
+        for (const Json& stack : reward["itemList"].items()) {
+            gift.itemIds.push_back(stack["itemId"].asInt());
+            gift.amounts.push_back(stack["amount"].asInt());
+        }
+    }
+    // Rows past this id are places, which have nothing to say.
+    if (entry.npcId <= 99999) {
+        entry.npcGeneralDialogue = row["npcGeneralDialogue"].asStrings();
+        if (const std::string& titles = row["npcFavorabilityName"].asString(); !titles.empty()) {
+            entry.npcFavorabilityName = splitStringByDelimiter(titles, "-");
+        }
+    }
+    return entry;
+}
+
+}  // namespace
+
+void Npc::loadJson(const Json& table) {
+    for (const Json& row : table.items()) {
+        NpcTemplate entry = templateOf(row);
+        const int id = entry.npcId;
+        std::vector<ShopEntry>& shop = ShopSystem::instance->npcShopEntries[id];
+        for (const int itemId : entry.shopItemList) {
+            if (const Item* item = ItemProvider::instance->getTemplate(itemId)) {
+                shop.push_back(shopEntryOf(id, *item));
+            } else {
+                log::warning("the shop of NPC {} skips the unknown item {}", id, itemId);
+            }
+        }
+        ScriptSystem::instance->talkProgressMap[id] = entry.defaultScript;
+        npcTemplateMap[id] = std::move(entry);
+    }
+}
+
+Ref<Npc> Npc::createNpc(int npcId) {
+    if (!isTownsfolk(npcId) && !isCard(npcId) && !isOtherPlayerId(npcId)) {
+        log::warning("there is no NPC {}", npcId);
+        return nullptr;
+    }
+    if (const auto known = npcList.find(npcId); known != npcList.end()) {
+        if (Npc* npc = known->second.get()) {
+            return Ref<Npc>(npc);
+        }
+    }
+    const Ref<Npc> npc = make<Npc>();
+    npc->setNpcId(npcId);
+    if (isTownsfolk(npcId)) {
+        npc->wanderEnabled = true;
+        npc->wanderRadius = kWanderRadius;
+        npcList[npcId] = npc;
+    }
+    npc->initPartyIcon();
+    return npc;
 }
 
 void Npc::clear() { npcList.clear(); }
@@ -16,9 +124,80 @@ std::string Npc::getNpcNameById(int npcId) {
     return found == npcTemplateMap.end() ? std::string() : found->second.name;
 }
 
-void Npc::addFavor(int) { NOT_BUILT("townsfolk"); }
+const NpcTemplate* Npc::getTemplate() const { return findValue(npcTemplateMap, npcId); }
 
-void Npc::updateTaskTipsUI() { NOT_BUILT("townsfolk"); }
+void Npc::setNpcId(int id) {
+    npcId = id;
+    objectId = id;
+    if (id == kCardFigureNpcId) {
+        setNpcFrames("chr", kCardFigureNumber);
+    } else if (isTownsfolk(id)) {
+        setNpcFrames("npc", id);
+    } else if (isCard(id)) {
+        setNpcFrames("chr", id - kFirstCardId);
+    }
+}
+
+void Npc::initPartyIcon() {
+    // Nothing shows it yet, so its sheet need not be loaded: a missing frame is no fault here.
+    partyIcon = make<Sprite>(frames::find(kPartyIconFrame).get());
+    partyIcon->setAnchor({0.5f, 0});
+    partyIcon->setPosition(kPartyIconPosition);
+    partyIcon->setVisible(false);
+    addChild(partyIcon);
+}
+
+void Npc::update(float dt) {
+    if (isVisible()) {
+        AutoMover::update(dt);
+    }
+}
+
+void Npc::setDirection(int dx, int dy) {
+    moveDir = {static_cast<float>(dx), static_cast<float>(dy)};
+    if (dx == 1) {
+        facing = Direction::Right;
+    } else if (dx == -1) {
+        facing = Direction::Left;
+    }
+    if (dy == 1) {
+        facing = Direction::Down;
+    } else if (dy == -1) {
+        facing = Direction::Up;
+    }
+}
+
+void Npc::updateTaskTipsUI() {
+    if (taskTip) {
+        taskTip->removeFromParent();
+        taskTip = nullptr;
+    }
+    if (Node* bubble = childByTag(kTalkBubbleTag)) {
+        bubble->setVisible(false);
+    }
+    MissionSystem& missions = *MissionSystem::getInstance();
+    const std::vector<Mission*> startable = missions.getStartableMissionList();
+    std::string_view mark;
+    for (const Mission* mission : missions.getMissionByNpcId(npcId)) {
+        if (mission->finishScript != 0 && missions.isInOngoingList(mission->missionId)) {
+            mark = kHandInMark;
+        } else if (!mission->autoStart && mission->triggerScript != 0 && contains(startable, mission)) {
+            mark = kOfferMark;
+        }
+        if (!mark.empty()) {
+            break;
+        }
+    }
+    if (mark.empty()) {
+        return;
+    }
+    const Size shown = frame() ? frame()->size : Size{};
+    taskTip = make<Sprite>(mark);
+    taskTip->setPosition({shown.width / 2, shown.height / 2 + kTaskTipLift});
+    taskTip->setCameraMask(kWorldCamera);
+    taskTip->setAnchor({0.5f, 0.5f});
+    addChild(taskTip, kTaskTipOrder);
+}
 
 void Npc::moveToNewBuilding(int, int) { NOT_BUILT("townsfolk"); }
 

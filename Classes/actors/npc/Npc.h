@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "actors/npc/NpcTemplate.h"
 #include "engine/io/Json.h"
@@ -11,12 +12,34 @@
 namespace kyv {
 
 class House;
+class Item;
+
+/// A backpack stack that an NPC might take as a gift. The item is good for the length of a call.
+struct NpcGiftableItem {
+    enum Type { Other = 0, Disliked = 1, Plain = 2, Liked = 3 };
+
+    int giftType = Other;
+    Item* item = nullptr;
+};
 
 /// One of the townsfolk, a card walking about or another player's avatar. Steps on the object workers.
 class Npc : public AutoMover {
 public:
     /// Other players' avatars have this plus their user id.
     static constexpr int kFirstPlayerId = 30000;
+    static constexpr int kLastTownsfolkId = 9999;
+    /// Cards walking about have this plus their card id.
+    static constexpr int kFirstCardId = 10000;
+    static constexpr int kLastCardId = 20000;
+    static constexpr int kMaxFavor = 1000;
+    /// Favour stops here on its way up; past it only gifts raise it.
+    static constexpr int kFavorStop = 800;
+    /// From here on an NPC takes only what it likes.
+    static constexpr int kChoosyFavor = 500;
+    static constexpr int kGiftsPerDay = 10;
+    /// At `kFavorStop` a woman or a man takes only this.
+    static constexpr int kStopGiftItemId = 26027;
+    static constexpr std::int64_t kDayMillis = 86'400'000;
 
     static inline std::map<int, NpcTemplate> npcTemplateMap;
     static inline std::map<int, Weak<Npc>> npcList;
@@ -28,8 +51,27 @@ public:
     /// Empty for an unknown id.
     static std::string getNpcNameById(int npcId);
 
+    /// The template of this NPC, or null.
+    const NpcTemplate* getTemplate() const;
+    /// Sets the id and the frames that go with it; leaves wandering and the registry alone.
+    void setNpcId(int id);
+    void initPartyIcon();
+    /// A hidden NPC stands still.
+    void update(float dt) override;
     int getPathfindingId() const override { return (1 << 24) + npcId; }
+    void setDirection(int dx, int dy);
+
+    // Favour and gifts.
+
+    /// Whether the next favour reward is earned and not yet handed out.
+    bool isGiftReady() const;
+    /// The backpack's stacks, as candidates for a gift, in the order the picker lists them.
+    std::vector<NpcGiftableItem> getGiftableList() const;
+    /// Gives one of the stack to the NPC, if it takes it.
+    void sendGift(Item* item);
+    /// A chat, a script or a reward raises the favour.
     void addFavor(int amount);
+
     void updateTaskTipsUI();
     void moveToNewBuilding(int col, int row);
 
@@ -40,6 +82,8 @@ public:
     std::int64_t lastSendGiftTime = 0;
     int giftCount = 0;
     int approveGiftIndex = 0;
+    int targetCol = -1;
+    int targetRow = -1;
     Ref<Sprite> partyIcon;
     Weak<House> house;  ///< Where it lodges; the house keeps this and `room`.
     int room = -1;

@@ -1,10 +1,105 @@
+// Replies about the townsfolk and the gifts that go between them and the player.
+
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/npc/BehaviorController.h"
+#include "actors/npc/Npc.h"
+#include "actors/npc/ScriptSystem.h"
+#include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "foundation/Fields.h"
+#include "foundation/Tables.h"
+#include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
+#include "systems/items/Backpack.h"
+#include "systems/items/ItemProvider.h"
+#include "systems/missions/MissionSystem.h"
+#include "world/GameMap.h"
 
 namespace kyv {
+namespace {
 
-void WSManager::processGetNpcList(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processSendCharacterCardGifts(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processRequestGifts(const std::string&) { NOT_BUILT("townsfolk"); }
+/// Why the record cannot be used, or nothing.
+std::string_view faultOf(const Json& record, const NpcTemplate* entry, const GameMap* map) {
+    if (!entry) {
+        return "names no NPC";
+    }
+    if (!map) {
+        return "names a map that is not loaded";
+    }
+    if (std::ssize(record["approveGiftMap"].members()) > std::ssize(entry->approveGiftMap)) {
+        return "leaves more rewards than the NPC has";
+    }
+    return {};
+}
+
+void placeNpc(const Json& record) {
+    const int id = record["id"].asInt();
+    const NpcTemplate* entry = id >= 1 && id <= Npc::kLastTownsfolkId ? findValue(Npc::npcTemplateMap, id) : nullptr;
+    const Json& place = record["npcPosition"];
+    const int mapId = place["mapIndex"].asInt();
+    MainGame& game = *MainGame::instance;
+    GameMap* map = game.getMapById(mapId);
+    if (const std::string_view fault = faultOf(record, entry, map); !fault.empty()) {
+        return log::warning("the NPC list skips NPC {}, which {}", id, fault);
+    }
+    if (BehaviorController::getInstance()->getNPCBehavior()->isInside(id)) {
+        return;  // It is placed when its move ends.
+    }
+    Npc* npc = map->spawnNpc(id, place["mapPosition"]["x"].asInt(), place["mapPosition"]["y"].asInt());
+    if (!npc) {
+        return log::warning("the NPC list cannot place NPC {} on map {}", id, mapId);
+    }
+    const int approve = record["approve"].asInt();
+    npc->favor = approve;
+    npc->lastTalkTime = record["lastTalkTime"].asInt64();
+    npc->lastSendGiftTime = record["lastSendGiftTime"].asInt64();
+    npc->giftCount = record["count"].asInt();
+    npc->mapIndex = mapId;
+    npc->approveGiftIndex =
+        static_cast<int>(std::ssize(entry->approveGiftMap) - std::ssize(record["approveGiftMap"].members()));
+    if (const int progress = record["talkProgress"].asInt(); progress >= 1) {
+        ScriptSystem::instance->talkProgressMap[id] = progress;
+    }
+    MovieShowMgr::getInstance()->checkShowByNpcFriendship(id, approve);
+}
+
+}  // namespace
+
+void WSManager::processGetNpcList(const std::string& payload) {
+    const Json list = Json::parse(payload);
+    std::ranges::for_each(list.items(), placeNpc);
+}
+
+void WSManager::processSendCharacterCardGifts(const std::string& payload) {
+    const Fields fields = Fields::first(2, payload);
+    const std::optional<int> slot = fields.intInRange(0, 1, Backpack::kMaxSlots);
+    Item* stack = slot ? Backpack::instance->find(*slot - 1) : nullptr;
+    if (!stack) {
+        return logRejected(WSCommand::SEND_CHARACTER_CARD_GIFTS, payload);
+    }
+    const int itemId = stack->itemId;
+    stack->amount -= 1;
+    Backpack::instance->callbackUpdate(stack, false);
+    MissionSystem::getInstance()->present(fields.intAt(1), itemId, 1);
+    MsgMgr::getInstance()->showMsg("送礼成功。");
+}
+
+void WSManager::processRequestGifts(const std::string& payload) {
+    const Json list = Json::parse(payload);
+    for (const Json& record : list.items()) {
+        std::unique_ptr<Item> item = ItemProvider::instance->spawnStack(record);
+        if (!item) {
+            continue;
+        }
+        item->setQuality(record["quality"].asInt());
+        if (record["type"].asInt() == static_cast<int>(ItemType::WateringCan)) {
+            item->useLeft = record["hp"].asInt();
+        }
+        Backpack::instance->putAndClean(std::move(item));
+    }
+    MainGame::instance->backpackCheckPending = true;
+}
+
 void WSManager::processInvitedEat(const std::string&) { NOT_BUILT("townsfolk"); }
 void WSManager::processDialogueApprove(const std::string&) { NOT_BUILT("townsfolk"); }
 

@@ -6,4 +6,6 @@ void NewTalkToNpcView::startTalkToNpc(int) { NOT_BUILT("townsfolk"); }
 
 void NewTalkToNpcView::loadScript(int) { NOT_BUILT("townsfolk"); }
 
+void NewTalkToNpcView::startTalkToNpcAfterGift(int, int) { NOT_BUILT("townsfolk"); }
+
 }  // namespace kyv

@@ -9,6 +9,8 @@ class NewTalkToNpcView : public BaseView {
 public:
     void startTalkToNpc(int npcId);
     void loadScript(int scriptId);
+    /// Plays the NPC's reaction to a gift: 0 liked, 1 plain, 2 disliked.
+    void startTalkToNpcAfterGift(int npcId, int reaction);
 };
 
 }  // namespace kyv

@@ -13,6 +13,7 @@ namespace kyv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 
 class CardsTest : public Holdings {
@@ -129,7 +130,8 @@ TEST_F(CardsTest, TheLoginListsBuildCardsSquadsAndTheAvatar) {
               std::tuple(2, 102, 51, 10));
     EXPECT_EQ(five->taskKind, CardTaskKind::Sleeping);
     EXPECT_THAT(five->workSwitches, ElementsAre(0, 1, 0, 0));
-    EXPECT_THAT(ScriptSystem::instance->talkProgressMap, ElementsAre(std::pair(10005, 12)));
+    EXPECT_THAT(ScriptSystem::instance->talkProgressMap, Contains(std::pair(10005, 12)));
+    EXPECT_FALSE(ScriptSystem::instance->talkProgressMap.contains(10003));
     EXPECT_FALSE(three->accessory);
     EXPECT_THAT(cards().getAllSquads()[0]->cards, ElementsAre(three, nullptr, nullptr));
     EXPECT_EQ(cards().getCurrentCard(), five);
