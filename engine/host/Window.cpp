@@ -293,6 +293,7 @@ void Window::present() {
     SDL_GL_GetDrawableSize(window_, &width, &height);
     Stage::get().draw(viewportIn({width, height}));
     SDL_GL_SwapWindow(window_);
+    gpu_->endFrame();
 }
 
 }  // namespace engine

@@ -153,7 +153,12 @@ Gpu::Gpu() : white_(Texture::fromBitmap(Bitmap(1, 1, kWhite))), unitSquare_(make
     glDisable(GL_DITHER);
 }
 
-Gpu::~Gpu() { currentGpu = nullptr; }
+Gpu::~Gpu() {
+    if (lastFrame_) {
+        glDeleteSync(static_cast<GLsync>(lastFrame_));
+    }
+    currentGpu = nullptr;
+}
 
 Gpu* Gpu::current() { return currentGpu; }
 
@@ -306,6 +311,14 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
 }
 
 void Gpu::drawToWindow(const DrawList& list, const Rect& viewport) { run(list, viewport, false, 1); }
+
+void Gpu::endFrame() {
+    const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (const auto before = static_cast<GLsync>(std::exchange(lastFrame_, thisFrame))) {
+        glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(before);
+    }
+}
 
 void Gpu::drawOffscreen(const DrawList& list, Texture& texture, float clearAlpha, Bitmap* readBack) {
     const auto width = static_cast<GLsizei>(texture.size().width);

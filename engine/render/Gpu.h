@@ -17,6 +17,10 @@ public:
     static Gpu* current();
 
     void drawToWindow(const DrawList& list, const Rect& viewport);
+    /// Called once a frame has been shown: waits until the driver has finished the frame before it. A window whose
+    /// swap does not wait (an offscreen one, or one without vsync) would otherwise let a software driver fall behind
+    /// by any number of frames, and hold the memory of each.
+    void endFrame();
     void drawToTexture(const DrawList& list, Texture& texture);
     Bitmap drawToBitmap(const DrawList& list, Size size);
 
@@ -48,6 +52,8 @@ private:
     Ref<Mesh> unitSquare_;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    /// The end of the frame before the one being drawn; a GL sync object.
+    void* lastFrame_ = nullptr;
 };
 
 }  // namespace engine
