@@ -1,6 +1,7 @@
 #include "engine/host/Host.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
+
+/// Blocks from this size on are mapped apart, and given back when they are freed.
+constexpr int kOwnMappingFrom = 1 << 20;
 
 constexpr const char* kUsage = R"(Options:
   --data-dir DIR    where settings, caches and the log are kept (default: the XDG data folder)
@@ -232,6 +236,10 @@ int run(std::span<const std::string> commandLine) {
         return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A picture is decoded in full before it is uploaded and freed after. Left to itself, the allocator raises the
+    // size from which it maps blocks of their own to the largest block freed so far, so the later pictures and files
+    // are decoded inside the heap, whose holes stay resident for good: some 30 MiB on the farm.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const int result = play(*options, self.parent_path());
     if (result != 0 || !restartRequested) {
