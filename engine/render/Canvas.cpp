@@ -58,15 +58,18 @@ void Canvas::quad(const Rect& area, const Rect& uv, const Material& material, Co
     if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
         return;
     }
-    const auto first = static_cast<std::uint32_t>(list_.vertices.size());
+    std::vector<Vertex>& vertices = list_.vertices;
+    const auto first = static_cast<std::uint32_t>(vertices.size());
     const float z = state_.z;
-    list_.vertices.insert(list_.vertices.end(),
-                          {{transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}},
-                           {transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}},
-                           {transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}},
-                           {transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}}});
-    std::vector<std::uint32_t>& indices = list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).indices;
-    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    // Written in place: a sprite is little more than these four.
+    if (vertices.capacity() < first + 4) {
+        vertices.reserve(2 * (first + 4));
+    }
+    vertices.push_back({transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}});
+    vertices.push_back({transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}});
+    vertices.push_back({transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}});
+    vertices.push_back({transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}});
+    list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).addQuad(first);
 }
 
 void Canvas::frame(const SpriteFrame& frame, const Rect& area, Color color) {
@@ -121,7 +124,8 @@ void Canvas::triangles(std::span<const Vertex> vertices, std::span<const std::ui
         list_.vertices.push_back({state_.transform.apply(vertex.position), state_.z + vertex.z,
                                   tinted(vertex.color, state_.tint), vertex.uv});
     }
-    std::vector<std::uint32_t>& joined = list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).indices;
+    std::vector<std::uint32_t>& joined =
+        list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).triangles();
     for (const std::uint32_t index : indices) {
         joined.push_back(first + index);
     }

@@ -21,6 +21,24 @@ bool covers(const DrawList::Batch& batch, const Rect& box) {
 
 }  // namespace
 
+void DrawList::Batch::addQuad(std::uint32_t first) {
+    if (indices.empty() && first % 4 == 0 && (quadCount == 0 || first == quadVertex + 4 * quadCount)) {
+        quadVertex = quadCount == 0 ? first : quadVertex;
+        ++quadCount;
+        return;
+    }
+    std::vector<std::uint32_t>& joined = triangles();
+    joined.insert(joined.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+}
+
+std::vector<std::uint32_t>& DrawList::Batch::triangles() {
+    for (std::uint32_t first = quadVertex; first < quadVertex + 4 * quadCount; first += 4) {
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    }
+    quadCount = 0;
+    return indices;
+}
+
 void DrawList::begin(std::vector<View> cameraViews) {
     views = std::move(cameraViews);
     vertices.clear();

@@ -32,6 +32,11 @@ public:
 
     struct Batch {
         Key key;
+        /// While a batch is nothing but quads on consecutive vertices from a multiple of four, as sprites are, it
+        /// only counts them: they are drawn from one list of indices that every such batch shares.
+        std::uint32_t quadVertex = 0;
+        std::uint32_t quadCount = 0;
+        /// Otherwise its triangles.
         std::vector<std::uint32_t> indices;
         Rect bounds;
         /// The box of each draw, while they are few.
@@ -41,6 +46,11 @@ public:
         Affine meshTransform;
         float meshZ = 0;
         Color meshTint;
+
+        /// Adds the quad whose four vertices start at `first`: two triangles, the second on its upper edge.
+        void addQuad(std::uint32_t first);
+        /// For other triangles: the list that they join, with the batch's quads in it.
+        std::vector<std::uint32_t>& triangles();
     };
 
     struct Clip {

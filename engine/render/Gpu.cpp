@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <bit>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -149,6 +151,7 @@ Gpu::Gpu() : white_(Texture::fromBitmap(Bitmap(1, 1, kWhite))), unitSquare_(make
     unitSquare_->set({{{0, 0}}, {{1, 0}}, {{0, 1}}, {{1, 1}}}, {0, 1, 2, 2, 1, 3});
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &quadIndexBuffer_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
 }
@@ -221,6 +224,9 @@ void Gpu::draw(const Pass& pass, const DrawList::Batch& batch, float alphaThresh
         glGenBuffers(2, mesh->buffers_);
     }
     glBindBuffer(GL_ARRAY_BUFFER, mesh ? mesh->buffers_[0] : vertexBuffer_);
+    if (batch.quadCount > 0) {
+        return drawQuads(batch);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh ? mesh->buffers_[1] : indexBuffer_);
     const std::span<const std::uint32_t> indices = mesh ? mesh->indices() : batch.indices;
     if (!mesh) {
@@ -231,6 +237,23 @@ void Gpu::draw(const Pass& pass, const DrawList::Batch& batch, float alphaThresh
     }
     describeVertices();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+void Gpu::drawQuads(const DrawList::Batch& batch) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    const std::uint32_t firstQuad = batch.quadVertex / 4;
+    if (firstQuad + batch.quadCount > quadIndexCount_) {
+        quadIndexCount_ = std::bit_ceil(firstQuad + batch.quadCount);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(std::size_t{quadIndexCount_} * 6);
+        for (std::uint32_t first = 0; first < 4 * quadIndexCount_; first += 4) {
+            indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+        }
+        fillBuffer<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STATIC_DRAW);
+    }
+    describeVertices();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t{firstQuad} * 6 * sizeof(std::uint32_t)));
 }
 
 // Counts up, in the stencil buffer, the pixels that pass each clip from the outermost inwards. Returns the count of

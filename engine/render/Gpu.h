@@ -46,12 +46,16 @@ private:
     void applyClip(Pass& pass, int clip);
     int paintStencil(Pass& pass, int clip);
     void draw(const Pass& pass, const DrawList::Batch& batch, float alphaThreshold);
+    void drawQuads(const DrawList::Batch& batch);
 
     Program standard_;
     Ref<Texture> white_;
     Ref<Mesh> unitSquare_;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    /// The indices of consecutive quads, for batches of nothing else, and how many quads they cover.
+    unsigned quadIndexBuffer_ = 0;
+    std::uint32_t quadIndexCount_ = 0;
     /// The end of the frame before the one being drawn; a GL sync object.
     void* lastFrame_ = nullptr;
 };

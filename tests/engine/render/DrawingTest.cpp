@@ -182,6 +182,43 @@ TEST_F(EngineDrawing, JoinsDrawsWithoutChangingThePictureAndSkipsWhatIsUnseen) {
     EXPECT_EQ(at(30, 10), kRed);
 }
 
+TEST_F(EngineDrawing, QuadsKeepTheirPlacesBesideOtherTriangles) {
+    const Ref<SpriteFrame> frame = picture();
+    const Ref<SpriteFrame> other = picture();
+    const auto sprite = [&](float x, float y, float side = 20, SpriteFrame* shown = nullptr) {
+        Sprite& added = fillWith(scene(), shown ? shown : frame.get());
+        added.setPosition({x, y});
+        added.setSize({side, side});
+    };
+    // Sprites alone; then a triangle, which leaves the next quads off a multiple of four vertices; then sprites of
+    // their own there, and more that join the first ones' draw call behind them.
+    sprite(0, 0);
+    sprite(20, 0);
+    scene().add<ShapeNode>().fillPolygon(std::array{Vec2{40, 0}, Vec2{60, 0}, Vec2{40, 20}}, kGreen);
+    box(scene(), kGreen, {60, 0, 20, 20});
+    sprite(120, 0, 20, other);
+    sprite(140, 0, 20, other);
+    sprite(80, 0);
+    sprite(100, 0);
+    EXPECT_EQ(drawCalls(), 3);
+    for (const int x : {15, 35, 95, 115, 135, 155}) {
+        EXPECT_EQ(at(x, 15), kRed) << x;
+        EXPECT_EQ(at(x, 5), kBlue) << x;
+        EXPECT_EQ(at(x - 10, 5), kBlack) << x;
+    }
+    EXPECT_EQ(at(42, 2), kGreen);
+    EXPECT_EQ(at(70, 10), kGreen);
+
+    // Many more than the last frame had.
+    scene().removeAllChildren();
+    for (int i = 0; i < 100; ++i) {
+        sprite(static_cast<float>(i % 50 * 4), static_cast<float>(40 + i / 50 * 4), 4);
+    }
+    EXPECT_EQ(at(199, 47), kRed);
+    EXPECT_EQ(at(199, 44), kBlue);
+    EXPECT_EQ(at(197, 44), kBlack);
+}
+
 TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
     files::addSearchPath("res");
     ui::Text& text = scene().add<ui::Text>("春种秋收", "", 20);
