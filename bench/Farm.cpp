@@ -56,7 +56,7 @@ TEST_F(FarmFigure, farm_frame) {
             }
             bare.drawQuads(*tile->texture);
         });
-    report("farm-frame", millis.first / millis.second, Bound::AtMost, 1.5, "x",
+    report("farm-frame", millis.first / millis.second, Bound::AtMost, 1.05, "x",
            fmt::format("{:.1f} ms for the farm with the HUD, {:.1f} ms bare", millis.first, millis.second));
 }
 

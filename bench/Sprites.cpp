@@ -41,7 +41,7 @@ TEST_F(EngineFigure, sprites) {
             }
             bare.drawQuads(*frame->texture);
         });
-    report("sprites", millis.first / millis.second, Bound::AtMost, 1.15, "x",
+    report("sprites", millis.first / millis.second, Bound::AtMost, 1.05, "x",
            fmt::format("{:.1f} ms through the scene graph, {:.1f} ms bare", millis.first, millis.second));
 }
 
