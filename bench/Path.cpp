@@ -80,7 +80,7 @@ TEST(WorldFigure, path) {
         fmt::format_to(std::back_inserter(results), "{}\n", distances[index]);
     }
     digest("path", results);
-    report("path", millis.second / millis.first, Bound::AtLeast, 2, "x",
+    report("path", millis.second / millis.first, Bound::AtLeast, 4, "x",
            fmt::format("{:.2f} ms for the wave, {:.2f} ms for Dijkstra", millis.first, millis.second));
 }
 

@@ -244,6 +244,22 @@ TEST_F(WaveTest, ThePlayerTakesTheLongerWayByRoad) {
     EXPECT_EQ(map.getHeatValue(1, -1, 0), kNoPath);
 }
 
+TEST_F(WaveTest, AWaveOverAWideOpenMapGoesStraightThere) {
+    // Wide enough for hundreds of cells at one distance, off the middle so that the wave meets each edge in turn.
+    GameMap& map = addMap(1, 240, 200);
+    const MapCell target{150, 70};
+    const int animal = makePathfindingId(MoverClass::Animal, 1);
+    map.targetToBlock(1, target.col, target.row, false, true, false, -1, -1, -1, false);
+    map.targetToBlock(animal, target.col, target.row, false, false, false, -1, -1, -1, false);
+    for (int row = 0; row < map.height; ++row) {
+        for (int col = 0; col < map.width; ++col) {
+            const int steps = std::abs(col - target.col) + std::abs(row - target.row);
+            ASSERT_EQ(map.getHeatValue(1, col, row), 20 * steps) << col << "," << row;
+            ASSERT_EQ(map.getHeatValue(animal, col, row), steps) << col << "," << row;
+        }
+    }
+}
+
 TEST_F(WaveTest, AOneWayPortalIsEnteredAtThePortalBesideItsExit) {
     GameMap& from = addMap(1, 3, 1);
     GameMap& to = addMap(2, 5, 5);
