@@ -354,6 +354,7 @@ private:
     static constexpr const char* kConnectingCaption = "连接中……";
 
     void stepBoot(float dt);
+    void takeBootStep(float dt);
     void createLoadingBackdrops();
     void setLoadingBackdropsVisible(bool visible);
     void openLoadingView();
@@ -361,7 +362,7 @@ private:
     bool isAway() const;
     void waitForData();
     void listSheets();
-    void loadNextSheet();
+    void loadSheets();
     void showNotice();
     void showLogin();
     void closeLogin();

@@ -14,7 +14,9 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Stage.h"
 #include "foundation/SoundSystem.h"
+#include "foundation/Tables.h"
 #include "foundation/Utilities.h"
+#include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
@@ -61,9 +63,30 @@ void loadVolumes() {
     }
 }
 
+/// The steps that need nothing from outside but the replies already in, and open no view: they follow the step
+/// before in the same frame, so that the boot waits for frames only where it waits for something else. The sheets
+/// are loaded, and the connection prepared and made, in frames of their own, where a restart or a retry meets them.
+bool followsAtOnce(BootState state) {
+    using enum BootState;
+    return contains(std::array{RetrieveData, WaitForData, ListSheets, LoadResource, WaitForInitialize, InitializeMap,
+                               WaitForMaps, InitializeData, WaitForWorld},
+                    state);
+}
+
 }  // namespace
 
 void MainGame::stepBoot(float dt) {
+    for (BootState before = bootState;; before = bootState) {
+        takeBootStep(dt);
+        if (bootState == before || !followsAtOnce(bootState)) {
+            return;
+        }
+        // What the step posted is heard before the next, as at the end of a frame.
+        EventMgr::getInstance()->processEvent();
+    }
+}
+
+void MainGame::takeBootStep(float dt) {
     using enum BootState;
     switch (bootState) {
         case EarlyInit: return earlyInit();
@@ -71,7 +94,7 @@ void MainGame::stepBoot(float dt) {
         case RetrieveData: return retrieveData();
         case WaitForData: return waitForData();
         case ListSheets: return listSheets();
-        case LoadSheets: return loadNextSheet();
+        case LoadSheets: return loadSheets();
         case LoadResource: return loadResource();
         case ShowNotice: return showNotice();
         case ShowLogin: return showLogin();
@@ -205,9 +228,9 @@ void MainGame::listSheets() {
     bootState = BootState::LoadSheets;
 }
 
-void MainGame::loadNextSheet() {
+void MainGame::loadSheets() {
     const std::size_t count = resourceList_.size();
-    if (resourceIndex_ < count) {
+    while (resourceIndex_ < count) {
         const std::string& line = resourceList_[resourceIndex_++];
         if (line.find(".png") != std::string::npos) {
             textures::load(line);
