@@ -4,6 +4,7 @@
 #include "actors/player/Player.h"
 #include "actors/weather/WeatherController.h"
 #include "core/TouchZoomer.h"
+#include "core/screens/loading/LoadingScreen.h"
 #include "core/screens/login/AntiAddictionView.h"
 #include "engine/scene/Stage.h"
 #include "foundation/SoundSystem.h"
@@ -174,6 +175,7 @@ void MainGame::postInitialize() {
     showProgress(100, "开始中……", SocializeSystem::instance->isGuest());
 
     WSManager::instance->processCacheQueue();
+    LoadingScreen::layOutTipsAhead();
     FriendModel::getInstance()->reqFriendData();
     TalkModel::getInstance();
     GuideSystemController::getInstance();

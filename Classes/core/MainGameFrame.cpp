@@ -9,6 +9,7 @@
 #include "core/TouchZoomer.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
+#include "foundation/labels/PLabel.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/SleepManager.h"
@@ -89,6 +90,7 @@ void MainGame::mainGame(float dt) {
     GuideSystemController::getInstance()->update(dt);
     RangeMissionController::getInstance()->update(dt);
     GetBuildControll::getInstance()->update(dt);
+    PLabel::layOutSomeAhead();
 }
 
 void MainGame::updateObjects(float dt) {

@@ -14,6 +14,10 @@ constexpr int kUnitsPerPixel = 64;
 
 float pixels(FT_Pos length) { return static_cast<float>(length) / kUnitsPerPixel; }
 
+std::uint64_t keyOf(char32_t code, int fontSize, int outline) {
+    return std::uint64_t{code} << 16 | static_cast<unsigned>(fontSize << 8 | outline);
+}
+
 }  // namespace
 
 /// How much of each pixel a shape covers, row by row from the top.
@@ -56,9 +60,28 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 const GlyphData& GlyphAtlas::glyph(char32_t code, int fontSize, int outline) {
-    const std::uint64_t key = std::uint64_t{code} << 16 | static_cast<unsigned>(fontSize << 8 | outline);
+    const std::uint64_t key = keyOf(code, fontSize, outline);
     const auto found = charInfoMap_.find(key);
-    return found != charInfoMap_.end() ? found->second : charInfoMap_[key] = renderChar(code, fontSize, outline);
+    if (found != charInfoMap_.end() && drawnAhead_.erase(key) == 0) {
+        return found->second;
+    }
+    const GlyphData& glyph =
+        found != charInfoMap_.end() ? found->second : charInfoMap_[key] = renderChar(code, fontSize, outline);
+    if (outline == 0) {
+        float& tallest = fontSizeYOffMap_[fontSize];
+        tallest = std::max(tallest, glyph.bearingY);
+    }
+    return glyph;
+}
+
+bool GlyphAtlas::drawAhead(char32_t code, int fontSize, int outline) {
+    const std::uint64_t key = keyOf(code, fontSize, outline);
+    const auto [place, added] = charInfoMap_.try_emplace(key);
+    if (added) {
+        place->second = renderChar(code, fontSize, outline);
+        drawnAhead_.insert(key);
+    }
+    return added;
 }
 
 GlyphAtlas::Coverage GlyphAtlas::rasterise(int outline) const {
@@ -92,9 +115,6 @@ GlyphData GlyphAtlas::renderChar(char32_t code, int fontSize, int outline) {
     Coverage coverage = rasterise(outline);
     if (outline > 0) {
         coverage.subtract(rasterise(0));
-    } else {
-        float& tallest = fontSizeYOffMap_[fontSize];
-        tallest = std::max(tallest, static_cast<float>(coverage.top));
     }
     GlyphData glyph{.advanceX = pixels(face_->glyph->metrics.horiAdvance),
                     .advanceY = pixels(face_->glyph->metrics.vertAdvance),

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/Texture.h"
 #include "foundation/Common.h"
@@ -41,6 +42,9 @@ public:
 
     /// With an `outline`, the ring of that width around the glyph. When the atlas is full, a new glyph is a blank.
     const GlyphData& glyph(char32_t code, int fontSize, int outline = 0);
+    /// Draws a glyph before any label asks for it, so that the frame that first shows it need not. It counts towards
+    /// `topBearing` only once a label has asked for it, as if it had been drawn then. False when it was there already.
+    bool drawAhead(char32_t code, int fontSize, int outline = 0);
     /// How far the tallest glyph drawn so far at that size reaches above the baseline.
     float topBearing(int fontSize) { return fontSizeYOffMap_[fontSize]; }
 
@@ -60,6 +64,8 @@ private:
     Ref<Texture> fontAtlas_;
     rbp::MaxRectsBinPack binPack_;
     std::unordered_map<std::uint64_t, GlyphData> charInfoMap_;
+    /// The keys of those drawn ahead that no label has asked for yet.
+    std::unordered_set<std::uint64_t> drawnAhead_;
     std::map<int, float> fontSizeYOffMap_;
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/labels/PLabel.h"
 
+#include <deque>
+
 #include "engine/core/Utf8.h"
 #include "engine/render/Canvas.h"
 #include "foundation/labels/GlyphAtlas.h"
@@ -12,6 +14,16 @@ constexpr float kUnlimited = 99999;
 
 std::optional<GlyphAtlas> atlas;
 std::size_t layouts = 0;
+
+/// A glyph that a label will want.
+struct Wanted {
+    char32_t code;
+    int fontSize;
+    int outline;
+};
+std::deque<Wanted> wantedAhead;
+/// Outlined glyphs of the largest sizes take a millisecond each.
+constexpr int kGlyphsAheadPerFrame = 2;
 
 float share(auto alignment) { return static_cast<float>(alignment) / 2; }
 float orElse(float length, float fallback) { return length > 0 ? length : fallback; }
@@ -27,6 +39,36 @@ void PLabel::initWithFontPath(const std::string& path) {
 float PLabel::getFreeSpace() { return atlas.value().freeSpace(); }
 Ref<Sprite> PLabel::getTestSprite() { return make<Sprite>(make<SpriteFrame>(atlas.value().texture())); }
 std::size_t PLabel::layoutCount() { return layouts; }
+
+void PLabel::layOutAhead(std::string_view text, int fontSize, int outline) {
+    fontSize = std::clamp(fontSize, 0, GlyphAtlas::kLargestSize);
+    outline = std::clamp(outline, 0, GlyphAtlas::kLargestSize);
+    if (fontSize == 0) {
+        return;
+    }
+    // As a label draws them: the glyphs themselves, then their rings.
+    for (const int ring : {0, outline}) {
+        for (const char32_t code : utf8::decode(text)) {
+            // Line breaks are no glyphs.
+            if (code >= U' ') {
+                wantedAhead.push_back({code, fontSize, ring});
+            }
+        }
+        if (outline == 0) {
+            break;
+        }
+    }
+}
+
+void PLabel::layOutSomeAhead() {
+    for (int drawn = 0; drawn < kGlyphsAheadPerFrame && !wantedAhead.empty() && atlas;) {
+        const Wanted wanted = wantedAhead.front();
+        wantedAhead.pop_front();
+        drawn += atlas->drawAhead(wanted.code, wanted.fontSize, wanted.outline) ? 1 : 0;
+    }
+}
+
+void PLabel::layOutGlyphsAhead() const { layOutAhead(text_, fontSize_, outlined_ ? outlineSize_ : 0); }
 
 bool PLabel::isCharForceLandscape(char32_t code) {
     struct Range {

@@ -26,6 +26,12 @@ public:
     /// How many labels have been laid out so far.
     static std::size_t layoutCount();
 
+    /// Draws the glyphs that `text` needs at that size and outline a few at a time, in the frames to come, so that
+    /// the frame that first shows it need not draw them all.
+    static void layOutAhead(std::string_view text, int fontSize, int outline = 0);
+    /// Draws the next few glyphs that were asked for ahead.
+    static void layOutSomeAhead();
+
     /// Draws nothing until it has a font size.
     static Ref<PLabel> create();
     static Ref<PLabel> create(const std::string& text, float fontSize);
@@ -34,6 +40,8 @@ public:
     static Ref<PLabel> createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize);
 
     void setString(const std::string& text);
+    /// Its glyphs as it stands, ahead of its first drawing.
+    void layOutGlyphsAhead() const;
     const std::string& getString() const;
     /// In code points.
     int getStringLength() const;

@@ -97,6 +97,26 @@ TEST_F(Labels, DrawEachGlyphOnceAndTurnIntoColumns) {
     EXPECT_EQ(row.size(), Size());
 }
 
+TEST_F(Labels, GlyphsLaidOutAheadAreDrawnOnceAndCountOnlyWhenShown) {
+    // No other label in this test is 47 pixels high. The ideograph reaches higher than the letter.
+    constexpr int kSize = 47;
+    const float letterHeight = addLabel(scene(), "a", kSize, {400, 900}).size().height;
+
+    PLabel::layOutAhead("卜", kSize, 2);
+    const float freeSpace = PLabel::getFreeSpace();
+    PLabel::layOutSomeAhead();
+    EXPECT_LT(PLabel::getFreeSpace(), freeSpace) << "two glyphs at a time: the ideograph and its ring";
+    const float drawnAhead = PLabel::getFreeSpace();
+    EXPECT_EQ(addLabel(scene(), "a", kSize, {400, 800}).size().height, letterHeight)
+        << "a glyph that no label has shown yet does not make the line taller";
+
+    PLabel& shown = addLabel(scene(), "卜", kSize, {400, 700});
+    shown.enableOutline(kWhite, 2);
+    EXPECT_GT(shown.size().height, letterHeight);
+    EXPECT_EQ(PLabel::getFreeSpace(), drawnAhead) << "what was drawn ahead is not drawn again";
+    EXPECT_EQ(addLabel(scene(), "a", kSize, {400, 600}).size().height, shown.size().height);
+}
+
 TEST_F(Labels, MarkUpColoursAndEnablesOnlyThePiecesItNames) {
     const Ref<RichLabel> label = RichLabel::create(
         R"(去#溪边#打#水@[{"index":3,"color":"#ff8000","action":"x","image":-1},{"index":1,"color":"#00ff00"},{"index":9}])",

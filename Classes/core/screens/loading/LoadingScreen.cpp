@@ -28,6 +28,11 @@ constexpr const char* kTips[] = {
     "矿洞每5层可以解锁一次直梯，这样下次就不用从头开始探索了。",
 };
 
+constexpr int kTipFontSize = 28;
+constexpr int kTipOutline = 2;
+
+std::string tipText(const char* tip) { return fmt::format("提示：{}", tip); }
+
 }  // namespace
 
 float LoadingScreen::backdropScale() { return std::max(windowSize().width / kBackdropWidth, 1.f); }
@@ -48,13 +53,18 @@ void LoadingScreen::setPercentValue(int done, int total) {
                     fmt::format("加载中......{}/{}", done, total));
 }
 
-std::string LoadingScreen::randomTip() {
-    return fmt::format("提示：{}", kTips[Random::shared().below(std::size(kTips))]);
+std::string LoadingScreen::randomTip() { return tipText(kTips[Random::shared().below(std::size(kTips))]); }
+
+void LoadingScreen::layOutTipsAhead() {
+    static bool done = false;
+    for (const char* tip : std::exchange(done, true) ? std::span<const char* const>() : std::span(kTips)) {
+        PLabel::layOutAhead(tipText(tip), kTipFontSize, kTipOutline);
+    }
 }
 
 PLabel& LoadingScreen::addTip() {
-    PLabel& tip = addLabel(*this, randomTip(), 28, {975, 34});
-    tip.enableOutline(kWhite, 2);
+    PLabel& tip = addLabel(*this, randomTip(), kTipFontSize, {975, 34});
+    tip.enableOutline(kWhite, kTipOutline);
     return tip;
 }
 

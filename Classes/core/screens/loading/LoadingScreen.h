@@ -16,6 +16,9 @@ public:
     static constexpr float kBackdropWidth = 2340;
     static float backdropScale();
 
+    /// Lays out the glyphs of every tip ahead, once, so that the screen's first frame need not.
+    static void layOutTipsAhead();
+
     void setPercentValue(float percent, const std::string& text);
     void setPercentValue(int done, int total);
 

@@ -49,6 +49,7 @@ void Sign::setContent(const std::string& text) {
     }
     if (signLabel) {
         signLabel->setString(utf8::encode(shown));
+        signLabel->layOutGlyphsAhead();
     }
 }
 
