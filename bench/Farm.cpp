@@ -90,7 +90,7 @@ TEST_F(FarmFigure, hitch) {
         ASSERT_TRUE(waitUntil(hasArrived, 10'000)) << "on the way to map " << stop.mapId;
         runFor(1);
     }
-    report("hitch", longest, Bound::AtMost, 16, "ms", fmt::format("the longest of {} frames", frames));
+    report("hitch", longest, Bound::AtMost, 10, "ms", fmt::format("the longest of {} frames", frames));
 }
 
 }  // namespace
