@@ -97,7 +97,9 @@ void BulidUpgradeView::initBuilding() {
     }
     const Item* now =
         recipe_->require_id.empty() ? nullptr : ItemProvider::instance->getTemplate(recipe_->require_id[0]);
-    if (now) {
+    if (!now) {
+        log::warning("upgrade recipe {} names no known building to upgrade", recipe_->id);
+    } else {
         addBuilding(*frame_, *now, kNowAt);
     }
     addBuilding(*frame_, product_, kThenAt);

@@ -30,7 +30,9 @@ protected:
             {"id": 912, "type": 9, "require_id": [22013], "output": {"itemId": 22001, "amount": 1}, "money": 0,
              "recipe": "12001:3", "time": 600000},
             {"id": 913, "type": 9, "require_id": [22002], "output": {"itemId": 22003, "amount": 1}, "money": 0,
-             "recipe": "12001:1", "time": 60000}])"));
+             "recipe": "12001:1", "time": 60000},
+            {"id": 914, "type": 9, "require_id": [22777], "output": {"itemId": 22005, "amount": 1}, "money": 0,
+             "time": 0}])"));
         game().money = 100;
         game().beauty = 120;
         fill({{kStone, 3}, {kWood, 3}, {kStone, 2}});
@@ -99,6 +101,15 @@ TEST_F(BuildingUpgrade, TheCostRowAddsUpTheBackpackAndMarksWhatIsShort) {
 TEST_F(BuildingUpgrade, AFreeUpgradeStillShowsItsCopper) {
     BulidUpgradeView& panel = open(kHomeUpgrade, build(kHome, 3));
     EXPECT_EQ(costs(panel), "X0 X3");
+}
+
+TEST_F(BuildingUpgrade, AnUnknownBuildingIsLoggedAndTheRestShows) {
+    expectLog("upgrade recipe 914 names no known building");
+    BulidUpgradeView& panel = open(914, build(kWell, 7));
+    EXPECT_EQ(logCount("upgrade recipe 914 names no known building"), 1);
+    EXPECT_EQ(costs(panel), "X0");
+    EXPECT_EQ(textOf("time"), "0分钟");
+    EXPECT_TRUE(ready(panel));
 }
 
 TEST_F(BuildingUpgrade, TheToolWorkerUpgradesAndTheRuinIsRepaired) {
