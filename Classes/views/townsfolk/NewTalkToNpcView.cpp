@@ -8,4 +8,9 @@ void NewTalkToNpcView::loadScript(int) { NOT_BUILT("townsfolk"); }
 
 void NewTalkToNpcView::startTalkToNpcAfterGift(int, int) { NOT_BUILT("townsfolk"); }
 
+bool NewTalkToNpcView::isListedOngoing(int) const {
+    NOT_BUILT("townsfolk");
+    return true;
+}
+
 }  // namespace kyv
