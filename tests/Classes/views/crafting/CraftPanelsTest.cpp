@@ -386,13 +386,15 @@ TEST_F(CraftPanels, AMissingSkeletonAndAnInstantRecipeAreBorne) {
 
 TEST_F(CraftPanels, TheCountPickerWantsMoreCopperThanTheWholePriceAndAFreeBuilding) {
     Building& kitchen = build(kKitchen, 6);
-    const auto open = [&](int recipeId) -> MakingNumView& {
+    // The test keeps each picker, which frees itself once it leaves its parent.
+    const auto open = [&](int recipeId) {
         const Ref<MakingNumView> picker = MakingNumView::create(crafts().getRecipe(recipeId), {600, 400}, &kitchen);
         scene().addChild(picker);
         waitForTouches();
-        return *picker;
+        return picker;
     };
-    MakingNumView& picker = open(kSandwich);
+    const Ref<MakingNumView> kept = open(kSandwich);
+    MakingNumView& picker = *kept;
     EXPECT_EQ(showing("panel_").position(), (Vec2{600, 400}));
     tap("btn_left");
     EXPECT_EQ(textOf("text_num"), "1");
@@ -423,7 +425,8 @@ TEST_F(CraftPanels, TheCountPickerWantsMoreCopperThanTheWholePriceAndAFreeBuildi
     EXPECT_FALSE(picker.parent());
     views().hideView(UINAME::SelectCraft);
 
-    MakingNumView& unlearned = open(kPie);
+    const Ref<MakingNumView> keptUnlearned = open(kPie);
+    MakingNumView& unlearned = *keptUnlearned;
     EXPECT_FALSE(unlearned.canMake());
     tap("btn_right");
     EXPECT_FALSE(unlearned.canMake());
