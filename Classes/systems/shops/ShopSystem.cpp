@@ -15,6 +15,16 @@
 namespace kyv {
 namespace {
 
+/// Copper within what an int holds. A table can make a price beyond it, and converting such a double is undefined:
+/// x86-64 gives the lowest int for anything out of range, ARM stops at the nearer end.
+int wholeCopper(double copper) {
+    if (std::isnan(copper)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(copper, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
 bool fits(int itemId, int count) {
     const std::unique_ptr<Item> item = ItemProvider::instance->spawnItemWithAmount(itemId, count);
     return item && Backpack::instance->tryPut(*item);
@@ -237,9 +247,9 @@ PriceBand ShopSystem::getUploadItemPrice(int itemId, int count) const {
         }
     }
     const double middle = std::floor((1 - discount) * (static_cast<double>(count) * item->sellPrice.money));
-    return {.middle = static_cast<int>(middle),
-            .minimum = static_cast<int>(std::floor(limits->base * middle)),
-            .maximum = static_cast<int>(std::floor((2 - limits->base) * middle))};
+    return {.middle = wholeCopper(middle),
+            .minimum = wholeCopper(std::floor(limits->base * middle)),
+            .maximum = wholeCopper(std::floor((2 - limits->base) * middle))};
 }
 
 int ShopSystem::getMaxUploadableItemCount(int itemId) const {

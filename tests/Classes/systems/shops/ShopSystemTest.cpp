@@ -7,6 +7,14 @@ namespace {
 
 using enum PurchaseResult;
 
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const PriceBand& band) {
+    return out << band.middle << " between " << band.minimum << " and " << band.maximum;
+}
+
+namespace {
+
 class ShopTest : public Holdings {
 protected:
     ShopTest() {
@@ -97,6 +105,26 @@ TEST_F(ShopTest, TheListingBandNarrowsWithTheAmount) {
     EXPECT_EQ(shop.getUploadItemPrice(kWood, 10), (PriceBand{100, 75, 125}));
     EXPECT_EQ(shop.getUploadItemPrice(kWood, 20), (PriceBand{190, 142, 237}));
     EXPECT_EQ(shop.getUploadItemPrice(kWood, 30), (PriceBand{255, 191, 318}));
+}
+
+// A table can make the band's ends lie beyond what an int holds; they stop at its ends, on every processor.
+TEST_F(ShopTest, TheListingBandOfAnOutlandishTableStopsAtTheEndsOfAnInt) {
+    templateOf(kWood).sellPrice.money = 10;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* limits;
+        PriceBand band;
+    };
+    for (const Case& each : {
+             Case{R"("base": 1e300, "entries": [])", {100, kMax, kMin}},
+             Case{R"("base": -1e300, "entries": [])", {100, kMin, kMax}},
+             Case{R"("base": 0.75, "entries": [{"amount": 1, "modifier": -1e300}])", {kMax, kMax, kMax}},
+             Case{R"("base": 1e300, "entries": [{"amount": 1, "modifier": 1e300}])", {kMin, kMin, kMax}},
+         }) {
+        shop.loadMutualMarketSplitJson(Json::parse(fmt::format(R"([{{"level": 1, "max": 30, {}}}])", each.limits)));
+        EXPECT_EQ(shop.getUploadItemPrice(kWood, 10), each.band) << each.limits;
+    }
 }
 
 TEST_F(ShopTest, AListingReplacesTheOldOneOnceThatFitsBack) {
