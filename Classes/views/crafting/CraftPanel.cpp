@@ -430,6 +430,7 @@ void CraftPanel::craftStarted(Vec2 tipAt) {
     }
     const Ref<StartedTip> tip = StartedTip::create(iconOf(selected_->product.itemId), selected_->name, crafts_);
     tip->setPosition(tipAt);
+    tip->show(startedAt_, startedCrafts_ * selected_->time, startedAt_);
     layer(kStarted).addChild(tip);
     startedTip_ = tip;
     tipTimer_ = 1;

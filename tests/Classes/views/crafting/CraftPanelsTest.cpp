@@ -272,7 +272,7 @@ TEST_F(CraftPanels, AStartedCraftLowersTheTallyAndShowsItsTip) {
     tap("add");
     postEvent(GameCustomEvent::UPDATE_MAKING_TIME);
     step();
-    EXPECT_TRUE(isShowing("time"));
+    EXPECT_EQ(textOf("time"), "3分0秒") << "the tip tells the time left from its first frame";
     EXPECT_EQ(cost(kWood).string(), "X4");
     EXPECT_FALSE(isRed(cost(kWood)));
     tap("add");
