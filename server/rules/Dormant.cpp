@@ -12,7 +12,6 @@ struct EmptyAnswer {
 
 constexpr EmptyAnswer kEmptyAnswers[] = {
     // Townsfolk and stages
-    {Command::GetNpcList, "[]"},
     {Command::GetStageList, "[]"},
     {Command::GetSingCardList, "[]"},
     // Fishing, hunting and pets

@@ -18,6 +18,7 @@ void addMissionRules(Rules&);
 void addAchievementRules(Rules&);
 void addCodexRules(Rules&);
 void addTeamRules(Rules&);
+void addTownsfolkRules(Rules&);
 
 // The world
 void addMapRules(Rules&);
@@ -49,6 +50,7 @@ Rules allRules() {
              addAchievementRules,
              addCodexRules,
              addTeamRules,
+             addTownsfolkRules,
 
              // The world
              addMapRules,

@@ -1,0 +1,114 @@
+// The townsfolk: where each stands, how fond of the player it is and what it says next.
+
+#include <climits>
+
+#include "server/core/Rules.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kDayMillis = 24 * 60 * 60 * 1000;
+constexpr int kLastTownsfolkId = 9999;
+constexpr int kMaxFavour = 1000;
+/// Talk and rewards raise favour no further than this; only gifts pass it.
+constexpr int kFavourStop = 800;
+
+struct Resident {
+    int favour = 0;
+    /// 0 until a script moves it on: the client then keeps the table's.
+    int talkProgress = 0;
+    int giftCount = 0;
+    std::int64_t giftDay = 0;  ///< The start of the day that `giftCount` counts.
+    std::int64_t chatDay = 0;  ///< The start of the day of the last chat that raised the favour.
+    int mapId = 0;
+    int col = 0;
+    int row = 0;
+    /// The thresholds of the favour rewards not yet handed out, in the order they are earned.
+    std::vector<int> rewardsLeft;
+
+    void fields(auto& field) {
+        field("favour", favour)("talkProgress", talkProgress)("giftCount", giftCount)("giftDay", giftDay);
+        field("chatDay", chatDay)("map", mapId)("col", col)("row", row)("rewardsLeft", rewardsLeft);
+    }
+};
+
+struct Townsfolk {
+    static constexpr std::string_view kSection = "townsfolk";
+
+    std::map<int, Resident> residents;
+
+    void fields(auto& field) { field("residents", residents); }
+
+    /// Everyone of the table stands at home, and has all its rewards to give.
+    void start(Request& request) {
+        for (const Json& row : request.tables.table("npcList").items()) {
+            const int id = row["npcId"].asInt();
+            if (id < 1 || id > kLastTownsfolkId) {
+                continue;
+            }
+            Resident& resident = residents[id];
+            resident = {.mapId = row["mapId"].asInt(), .col = row["x"].asInt(), .row = row["y"].asInt()};
+            for (const Json& reward : row["approveGiftMap"].items()) {
+                resident.rewardsLeft.push_back(reward["approve"].asInt());
+            }
+        }
+    }
+
+    Resident& resident(int id) {
+        require(residents.contains(id), "no such resident");
+        return residents.at(id);
+    }
+};
+
+Json describe(int id, const Resident& resident) {
+    Json rewards = Json::object();
+    for (std::size_t i = 0; i < resident.rewardsLeft.size(); ++i) {
+        rewards.set(std::to_string(i), resident.rewardsLeft[i]);
+    }
+    return Json::object(
+        {{"id", id},
+         {"approve", resident.favour},
+         {"talkProgress", resident.talkProgress},
+         {"count", resident.giftCount},
+         {"lastTalkTime", resident.chatDay},
+         {"lastSendGiftTime", resident.giftDay},
+         {"npcPosition", Json::object({{"mapIndex", resident.mapId},
+                                       {"mapPosition", Json::object({{"x", resident.col}, {"y", resident.row}})}})},
+         {"approveGiftMap", std::move(rewards)}});
+}
+
+void listResidents(Request& request) {
+    Json list = Json::array();
+    for (const auto& [id, resident] : request.read<Townsfolk>().residents) {
+        list.push(describe(id, resident));
+    }
+    request.reply(list);
+}
+
+/// Once a day a chat raises the favour by one, as the client does.
+void chat(Request& request) {
+    Resident& resident = request.edit<Townsfolk>().resident(request.arguments.integer(1, kLastTownsfolkId));
+    if (request.now - resident.chatDay < kDayMillis) {
+        return;
+    }
+    resident.chatDay = request.now - request.now % kDayMillis;
+    if (resident.favour != kFavourStop && resident.favour != kMaxFavour) {
+        const int raised = resident.favour + 1;
+        resident.favour = resident.favour < kFavourStop && raised > kFavourStop ? kFavourStop : raised;
+    }
+}
+
+void setTalkProgress(Request& request) {
+    Resident& resident = request.edit<Townsfolk>().resident(request.arguments.integer(1, kLastTownsfolkId));
+    resident.talkProgress = request.arguments.integer(0, INT_MAX);
+}
+
+}  // namespace
+
+void addTownsfolkRules(Rules& rules) {
+    rules.answered(Command::GetNpcList, listResidents);
+    rules.on(Command::Talk, chat);
+    rules.on(Command::ChangeNpcTalkProgress, setTalkProgress);
+}
+
+}  // namespace server
