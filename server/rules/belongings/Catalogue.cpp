@@ -105,7 +105,9 @@ std::optional<int> Recipe::allowedAt(int townLevel) const {
     if (limits.empty() || std::ranges::find(kLimitedTypes, type) == kLimitedTypes.end()) {
         return std::nullopt;
     }
-    int allowed = 1;
+    // Below its first level the catalogue locks a recipe of its own; the bench still allows one.
+    constexpr std::array kCatalogueTypes{3, 10, 16};
+    int allowed = std::ranges::find(kCatalogueTypes, type) == kCatalogueTypes.end() ? 1 : 0;
     for (const Limit& limit : limits) {
         if (limit.townLevel <= townLevel) {
             allowed = limit.count;

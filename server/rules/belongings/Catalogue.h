@@ -74,7 +74,8 @@ struct Recipe {
 
     bool isUpgrade() const { return type == 9; }
     bool isConstruction() const { return type == 3 || type == 9 || type == 10; }
-    /// How many may be made in all at the town level: the count of the last limit reached, 1 when none is, and
+    /// How many may be made in all at the town level: the count of the last limit reached (when none is, 1 for the
+    /// bench's recipes and 0 for the catalogue's, which it shows locked), and
     /// nothing for a recipe without limits. The catalogue's and the bench's crafts count against it; the workshops'
     /// only show their limits.
     std::optional<int> allowedAt(int townLevel) const;

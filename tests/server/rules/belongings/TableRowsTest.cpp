@@ -47,6 +47,7 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     EXPECT_THAT(catalogue.recipes, ElementsAre(Key(1)));
     // The limits that are not a level and a count are left out.
     EXPECT_EQ(catalogue.recipes.at(1).limits.size(), 2);
+    EXPECT_EQ(catalogue.recipes.at(1).allowedAt(0), 0) << "the catalogue locks it below its first level";
     EXPECT_EQ(catalogue.recipes.at(1).allowedAt(5), 2);
     EXPECT_EQ(catalogue.recipes.at(1).allowedAt(6), 4);
     EXPECT_FALSE(catalogue.accessory(1001).isNull());
