@@ -152,6 +152,16 @@ TEST_F(Catalogue, TheLimitByTownLevelLocksACellOrCapsTheCount) {
         open();
         if (locked) {
             EXPECT_EQ(findShowing(fmt::format("lim_text_{}", kMill)), nullptr);
+            const auto& layers = cellOf(kMill).parent()->parent()->children();
+            EXPECT_TRUE(std::ranges::any_of(layers,
+                                            [&](const Ref<Node>& layer) {
+                                                return std::ranges::any_of(
+                                                    layer->children(), [&](const Ref<Node>& child) {
+                                                        const auto* text = dynamic_cast<const ui::Text*>(child.get());
+                                                        return text && text->string() == line;
+                                                    });
+                                            }))
+                << "the lock reads " << line;
             tap(cellOf(kMill));
             EXPECT_EQ(view().selectedRecipe(), nullptr);
         } else {
