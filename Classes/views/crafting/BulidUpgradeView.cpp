@@ -26,8 +26,8 @@ constexpr float kNameSize = 30;
 constexpr float kBuildingIconScale = 1.2f;
 constexpr Vec2 kNowAt{350, 318};
 constexpr Vec2 kThenAt{855, 318};
-/// Below the name, so that a tall building does not cover it.
-constexpr float kIconDrop = 38;
+/// The icon hangs from just below the name, so that a tall building neither covers the name nor reaches the cost row.
+constexpr float kIconDrop = 22;
 constexpr float kCostX = 103;
 constexpr float kCostStep = 110;
 constexpr float kCostY = 138;
@@ -37,7 +37,7 @@ constexpr int kStartGuide = 0;
 constexpr float kTipZ = -5;
 
 void addBuilding(Node& frame, const Item& item, Vec2 at) {
-    auto& name = addAt<ui::Text>(frame, at, Vec2{0.5f, 0}, item.name, kGameFont, kNameSize);
+    auto& name = addAt<ui::Text>(frame, at, kCenter, item.name, kGameFont, kNameSize);
     name.setTextColor(kBlack);
     auto& icon = addAt<ui::Image>(frame, at - Vec2{0, kIconDrop}, Vec2{0.5f, 1}, iconOf(item.itemId));
     icon.setScale(kBuildingIconScale);

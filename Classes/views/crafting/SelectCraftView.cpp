@@ -219,9 +219,9 @@ void SelectCraftView::addCardTile(Vec2 at, const CharacterCard& card, bool selec
 
     const int value = hasBuilding() ? card.craft : card.build;
     addTileText(tile, (hasBuilding() ? "生产" : "营造") + std::to_string(value), kTitleSize, {164, 90});
-    addAt<ui::Image>(tile, Vec2{180, 52}, kCenter, "ui/select_card/cao.png");
+    addAt<ui::Image>(tile, Vec2{175, 52}, kCenter, "ui/select_card/cao.png");
     const int saved = (isFrom(FromView::PierVisit) ? card.trade : value) / kValuePerPercent;
-    addTileText(tile, fmt::format("时间减少{}%", saved), kDetailSize, {198, 52});
+    addTileText(tile, fmt::format("时间减少{}%", saved), kDetailSize, {188, 52});
     addAt<ui::Image>(tile, Vec2{164, 20}, kLeftMiddle, "ui/select_card/barBg.png");
     const auto percent = static_cast<float>(value / kValuePerPercent);
     addAt<ui::LoadingBar>(tile, Vec2{164, 20}, kLeftMiddle, "ui/select_card/trueBar.png", percent).setName("bar");

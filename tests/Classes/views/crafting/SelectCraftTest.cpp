@@ -151,6 +151,12 @@ TEST_F(WorkerChoice, ACardTileShowsTheValueThatCounts) {
 
     openFor(kFlour, &build(kMill, 6));
     EXPECT_THAT(textsOf(3), ElementsAre("卡3", "生产700", "时间减少14%"));
+    for (const Ref<Node>& child : tile(3).children()) {
+        if (const auto* label = dynamic_cast<const ui::Text*>(child.get())) {
+            const Rect box = label->boundingBox();
+            EXPECT_LE(box.x + box.width, tile(3).size().width) << label->string() << " stays inside its tile";
+        }
+    }
     EXPECT_THAT(textsOf(2), ElementsAre("卡2", "生产120", "时间减少2%"));
     EXPECT_GT(tile(3).position().x, tile(SelectCraftView::kToolWorkerTag).position().x) << "the better craftsman first";
     EXPECT_LT(tile(3).position().x, tile(2).position().x);
