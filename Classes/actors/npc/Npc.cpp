@@ -106,7 +106,7 @@ Ref<Npc> Npc::createNpc(int npcId) {
             return Ref<Npc>(npc);
         }
     }
-    const Ref<Npc> npc = make<Npc>();
+    Ref<Npc> npc = make<Npc>();
     npc->setNpcId(npcId);
     if (isTownsfolk(npcId)) {
         npc->wanderEnabled = true;

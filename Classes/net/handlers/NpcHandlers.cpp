@@ -39,7 +39,7 @@ void placeNpc(const Json& record) {
     const int mapId = place["mapIndex"].asInt();
     MainGame& game = *MainGame::instance;
     GameMap* map = game.getMapById(mapId);
-    if (const std::string_view fault = faultOf(record, entry, map); !fault.empty()) {
+    if (const std::string_view fault = faultOf(record, entry, map); !fault.empty() || !entry || !map) {
         return log::warning("the NPC list skips NPC {}, which {}", id, fault);
     }
     if (BehaviorController::getInstance()->getNPCBehavior()->isInside(id)) {
