@@ -388,7 +388,7 @@ TEST_F(CraftPanels, TheCountPickerWantsMoreCopperThanTheWholePriceAndAFreeBuildi
     Building& kitchen = build(kKitchen, 6);
     // The test keeps each picker, which frees itself once it leaves its parent.
     const auto open = [&](int recipeId) {
-        const Ref<MakingNumView> picker = MakingNumView::create(crafts().getRecipe(recipeId), {600, 400}, &kitchen);
+        Ref<MakingNumView> picker = MakingNumView::create(crafts().getRecipe(recipeId), {600, 400}, &kitchen);
         scene().addChild(picker);
         waitForTouches();
         return picker;
