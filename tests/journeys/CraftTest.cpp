@@ -67,12 +67,7 @@ std::string costOf(Journey& journey, int itemId) {
 /// Opens the progress list from the HUD and collects its first job.
 void collect(Journey& journey) {
     journey.takeToasts();
-    journey.tap("Image_jindu");
-    ASSERT_TRUE(Journey::isOpen(UINAME::GetBuild));
-    journey.waitForTouches();
-    journey.tap("getBtn");
-    journey.settle();
-    journey.step();
+    journey.collectFromProgressList();
 }
 
 /// Taps the dimmed margin beside the panel's frame.

@@ -69,12 +69,7 @@ struct Upgrading {
     void collect() {
         journey.skipTime(3min);
         journey.step();
-        journey.tap("Image_jindu");
-        ASSERT_TRUE(Journey::isOpen(UINAME::GetBuild));
-        journey.waitForTouches();
-        journey.tap("getBtn");
-        journey.settle();
-        journey.step();
+        journey.collectFromProgressList();
         journey.tap(Vec2{40, 40});
     }
     /// The saved state puts the housed card to sleep in the bed of the home.

@@ -57,6 +57,8 @@ public:
     Journey& useOn(MapCell cell, float seconds = 0);
     /// The same with the context button.
     void take(MapCell cell);
+    /// Opens the HUD's progress list and collects its first job.
+    void collectFromProgressList();
 
     // The server
 

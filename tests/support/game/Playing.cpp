@@ -149,4 +149,13 @@ void Journey::take(MapCell cell) {
     pressActionButton("btn_caiji", 0);
 }
 
+void Journey::collectFromProgressList() {
+    tap("Image_jindu");
+    ASSERT_TRUE(isOpen(UINAME::GetBuild));
+    waitForTouches();
+    tap("getBtn");
+    settle();
+    step();
+}
+
 }  // namespace kyv
