@@ -1,3 +1,5 @@
+// The NPC shops' quotas, the bulletin board and the night market.
+
 #include "net/WSManager.h"
 
 namespace kyv {
@@ -6,11 +8,5 @@ void WSManager::processGetTradeList(const std::string&) { NOT_BUILT("trade"); }
 void WSManager::processGetBulletinBoardItemList(const std::string&) { NOT_BUILT("trade"); }
 void WSManager::processGetNightMarketGoodsList(const std::string&) { NOT_BUILT("trade"); }
 void WSManager::processBuyNightMarketGoodsCallback(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processUploadMutualMarketGoods(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processGetMutualMarketGoodsList(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processDelistMutualMarketGoods(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processBuyMutualMarketGoodsCallback(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processDelistingMutualMarketGoodsCallback(const std::string&) { NOT_BUILT("trade"); }
-void WSManager::processGetMutualMarketBoxMoney(const std::string&) { NOT_BUILT("trade"); }
 
 }  // namespace kyv
