@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "server/core/Rules.h"
 
 // The client asks about every feature as it starts. Of those that the sample world lacks, an account has nothing.

@@ -1,5 +1,6 @@
 #include "server/web/Bucket.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <set>

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/progress/Progress.h"

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/furniture/Tabletops.h"

@@ -1,5 +1,8 @@
 // The codex with its rewards, the marks behind the "new" dots, and what a town level brings.
+
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"

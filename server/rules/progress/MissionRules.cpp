@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/progress/Payout.h"

@@ -1,5 +1,7 @@
 #include "server/rules/world/Layout.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "server/core/Arguments.h"

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/progress/Progress.h"

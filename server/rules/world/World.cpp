@@ -1,5 +1,7 @@
 #include "server/rules/world/World.h"
 
+#include <fmt/format.h>
+
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/Buildings.h"
 #include "server/rules/world/Plants.h"

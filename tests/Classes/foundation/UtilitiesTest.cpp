@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <numbers>
+#include <numeric>
 
 #include "engine/core/Clock.h"
 #include "foundation/Tables.h"

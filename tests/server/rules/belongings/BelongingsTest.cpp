@@ -1,5 +1,6 @@
 #include "server/rules/belongings/Belongings.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <numeric>

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "engine/core/Clock.h"
 #include "engine/io/Gzip.h"
 #include "server/core/Crypto.h"
