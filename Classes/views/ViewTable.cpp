@@ -39,6 +39,7 @@
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
+#include "views/trade/MutualMarketPutawayView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
@@ -88,6 +89,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::Makeaccelate: return MakeaccelateView::create();
         case UINAME::NpcCraft: return NpcCraftView::create();
         case UINAME::BulidUpgrade: return BulidUpgradeView::create();
+        case UINAME::MutualMarketPutaway: return MutualMarketPutawayView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -118,7 +120,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MutualMarketViewBuy:
         case UINAME::MutualMarketItemPop:
         case UINAME::MutualMarketViewOn:
-        case UINAME::MutualMarketPutaway:
         case UINAME::NewNpcShop:
         case UINAME::BuyOrSell:
         case UINAME::RechargePayFinish:
