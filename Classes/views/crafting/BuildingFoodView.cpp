@@ -9,6 +9,7 @@
 #include "net/WSManager.h"
 #include "systems/crafting/CraftManager.h"
 #include "views/album/MainCollectionView.h"
+#include "views/common/ItemPictures.h"
 #include "views/crafting/BulidUpgradeView.h"
 #include "views/crafting/CraftParts.h"
 #include "world/objects/buildings/Building.h"
@@ -31,6 +32,7 @@ constexpr float kEntryHeight = 50;
 constexpr float kEntryStep = 35;
 constexpr float kEntryDrop = 48;
 constexpr float kEntryX = 130;
+constexpr float kHalf = 0.5f;
 
 struct Kind {
     std::vector<int> ids;
@@ -140,8 +142,8 @@ void BuildingFoodView::initData() {
         kind_.emplace_back(each);
     }
     upgradeRecipe_ = CraftManager::instance->getUpgradeRecipe(&building);
-    stock_ = backpackTally();
-    setShown("upgrade", upgradeRecipe_ != nullptr);
+    initbackpack();
+    checkUpGradeVisiable();
     const FoodLayout layout = foodLayout(building.buildingId);
     createImgBg(layout.materialColumns, layout.materialOrigin);
     fillBuildingList();
@@ -196,7 +198,7 @@ void BuildingFoodView::selecting(bool first) {
     }
 }
 
-void BuildingFoodView::make() {
+void BuildingFoodView::buildCraft() {
     Building* building = building_.get();
     if (widget("make").name() != "OK" || !building) {
         return;
@@ -205,6 +207,60 @@ void BuildingFoodView::make() {
         return showError(fmt::format("该{}正在制造物品！", nameOf(*building)));
     }
     openWorkerChoice(building);
+}
+
+void BuildingFoodView::checkUpGradeVisiable() { setShown("upgrade", upgradeRecipe_ != nullptr); }
+
+void BuildingFoodView::yesCallBack(const ui::Widget& cell, TouchPhase phase) {
+    updateCurrInfo(cell);
+    if (phase == TouchPhase::Ended && selectedRecipe()) {
+        buildCraft();
+    }
+}
+
+void BuildingFoodView::frameCallBack(const ui::Widget& cell, const Touch& touch) {
+    // A drag starts afresh and ends with its touch.
+    if (touch.phase != TouchPhase::Moved) {
+        return removeMoveImg();
+    }
+    ui::Image* copy = moveImg_.get();
+    if (!copy) {
+        const int index = cell.tag();
+        if (index < 0 || index >= std::ssize(recipes_) || !checkMoveOutFrame(cell, touch.position)) {
+            return;
+        }
+        const Ref<ui::Image> made = loadImg(iconOf(recipes_[index]->product.itemId));
+        addChild(made);
+        moveImg_ = made;
+        copy = made.get();
+    }
+    copy->setPosition(toLocal(cell.toWorld(cell.screenToLocal(touch.position))));
+}
+
+bool BuildingFoodView::checkMoveOutFrame(const ui::Widget& cell, Vec2 screen) {
+    return !Rect{{}, cell.size()}.contains(cell.screenToLocal(screen));
+}
+
+void BuildingFoodView::removeMoveImg() {
+    if (const Ref<ui::Image> copy = moveImg_.get()) {
+        copy->removeFromParent();
+    }
+    moveImg_ = nullptr;
+}
+
+std::vector<ui::Widget*> BuildingFoodView::initNeedImg() const {
+    std::vector<ui::Widget*> found;
+    while (auto* image = findWidget<ui::Widget>(fmt::format("img_{}", found.size() + 1))) {
+        found.push_back(image);
+    }
+    return found;
+}
+
+Ref<ui::Image> BuildingFoodView::loadImg(std::string_view path) {
+    Ref<ui::Image> picture = make<ui::Image>(path);
+    picture->setScale(kHalf);
+    picture->setPosition({});
+    return picture;
 }
 
 void BuildingFoodView::upGrade() {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "views/crafting/CraftPanel.h"
 
 namespace engine {
@@ -44,17 +45,38 @@ public:
     Building* building() const { return building_.get(); }
     int buildingIndex() const { return buildingIndex_; }
 
+    // What the panel's own flow does not call.
+    /// `updateCurrInfo`, and at a released touch "make" for the cell's recipe.
+    void yesCallBack(const ui::Widget& cell, TouchPhase phase);
+    /// Drags a copy of a recipe cell: it shows once the finger has left the cell, follows the finger, and goes when
+    /// the touch ends or is cancelled.
+    void frameCallBack(const ui::Widget& cell, const Touch& touch);
+    /// Whether the finger lies outside the cell.
+    static bool checkMoveOutFrame(const ui::Widget& cell, Vec2 screen);
+    void removeMoveImg();
+    const ui::Image* moveImg() const { return moveImg_.get(); }
+    /// "img_1", "img_2", … up to the first that the scene lacks.
+    std::vector<ui::Widget*> initNeedImg() const;
+    /// A half-size picture of the frame, at (0, 0).
+    static Ref<ui::Image> loadImg(std::string_view path);
+    void checkFoodBuilding() {}
+    void addRecipeLayout() {}
+    void updateNeedItem() {}
+    void checkMoveInBuilding() {}
+
 protected:
     using BaseView::initUI;
     void bindEvents() override;
     void selecting(bool first) override;
-    void make() override;
+    void buildCraft() override;
 
 private:
     void initData();
     void fillBuildingList();
     void updateLayout();
     void toggleBuildingList();
+    /// No "upgrade" for a building without an upgrade recipe.
+    void checkUpGradeVisiable();
     void upGrade();
 
     Weak<Building> building_;
@@ -64,6 +86,7 @@ private:
     CraftRecipe* upgradeRecipe_ = nullptr;
     Ref<engine::Skeleton> animation_;
     bool animationStarted_ = false;
+    Weak<ui::Image> moveImg_;
 };
 
 }  // namespace kyv

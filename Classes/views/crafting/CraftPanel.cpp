@@ -86,7 +86,7 @@ TooltipPlace placeTooltip(Vec2 cell, float band, bool scrolls) {
     return {cell + kTooltipBeside, "", {}};
 }
 
-std::string attributeTitle(int itemId, std::string_view boxTitle) {
+std::string getStringTilit(int itemId, std::string_view boxTitle) {
     for (const auto& [first, last, title] : kTitleRanges) {
         if (itemId >= first && itemId <= last) {
             return std::string(title.empty() ? boxTitle : title);
@@ -131,18 +131,23 @@ void CraftPanel::bindCount() {
     bar.setTouchEnabled(true);
     bar.setTouchHandler([panel = Weak<CraftPanel>(this)](ui::Widget& sender, const Touch& touch) {
         if (panel) {
-            panel->touchBar(sender, touch);
+            panel->touchBarHandler(sender, touch);
         }
     });
     onRelease("panel_box", [this] { close(); });
 }
 
-void CraftPanel::touchBar(ui::Widget& bar, const Touch& touch) {
-    if ((touch.phase != TouchPhase::Moved && touch.phase != TouchPhase::Ended) || !selected_ || mostCrafts_ <= 0 ||
-        bar.size().width <= 0) {
+void CraftPanel::touchBarHandler(ui::Widget& bar, const Touch& touch) {
+    if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Ended) {
+        moveBarHandler(bar, touch.position);
+    }
+}
+
+void CraftPanel::moveBarHandler(ui::Widget& bar, Vec2 screen) {
+    if (!selected_ || mostCrafts_ <= 0 || bar.size().width <= 0) {
         return;
     }
-    const float share = bar.screenToLocal(touch.position).x / bar.size().width;
+    const float share = bar.screenToLocal(screen).x / bar.size().width;
     const float crafts = std::clamp(share * static_cast<float>(mostCrafts_), 1.0f, static_cast<float>(mostCrafts_));
     changeCrafts(static_cast<int>(crafts));
 }
@@ -189,7 +194,7 @@ void CraftPanel::createImgBg(int columns, Vec2 origin) {
     }
     onRelease(widget("make"), [this] {
         if (selected_) {
-            make();
+            buildCraft();
         }
     });
     if (count > 0) {
@@ -201,6 +206,7 @@ void CraftPanel::addCell(int index, Vec2 at) {
     const CraftRecipe& recipe = *recipes_[index];
     auto& cell = addAt<ui::Image>(layer(kCells), at, kTopLeft, kCell);
     cell.setTag(index);
+    cell.userData = recipe.id;
     if (manner_.benchGrid) {
         cell.setName(std::to_string(recipe.id));
     }
@@ -256,17 +262,30 @@ void CraftPanel::selectHandler(ui::Widget* cell, bool first) {
     }
 }
 
+void CraftPanel::updateCurrInfo(const ui::Widget& cell) {
+    const int index = cell.tag();
+    const int* recipeId = std::any_cast<int>(&cell.userData);
+    if (index < 0 || index >= std::ssize(recipes_) || !recipeId || recipes_[index]->id != *recipeId) {
+        return;
+    }
+    selectedIndex_ = index;
+    selected_ = recipes_[index];
+    if (auto* name = layer(kCostLabels).childByName<ui::Text>("productName")) {
+        name->setString(selected_->product.name);
+    }
+}
+
 void CraftPanel::showDetails() {
     const CraftRecipe& recipe = *selected_;
     Node& labels = layer(kCostLabels);
-    addText(labels, recipe.product.name, 30, kNameAt, kTopLeft);
+    addText(labels, recipe.product.name, 30, kNameAt, kTopLeft).setName("productName");
     ui::Text& description = addText(labels, recipe.product.description, 28, kDescriptionAt, kTopLeft);
     description.setBox(kDescriptionBox);
     description.setLineSpacing(kDescriptionSpacing);
     addText(labels, "制作时间", 30, kTimeTitleAt, kLeftMiddle);
     addText(labels, fmt::format("{}分钟", recipe.time / 1000 / 60), 28, kMinutesAt, kLeftMiddle);
     const Item* product = ItemProvider::instance->getTemplate(recipe.product.itemId);
-    const std::string title = attributeTitle(recipe.product.itemId, manner_.boxTitle);
+    const std::string title = getStringTilit(recipe.product.itemId, manner_.boxTitle);
     if (!title.empty() && product && !product->values.empty()) {
         addText(labels, title, 30, manner_.titleAt, manner_.titleAnchor);
         addText(labels, fmt::format(" +{}", product->value(0)), 28, kValueAt, kLeftMiddle);
@@ -403,6 +422,8 @@ void CraftPanel::sort() {
     std::ranges::stable_sort(recipes_, {}, [](const CraftRecipe* recipe) { return findPaperId(recipe->id); });
 }
 
+void CraftPanel::initbackpack() { stock_ = backpackTally(); }
+
 void CraftPanel::showError(const std::string& message) {
     if (const Ref<TipErrorView> error = TipErrorView::create(message)) {
         addChild(error);
@@ -425,12 +446,17 @@ void CraftPanel::craftStarted(Vec2 tipAt) {
     startedAt_ = currentTimeMillis();
     startedRecipe_ = selected_;
     startedCrafts_ = crafts_;
+    createBuildSuccessNode(tipAt);
+}
+
+void CraftPanel::createBuildSuccessNode(Vec2 at) {
     if (const Ref<StartedTip> previous = startedTip_.get()) {
         previous->removeFromParent();
     }
-    const Ref<StartedTip> tip = StartedTip::create(iconOf(selected_->product.itemId), selected_->name, crafts_);
-    tip->setPosition(tipAt);
-    tip->show(startedAt_, startedCrafts_ * selected_->time, startedAt_);
+    const Ref<StartedTip> tip =
+        StartedTip::create(iconOf(startedRecipe_->product.itemId), startedRecipe_->name, startedCrafts_);
+    tip->setPosition(at);
+    tip->show(startedAt_, startedCrafts_ * startedRecipe_->time, startedAt_);
     layer(kStarted).addChild(tip);
     startedTip_ = tip;
     tipTimer_ = 1;

@@ -30,7 +30,7 @@ float tooltipBand(float innerHeight, float visibleHeight, float percentVertical)
 TooltipPlace placeTooltip(Vec2 cell, float band, bool scrolls);
 
 /// "体力", "美观度", "格子" (or the work bench's `boxTitle`) by the product's item id; empty for any other product.
-std::string attributeTitle(int itemId, std::string_view boxTitle = "格子");
+std::string getStringTilit(int itemId, std::string_view boxTitle = "格子");
 
 /// What the production buildings' panel and the work bench share: a grid of recipes, the chosen one's details and
 /// costs, a count of crafts with its bar, and the tip of a craft just started. Main thread.
@@ -46,6 +46,9 @@ public:
     static int findPaperId(int recipeId);
     /// By that level, keeping the order of equals.
     void sort();
+    /// Makes the cell's recipe (its tag in the grid, its id in the user data) the chosen one and names it in the
+    /// details, leaving the rest of them as they are. The panels' own flow does not call it.
+    void updateCurrInfo(const ui::Widget& cell);
 
     /// In the grid's order.
     const std::vector<CraftRecipe*>& recipes() const { return recipes_; }
@@ -82,8 +85,12 @@ protected:
     void selectHandler(ui::Widget* cell, bool first);
     void updateBar();
     void updateNeedText();
+    /// The player's holdings by item id, as the panel takes them once.
+    void initbackpack();
     /// What the stock table loses once a craft has started, and the started tip at `tipAt` in the list.
     void craftStarted(Vec2 tipAt);
+    /// The started tip of the craft just started, in place of any earlier one.
+    void createBuildSuccessNode(Vec2 at);
     void showError(const std::string& message);
     /// Opens the worker choice for the selected recipe, or says that it is locked.
     void openWorkerChoice(Building* building);
@@ -93,7 +100,8 @@ protected:
     /// After the selection is marked: the animation or the limit text.
     virtual void selecting(bool /*first*/) {}
     virtual void cellTapped(ui::Widget& cell);
-    virtual void make() = 0;
+    /// "make" with a recipe chosen.
+    virtual void buildCraft() = 0;
 
     static constexpr int kMostCrafts = 99;
     static constexpr int kColumns = 5;
@@ -121,7 +129,9 @@ private:
     void toggleSourceTip(int itemId, Vec2 at);
     void showTooltip(const ui::Widget& cell);
     void changeCrafts(int crafts);
-    void touchBar(ui::Widget& bar, const Touch& touch);
+    void touchBarHandler(ui::Widget& bar, const Touch& touch);
+    /// The count at the finger's place on the bar.
+    void moveBarHandler(ui::Widget& bar, Vec2 screen);
     void showMakeState(bool ready);
     bool moneyEnough(int crafts) const;
 

@@ -193,6 +193,18 @@ void GetBuildView::accelateSpeed(int taskId) {
     }
 }
 
+void GetBuildView::getBtnCallBack(const ui::Widget& sender, TouchPhase phase) {
+    if (const int* taskId = std::any_cast<int>(&sender.userData); taskId && phase == TouchPhase::Ended) {
+        getBtnCallBack(*taskId);
+    }
+}
+
+void GetBuildView::accelateSpeed(const ui::Widget& sender, TouchPhase phase) {
+    if (const int* taskId = std::any_cast<int>(&sender.userData); taskId && phase == TouchPhase::Ended) {
+        accelateSpeed(*taskId);
+    }
+}
+
 void GetBuildView::categorizeBuilding() {
     buildingsOf22_.clear();
     buildingsOf36_.clear();

@@ -6,7 +6,8 @@
 
 namespace engine::ui {
 class ScrollView;
-}
+class Widget;
+}  // namespace engine::ui
 
 namespace kyv {
 
@@ -34,6 +35,11 @@ public:
     /// Collects the job into the backpack, if its product fits.
     void getBtnCallBack(int taskId);
     void accelateSpeed(int taskId);
+    /// The same at a released touch on a button that carries the job's task id as its user data.
+    void getBtnCallBack(const ui::Widget& sender, TouchPhase phase);
+    void accelateSpeed(const ui::Widget& sender, TouchPhase phase);
+    /// The cells' places follow from their groups alone.
+    void setTipItemPos() {}
 
     /// The building ids of the interaction list of types 22 and 36, which nothing reads.
     void categorizeBuilding();

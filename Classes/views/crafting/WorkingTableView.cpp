@@ -74,7 +74,7 @@ void WorkingTableView::initUI() {
 }
 
 void WorkingTableView::initData() {
-    stock_ = backpackTally();
+    initbackpack();
     for (const TabRow& row : kTabs) {
         addTabLabel(widget(row.widget), row.label, 36, kTabLabelAt);
     }
@@ -191,7 +191,7 @@ void WorkingTableView::cellTapped(ui::Widget& cell) {
     CraftPanel::cellTapped(cell);
 }
 
-void WorkingTableView::make() {
+void WorkingTableView::buildCraft() {
     if (widget("make").name() != "OK") {
         return;
     }

@@ -35,7 +35,7 @@ protected:
     int allowedCrafts(const CraftRecipe& recipe) override;
     void selecting(bool first) override;
     void cellTapped(ui::Widget& cell) override;
-    void make() override;
+    void buildCraft() override;
 
 private:
     void initData();

@@ -94,9 +94,9 @@ TEST(CraftPanelLayouts, TheAttributeTitleFollowsTheProductsRange) {
                                                                                 {35001, "格子"},
                                                                                 {12001, ""},
                                                                                 {39000, ""}}) {
-        EXPECT_EQ(attributeTitle(itemId), title) << itemId;
+        EXPECT_EQ(getStringTilit(itemId), title) << itemId;
     }
-    EXPECT_EQ(attributeTitle(35001, "箱子格子"), "箱子格子");
+    EXPECT_EQ(getStringTilit(35001, "箱子格子"), "箱子格子");
 }
 
 /// The kitchen's and the bench's panels over recipes of their own.
@@ -282,6 +282,80 @@ TEST_F(CraftPanels, AStartedCraftLowersTheTallyAndShowsItsTip) {
     EXPECT_EQ(textOf("time"), "2分58秒");
     runFor(3);
     EXPECT_FALSE(isShowing("time"));
+}
+
+TEST_F(CraftPanels, ACellCanBeChosenWithoutItsDetailsAndMadeFromAtItsRelease) {
+    Building& kitchen = build(kKitchen, 6);
+    BuildingFoodView& panel = openKitchen(kitchen);
+    const auto cellOf = [&](int recipeId) -> ui::Widget& {
+        const auto found = std::ranges::find(panel.recipes(), recipeId, &CraftRecipe::id);
+        return *panel.widget<ui::ScrollView>("itemList")
+                    .children()
+                    .front()
+                    ->childByTag<ui::Widget>(static_cast<int>(found - panel.recipes().begin()));
+    };
+    choose(panel, kSandwich);
+    const std::string sandwich = textOf("productName");
+    panel.yesCallBack(cellOf(kPie), TouchPhase::Began);
+    EXPECT_EQ(panel.selectedRecipe()->id, kPie);
+    EXPECT_NE(textOf("productName"), sandwich);
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+    panel.yesCallBack(cellOf(kPie), TouchPhase::Ended);
+    EXPECT_EQ(textOf("text_tip"), "需要解锁图纸！");
+    tap("text_tip");
+
+    ui::Widget& sandwichCell = cellOf(kSandwich);
+    sandwichCell.userData = kPie;
+    panel.updateCurrInfo(sandwichCell);
+    EXPECT_EQ(panel.selectedRecipe()->id, kPie) << "a cell whose id is not its recipe's chooses nothing";
+    sandwichCell.userData = kSandwich;
+    kitchen.busy = true;
+    panel.yesCallBack(sandwichCell, TouchPhase::Ended);
+    EXPECT_EQ(panel.selectedRecipe()->id, kSandwich);
+    EXPECT_EQ(textOf("productName"), sandwich);
+    EXPECT_EQ(textOf("text_tip"), "该厨房正在制造物品！");
+    tap("text_tip");
+    kitchen.busy = false;
+    panel.yesCallBack(sandwichCell, TouchPhase::Ended);
+    EXPECT_TRUE(isOpen(UINAME::SelectCraft));
+}
+
+TEST_F(CraftPanels, ACopyOfACellFollowsTheFingerOnceItLeavesTheCell) {
+    BuildingFoodView& panel = openKitchen(build(kKitchen, 6));
+    const auto& cell = *panel.widget<ui::ScrollView>("itemList").children().front()->childByTag<ui::Widget>(0);
+    const Vec2 middle = screenCenter(cell);
+    const auto drag = [&](TouchPhase phase, Vec2 at) {
+        panel.frameCallBack(cell, Touch{.phase = phase, .position = at});
+    };
+    drag(TouchPhase::Began, middle);
+    drag(TouchPhase::Moved, middle + Vec2{20, 20});
+    EXPECT_FALSE(panel.moveImg()) << "still on the cell";
+    EXPECT_FALSE(BuildingFoodView::checkMoveOutFrame(cell, middle + Vec2{20, 20}));
+    const Vec2 out = middle + Vec2{cell.size().width, 0};
+    EXPECT_TRUE(BuildingFoodView::checkMoveOutFrame(cell, out));
+    drag(TouchPhase::Moved, out);
+    ASSERT_TRUE(panel.moveImg());
+    EXPECT_EQ(panel.moveImg()->scale(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(panel.moveImg()->parent(), &panel);
+    drag(TouchPhase::Moved, out + Vec2{0, -100});
+    EXPECT_EQ(panel.moveImg()->position(), panel.toLocal(cell.toWorld(cell.screenToLocal(out + Vec2{0, -100}))));
+    EXPECT_EQ(panel.moveImg()->position().y + 100, panel.toLocal(cell.toWorld(cell.screenToLocal(out))).y);
+    drag(TouchPhase::Cancelled, out);
+    EXPECT_FALSE(panel.moveImg());
+    drag(TouchPhase::Moved, out);
+    drag(TouchPhase::Ended, out);
+    EXPECT_FALSE(panel.moveImg());
+
+    EXPECT_THAT(panel.initNeedImg(), testing::IsEmpty());
+    Node& frame = showing("frame");
+    std::vector<ui::Widget*> images;
+    for (const char* name : {"img_1", "img_2", "img_4"}) {
+        auto& image = frame.add<ui::Image>();
+        image.setName(name);
+        panel.serializeNodeChild(&image);
+        images.push_back(&image);
+    }
+    EXPECT_THAT(panel.initNeedImg(), testing::ElementsAre(images[0], images[1])) << "up to the first one missing";
 }
 
 TEST_F(CraftPanels, TheBenchLimitsTheCountByTheTownLevelAndTheMadeCount) {

@@ -164,6 +164,32 @@ TEST_F(JobScreens, CollectingEmptiesTheListUntilTheServerConfirms) {
     EXPECT_TRUE(isOpen(UINAME::Makeaccelate));
 }
 
+TEST_F(JobScreens, ASendersFormsTakeTheJobFromItsUserDataAtARelease) {
+    job(1, 901, 10 * kMinute, true);
+    job(2, 901, 0, true);
+    openList();
+    sent();
+    auto& list = view<GetBuildView>(UINAME::GetBuild);
+    const Ref<ui::Widget> kept = make<ui::Widget>();
+    ui::Widget& sender = *kept;
+    list.getBtnCallBack(sender, TouchPhase::Ended);
+    sender.userData = 1;
+    list.getBtnCallBack(sender, TouchPhase::Began);
+    EXPECT_THAT(sent(), IsEmpty()) << "no task id, then no release";
+
+    sender.userData = 2;
+    list.accelateSpeed(sender, TouchPhase::Moved);
+    EXPECT_FALSE(isOpen(UINAME::Makeaccelate));
+    list.accelateSpeed(sender, TouchPhase::Ended);
+    EXPECT_TRUE(isOpen(UINAME::Makeaccelate));
+    views().hideView(UINAME::Makeaccelate);
+
+    sender.userData = 1;
+    list.getBtnCallBack(sender, TouchPhase::Ended);
+    EXPECT_THAT(sent(), ElementsAre("0009 1"));
+    EXPECT_THAT(taskIdsShown(), IsEmpty());
+}
+
 TEST_F(JobScreens, AJobSpedUpWhileTheListIsOpenIsCollectedByIt) {
     game().diamond = 100;
     job(7, 901, 0, true);
