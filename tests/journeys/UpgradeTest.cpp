@@ -23,6 +23,7 @@ constexpr int kCottage = 22001;
 constexpr int kHome = 22013;
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;
+constexpr int kPickaxe = 1001;
 constexpr int kHomeTag = 4;
 constexpr int kBedTag = 34;
 constexpr int kHousedCard = 2;
@@ -35,6 +36,35 @@ MapCell cellOf(int itemId) {
         }
     }
     return {};
+}
+
+/// Breaks the farm's rocks with the pickaxe, the nearest to the well first, until the backpack holds that much stone.
+void gatherStone(Journey& journey, int wanted) {
+    const GameMap& farm = *Journey::game().currentMap;
+    const MapCell well = cellOf(kWell);
+    std::vector<MapCell> rocks;
+    for (int col = 0; col < farm.width; ++col) {
+        for (int row = 0; row < farm.height; ++row) {
+            if (farm.getMapBlock(col, row)->tileType == TileType::Rock) {
+                rocks.push_back({col, row});
+            }
+        }
+    }
+    std::ranges::sort(rocks, {}, [well](MapCell rock) {
+        return (rock.col - well.col) * (rock.col - well.col) + (rock.row - well.row) * (rock.row - well.row);
+    });
+    constexpr int kMostBlows = 10;
+    for (const MapCell rock : rocks) {
+        if (Journey::inBackpack(kStone) >= wanted) {
+            return;
+        }
+        for (int blows = 0; farm.getMapBlock(rock.col, rock.row)->tileType == TileType::Rock && blows < kMostBlows;
+             ++blows) {
+            journey.selectTool(kPickaxe).useOn(rock);
+        }
+        journey.runFor(2);
+    }
+    EXPECT_GE(Journey::inBackpack(kStone), wanted) << "the farm's rocks give too little stone";
 }
 
 /// The amounts of the upgrade panel's cost row, with a ! for each that is short.
@@ -100,8 +130,8 @@ void upgradeTheFarm(Journey& journey) {
     EXPECT_THAT(journey.takeToasts(), Contains("资源不足！"));
     farm.closePanel();
 
-    // Stone from the quarry, then the housed card does the work.
-    journey.grant(kStone, 20);
+    // Stone from the farm's rocks, then the housed card does the work.
+    gatherStone(journey, 20);
     farm.actOn(kWell);
     journey.snapshot("ready");
     journey.tap("upgrade");
