@@ -1,5 +1,7 @@
 #include "core/ObjectPass.h"
 
+#include "foundation/Utilities.h"
+
 namespace kyv {
 namespace {
 
@@ -59,6 +61,7 @@ void ObjectPass::add(Node& object) {
         index->second = entries_.size();
     }
     entries_.push_back({&object, &object});
+    resting_.push_back(0);
 }
 
 void ObjectPass::remove(Node& object) {
@@ -68,29 +71,57 @@ void ObjectPass::remove(Node& object) {
     const std::lock_guard lock(entriesMutex_);
     if (const auto index = indices_.extract(&object)) {
         entries_[index.mapped()] = {};
+        resting_[index.mapped()] = 0;
     }
 }
 
-void ObjectPass::setResting(const Node& object, bool resting) {
+void ObjectPass::setResting(const Node& object, bool resting) { rest(object, resting, kNever); }
+
+void ObjectPass::restUntil(const Node& object, std::int64_t wakeMillis) { rest(object, true, wakeMillis); }
+
+void ObjectPass::rest(const Node& object, bool resting, std::int64_t wakeAt) {
     if (onWorker()) {
-        return afterPass([this, &object, resting] { setResting(object, resting); });
+        return afterPass([this, &object, resting, wakeAt] { rest(object, resting, wakeAt); });
     }
     const std::lock_guard lock(entriesMutex_);
     if (const auto index = indices_.find(&object); index != indices_.end()) {
-        entries_[index->second].resting = resting;
+        Entry& entry = entries_[index->second];
+        resting_[index->second] = resting ? 1 : 0;
+        ++entry.rests;
+        if (resting && wakeAt != kNever) {
+            alarms_.push({wakeAt, &object, entry.rests});
+        }
+    }
+}
+
+void ObjectPass::ringAlarms() {
+    if (alarms_.empty()) {
+        return;
+    }
+    const std::int64_t now = currentTimeMillis();
+    while (!alarms_.empty() && alarms_.top().wakeAt <= now) {
+        const Alarm alarm = alarms_.top();
+        alarms_.pop();
+        if (const auto index = indices_.find(alarm.key); index != indices_.end()) {
+            if (entries_[index->second].rests == alarm.rest) {
+                resting_[index->second] = 0;
+            }
+        }
     }
 }
 
 bool ObjectPass::isResting(const Node& object) const {
     const std::lock_guard lock(entriesMutex_);
     const auto index = indices_.find(&object);
-    return index != indices_.end() && entries_[index->second].resting;
+    return index != indices_.end() && resting_[index->second] != 0;
 }
 
 void ObjectPass::clear() {
     const std::lock_guard lock(entriesMutex_);
     entries_.clear();
+    resting_.clear();
     indices_.clear();
+    alarms_ = {};
 }
 
 bool ObjectPass::contains(const Node& object) const {
@@ -110,6 +141,7 @@ void ObjectPass::run(float dt) {
         if (entries_.empty() || workers_.empty()) {
             return;
         }
+        ringAlarms();
         std::unique_lock lock(signalMutex_);
         frameTime_ = dt;
         chunkSize_ = std::clamp<std::size_t>(entries_.size() / (workers_.size() * kChunksPerWorker), 1, kLargestChunk);
@@ -158,21 +190,25 @@ void ObjectPass::updateShare(Worker& worker) {
 
 std::size_t ObjectPass::updateRange(Worker& worker, Worker& range) {
     std::size_t dead = 0;
+    const auto prefetch = [this](std::size_t index) {
+        if (resting_[index] == 0) {
+            entries_[index].object.prefetch();
+        }
+    };
     for (std::size_t first = 0;
          (first = range.nextOwn.fetch_add(chunkSize_, std::memory_order_relaxed)) < range.ownEnd;) {
         const std::size_t end = std::min(first + chunkSize_, range.ownEnd);
         for (std::size_t ahead = first; ahead < std::min(first + kLookAhead, end); ++ahead) {
-            entries_[ahead].prefetch();
+            prefetch(ahead);
         }
         for (worker.currentEntry = first; worker.currentEntry < end; ++worker.currentEntry) {
             if (const std::size_t ahead = worker.currentEntry + kLookAhead; ahead < end) {
-                entries_[ahead].prefetch();
+                prefetch(ahead);
             }
-            const Entry& entry = entries_[worker.currentEntry];
-            if (entry.resting) {
+            if (resting_[worker.currentEntry] != 0) {
                 continue;
             }
-            if (Node* object = entry.object) {
+            if (Node* object = entries_[worker.currentEntry].object) {
                 object->update(frameTime_);
             } else {
                 ++dead;
@@ -183,7 +219,16 @@ std::size_t ObjectPass::updateRange(Worker& worker, Worker& range) {
 }
 
 void ObjectPass::compact() {
-    std::erase_if(entries_, [](const Entry& entry) { return entry.object.gone(); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].object.gone()) {
+            entries_[kept] = std::move(entries_[i]);
+            resting_[kept] = resting_[i];
+            ++kept;
+        }
+    }
+    entries_.resize(kept);
+    resting_.resize(kept);
     indices_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         indices_[entries_[i].key] = i;

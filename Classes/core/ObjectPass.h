@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <queue>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     /// A resting object is passed over, without a look at its memory, until it is woken. Its registration stands;
     /// a removal forgets the state. Any thread; on a worker it takes effect once the pass has ended.
     void setResting(const Node& object, bool resting);
+    /// Rests it as `setResting` does until the game's clock reaches `wakeMillis`: the first pass from then on updates
+    /// it again. A later `setResting` or `restUntil` replaces the time.
+    void restUntil(const Node& object, std::int64_t wakeMillis);
     bool isResting(const Node& object) const;
 
     /// Returns when every update, and then every action that they put off, has run. Main thread.
@@ -44,16 +48,18 @@ public:
     static bool onWorker();
 
 private:
+    static constexpr std::int64_t kNever = INT64_MAX;
     struct Entry {
         const Node* key = nullptr;  ///< Null once removed.
         Weak<Node> object;
-        bool resting = false;
-
-        void prefetch() const {
-            if (!resting) {
-                object.prefetch();
-            }
-        }
+        /// Counts the rests, so that an alarm set for an earlier one is known.
+        std::uint32_t rests = 0;
+    };
+    struct Alarm {
+        std::int64_t wakeAt;
+        const Node* key;
+        std::uint32_t rest;
+        bool operator>(const Alarm& other) const { return wakeAt > other.wakeAt; }
     };
     struct Deferred {
         std::size_t entry;
@@ -76,6 +82,9 @@ private:
     /// Updates the entries of `range` that nobody has taken yet. Returns how many had gone.
     std::size_t updateRange(Worker& worker, Worker& range);
     void compact();
+    /// Wakes the objects whose time has come. Holds the entries' lock.
+    void ringAlarms();
+    void rest(const Node& object, bool resting, std::int64_t wakeAt);
     void runDeferred();
 
     static thread_local Worker* thisWorker_;
@@ -83,8 +92,12 @@ private:
     /// Held for the whole of a pass, during which the workers only read the entries.
     mutable std::mutex entriesMutex_;
     std::vector<Entry> entries_;  ///< In order of registration.
+    /// Beside the entries, so that the pass passes over the resting ones without reading them.
+    std::vector<std::uint8_t> resting_;
     std::unordered_map<const Node*, std::size_t> indices_;
     std::atomic<std::size_t> deadEntries_ = 0;
+    /// The earliest first. An alarm whose entry has since been woken, rested anew or removed is dropped when it rings.
+    std::priority_queue<Alarm, std::vector<Alarm>, std::greater<>> alarms_;
 
     std::vector<Worker> workers_;
     std::mutex signalMutex_;

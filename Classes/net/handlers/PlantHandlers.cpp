@@ -102,6 +102,7 @@ void WSManager::processFlowerBirdsTroubleCallback(const std::string& payload) {
     }
     flower->growth = timeFrom(reply.json["growTime"]);
     flower->growFrom = timeFrom(reply.json["lastUpdateTime"]);
+    flower->wake();
 }
 
 }  // namespace kyv

@@ -164,6 +164,7 @@ void GameMap::harvestCrop(int col, int row) {
         crop->harvest();
         crop->harvesting = true;
         crop->harvestTimer = kReplySeconds;
+        crop->wake();
     } else if (Tree* tree = getTree(col, row); tree && mayTake("不能采摘别人的果实。")) {
         tree->harvest();
     } else if (Flower* flower = getFlower(col, row); flower && mayTake("不能采摘别人的花儿。")) {

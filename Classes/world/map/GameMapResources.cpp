@@ -111,6 +111,7 @@ DropItem* GameMap::popItem(const PendingDrop& record) {
         drop->expiredTime = record.expiredTime;
         drop->sourcePortalId = record.portalId;
         drop->sourceObjectId = record.objectId;
+        drop->wake();
     }
     return drop;
 }

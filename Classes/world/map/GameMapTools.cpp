@@ -125,6 +125,7 @@ void GameMap::waterTile(int col, int row, int facing, int breadth, int length, W
         }
         if (mode == WaterTileMode::Confirmed) {
             crop->pendingWater = true;
+            crop->wake();
         } else {
             crop->waitAction = mode == WaterTileMode::Started;
         }

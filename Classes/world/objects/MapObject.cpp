@@ -106,9 +106,27 @@ void MapObject::showInView(bool inView) {
 
 void MapObject::onEnter() {
     Sprite::onEnter();
-    if (restsOutOfScene() && MainGame::instance) {
+    if (outOfScene_ != OutOfScene::Updates && MainGame::instance) {
         MainGame::instance->objectPass().setResting(*this, false);
     }
+}
+
+void MapObject::wake() {
+    if (MainGame::instance && !ObjectPass::onWorker()) {
+        MainGame::instance->objectPass().setResting(*this, false);
+    }
+}
+
+void MapObject::restIfIdle() {
+    if (isInScene() || !idleUntil()) {
+        return;
+    }
+    // Decided again once the pass has ended, since what ran before may have woken it.
+    afterPass([this] {
+        if (const auto until = isInScene() ? std::nullopt : idleUntil(); until && MainGame::instance) {
+            MainGame::instance->objectPass().restUntil(*this, *until);
+        }
+    });
 }
 
 void MapObject::onExit() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -31,9 +32,9 @@ public:
     static constexpr float kDefaultZ = -65536;
     static constexpr int kDefaultOrder = -1;
 
-    /// What the object's update does while it is out of the scene: something, or nothing, in which case the
-    /// object pass leaves it out until it is back.
-    enum class OutOfScene { Updates, Rests };
+    /// What the object's update does while it is out of the scene: something; nothing, in which case the object pass
+    /// leaves it out until it is back; or, while `idleUntil` says so, nothing until a time.
+    enum class OutOfScene { Updates, Rests, RestsWhenIdle };
 
     explicit MapObject(OutOfScene outOfScene = OutOfScene::Updates);
     ~MapObject() override;
@@ -69,6 +70,9 @@ public:
     virtual void destroy();
     bool isAttached() const { return parent() != nullptr; }
     bool restsOutOfScene() const { return outOfScene_ == OutOfScene::Rests; }
+    /// Has the object pass update it again, after a change from outside to what it waits for. Main thread; on a
+    /// worker, where an object changes only itself, it is not needed.
+    void wake();
 
     /// Asks for the skeleton `resource` (a path without extension). It is built, and `onLoaded` called, each time the
     /// object comes into view.
@@ -109,6 +113,11 @@ protected:
     /// Runs `work` on the main thread once the workers are done, or at once outside their pass. It is dropped if the
     /// object has been destroyed by then.
     void afterPass(std::function<void()> work);
+    /// For `RestsWhenIdle`, asked out of the scene only: empty while the update still has work, else when it has
+    /// some next (the largest time for never).
+    virtual std::optional<std::int64_t> idleUntil() const { return std::nullopt; }
+    /// Ends the update of a `RestsWhenIdle` object: it rests once the pass has ended, if it is idle then.
+    void restIfIdle();
     /// True once when the server's report of the object's end can be acted on.
     bool takeDeathReport();
 

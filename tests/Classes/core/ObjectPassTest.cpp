@@ -8,6 +8,9 @@
 #include <numeric>
 #include <thread>
 
+#include "engine/core/Clock.h"
+#include "foundation/Utilities.h"
+
 namespace kyv {
 namespace {
 
@@ -133,6 +136,34 @@ TEST_F(ObjectPassTest, ARestingObjectIsPassedOverUntilItWakes) {
     EXPECT_EQ(probes[1]->elapsed, 1);
     EXPECT_EQ(probes[2]->elapsed, 3) << "a removal forgets the rest";
     EXPECT_FALSE(pass.isResting(*probes[2]));
+}
+
+TEST_F(ObjectPassTest, AnObjectRestedUntilATimeWakesAtTheFirstPassFromIt) {
+    Clock::drive(1'000'000'000'000'000);
+    const std::vector<Ref<Probe>> probes = addProbes(2);
+    const std::int64_t now = currentTimeMillis();
+    pass.restUntil(*probes[0], now + 100);
+    pass.restUntil(*probes[1], now + 50);
+    pass.restUntil(*probes[1], now + 200);
+    Clock::advance(std::chrono::milliseconds(99));
+    pass.run(1);
+    EXPECT_EQ(probes[0]->elapsed, 0);
+    Clock::advance(std::chrono::milliseconds(1));
+    pass.run(1);
+    EXPECT_EQ(probes[0]->elapsed, 1);
+    EXPECT_EQ(probes[1]->elapsed, 0) << "a later rest replaces the earlier time";
+    Clock::advance(std::chrono::milliseconds(100));
+    pass.run(1);
+    EXPECT_EQ(probes[1]->elapsed, 1);
+
+    pass.restUntil(*probes[0], now + 1'000);
+    pass.setResting(*probes[0], false);
+    pass.run(1);
+    pass.setResting(*probes[0], true);
+    Clock::advance(std::chrono::seconds(1));
+    pass.run(1);
+    EXPECT_EQ(probes[0]->elapsed, 3) << "the alarm of a rest that has ended rings for nothing";
+    EXPECT_TRUE(pass.isResting(*probes[0]));
 }
 
 TEST_F(ObjectPassTest, SlowObjectsDoNotWaitForEachOther) {

@@ -30,7 +30,7 @@ bool playerMayGather() {
 
 }  // namespace
 
-DropItem::DropItem() {
+DropItem::DropItem() : MapObject(OutOfScene::RestsWhenIdle) {
     setScale(0.75f);
     setLocalOrder(100);
 }
@@ -60,6 +60,14 @@ void DropItem::update(float dt) {
         case State::Landed: lie(dt); break;
         case State::Collected: flyToPlayer(dt); break;
     }
+    restIfIdle();
+}
+
+std::optional<std::int64_t> DropItem::idleUntil() const {
+    if (dropState != State::Landed) {
+        return std::nullopt;
+    }
+    return expiredTime == INT64_MAX ? expiredTime : expiredTime + 1;
 }
 
 void DropItem::lie(float dt) {
@@ -118,6 +126,7 @@ bool DropItem::canBeTaken() const { return dropState == State::Landed && Backpac
 
 void DropItem::collect() {
     dropState = State::Collected;
+    wake();
     WSManager::instance->pickUp(getId());
     MissionSystem::getInstance()->pick(item.itemId, item.amount);
     Item taken = item;

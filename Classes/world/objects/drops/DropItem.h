@@ -31,6 +31,10 @@ public:
     int sourcePortalId = -1;
     int sourceObjectId = -1;
 
+protected:
+    /// Out of the scene a drop that has landed has nothing to do until it runs out.
+    std::optional<std::int64_t> idleUntil() const override;
+
 private:
     void lie(float dt);
     void flyToPlayer(float dt);

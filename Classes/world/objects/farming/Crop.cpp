@@ -32,6 +32,7 @@ void Crop::setData(int seedItemId) {
 void Crop::setStage(int newStage) {
     stage = std::clamp(newStage, 0, std::max(lastStage, 0));
     showStage();
+    wake();
 }
 
 void Crop::showStage() {
@@ -88,6 +89,25 @@ void Crop::update(float dt) {
         updateSprite();
     }
     swing(dt);
+    restIfIdle();
+}
+
+std::optional<std::int64_t> Crop::idleUntil() const {
+    if (harvesting || pendingWater || swinging_) {
+        return std::nullopt;
+    }
+    if (itemId == 0 || isRipe()) {
+        return INT64_MAX;
+    }
+    if (!watered) {
+        // The rain or a water wheel may come.
+        return std::nullopt;
+    }
+    if (stage < 0 || stage >= std::ssize(thresholds)) {
+        return INT64_MAX;
+    }
+    // The first moment at which the watering has earned the stage.
+    return wateredAt + thresholds[stage] - growth + 1;
 }
 
 bool Crop::isBesideWaterwheel() const {
@@ -123,6 +143,7 @@ void Crop::swing(float dt) {
 
 void Crop::water(std::int64_t time) {
     CropGrowth::water(time == -1 ? currentTimeMillis() : time);
+    wake();
     afterPass([this] { showWetGround(); });
 }
 
@@ -147,6 +168,7 @@ void Crop::initAboutRain(std::int64_t sowTime, std::int64_t now) {
                               [&](std::int64_t day) { return isRainy(weather.getWeatherByTime(day / 1000)); }};
     const int before = stage;
     const bool stillWet = replayRain(sowTime, now, history);
+    wake();
     if (stage != before) {
         showStage();
     }
@@ -176,6 +198,7 @@ void Crop::harvest() { WSManager::instance->harvest(mapCol, mapRow); }
 
 void Crop::harvestCallback() {
     harvesting = false;
+    wake();
     if (cropData.regrows) {
         regrow();
         showStage();
@@ -198,6 +221,7 @@ void Crop::setCardEffect(const CharacterCard* card) {
         const double factor = 1 - card->getCraftCoefficient();
         scaleTimes(thresholds, factor);
         cropData.regrowTime = static_cast<int>(cropData.regrowTime * factor);
+        wake();
     }
 }
 

@@ -11,6 +11,7 @@ class CharacterCard;
 /// A crop on farmland. It grows only while it is watered, and each stage that it reaches uses the water up.
 class Crop : public MapObject, public CropGrowth {
 public:
+    Crop() : MapObject(OutOfScene::RestsWhenIdle) {}
     static Ref<Crop> create() { return make<Crop>(); }
     void update(float dt) override;
     void setMapPos(int col, int row) override;
@@ -54,6 +55,10 @@ private:
 
 public:
     CropData cropData;
+
+protected:
+    /// Out of the scene a crop that is ripe, or watered and waiting for its next stage, has nothing to do until then.
+    std::optional<std::int64_t> idleUntil() const override;
 
 private:
     void showStage();

@@ -32,11 +32,21 @@ void Flower::update(float /*dt*/) {
         grow();
     }
     showStage();
+    restIfIdle();
+}
+
+std::optional<std::int64_t> Flower::idleUntil() const {
+    if (isMaxStage() || stage < 0 || stage >= std::ssize(thresholds)) {
+        return INT64_MAX;
+    }
+    // The first moment at which the growth passes the stage.
+    return growFrom + thresholds[stage] - growth + 1;
 }
 
 void Flower::showStage() {
     const bool outOfBloom = isMaxStage() && !contains(seasons, MainGame::instance->season);
     const int wanted = std::max(std::min(stage, stageCount - 1) - outOfBloom, 0);
+    wake();
     if (wanted != shownStage_) {
         shownStage_ = wanted;
         showFrame(wanted == 0 ? "crop_0" : fmt::format("crop_{}_{}", itemId, wanted));
@@ -56,6 +66,7 @@ void Flower::grow() {
 void Flower::setCardEffect(const CharacterCard* card) {
     if (card) {
         scaleTimes(thresholds, 1 - card->getCraftCoefficient());
+        wake();
     }
 }
 
@@ -63,6 +74,7 @@ void Flower::fertilize() {
     if (!isMaxStage() && stageCount >= 2) {
         stage = stageCount - 1;
         growth = thresholds[stage - 1];
+        wake();
     }
 }
 

@@ -10,6 +10,7 @@ class CharacterCard;
 /// A flower: it grows by the clock alone and blooms in its seasons.
 class Flower : public MapObject {
 public:
+    Flower() : MapObject(OutOfScene::RestsWhenIdle) {}
     static Ref<Flower> create() { return make<Flower>(); }
     void update(float dt) override;
 
@@ -31,6 +32,10 @@ public:
     int stage = 0;
     std::int64_t growth = 0;    ///< Credited up to the present stage.
     std::int64_t growFrom = 0;  ///< The time from which more is counted.
+
+protected:
+    /// Out of the scene a flower has nothing to do until its next stage is due, and nothing at all once grown.
+    std::optional<std::int64_t> idleUntil() const override;
 
 private:
     void grow();

@@ -138,6 +138,39 @@ TEST_F(MapObjects, PlantsOutOfTheSceneRestInTheObjectPassAndWakeWithIt) {
     EXPECT_EQ(far->grassState, Grass::State::Crumbling);
 }
 
+TEST_F(MapObjects, OutOfTheSceneACropOrFlowerRestsUntilItsNextStageAndKeepsTime) {
+    const ObjectPass& objects = game().objectPass();
+    std::vector<Crop*> crops;
+    std::vector<Flower*> flowers;
+    for (const int col : {2, 20}) {
+        map->getMapBlock(col, 2)->tileType = TileType::Farmland;
+        crops.push_back(map->plantCrop(col, 2, kCarrot, nullptr, GameMap::kNewId));
+        crops.back()->water();
+        flowers.push_back(map->plantFlower(col, 5, kTulip, nullptr, GameMap::kNewId));
+    }
+    window = {0, 1000, 0, 1000};
+    step();
+    EXPECT_TRUE(objects.isResting(*crops[1]));
+    EXPECT_TRUE(objects.isResting(*flowers[1]));
+    for (int second = 0; second < 200 && (crops[0]->stage == 0 || flowers[0]->stage < 2); ++second) {
+        pass(1'000);
+        ASSERT_EQ(crops[1]->stage, crops[0]->stage) << "after " << second << " s";
+        ASSERT_EQ(flowers[1]->stage, flowers[0]->stage) << "after " << second << " s";
+    }
+    EXPECT_EQ(crops[1]->stage, 1);
+    EXPECT_FALSE(objects.isResting(*crops[1])) << "dry, it waits for the rain";
+
+    crops[1]->setStage(crops[1]->lastStage);
+    step();
+    EXPECT_TRUE(objects.isResting(*crops[1])) << "ripe";
+    map->harvestCrop(20, 2);
+    runFor(5.1f);
+    EXPECT_FALSE(crops[1]->harvesting) << "a request that gets no answer still runs out";
+    window = {0, 4000, 0, 4000};
+    step();
+    EXPECT_FALSE(objects.isResting(*crops[1]));
+}
+
 TEST_F(MapObjects, ACropNeedsWaterForEachStageAndRainGivesIt) {
     const auto wetPatches = [&] { return map->objectsOf(MapObjectKind::Prop).size(); };
     map->getMapBlock(2, 2)->tileType = TileType::Farmland;
