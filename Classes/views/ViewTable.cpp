@@ -39,6 +39,7 @@
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
+#include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
@@ -90,6 +91,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NpcCraft: return NpcCraftView::create();
         case UINAME::BulidUpgrade: return BulidUpgradeView::create();
         case UINAME::MutualMarketPutaway: return MutualMarketPutawayView::create();
+        case UINAME::NewTalkToNpc: return NewTalkToNpcView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -173,7 +175,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::FindWay:
         case UINAME::NpcApprove:
-        case UINAME::NewTalkToNpc:
         case UINAME::SendNpcGift:
         case UINAME::Task:
         case UINAME::TaskFinsh:

@@ -11,6 +11,11 @@ void MovieShowMgr::initRunDocData(const Json&) { NOT_BUILT("townsfolk"); }
 
 void MovieShowMgr::startShow(int) { NOT_BUILT("townsfolk"); }
 
+const MovieShowDoc* MovieShowMgr::getDocInfobyId(int) const {
+    NOT_BUILT("townsfolk");
+    return nullptr;
+}
+
 void MovieShowMgr::startDocShow(int) { NOT_BUILT("townsfolk"); }
 
 void MovieShowMgr::goNextStep() { NOT_BUILT("townsfolk"); }

@@ -7,6 +7,16 @@
 
 namespace kyv {
 
+/// What the talk screen reads of a cut-scene document.
+struct MovieShowDoc {
+    /// The trigger of a document that a favour level plays.
+    static constexpr int kFavourDocument = 5;
+
+    int id = 0;
+    int triggerType = 0;
+    int missionId = 0;
+};
+
 /// Plays cut-scenes, and knows what triggers them. Main thread.
 class MovieShowMgr {
 public:
@@ -16,6 +26,8 @@ public:
     /// 0 while none is running.
     int getCurShowId() const { return showType_; }
     void startShow(int type);
+    /// Null for an unknown document.
+    const MovieShowDoc* getDocInfobyId(int docId) const;
     void startDocShow(int docId);
     void goNextStep();
     void finishOneStep() { goNextStep(); }

@@ -44,6 +44,11 @@ public:
             "approveGiftMap": [{"approve": 100, "itemList": [{"itemId": 90002, "amount": 2}]}, {"approve": 300}],
             "giftScriptList": [510, 511], "giftReactionScriptList": {"like": [520], "normal": [530], "dislike": [540]},
             "npcGeneralDialogue": ["早。"], "npcFavorabilityName": "初识-相熟-知交"}])"));
+        // The reactions play on the talk screen, which stays open over them.
+        kyv::ScriptSystem::instance->loadJson(engine::Json::parse(R"([
+            {"scriptId": 520, "message": [{"side": 1, "chrId": 5, "message": "好。"}]},
+            {"scriptId": 530, "message": [{"side": 1, "chrId": 5, "message": "嗯。"}]},
+            {"scriptId": 540, "message": [{"side": 1, "chrId": 5, "message": "哦。"}]}])"));
     }
 
     Npc& resident(int favor) {
