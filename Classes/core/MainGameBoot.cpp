@@ -8,6 +8,7 @@
 #include "core/ServerEntry.h"
 #include "core/screens/loading/LoadingView.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/host/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
@@ -73,16 +74,29 @@ bool followsAtOnce(BootState state) {
                     state);
 }
 
+/// The steps that wait for the disk, a thread or the server and count no frames: the next frame need not wait for its
+/// time. The wait for the socket counts frames, and the views wait for the player.
+bool hurries(BootState state) {
+    using enum BootState;
+    return contains(std::array{EarlyInit, HotUpdate, RetrieveData, WaitForData, ListSheets, LoadSheets, LoadResource,
+                               PrepareConnect, Connect, Auth, WaitForAuth, Initialize, WaitForInitialize, InitializeMap,
+                               WaitForMaps, InitializeData, WaitForWorld, PostInitialize},
+                    state);
+}
+
 }  // namespace
 
 void MainGame::stepBoot(float dt) {
     for (BootState before = bootState;; before = bootState) {
         takeBootStep(dt);
         if (bootState == before || !followsAtOnce(bootState)) {
-            return;
+            break;
         }
         // What the step posted is heard before the next, as at the end of a frame.
         EventMgr::getInstance()->processEvent();
+    }
+    if (hurries(bootState)) {
+        host::hurry();
     }
 }
 

@@ -32,6 +32,9 @@ void restart();
 /// Ends the program after this tick.
 void quit();
 bool isRestartRequested();
+/// The next tick follows this one as soon as the window has shown it, without waiting for its time: for a program
+/// that waits for something other than the clock and counts no frames meanwhile.
+void hurry();
 /// Shows a box and waits for its button; without a window it only logs.
 void messageBox(std::string_view title, std::string_view text);
 

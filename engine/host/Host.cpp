@@ -40,6 +40,7 @@ constexpr const char* kUsage = R"(Options:
 
 bool restartRequested = false;
 bool quitRequested = false;
+bool hurryRequested = false;
 std::string windowTitle;
 
 int fail(std::string_view sentence) {
@@ -104,6 +105,9 @@ void runLoop(Window& window, Application& application, bool verbose) {
                 window.present();
             }
         });
+        if (std::exchange(hurryRequested, false)) {
+            due = SteadyClock::now();
+        }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
             const FrameStatistics& figures = stage.statistics();
             window.setTitle(fmt::format("{} ({:.0f} fps, {} draw calls, {} vertices)", windowTitle,
@@ -159,6 +163,7 @@ void setWindowTitle(std::string_view title) {
 
 void restart() { restartRequested = true; }
 void quit() { quitRequested = true; }
+void hurry() { hurryRequested = true; }
 bool isRestartRequested() { return restartRequested; }
 
 void messageBox(std::string_view title, std::string_view text) {
