@@ -10,6 +10,7 @@
 #include "systems/crafting/CraftRecipe.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/shops/ShopSystem.h"
 #include "systems/team/SocializeSystem.h"
 #include "systems/trade/DispatchCenterModel.h"
 #include "systems/visits/VisitSystem.h"
@@ -81,6 +82,8 @@ void openMutualMarket(Use use) {
     const auto askForTakings = [&](std::int64_t ownerId) {
         WSManager::instance->getMutualMarketMoneyBox(use.building.getId(), static_cast<int>(ownerId));
     };
+    // Until its own answer comes, the box of the stall last opened must not show, nor be collected, as this one's.
+    ShopSystem::instance->moneyBox = 0;
     if (own) {
         askForTakings(MainGame::instance->userId);
     }

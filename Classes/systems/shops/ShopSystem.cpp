@@ -209,7 +209,11 @@ void ShopSystem::addMutualMarketEntry(MutualMarketGoods goods) { mutualMarketGoo
 
 MutualMarketGoods* ShopSystem::getMutualMarketEntryById(int goodsId) { return findValue(mutualMarketGoods, goodsId); }
 
-std::vector<MutualMarketGoods> ShopSystem::getMutualMarketEntries() const { return copiesOf(mutualMarketGoods); }
+std::vector<MutualMarketGoods> ShopSystem::getMutualMarketEntries() const {
+    std::vector<MutualMarketGoods> left = copiesOf(mutualMarketGoods);
+    std::erase_if(left, [](const MutualMarketGoods& goods) { return goods.remainingItemAmount < 1; });
+    return left;
+}
 
 PurchaseResult ShopSystem::buyMutualMarketGoods(int goodsId, int count, CharacterCard* card) {
     const MutualMarketGoods* goods = getMutualMarketEntryById(goodsId);

@@ -123,6 +123,7 @@ public:
     void setMutualMarketBuildingId(int buildingId, int mapId, int level);
     void addMutualMarketEntry(MutualMarketGoods goods);
     MutualMarketGoods* getMutualMarketEntryById(int goodsId);
+    /// The listings with something left.
     std::vector<MutualMarketGoods> getMutualMarketEntries() const;
     PurchaseResult buyMutualMarketGoods(int goodsId, int count, CharacterCard* card = nullptr);
     PriceBand getUploadItemPrice(int itemId, int count) const;

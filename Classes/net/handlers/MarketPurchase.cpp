@@ -1,0 +1,30 @@
+#include "net/handlers/MarketPurchase.h"
+
+#include <cmath>
+
+#include "foundation/Fields.h"
+#include "systems/cards/CharacterCard.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/cards/SkillSystem.h"
+
+namespace kyv {
+
+std::optional<MarketPurchase> MarketPurchase::parse(const std::string& payload) {
+    const Fields fields = Fields::first(2, payload);
+    const std::optional<std::int64_t> buyerId = parseInt64(fields[0]);
+    engine::Json body = engine::Json::parse(fields.size() > 1 ? fields[1] : "");
+    if (!buyerId || !body.isObject()) {
+        return std::nullopt;
+    }
+    return MarketPurchase{*buyerId, std::move(body)};
+}
+
+int marketCharge(int itemId, double listPrice) {
+    // While visiting, the guest card stands in for the current one.
+    const CharacterCard* card = CharacterSystem::instance->getCurrentCard();
+    double coefficient = card ? card->getTradeCoefficient() : 0;
+    SkillSystem::instance->checkMutualMarketBuy(itemId, coefficient, card);
+    return static_cast<int>(std::floor(listPrice * (1 - coefficient)));
+}
+
+}  // namespace kyv
