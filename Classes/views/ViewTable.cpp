@@ -41,6 +41,8 @@
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/trade/MutualMarketPutawayView.h"
+#include "views/trade/MutualMarketViewBuyView.h"
+#include "views/trade/MutualMarketViewOnView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
@@ -92,6 +94,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::BulidUpgrade: return BulidUpgradeView::create();
         case UINAME::MutualMarketPutaway: return MutualMarketPutawayView::create();
         case UINAME::NewTalkToNpc: return NewTalkToNpcView::create();
+        case UINAME::MutualMarketViewBuy: return MutualMarketViewBuyView::create();
+        case UINAME::MutualMarketViewOn: return MutualMarketViewOnView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -119,9 +123,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::Recharge:
         case UINAME::NightMarket:
         case UINAME::NightMarketItemPop:
-        case UINAME::MutualMarketViewBuy:
         case UINAME::MutualMarketItemPop:
-        case UINAME::MutualMarketViewOn:
         case UINAME::NewNpcShop:
         case UINAME::BuyOrSell:
         case UINAME::RechargePayFinish:

@@ -231,6 +231,16 @@ PurchaseResult ShopSystem::buyMutualMarketGoods(int goodsId, int count, Characte
     return result;
 }
 
+int ShopSystem::stallSlotCount() const {
+    const MutualMarketPriceEntry* limits = stallLimits();
+    return limits ? limits->goodsAmountMax : 0;
+}
+
+int ShopSystem::moneyBoxCap() const {
+    const int* cap = findValue(moneyBoxCapacity, mutualMarketStall.level);
+    return cap ? *cap : 0;
+}
+
 const MutualMarketPriceEntry* ShopSystem::stallLimits() const {
     return findValue(marketLimits, mutualMarketStall.level);
 }

@@ -133,6 +133,9 @@ public:
     void mutualUploadCallback();
     void mutualDelistCallback(MutualMarketGoods goods);
     void resetMutualMarket();
+    /// Of the recorded stall's level: its places, and what its money box holds at most. An unknown level has none.
+    int stallSlotCount() const;
+    int moneyBoxCap() const;
 
     /// By NPC id.
     std::map<int, std::vector<ShopEntry>> npcShopEntries;
