@@ -5,15 +5,13 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <deque>
 
 #include "engine/core/Lasting.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringMap.h"
 #include "engine/io/Files.h"
+#include "engine/render/FontFile.h"
 
 namespace engine {
 namespace {
@@ -23,17 +21,6 @@ constexpr int kGap = 2;
 constexpr int kUnitsPerPixel = 64;
 /// Strokes are thickened by this share of the size, or they would break up in a window smaller than the stage.
 constexpr int kSizePerExtraWeight = 48;
-
-/// FreeType reads a font file through this rather than mapping it: a mapped file of Chinese is some 15 MiB, and the
-/// pages that the system reads ahead around each glyph soon make most of it resident, though a screen uses a few
-/// hundred glyphs.
-unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    if (count == 0) {
-        return 0;  // A seek, which the next read makes.
-    }
-    const ssize_t read = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
-    return read < 0 ? 0 : static_cast<unsigned long>(read);
-}
 
 struct Fonts {
     Fonts() {
@@ -45,8 +32,6 @@ struct Fonts {
     FT_Stroker stroker = nullptr;
     std::deque<Font> all;
     StringMap<Font*> byFile;
-    /// Open for as long as their faces, which is for good.
-    std::deque<FT_StreamRec> streams;
 };
 
 /// Glyphs are set in rows, left to right; a full page is followed by a new one.
@@ -91,27 +76,10 @@ FT_Face openFace(std::string_view file) {
         log::missing("font", file);
         return nullptr;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(*path, error);
-    const int descriptor = error ? -1 : open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    FT_Face face = nullptr;
-    if (descriptor >= 0) {
-        Fonts& fonts = lasting<Fonts>();
-        FT_StreamRec& stream = fonts.streams.emplace_back();
-        stream.size = static_cast<unsigned long>(size);
-        stream.descriptor.value = descriptor;
-        stream.read = readFontFile;
-        const FT_Open_Args arguments{.flags = FT_OPEN_STREAM, .stream = &stream};
-        if (FT_Open_Face(fonts.library, &arguments, 0, &face) != 0) {
-            face = nullptr;
-        }
-    }
+    FT_Face face = openFontFile(lasting<Fonts>().library, *path);
     if (!face || !FT_IS_SCALABLE(face)) {
         log::damaged("font", file, "not a scalable font");
         FT_Done_Face(std::exchange(face, nullptr));
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
     }
     return face;
 }

@@ -5,6 +5,7 @@
 #include FT_STROKER_H
 
 #include "engine/io/Files.h"
+#include "engine/render/FontFile.h"
 
 namespace kyv {
 namespace {
@@ -45,7 +46,7 @@ struct GlyphAtlas::Coverage {
 GlyphAtlas::GlyphAtlas(const std::string& fontPath)
     : fontAtlas_(Texture::intensityAlpha(kSide, kSide)), binPack_(kSide, kSide, true) {
     const std::optional<std::filesystem::path> file = files::find(fontPath);
-    if (!file || FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, file->c_str(), 0, &face_) != 0 ||
+    if (!file || FT_Init_FreeType(&library_) != 0 || !(face_ = openFontFile(library_, *file)) ||
         FT_Stroker_New(library_, &stroker_) != 0) {
         const std::string sentence = fmt::format("The game's font, {}, cannot be opened.", fontPath);
         log::error("{}", sentence);
