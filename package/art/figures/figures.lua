@@ -8,6 +8,25 @@ FIGURES = {
   {hair = "#2d2830", coat = "#5585c0", trim = "#f2d27a", legs = "#3d4763", sash = "#f2d27a", head = "cap"},
 }
 
+-- The townsfolk, by NPC id. Resident 18 walks as the second card's figure.
+RESIDENTS = {
+  [1] = FIGURES[3],
+  [2] = FIGURES[4],
+  [5] = {hair = "#2b2320", coat = "#6d5a4a", trim = "#d8c3a0", legs = "#3b3430", sash = "#b4552e", head = "band"},
+  [6] = {hair = "#d9d4cc", coat = "#7a5a8c", trim = "#efe2f2", legs = "#433a4d", sash = "#d9b44a", head = "hat"},
+  [7] = {hair = "#cfc9c2", coat = "#5a7d6c", trim = "#e8efe4", legs = "#46524c", sash = "#9a6bb0", head = "buns", skirt = true},
+  [9] = {hair = "#4a2f22", coat = "#f2c34e", trim = "#fff6dc", legs = "#8fbf6a", sash = "#e06a5a", head = "kerchief", skirt = true},
+  [13] = {hair = "#1f1a1c", coat = "#3f6aa0", trim = "#e6eef8", legs = "#2e3a52", sash = "#e6eef8", head = "cap"},
+  [14] = {hair = "#3a2224", coat = "#d9708a", trim = "#fde8ee", legs = "#f6d6de", sash = "#7a3450", head = "buns", skirt = true},
+  [15] = {hair = "#6d6258", coat = "#8c6a3e", trim = "#efe0c2", legs = "#4f5d3a", sash = "#c99a3a", head = "hat"},
+  [16] = {hair = "#7a3e24", coat = "#67b3a8", trim = "#f0faf6", legs = "#f4e1c8", sash = "#f08a5a", head = "kerchief", skirt = true},
+  [17] = {hair = "#251c18", coat = "#b24c3c", trim = "#f3dcc8", legs = "#4a3a34", sash = "#f3dcc8", head = "band"},
+  [18] = FIGURES[2],
+}
+RESIDENT_IDS = {1, 2, 5, 6, 7, 9, 13, 14, 15, 16, 17, 18}
+-- Those that walk as a figure of their own.
+OWN_FIGURE_IDS = {1, 2, 5, 6, 7, 9, 13, 14, 15, 16, 17}
+
 -- A pose: `step` (-1 to 1) swings the legs, `crouch` lowers the body, `reach` turns the arms forwards from hanging
 -- (0) over level (90) to straight up (180), and a `tool` points the same way by `aim`.
 STRIDE = {0, 0.7, 1, 0.7, 0, -0.7, -1, -0.7}

@@ -48,7 +48,7 @@ TEST_F(TownsfolkRules, ANewAccountFindsEveryResidentAtHome) {
     EXPECT_EQ(first["npcPosition"]["mapIndex"].asInt(), 6);
     EXPECT_EQ(first["npcPosition"]["mapPosition"]["x"].asInt(), 20);
     EXPECT_EQ(first["npcPosition"]["mapPosition"]["y"].asInt(), 20);
-    EXPECT_EQ(first["approveGiftMap"].size(), 0U);
+    EXPECT_EQ(first["approveGiftMap"].size(), 3U) << "every favour reward is still to come";
     EXPECT_FALSE(resident(2).isNull());
 }
 
