@@ -39,6 +39,7 @@
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
+#include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
@@ -96,6 +97,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NewTalkToNpc: return NewTalkToNpcView::create();
         case UINAME::MutualMarketViewBuy: return MutualMarketViewBuyView::create();
         case UINAME::MutualMarketViewOn: return MutualMarketViewOnView::create();
+        case UINAME::FindWay: return FindWayView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -175,7 +177,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AnimalShop:
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
-        case UINAME::FindWay:
         case UINAME::NpcApprove:
         case UINAME::SendNpcGift:
         case UINAME::Task:
