@@ -1,9 +1,33 @@
 // The NPC shops' daily quotas.
 
+#include "engine/io/Json.h"
+#include "foundation/Fields.h"
 #include "net/WSManager.h"
+#include "systems/items/ItemProvider.h"
 
 namespace kyv {
+namespace {
 
-void WSManager::processGetTradeList(const std::string&) { NOT_BUILT("trade"); }
+/// What the shop may still trade today: an unlimited quota reads as the most that one trade takes.
+int quotaLeft(int limit, const Json& left) { return limit == Item::kUnlimited ? Item::kMaxStack : left.asInt(); }
+
+}  // namespace
+
+void WSManager::processGetTradeList(const std::string& payload) {
+    const Json quotas = Json::parse(payload);
+    if (!quotas.isObject()) {
+        return logRejected(WSCommand::GET_TRADE_LIST, payload);
+    }
+    for (const auto& [name, quota] : quotas.members()) {
+        const std::optional<int> itemId = parseIntInRange(name, 1, std::numeric_limits<int>::max());
+        Item* item = itemId ? ItemProvider::instance->getTemplate(*itemId) : nullptr;
+        if (!item) {
+            log::warning("the quotas of item {} are skipped: the catalogue has no such item", name);
+            continue;
+        }
+        item->buyCount = quotaLeft(item->buyLimit, quota["buy"]);
+        item->sellCount = quotaLeft(item->sellLimit, quota["sell"]);
+    }
+}
 
 }  // namespace kyv
