@@ -41,9 +41,11 @@
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
+#include "views/trade/BuyOrSellView.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
+#include "views/trade/NewNpcShopView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
@@ -98,6 +100,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MutualMarketViewBuy: return MutualMarketViewBuyView::create();
         case UINAME::MutualMarketViewOn: return MutualMarketViewOnView::create();
         case UINAME::FindWay: return FindWayView::create();
+        case UINAME::NewNpcShop: return NewNpcShopView::create();
+        case UINAME::BuyOrSell: return BuyOrSellView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -126,8 +130,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NightMarket:
         case UINAME::NightMarketItemPop:
         case UINAME::MutualMarketItemPop:
-        case UINAME::NewNpcShop:
-        case UINAME::BuyOrSell:
         case UINAME::RechargePayFinish:
         case UINAME::DispatchCenter:
         case UINAME::MonthCardDailyConfirm:

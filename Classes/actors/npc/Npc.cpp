@@ -124,6 +124,11 @@ std::string Npc::getNpcNameById(int npcId) {
     return found == npcTemplateMap.end() ? std::string() : found->second.name;
 }
 
+std::string Npc::getNpcShopNameById(int npcId) {
+    const auto found = npcTemplateMap.find(npcId);
+    return found == npcTemplateMap.end() ? std::string() : found->second.storeName;
+}
+
 const NpcTemplate* Npc::getTemplate() const { return findValue(npcTemplateMap, npcId); }
 
 void Npc::setNpcId(int id) {

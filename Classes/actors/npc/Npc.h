@@ -50,6 +50,8 @@ public:
     static void clear();
     /// Empty for an unknown id.
     static std::string getNpcNameById(int npcId);
+    /// The name over the NPC's shop; empty for an unknown id.
+    static std::string getNpcShopNameById(int npcId);
 
     /// The template of this NPC, or null.
     const NpcTemplate* getTemplate() const;
