@@ -46,6 +46,7 @@
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
 #include "views/trade/NewNpcShopView.h"
+#include "views/trade/RecycleView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
@@ -102,6 +103,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::FindWay: return FindWayView::create();
         case UINAME::NewNpcShop: return NewNpcShopView::create();
         case UINAME::BuyOrSell: return BuyOrSellView::create();
+        case UINAME::Recycle: return RecycleView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -132,8 +134,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MutualMarketItemPop:
         case UINAME::RechargePayFinish:
         case UINAME::DispatchCenter:
-        case UINAME::MonthCardDailyConfirm:
-        case UINAME::Recycle: NOT_BUILT("trade"); break;
+        case UINAME::MonthCardDailyConfirm: NOT_BUILT("trade"); break;
 
         case UINAME::TpGuide:
         case UINAME::NewGuide:
