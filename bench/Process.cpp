@@ -47,7 +47,7 @@ TEST_F(ProcessFigure, boot) {
         seconds.push_back(millisOf([&] { game = startGame(); }) / 1000);
     }
     std::ranges::sort(seconds);
-    report("boot", seconds[2], Bound::AtMost, 2, "s", "from the process's start to the running state, tables cached");
+    report("boot", seconds[2], Bound::AtMost, 0.5, "s", "from the process's start to the running state, tables cached");
 }
 
 TEST_F(ProcessFigure, memory) {
