@@ -348,7 +348,12 @@ void CraftPanel::showTooltip(const ui::Widget& cell) {
     const TooltipPlace place =
         placeTooltip(cell.position(), tooltipBand(inner, list_->size().height, list_->percentVertical()), scrolls);
     tooltip->setTag(cell.tag());
-    tooltip->setPosition(place.at);
+    // The list cuts off what lies beyond its sides, as a tooltip by its first or its last column would: such a
+    // tooltip moves in just far enough.
+    const float width = tooltip->size().width;
+    const float left = place.at.x - tooltip->anchor().x * width;
+    const float inside = std::clamp(left, 0.0f, std::max(list_->innerSize().width - width, 0.0f));
+    tooltip->setPosition(place.at + Vec2{inside - left, 0});
     if (auto* frame = dynamic_cast<ui::Image*>(tooltip.get()); frame && !place.frame.empty()) {
         frame->setPicture(place.frame);
     }

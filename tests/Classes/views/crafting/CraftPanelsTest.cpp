@@ -1,4 +1,5 @@
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/crafting/CraftManager.h"
@@ -533,6 +534,52 @@ TEST_F(CraftPanels, TheBuildingsRecipeListSizesItsGridForTheCellsItIsGiven) {
     tap(Vec2{10, 10});
     EXPECT_FALSE(isOpen(UINAME::BuildMate));
 }
+
+/// The blueprint tooltips of a grid of locked recipes, each opened from its cell, in both shapes of window.
+class CraftPanelsInAWindow : public CraftPanels, public testing::WithParamInterface<Size> {};
+
+TEST_P(CraftPanelsInAWindow, OpenEachBlueprintTooltipWithinTheList) {
+    // As the game fits its design to the window, 1080 high.
+    Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
+    constexpr int kWorkshop = 22070;
+    constexpr int kFirst = 960;
+    constexpr int kCount = 20;
+    std::string rows = "[";
+    for (int index = 0; index < kCount; ++index) {
+        rows += fmt::format(R"({}{{"id": {}, "type": 8, "require_id": [{}], "output": {{"itemId": 14004, "amount": 1}},
+                                "recipe": "12001:1", "time": 60000, "blueprintItemId": 48001}})",
+                            index ? "," : "", kFirst + index, kWorkshop);
+    }
+    crafts().loadJson(Json::parse(rows + "]"));
+    Building& workshop = build(kKitchen, 6);
+    workshop.buildingId = kWorkshop;
+    BuildingFoodView& panel = openKitchen(workshop);
+    ASSERT_EQ(panel.recipes().size(), std::size_t{kCount});
+    // The list cuts off what lies beyond it.
+    const Rect list = showing("itemList").worldBox();
+    const auto open = [&](int index, std::string_view where) {
+        SCOPED_TRACE(index);
+        choose(panel, kFirst + index);
+        ASSERT_TRUE(isShowing("moveLayout"));
+        const Rect box = showing("moveLayout").parent()->worldBox();
+        EXPECT_TRUE(list.contains({box.x, box.y}) && list.contains({box.maxX(), box.maxY()})) << box << " in " << list;
+        snapshot(fmt::format("tooltip-{}-{}", where, index));
+    };
+    for (const int index : {0, 4, 5, 9, 10, 14}) {
+        open(index, "top");
+    }
+    // Scrolled to its end, the second row lies by the band, whose tooltips all open to the right.
+    panel.widget<ui::ScrollView>("itemList").scrollToBottom();
+    for (const int index : {5, 9, 15, 19}) {
+        open(index, "end");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, CraftPanelsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
