@@ -289,6 +289,7 @@ TEST_F(JobScreens, TheQueueListKeepsItsRowsAsTheyWereAndCollectsOnce) {
         tops.push_back(row->position().y);
     }
     EXPECT_THAT(tops, ElementsAre(550, 440, 330, 220, 110));
+    snapshot("queue");
 
     const Node& first = *scroll.inner().children()[0];
     const auto texts = [&first] {

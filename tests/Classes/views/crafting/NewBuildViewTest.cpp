@@ -132,6 +132,7 @@ TEST_F(ConstructionMenu, TheDetailCountsWhatTheBackpackHeldAndBuildsWhenAllIsThe
     EXPECT_THAT(needs(), ElementsAre("10/10", "10秒", "¥5/10"));
     EXPECT_EQ(colourOf("10/10"), kBlack);
     EXPECT_EQ(colourOf("¥5/10"), kToastRed);
+    snapshot("detail");
 
     tap("btn_build");
     ASSERT_NE(refusal(), nullptr);
@@ -161,6 +162,7 @@ TEST_F(ConstructionMenu, TheJobListOpensOnTopAndTheMaskCloses) {
         std::ranges::count_if(menu_->children(),
                               [](const Ref<Node>& child) { return dynamic_cast<MakingView*>(child.get()) != nullptr; }),
         1);
+    snapshot("jobs");
     menu_->children().back()->removeFromParent();
     step();
     tap(Vec2{20, 20});
