@@ -93,6 +93,12 @@ void CraftManager::loadRecipe(const Json& row) {
     recipe.product = *product;
     recipe.description = product->description;
     recipe.require_id = row["require_id"].asInts();
+    for (const int buildingId : recipe.require_id) {
+        // Kept: no panel of a building lists it, and every other recipe goes on as it is.
+        if (!ItemProvider::instance->getTemplate(buildingId)) {
+            log::warning("recipe {} is made in the unknown building {}", recipe.id, buildingId);
+        }
+    }
     recipe.money = row["money"].asInt();
     recipe.expchr = row["expchr"].asInt();
     recipe.exptown = row["exptown"].asInt();

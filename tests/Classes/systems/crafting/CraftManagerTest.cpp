@@ -8,6 +8,7 @@ namespace kyv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 
 class CraftTest : public Holdings {
@@ -45,6 +46,13 @@ TEST_F(CraftTest, TheRecipeBook) {
     EXPECT_EQ(logCount(kNotALimit), 4);
     ASSERT_EQ(crafts.getRecipe(952)->amountLimitList.size(), 1);
     EXPECT_EQ(crafts.getRecipe(952)->amountLimitList[0].maxCount, 2);
+    constexpr std::string_view kNoSuchBuilding = "recipe 953 is made in the unknown building 22999";
+    expectLog(kNoSuchBuilding);
+    crafts.loadJson(Json::parse(R"([{"id": 953, "type": 8, "require_id": [22999, 22008],
+                                      "output": {"itemId": 42001, "amount": 1}}])"));
+    EXPECT_EQ(logCount(kNoSuchBuilding), 1);
+    ASSERT_TRUE(crafts.getRecipe(953));
+    EXPECT_THAT(crafts.getRecipeBybuildingId(kMill), Contains(crafts.getRecipe(953)));
     EXPECT_EQ(crafts.getUpgradeRecipe(kWell), crafts.getRecipe(kBetterWell));
     EXPECT_FALSE(crafts.getUpgradeRecipe(kMill));
 
@@ -58,7 +66,9 @@ TEST_F(CraftTest, TheRecipeBook) {
     receive("0197 [40, 99]");
     EXPECT_THAT(known(), ElementsAre(false, true, true));
 
+    expectLog(R"(rejected 0176 GET_MAKE_LIMIT_LIST: {"recipeId":99,"count":1})");
     receive(R"(0176 [{"recipeId": 99, "count": 1}, {"recipeId": 40, "count": 2}])");
+    EXPECT_EQ(logCount(R"(rejected 0176 GET_MAKE_LIMIT_LIST: {"recipeId":99,"count":1})"), 1);
     receive(R"(0208 {"777": 1, "35001": 4})");
     EXPECT_EQ(std::tie(crafts.getRecipe(kChest)->madeCount, templateOf(35001).craftedTotal), std::tuple(2, 4));
 }
