@@ -9,6 +9,7 @@ void addDormantRules(Rules&);
 // Belongings
 void addBackpackRules(Rules&);
 void addShopRules(Rules&);
+void addOrderRules(Rules&);
 void addCardRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
@@ -41,6 +42,7 @@ Rules allRules() {
              // Belongings
              addBackpackRules,
              addShopRules,
+             addOrderRules,
              addCardRules,
              addAccessoryRules,
              addCraftRules,

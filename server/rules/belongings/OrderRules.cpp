@@ -1,0 +1,162 @@
+// The storehouse's order board: orders that ask for goods and pay a reward, a board for each storehouse, dealt afresh
+// each day and on each of a few free refreshes. The table's orders come in turn.
+
+#include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Progress.h"
+#include "server/rules/world/Buildings.h"
+
+namespace server {
+namespace {
+
+constexpr int kStorehouseTag = 82;
+
+/// The orders that a board deals from, and how it deals them.
+struct OrderTable {
+    explicit OrderTable(const Tables& tables)
+        : boardSize(tables.table("dispatchOrders")["boardSize"].asInt()),
+          freeRefreshes(tables.table("dispatchOrders")["freeRefreshes"].asInt()),
+          orders(tables.table("dispatchOrders")["orders"]) {}
+
+    int boardSize;
+    int freeRefreshes;
+    const Json& orders;
+};
+
+struct OrderBoard {
+    static constexpr std::string_view kSection = "orderBoard";
+
+    struct Posted {
+        int id = 0;
+        /// The order's row in the table.
+        int row = 0;
+        bool finished = false;
+
+        void fields(auto& field) { field("id", id)("row", row)("finished", finished); }
+    };
+
+    std::int64_t day = -1;
+    int refreshesUsed = 0;
+    int lastId = 0;
+    /// Where the next deal starts in the table.
+    int nextRow = 0;
+    std::vector<Posted> orders;
+
+    void fields(auto& field) {
+        field("day", day)("refreshes", refreshesUsed)("lastId", lastId)("nextRow", nextRow)("orders", orders);
+    }
+};
+
+const OrderTable& tableOf(const Request& request) { return request.tables.get<OrderTable>(); }
+
+/// The next rows of the table, in turn, as many as a board holds, under new ids.
+void deal(Request& request, OrderBoard& board) {
+    const int rows = static_cast<int>(tableOf(request).orders.items().size());
+    const int dealt = std::min(tableOf(request).boardSize, rows);
+    board.orders.clear();
+    for (int n = 0; n < dealt; ++n) {
+        board.orders.push_back({.id = ++board.lastId, .row = (board.nextRow + n) % rows});
+    }
+    board.nextRow = rows == 0 ? 0 : (board.nextRow + dealt) % rows;
+}
+
+/// The board of the storehouse that the arguments name, dealt afresh on a new day.
+OrderBoard& boardAt(Request& request, Site site) {
+    require(catalogueOf(request).item(findBuilding(request, site).itemId).hasTag(kStorehouseTag),
+            "that is no storehouse");
+    OrderBoard& board = request.edit<OrderBoard>(site.mapId, site.buildingId);
+    if (board.day != dayOf(request.now)) {
+        board.day = dayOf(request.now);
+        board.refreshesUsed = 0;
+        deal(request, board);
+    }
+    return board;
+}
+
+Json describe(Request& request, const OrderBoard& board) {
+    const OrderTable& table = tableOf(request);
+    Json orders = Json::array();
+    for (const OrderBoard::Posted& posted : board.orders) {
+        const Json& row = table.orders.items()[posted.row];
+        orders.push(Json::object({{"id", posted.id},
+                                  {"npcId", row["npcId"].asInt()},
+                                  {"cardId", 0},
+                                  {"finish", posted.finished},
+                                  {"require", row["require"]},
+                                  {"reward", row["reward"]}}));
+    }
+    return Json::object(
+        {{"count", table.freeRefreshes}, {"refreshCount", board.refreshesUsed}, {"listEntrusts", orders}});
+}
+
+/// What the town has gained within its level, which is all that an order may take.
+int experienceInLevel(Request& request) {
+    const std::vector<int>& steps = catalogueOf(request).townLevels;
+    int left = request.read<Town>().experience;
+    for (int level = 1; level < std::ssize(steps) && left >= steps[level - 1]; ++level) {
+        left -= steps[level - 1];
+    }
+    return left;
+}
+
+bool canPay(Request& request, const Json& need) {
+    std::map<int, int> goods;
+    for (const Json& line : need["itemList"].items()) {
+        goods[line["itemId"].asInt()] += line["amount"].asInt();
+    }
+    const Town& town = request.read<Town>();
+    return town.copper >= need["money"].asInt() && town.jade >= need["rechargeableCoin"].asInt() &&
+           experienceInLevel(request) >= need["cityExp"].asInt64() && request.read<Backpack>().has(goods);
+}
+
+/// Takes what the client took, in its order: the purse, the town's experience, then the goods from the first slot on.
+void pay(Request& request, const Json& need) {
+    payCopper(request, need["money"].asInt());
+    addTownExp(request, -static_cast<int>(need["cityExp"].asInt64()));
+    payJade(request, need["rechargeableCoin"].asInt());
+    for (const Json& line : need["itemList"].items()) {
+        require(request.edit<Backpack>().take(line["itemId"].asInt(), line["amount"].asInt()), "the goods are gone");
+    }
+}
+
+void getBoard(Request& request) {
+    const Site site = readBuildingThenMap(request);
+    request.reply(describe(request, boardAt(request, site)));
+}
+
+void refreshBoard(Request& request) {
+    const Site site = readBuildingThenMap(request);
+    OrderBoard& board = boardAt(request, site);
+    require(board.refreshesUsed < tableOf(request).freeRefreshes, "no free refresh is left");
+    ++board.refreshesUsed;
+    deal(request, board);
+    request.reply(describe(request, board));
+}
+
+/// The client has paid already. A refusal still sends the board, as it stands, so that the client sees it again.
+void finishOrder(Request& request) {
+    const int buildingId = request.arguments.integer();
+    const int orderId = request.arguments.integer();
+    const Site site{.mapId = request.arguments.integer(), .buildingId = buildingId};
+    OrderBoard& board = boardAt(request, site);
+    const auto posted = std::ranges::find(board.orders, orderId, &OrderBoard::Posted::id);
+    const Json* row = posted == board.orders.end() ? nullptr : &tableOf(request).orders.items()[posted->row];
+    if (row && !posted->finished && canPay(request, (*row)["require"])) {
+        pay(request, (*row)["require"]);
+        posted->finished = true;
+        report(request, Deed::FinishOrder);
+        grant(request, Reward::from((*row)["reward"]));
+    }
+    request.push(Command::DispatchCenterCallback, describe(request, board));
+}
+
+}  // namespace
+
+void addOrderRules(Rules& rules) {
+    rules.on(Command::GetDispatchCenterEntrust, getBoard);
+    rules.on(Command::RefreshEntrust, refreshBoard);
+    rules.on(Command::FinishEntrust, finishOrder);
+}
+
+}  // namespace server

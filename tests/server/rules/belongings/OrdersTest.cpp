@@ -1,0 +1,107 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "engine/core/Clock.h"
+#include "server/LocalServer.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/world/Buildings.h"
+#include "tests/support/Folders.h"
+
+namespace server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Orders : public testing::Test {
+protected:
+    static constexpr const char* kAccount = "farmer";
+    static constexpr int kStorehouseTag = 82;
+    static constexpr int kWood = 12001;
+
+    Orders() {
+        engine::Clock::drive(1'767'578'400'000'000);
+        server.act(kAccount, [this](Request& request) {
+            storehouse_ = buildingsTagged(request, kStorehouseTag).at(0);
+            Backpack& backpack = request.edit<Backpack>() = {};
+            backpack.growTo(10);
+            for (const int slot : {0, 1}) {
+                Inventory loose;
+                loose.growTo(1);
+                loose.put(Stack::of(catalogueOf(request).item(kWood), 3 + slot));
+                loose.transfer(0, backpack, slot, 3 + slot);
+            }
+        });
+    }
+
+    std::vector<std::string> ask(std::string_view frame) { return server.ask(kAccount, frame); }
+    std::string site() const { return fmt::format("{},{}", storehouse_.buildingId, storehouse_.mapId); }
+    /// "7:1 8:2* 9:1": each order's id and NPC, the finished ones marked.
+    static std::string board(std::string_view frame) {
+        const Json reply = Json::parse(frame.substr(5));
+        std::string text = fmt::format("{}/{}", reply["refreshCount"].asInt(), reply["count"].asInt());
+        for (const Json& order : reply["listEntrusts"].items()) {
+            text += fmt::format(" {}:{}{}", order["id"].asInt(), order["npcId"].asInt(),
+                                order["finish"].asBool() ? "*" : "");
+        }
+        return text;
+    }
+    std::string board() { return board(ask("0215 " + site()).at(0)); }
+    int copper() { return Json::parse(ask("0015 ").at(0).substr(5))["money"].asInt(); }
+    /// 0 for an empty slot.
+    int amountIn(int slot) {
+        int amount = 0;
+        server.act(kAccount, [&](Request& request) {
+            const Stack* found = request.read<Backpack>().at(slot);
+            amount = found ? found->amount : 0;
+        });
+        return amount;
+    }
+
+    test::TemporaryFolder folder;
+    LocalServer server{
+        {.dataFolder = folder.path(), .bakedFolder = {}, .developerCommands = true, .sendLoginCode = {}}};
+
+private:
+    Site storehouse_;
+};
+
+TEST_F(Orders, ABoardIsDealtInTurnOnceADayAndOnEachFreeRefresh) {
+    EXPECT_EQ(board(), "0/3 1:1 2:2 3:1");
+    EXPECT_EQ(board(), "0/3 1:1 2:2 3:1");
+    EXPECT_EQ(board(ask("0214 " + site()).at(0)), "1/3 4:2 5:1 6:1");
+    EXPECT_EQ(board(ask("0214 " + site()).at(0)), "2/3 7:1 8:2 9:1");
+    EXPECT_EQ(board(ask("0214 " + site()).at(0)), "3/3 10:2 11:1 12:1");
+    // A refusal gets no reply: an error would empty the client's board.
+    EXPECT_THAT(ask("0214 " + site()), IsEmpty());
+    EXPECT_EQ(board(), "3/3 10:2 11:1 12:1");
+
+    engine::Clock::advance(24h);
+    EXPECT_EQ(board(), "0/3 13:1 14:2 15:1");
+    // Only a storehouse has a board.
+    EXPECT_THAT(ask(fmt::format("0215 {},{}", 999, 5)), IsEmpty());
+}
+
+TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
+    board();
+    const std::vector<std::string> done = ask("0213 " + site().insert(site().find(','), ",1"));
+    ASSERT_THAT(done, ElementsAre(StartsWith("0089 "), StartsWith("0223 ")));
+    EXPECT_EQ(Json::parse(done[0].substr(5))["money"].asInt(), 80);
+    EXPECT_EQ(board(done[1]), "0/3 1:1* 2:2 3:1");
+    EXPECT_EQ(copper(), 580);
+    EXPECT_EQ(amountIn(0), 0);
+    EXPECT_EQ(amountIn(1), 2);
+
+    // Again, and one that the purse cannot pay: the board comes back as it was, and nothing is paid or taken.
+    for (const int order : {1, 2, 9}) {
+        const std::string frame = site().insert(site().find(','), fmt::format(",{}", order));
+        EXPECT_EQ(board(ask("0213 " + frame).at(0)), "0/3 1:1* 2:2 3:1") << order;
+    }
+    EXPECT_EQ(copper(), 580);
+    EXPECT_EQ(amountIn(1), 2);
+}
+
+}  // namespace
+}  // namespace server
