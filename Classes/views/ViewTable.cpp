@@ -42,6 +42,7 @@
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/trade/BuyOrSellView.h"
+#include "views/trade/DispatchCenterView.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
@@ -86,6 +87,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::PlayerUpgrade: return PlayerUpgradeView::create();
         case UINAME::HotUpdate: return HotUpdateView::create();
         case UINAME::TipError: return TipErrorView::create();
+        case UINAME::DispatchCenter: return DispatchCenterView::create();
         case UINAME::Build: return BuildView::create();
         case UINAME::SelectCraft: return SelectCraftView::create();
         case UINAME::TerrainSelect: return TerrainSelectView::create();
@@ -133,7 +135,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NightMarketItemPop:
         case UINAME::MutualMarketItemPop:
         case UINAME::RechargePayFinish:
-        case UINAME::DispatchCenter:
         case UINAME::MonthCardDailyConfirm: NOT_BUILT("trade"); break;
 
         case UINAME::TpGuide:

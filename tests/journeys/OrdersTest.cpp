@@ -1,0 +1,114 @@
+#include "core/MainGame.h"
+#include "engine/ui/ScrollView.h"
+#include "tests/support/game/Journey.h"
+#include "views/trade/DispatchCenterView.h"
+#include "views/trade/DispatchItem.h"
+
+namespace kyv {
+namespace {
+
+constexpr MapCell kStorehouse{67, 18};
+constexpr int kWood = 12001;
+constexpr int kStone = 12002;
+constexpr int kCarrotSeed = 8001;
+
+void openBoard(Journey& journey) {
+    journey.take(kStorehouse);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::DispatchCenter); }));
+    journey.settle();
+    journey.waitForTouches();
+}
+
+/// The placers of the open orders, cell by cell.
+std::string placers(Journey& journey) {
+    std::string names;
+    for (const Ref<Node>& child : journey.showing<ui::ScrollView>("scrollview").inner().children()) {
+        if (auto* cell = dynamic_cast<DispatchItem*>(child.get())) {
+            names += (names.empty() ? "" : " ") + cell->widget<ui::Text>("cardname").string();
+        }
+    }
+    return names;
+}
+
+void tapOrder(Journey& journey, int index) {
+    auto* cell = journey.showing<ui::ScrollView>("scrollview").childByTag<DispatchItem>(index);
+    ASSERT_NE(cell, nullptr) << index;
+    journey.tap(cell->frame());
+}
+
+void submit(Journey& journey) {
+    journey.tap("finish");
+    journey.settle();
+}
+
+struct Purse {
+    int copper;
+    int jade;
+    int wood;
+
+    bool operator==(const Purse&) const = default;
+};
+Purse purse() { return {Journey::game().money, Journey::game().diamond, Journey::inBackpack(kWood)}; }
+
+TEST_F(Journey, Orders) {
+    if (startName() == "again") {
+        enterFarm();
+        openBoard(*this);
+        EXPECT_EQ(placers(*this), "老铁 田婶 田婶");
+        EXPECT_EQ(textOf("refresh"), "(免费刷新次数0/3)");
+        EXPECT_EQ(purse(), (Purse{70, 190, 8}));
+        return;
+    }
+    enterFarm();
+    openBoard(*this);
+    EXPECT_EQ(textOf("buildname"), "农家货栈");
+    EXPECT_EQ(placers(*this), "田婶 老铁 田婶");
+    EXPECT_EQ(textOf("refresh"), "(免费刷新次数3/3)");
+    snapshot("board");
+
+    // The smith's order asks for more copper than the purse holds.
+    tapOrder(*this, 1);
+    snapshot("unaffordable");
+    takeToasts();
+    submit(*this);
+    EXPECT_THAT(takeToasts(), testing::Contains("所需资源不够!"));
+    EXPECT_EQ(purse(), (Purse{500, 200, 20}));
+
+    // Five logs for 80 copper: the order leaves the grid, and its reward comes from the server.
+    tapOrder(*this, 0);
+    submit(*this);
+    EXPECT_EQ(placers(*this), "老铁 田婶");
+    EXPECT_EQ(purse(), (Purse{580, 200, 15}));
+    snapshot("submitted");
+
+    // Now the smith's order can be paid, and then the last one.
+    submit(*this);
+    EXPECT_EQ(purse(), (Purse{20, 200, 10}));
+    EXPECT_EQ(inBackpack(kStone), 4);
+    submit(*this);
+    EXPECT_EQ(placers(*this), "");
+    EXPECT_EQ(purse(), (Purse{70, 190, 8}));
+    EXPECT_EQ(inBackpack(kCarrotSeed), 15 + 3);
+    snapshot("empty");
+    // With no open order, the button pays nothing more.
+    submit(*this);
+    submit(*this);
+    EXPECT_EQ(purse(), (Purse{70, 190, 8}));
+
+    for (const char* left : {"(免费刷新次数2/3)", "(免费刷新次数1/3)", "(免费刷新次数0/3)"}) {
+        tap("refreshbtn");
+        settle();
+        EXPECT_EQ(textOf("refresh"), left);
+        EXPECT_NE(view<DispatchCenterView>(UINAME::DispatchCenter).selectedEntrust(), nullptr);
+    }
+    EXPECT_EQ(placers(*this), "老铁 田婶 田婶");
+    takeToasts();
+    tap("refreshbtn");
+    settle();
+    EXPECT_THAT(takeToasts(), testing::Contains("刷新次数不足!"));
+    snapshot("refreshed");
+    EXPECT_TRUE(startAgain("again"));
+}
+
+}  // namespace
+}  // namespace kyv
