@@ -41,6 +41,7 @@
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
+#include "views/townsfolk/SendNpcGiftView.h"
 #include "views/trade/BuyOrSellView.h"
 #include "views/trade/DispatchCenterView.h"
 #include "views/trade/MutualMarketPutawayView.h"
@@ -106,6 +107,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NewNpcShop: return NewNpcShopView::create();
         case UINAME::BuyOrSell: return BuyOrSellView::create();
         case UINAME::Recycle: return RecycleView::create();
+        case UINAME::SendNpcGift: return SendNpcGiftView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -182,7 +184,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
         case UINAME::NpcApprove:
-        case UINAME::SendNpcGift:
         case UINAME::Task:
         case UINAME::TaskFinsh:
         case UINAME::NewTask:
