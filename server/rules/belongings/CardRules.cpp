@@ -36,7 +36,8 @@ Json describe(Request& request, const Card& card) {
          {"statsSwitchList", Json::arrayOf(card.workSwitches)},
          {"taskType", card.sleep ? Json("CardSleep") : Json()},
          {"taskId", card.sleep ? card.sleep->berth.site.buildingId : request.read<Workshop>().taskOf(card.id)},
-         {"treasureId", card.accessoryId}});
+         {"treasureId", card.accessoryId},
+         {"talkProgress", card.talkProgress}});
     for (const std::string ability : {"build", "stamina", "trade", "craft"}) {
         record.set(ability, abilityOf(request, card, ability)).set(ability + "Max", row[ability + "Max"]);
     }

@@ -65,11 +65,13 @@ struct Card {
     /// The two main characters live in the player's home until they are given a room elsewhere.
     std::optional<Place> room{};
     std::optional<Sleep> sleep{};
+    /// The script it talks with next; 0 keeps the table's.
+    int talkProgress = 0;
 
     void fields(auto& field) {
         field("id", id)("experience", experience)("favour", favour)("stamina", stamina)("health", health);
         field("fragments", fragments)("rank", rank)("workSwitches", workSwitches)("accessory", accessoryId);
-        field("room", room)("sleep", sleep);
+        field("room", room)("sleep", sleep)("talkProgress", talkProgress);
     }
 };
 

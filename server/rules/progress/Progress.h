@@ -25,7 +25,10 @@ enum class Deed : int {
     Obtain = 16,         ///< Whatever enters the backpack from outside, and its amount. Also fills the codex.
     TalkToNpc = 20,      ///< The NPC.
     TalkToCard = 21,     ///< The card.
+    SubmitItem = 30,     ///< The item and its amount, for the mission that asked for it only.
     SownInAll = 35,      ///< The total of sowings so far.
+    ChatNpc = 38,        ///< The NPC, at every chat, whether or not it raised the favour.
+    ChatCard = 40,       ///< The card, likewise.
     FellTree = 39,       ///< The tree's item. Counts as `Chop` too.
     BeautyInAll = 47,    ///< The town's beauty now.
     Achieve = 76,        ///< The achievement whose reward was taken.

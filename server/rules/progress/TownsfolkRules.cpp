@@ -3,6 +3,10 @@
 #include <climits>
 
 #include "server/core/Rules.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Goals.h"
+#include "server/rules/progress/Records.h"
 
 namespace server {
 namespace {
@@ -85,9 +89,11 @@ void listResidents(Request& request) {
     request.reply(list);
 }
 
-/// Once a day a chat raises the favour by one, as the client does.
+/// Every chat counts towards the missions; once a day it also raises the favour by one, as the client does.
 void chat(Request& request) {
-    Resident& resident = request.edit<Townsfolk>().resident(request.arguments.integer(1, kLastTownsfolkId));
+    const int id = request.arguments.integer(1, kLastTownsfolkId);
+    Resident& resident = request.edit<Townsfolk>().resident(id);
+    report(request, Deed::ChatNpc, id);
     if (request.now - resident.chatDay < kDayMillis) {
         return;
     }
@@ -96,6 +102,32 @@ void chat(Request& request) {
         const int raised = resident.favour + 1;
         resident.favour = resident.favour < kFavourStop && raised > kFavourStop ? kFavourStop : raised;
     }
+}
+
+void chatWithCard(Request& request) {
+    const int id = request.arguments.integer();
+    request.edit<Roster>().card(id);
+    report(request, Deed::ChatCard, id);
+}
+
+void setCardTalkProgress(Request& request) {
+    Card& card = request.edit<Roster>().card(request.arguments.integer());
+    card.talkProgress = request.arguments.integer(0, INT_MAX);
+}
+
+/// A hand-in for a mission under way: the items go from the first stacks of their kind, in slot order, as on the
+/// client, and count for that mission alone.
+void handIn(Request& request) {
+    const int itemId = request.arguments.integer();
+    const int amount = request.arguments.integer(1, INT_MAX);
+    request.arguments.integer();  // Always 1.
+    request.arguments.integer();  // The speaker.
+    const int missionId = request.arguments.integer();
+    const auto& missions = request.tables.get<Goals>().missions;
+    auto& ongoing = request.edit<MissionLog>().ongoing;
+    require(ongoing.contains(missionId) && missions.contains(missionId), "the mission is not under way");
+    require(request.edit<Backpack>().take(itemId, amount), "the items are not in the backpack");
+    ongoing.at(missionId).advance(missions.at(missionId), Deed::SubmitItem, itemId, amount);
 }
 
 void setTalkProgress(Request& request) {
@@ -109,6 +141,9 @@ void addTownsfolkRules(Rules& rules) {
     rules.answered(Command::GetNpcList, listResidents);
     rules.on(Command::Talk, chat);
     rules.on(Command::ChangeNpcTalkProgress, setTalkProgress);
+    rules.on(Command::TalkCard, chatWithCard);
+    rules.on(Command::ChangeCardTalkProgress, setCardTalkProgress);
+    rules.on(Command::SubmitItem, handIn);
 }
 
 }  // namespace server

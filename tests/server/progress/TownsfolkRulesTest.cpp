@@ -1,7 +1,10 @@
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
+#include "server/rules/belongings/Belongings.h"
 #include "tests/support/Folders.h"
 
 namespace server {
@@ -23,6 +26,7 @@ protected:
         server.reset();
         Options options;
         options.dataFolder = folder.path();
+        options.developerCommands = true;
         server.emplace(options);
     }
     Frames ask(std::string_view frame) { return server->ask("ann", frame); }
@@ -35,6 +39,30 @@ protected:
             }
         }
         return {};
+    }
+
+    /// The counters of an ongoing mission.
+    std::vector<int> progress(int missionId) {
+        const Json list = Json::parse(ask("0057 ").at(0).substr(5));
+        for (const Json& row : list.items()) {
+            if (row["id"].asInt() == missionId) {
+                return row["complete"].asInts();
+            }
+        }
+        return {};
+    }
+    /// The stacks of the item, by slot.
+    std::string stacksOf(int itemId) {
+        std::string slots;
+        server->act("ann", [&](Request& request) {
+            const Backpack& bag = request.read<Backpack>();
+            for (int slot = 0; slot < bag.size(); ++slot) {
+                if (const Stack* stack = bag.at(slot); stack && stack->itemId == itemId) {
+                    slots += fmt::format("{}{}:{}x{}", slots.empty() ? "" : " ", slot, stack->itemId, stack->amount);
+                }
+            }
+        });
+        return slots;
     }
 
     test::TemporaryFolder folder;
@@ -75,6 +103,48 @@ TEST_F(TownsfolkRules, AnUnknownResidentChangesNothing) {
     ask("0090 3,5");
     EXPECT_EQ(Json::parse(ask("0037 ").at(0).substr(5)), before);
     EXPECT_EQ(server->refusals().size(), 2U);
+}
+
+constexpr int kCarrotsForTian = 2101;
+constexpr int kCarrot = 10001;
+
+TEST_F(TownsfolkRules, ChatsAndAHandInCountForTheResidentsMission) {
+    ask("0053 2101");
+    ask("0038 1");
+    ask("0038 1");
+    EXPECT_EQ(resident(1)["approve"].asInt(), 1) << "the favour rises once a day";
+    EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{2, 0})) << "every chat counts";
+
+    server->act("ann", [](Request& request) {
+        request.edit<Backpack>().put({.itemId = kCarrot, .stackable = true, .amount = 3});
+    });
+    const std::string before = stacksOf(kCarrot);
+    ask("0063 10001,2,1,1,2101");
+    EXPECT_EQ(stacksOf(kCarrot), before.substr(0, before.size() - 1) + "1");
+    EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{2, 2}));
+    EXPECT_EQ(ask("0054 2101").back(), "0054 2101");
+}
+
+TEST_F(TownsfolkRules, AHandInThatCannotBeMadeChangesNothing) {
+    ask("0063 10001,2,1,1,2101");
+    ask("0053 2101");
+    ask("0063 10001,2,1,1,2101");
+    EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{0, 0}));
+    EXPECT_EQ(server->refusals().size(), 2U) << "not under way, then no carrots";
+}
+
+TEST_F(TownsfolkRules, ACardsTalkProgressIsKept) {
+    ask("0091 1,333");
+    ask("0092 1");
+    restart();
+    const Json cards = Json::parse(ask("0016 ").at(0).substr(5));
+    int progress = 0;
+    for (const Json& card : cards.items()) {
+        progress = card["id"].asInt() == 1 ? card["talkProgress"].asInt() : progress;
+    }
+    EXPECT_EQ(progress, 333);
+    ask("0091 99,1");
+    EXPECT_EQ(server->refusals().size(), 1U) << "a card that the player does not own";
 }
 
 }  // namespace

@@ -68,9 +68,25 @@ TEST_F(SampleStory, EveryMissionIsReachedAndBothSidesPayTheSame) {
     MissionSystem& missions = *MissionSystem::instance;
     missions.checkMissionAutoStart(true);
     exchange(sent());
-    for (std::size_t round = 0; round < missions.getAllList().size() && !missions.getActiveList().empty(); ++round) {
-        for (const MissionObjective& objective : missions.getActiveList().front()->objectives) {
+    for (std::size_t round = 0; round < 2 * missions.getAllList().size(); ++round) {
+        // What starts by itself is played first; then the offers of the townsfolk are taken.
+        if (missions.getActiveList().empty()) {
+            const std::vector<Mission*> offered = missions.getStartableMissionList();
+            if (offered.empty()) {
+                break;
+            }
+            missions.startMission(offered.front()->missionId);
+            exchange(sent());
+            continue;
+        }
+        const Mission& mission = *missions.getActiveList().front();
+        for (const MissionObjective& objective : mission.objectives) {
             fulfil(objective);
+        }
+        // A resident's mission ends where its finish script hands it in.
+        if (!mission.autoFinish && missions.isMissionCompletable(mission.missionId)) {
+            missions.completeMission(mission.missionId);
+            exchange(sent());
         }
     }
     EXPECT_EQ(test::idsOf(missions.getFinishedList()), test::idsOf(missions.getAllList()));

@@ -25,30 +25,30 @@ protected:
         ShopSystem::instance->npcShopEntries.clear();
         ScriptSystem::instance->talkProgressMap.clear();
         Npc::loadJson(Json::parse(R"([
-            {"npcId": 1, "name": "田婶", "defaultScript": 900, "shopItemList": [8001],
+            {"npcId": 1, "name": "田婶", "defaultScript": 990, "shopItemList": [8001],
              "npcFavorabilityName": "一-二-三-四-五-六-七-八-九-十"},
-            {"npcId": 2, "name": "石伯", "defaultScript": 900}])"));
+            {"npcId": 2, "name": "石伯", "defaultScript": 990}])"));
         ScriptSystem::instance->loadJson(Json::parse(R"([
-            {"scriptId": 900, "message": [
+            {"scriptId": 990, "message": [
                 {"side": 0, "chrId": 1, "message": "田婶好。"},
                 {"side": 1, "chrId": 1, "message": "来啦。"},
                 {"side": 1, "chrId": 0, "message": "坐会儿吧。"}]},
-            {"scriptId": 901, "message": [
+            {"scriptId": 991, "message": [
                 {"side": 1, "chrId": 1, "message": "选哪个？", "selectCount": 2, "action": [
                     {"message": "这个", "action": 8, "data": [2]},
                     {"message": "那个", "action": 6},
                     {"autoexec": true, "action": 10, "data": [1, 905]}]},
                 {"side": 0, "chrId": 999, "message": "她想了想。"},
                 {"side": 2, "message": "村长@都来齐了。", "end": true}]},
-            {"scriptId": 902, "message": [
+            {"scriptId": 992, "message": [
                 {"side": 1, "chrId": 1, "message": "一。", "action": [{"autoexec": true, "action": 10, "data": [1, 911]}]},
                 {"side": 1, "chrId": 1, "message": "二。", "action": [{"autoexec": true, "action": 10, "data": [2, 912]}]},
                 {"side": 1, "chrId": 1, "message": "三？", "selectCount": 1, "action": [{"message": "好", "action": 6}]}]},
-            {"scriptId": 903, "message": [
+            {"scriptId": 993, "message": [
                 {"side": 1, "chrId": 1, "message": "一。", "action": [{"autoexec": true, "action": 10, "data": [1, 921]}]},
                 {"side": 1, "chrId": 1, "message": "二。", "end": true, "action": [{"autoexec": true, "action": 10, "data": [2, 922]}]},
                 {"side": 1, "chrId": 1, "message": "不该到这儿。"}]},
-            {"scriptId": 904, "message": [
+            {"scriptId": 994, "message": [
                 {"side": 1, "chrId": 1, "message": "跳。", "action": [{"autoexec": true, "action": 8, "data": [7]}]}]}])"));
         game().addNewNpc(kResident);
         game().addNewNpc(kQuiet);
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(Talk, LinesKeepTwoBubblesAndTheLastTapBringsTheHudBack) {
-    NewTalkToNpcView& talk = play(900);
+    NewTalkToNpcView& talk = play(990);
     EXPECT_FALSE(isOpen(UINAME::Main));
     ASSERT_EQ(talk.talkList().size(), 1U);
     EXPECT_TRUE(talk.talkList()[0].playerSide);
@@ -112,7 +112,7 @@ TEST_F(Talk, LinesKeepTwoBubblesAndTheLastTapBringsTheHudBack) {
 }
 
 TEST_F(Talk, ChoicesHoldTheLineUntilOneIsPressed) {
-    NewTalkToNpcView& talk = play(901);
+    NewTalkToNpcView& talk = play(991);
     EXPECT_THAT(lineChoices(), ElementsAre("这个", "那个"));
     tap("autoBtn");
     EXPECT_TRUE(talk.autoPlays());
@@ -141,14 +141,14 @@ TEST_F(Talk, ChoicesHoldTheLineUntilOneIsPressed) {
 }
 
 TEST_F(Talk, TheFirstChoiceJumps) {
-    NewTalkToNpcView& talk = play(901);
+    NewTalkToNpcView& talk = play(991);
     tap(*showing<ui::ScrollView>("scollTop").inner().children().at(0));
     EXPECT_EQ(talk.chosenOption(), 0);
     EXPECT_EQ(talk.script()->seq, 2) << "the jump to line 2";
 }
 
 TEST_F(Talk, SkipRunsEveryPassedLineAndStopsAtChoices) {
-    NewTalkToNpcView& talk = play(902);
+    NewTalkToNpcView& talk = play(992);
     tap("jumpBtn");
     EXPECT_EQ(talk.script()->seq, 2);
     EXPECT_THAT(lineChoices(), ElementsAre("好"));
@@ -158,7 +158,7 @@ TEST_F(Talk, SkipRunsEveryPassedLineAndStopsAtChoices) {
 }
 
 TEST_F(Talk, SkipHonoursTheEndLine) {
-    play(903);
+    play(993);
     tap("jumpBtn");
     EXPECT_FALSE(isTalkOpen());
     EXPECT_THAT(sent(), testing::IsSupersetOf({"0090 1,921", "0090 2,922"}));
@@ -168,9 +168,9 @@ TEST_F(Talk, SkipHonoursTheEndLine) {
 
 TEST_F(Talk, AJumpOutsideTheScriptEndsTheTalk) {
     expectLog("jumps to line 7");
-    play(904);
+    play(994);
     tapScreen();
-    EXPECT_EQ(logCount("talk script 904 jumps to line 7"), 1);
+    EXPECT_EQ(logCount("talk script 994 jumps to line 7"), 1);
     EXPECT_FALSE(isTalkOpen());
 }
 
@@ -182,7 +182,7 @@ TEST_F(Talk, AScriptThatIsNotThereEndsAtOnce) {
 }
 
 TEST_F(Talk, PortraitsComeOnceAndTheirPicturesGoWithTheScreen) {
-    NewTalkToNpcView& talk = play(900);
+    NewTalkToNpcView& talk = play(990);
     tapScreen();
     auto& spine = showing("spine");
     ASSERT_EQ(spine.children().size(), 2U);
@@ -211,7 +211,7 @@ TEST_F(Talk, TheFavourBadgeStopsAt500AndTitlesFollowTheHundreds) {
         {499, "499", "ui/newTalktoNpc/Favor_5.png", "四"},     {500, "500", "ui/newTalktoNpc/Favor_6.png", "五"},
         {1000, "500", "ui/newTalktoNpc/Favor_6.png", "十"},
     };
-    NewTalkToNpcView& talk = play(900);
+    NewTalkToNpcView& talk = play(990);
     for (const Case& each : cases) {
         game().getNpcById(kResident)->favor = each.favor;
         talk.setNpcFavorData(kResident);
@@ -270,10 +270,6 @@ TEST_F(Talk, TheFirstFrameOffersTradeOnlyWhereThereIsAShop) {
     EXPECT_FALSE(isShowing("autoBtn"));
     EXPECT_EQ(captions(*bubble(talk, 0).findWidget<ui::ScrollView>("scroll")),
               (std::vector<std::string>{"交易", "聊天", "没事儿"}));
-    talk.reloadBtn();
-    EXPECT_EQ(captions(*bubble(talk, 0).findWidget<ui::ScrollView>("scroll")),
-              (std::vector<std::string>{"闲聊几句", "还是没事儿"}))
-        << "no mission to offer";
     views().hideView(UINAME::NewTalkToNpc);
     step(1);
     EXPECT_FALSE(game().getNpcById(kResident)->halted) << "the NPC walks again once the talk is gone";
@@ -281,6 +277,10 @@ TEST_F(Talk, TheFirstFrameOffersTradeOnlyWhereThereIsAShop) {
     NewTalkToNpcView& quiet = talkTo(kQuiet);
     EXPECT_EQ(captions(*bubble(quiet, 0).findWidget<ui::ScrollView>("scroll")),
               (std::vector<std::string>{"聊天", "没事儿"}));
+    quiet.reloadBtn();
+    EXPECT_EQ(captions(*bubble(quiet, 0).findWidget<ui::ScrollView>("scroll")),
+              (std::vector<std::string>{"闲聊几句", "还是没事儿"}))
+        << "no mission to offer";
 }
 
 /// Resident 1 offers two missions and has two under way, of which one is done.
