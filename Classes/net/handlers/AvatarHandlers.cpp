@@ -101,9 +101,13 @@ void WSManager::processHarvest(const std::string& payload) {
 void WSManager::processGetCity(const std::string& payload) {
     const Json city = Json::parse(payload);
     MainGame& game = *MainGame::instance;
-    game.townLevel = 1;
-    game.townExp = 0;
-    game.addTownExp(city["experience"]["value"].asInt(), false);
+    // In play this comes after a purchase paid in willow branches. The level is rebuilt only as the game starts: in
+    // play that would count the whole experience as gained again, and the client keeps its level itself.
+    if (!game.isRunning()) {
+        game.townLevel = 1;
+        game.townExp = 0;
+        game.addTownExp(city["experience"]["value"].asInt(), false);
+    }
     game.beauty = city["aestheticDegree"].asInt();
     game.setMoney(city["money"].asInt());
     game.friendCoins = city["friendCoin"].asInt();
