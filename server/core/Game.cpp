@@ -151,6 +151,7 @@ Account& Game::accountOf(int userId) { return accounts_.try_emplace(userId, data
 Game::Frames Game::transact(int userId, Command command, std::string_view text, const Rule& rule) {
     Account& account = accountOf(userId);
     Request request(command, text, account, tables_, random_);
+    request.developerCommands = developerCommands_;
     Database::Transaction transaction(database_);
     try {
         rule(request);

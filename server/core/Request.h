@@ -47,6 +47,8 @@ public:
     engine::Random& random;
     /// Milliseconds since 1970, the same throughout the request.
     const std::int64_t now;
+    /// Whether the server takes developer commands, which also let money purchases count as paid.
+    bool developerCommands = false;
 
     int userId() const { return account_.userId(); }
 

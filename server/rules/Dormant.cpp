@@ -36,8 +36,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetTeamInvitation, "[]"},
     {Command::GetVisitingHistoryList, "[]"},
     {Command::GetGameboxPlayerList, "[]"},
-    // The store
-    {Command::GetPendingRewardList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},
 };

@@ -10,6 +10,7 @@ void addDormantRules(Rules&);
 void addBackpackRules(Rules&);
 void addShopRules(Rules&);
 void addOrderRules(Rules&);
+void addStoreRules(Rules&);
 void addCardRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
@@ -43,6 +44,7 @@ Rules allRules() {
              addBackpackRules,
              addShopRules,
              addOrderRules,
+             addStoreRules,
              addCardRules,
              addAccessoryRules,
              addCraftRules,

@@ -55,6 +55,7 @@ void Town::start(Request& request) {
     const Json& first = request.tables.table("newAccount");
     copper = first["money"].asInt();
     jade = first["rechargeableCoin"].asInt();
+    friendCoins = first["friendCoin"].asInt();
     beauty = first["beauty"].asInt();
 }
 
