@@ -93,6 +93,7 @@ void WSManager::forgetUnanswered() {
     trapRetrieveReplyQueue.clear();
     craftReplyQueue.clear();
     hatchReplyQueue.clear();
+    purchaseReplyQueue.clear();
     *checks_ = {};
     backpackChecking = false;
 }

@@ -80,6 +80,8 @@ public:
     ReplyQueue<Weak<HuntingTrap>> trapRetrieveReplyQueue;
     ReplyQueue<std::weak_ptr<CraftQueue>> craftReplyQueue;
     ReplyQueue<std::weak_ptr<IncubatorEntry>> hatchReplyQueue;
+    /// The jade taken for each store purchase, 0 for one paid otherwise.
+    ReplyQueue<int> purchaseReplyQueue;
 
     // Consistency checks: ask for the server's copy and report where it differs from ours.
     void checkBackpack();
@@ -475,6 +477,13 @@ public:
     void processedMonthCardDaily(const std::string& payload);
     void processGetProductLimit(const std::string& payload);
     void processCharacterCardPoolLottery(const std::string& payload);
+    // What the store's replies set off in its screens. See views/trade/StoreReplies.cpp.
+    static void showPurchaseRefusal(int noticeType);
+    /// How often the store's product may be bought; none when the store does not list it.
+    static std::optional<int> productAmountLimit(int productId);
+    /// Shows the buy button of the store's pop-up of that name, if it is open.
+    static void showStoreBuyButton(std::string_view popup);
+    static void setMonthCardDailyButton(bool shown);
 
     // Replies: visits.
     void processGetVisitingUserInformation(const std::string& payload);

@@ -44,10 +44,13 @@
 #include "views/townsfolk/SendNpcGiftView.h"
 #include "views/trade/BuyOrSellView.h"
 #include "views/trade/DispatchCenterView.h"
+#include "views/trade/MonthCardDailyConfirmView.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
 #include "views/trade/NewNpcShopView.h"
+#include "views/trade/RechargePayFinishView.h"
+#include "views/trade/RechargeView.h"
 #include "views/trade/RecycleView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
@@ -108,6 +111,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::BuyOrSell: return BuyOrSellView::create();
         case UINAME::Recycle: return RecycleView::create();
         case UINAME::SendNpcGift: return SendNpcGiftView::create();
+        case UINAME::Recharge: return RechargeView::create();
+        case UINAME::RechargePayFinish: return RechargePayFinishView::create();
+        case UINAME::MonthCardDailyConfirm: return MonthCardDailyConfirmView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -132,12 +138,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MailBox:
         case UINAME::NewArrival: NOT_BUILT("social"); break;
 
-        case UINAME::Recharge:
         case UINAME::NightMarket:
         case UINAME::NightMarketItemPop:
-        case UINAME::MutualMarketItemPop:
-        case UINAME::RechargePayFinish:
-        case UINAME::MonthCardDailyConfirm: NOT_BUILT("trade"); break;
+        case UINAME::MutualMarketItemPop: NOT_BUILT("trade"); break;
 
         case UINAME::TpGuide:
         case UINAME::NewGuide:

@@ -132,8 +132,13 @@ TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
     expectReached("a script", LuaNetMgr::getInstance()->registeredCommands());
     const std::vector<WSCommand> fromStream = EventListener::commandsHeard();
     expectReached("a model or view", fromStream);
-    // Those of the friends' and the pets' models, which are up by now.
-    EXPECT_THAT(fromStream, testing::IsSupersetOf({WSCommand::GET_FRIEND_LIST, WSCommand::GET_PET_LIST}));
+    // Those of the view models, which are up by now, whether or not their screens have opened.
+    EXPECT_THAT(fromStream, testing::IsSupersetOf({
+                                WSCommand::GET_FRIEND_LIST,
+                                WSCommand::GET_PET_LIST,
+                                WSCommand::GET_PRODUCT_LIST,
+                                WSCommand::BUY_PRODUCT_SUCCESS_CALLBACK,
+                            }));
 
     // What the event queue itself says is listening, however it came to: a listener to a command's handling that
     // bypassed the naming, or one that reads the frames without saying which, would escape the lists above.

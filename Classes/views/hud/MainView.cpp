@@ -8,6 +8,7 @@
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/visits/VisitSystem.h"
+#include "views/trade/RechargeModel.h"
 
 namespace kyv {
 namespace {
@@ -50,6 +51,10 @@ constexpr Placement kPlacements[] = {
     {"itemType", Side::Middle, {550, 148}},
     {"btn_beibao", Side::Middle, {1440, 95}},
 };
+
+/// The view models that read their replies from the frame stream. They are up as the game starts, so that no reply
+/// finds its reader missing.
+void bringUpModels() { RechargeModel::getInstance(); }
 
 /// What a notch takes from the window's side.
 float sideInset() {
@@ -105,6 +110,7 @@ void MainView::initUI() {
     initYaoGan();
     showVisitProgress();
     FriendModel::getInstance()->reqGetUserInfo();
+    bringUpModels();
     scheduleUpdate();
 }
 

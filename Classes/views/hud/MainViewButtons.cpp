@@ -63,6 +63,7 @@ bool MainView::refuseWhileFishing() {
 void MainView::bindScreenButtons() {
     onTap("lichengIcon", [] { open(UINAME::LiChengMain); });
     onTap("btn_chongzhi", [] { open(UINAME::Recharge); });
+    onTap("Image_daily_reward", [] { open(UINAME::MonthCardDailyConfirm); });
     onTap("Image_guide", [] { NoviceGuideMgr::getInstance()->goContinueGuide(); });
     onTap("btn_yingzao", [this] {
         open(UINAME::Build);

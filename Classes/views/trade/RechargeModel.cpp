@@ -1,0 +1,96 @@
+#include "views/trade/RechargeModel.h"
+
+#include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "net/WSManager.h"
+#include "views/trade/RechargePayFinishView.h"
+
+namespace kyv {
+namespace {
+
+RechargeReward readReward(const Json& reward) {
+    RechargeReward read{.cityExp = reward["cityExp"].asInt64(),
+                        .cardExp = reward["cardExp"].asInt64(),
+                        .money = reward["money"].asInt(),
+                        .rechargeableCoin = reward["rechargeableCoin"].asInt()};
+    for (const Json& item : reward["itemList"].items()) {
+        read.itemList.push_back({.itemId = item["itemId"].asInt(), .amount = item["amount"].asInt()});
+    }
+    return read;
+}
+
+IRechargeProduct readProduct(const Json& product) {
+    return {.productType = product["productType"].asString(),
+            .productId = product["productId"].asInt(),
+            .priceType = product["priceType"].asString(),
+            .price = product["price"].asInt(),
+            .name = product["name"].asString(),
+            .description = product["description"].asString(),
+            .timeLimit = product["timeLimit"].asInt64(),
+            .amountLimit = product["amountLimit"].asInt(),
+            .isOnSale = product["isOnSale"].asBool(),
+            .product = readReward(product["product"]),
+            .pendingProduct = readReward(product["pendingProduct"]),
+            .imageId = product["imageId"].asInt()};
+}
+
+}  // namespace
+
+bool isPurchaseRefused(std::string_view body) { return body.starts_with('-') || body == "ERROR"; }
+
+RechargeModel* RechargeModel::getInstance() {
+    static RechargeModel model;
+    return &model;
+}
+
+void RechargeModel::init() {
+    using enum WSCommand;
+    bindNetCommandEventCallBack({
+        {BUY_PRODUCT, [this](const std::string& body) { onPurchase(body); }},
+        {GET_PRODUCT_LIST, [this](const std::string& body) { processedGetProductList(body); }},
+        {BUY_PRODUCT_SUCCESS_CALLBACK, [this](const std::string& body) { processedBuyProductSuccessCallBack(body); }},
+    });
+}
+
+void RechargeModel::reqGetProductList(int tabIndex) {
+    WSManager::instance->request(WSCommand::GET_PRODUCT_LIST, tabIndex);
+}
+
+void RechargeModel::reqBuyProduct(int tabIndex, int productId, PayType payType, int jadeTaken) {
+    lastTabIndex_ = tabIndex;
+    WSManager::instance->purchaseReplyQueue.push(jadeTaken);
+    WSManager::instance->request(WSCommand::BUY_PRODUCT, tabIndex, productId, static_cast<int>(payType));
+}
+
+void RechargeModel::reqCancelOrder(std::int64_t orderId) {
+    WSManager::instance->request(WSCommand::CANCEL_ORDER, orderId);
+}
+
+void RechargeModel::processedGetProductList(const std::string& body) {
+    const Json list = Json::parse(body);
+    clearData();
+    for (const Json& product : list.items()) {
+        products_.push_back(readProduct(product));
+    }
+    postEvent(RechargeEvent::UPDATE_RECHARGE_GOODS_LIST_VIEW);
+}
+
+void RechargeModel::processedBuyProductSuccessCallBack(const std::string&) {}
+
+void RechargeModel::onPurchase(const std::string& body) {
+    // The replies come in the order of the requests, so the oldest entry is this one's.
+    const int jadeTaken = WSManager::instance->purchaseReplyQueue.take();
+    if (isPurchaseRefused(body)) {
+        // The refusal's notice is the server link's to show.
+        if (jadeTaken > 0) {
+            MainGame::instance->addDiamond(jadeTaken, false);
+        }
+        return;
+    }
+    if (auto* done = UIViewMgr::getInstance()->showView<RechargePayFinishView>(UINAME::RechargePayFinish)) {
+        done->setType(lastTabIndex_);
+    }
+}
+
+}  // namespace kyv
