@@ -1,4 +1,5 @@
 #include "core/MainGame.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/support/game/Journey.h"
 #include "views/trade/DispatchCenterView.h"
@@ -109,6 +110,22 @@ TEST_F(Journey, Orders) {
     snapshot("refreshed");
     EXPECT_TRUE(startAgain("again"));
 }
+
+class OrdersInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(OrdersInAWindow, ShowsTheBoardAndATip) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    openBoard(*this);
+    tapOrder(*this, 1);
+    tap(*showing("rewardNode").children().front());
+    snapshot("open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, OrdersInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
