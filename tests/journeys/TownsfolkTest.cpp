@@ -1,0 +1,166 @@
+#include "actors/npc/Npc.h"
+#include "actors/npc/ScriptSystem.h"
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "server/rules/world/World.h"
+#include "systems/missions/MissionSystem.h"
+#include "tests/support/game/Journey.h"
+#include "views/townsfolk/NewTalkToNpcView.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kMeadow = 6;
+constexpr int kTian = 1;
+constexpr int kCarrotsForTian = 2101;
+constexpr int kCarrot = 10001;
+constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
+constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
+
+/// Starts the account in the meadow, a few steps below the seed seller's door.
+void startInTheMeadow(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        static_cast<server::Point&>(request.edit<server::Whereabouts>()) =
+            server::Point::centreOf(kMeadow, {.col = 20, .row = 24});
+    });
+    journey.enterFarm();
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kMeadow);
+}
+
+Npc& tian() {
+    Npc* npc = Journey::game().getNpcById(kTian);
+    if (!npc) {
+        throw std::runtime_error("the seed seller is not on the map");
+    }
+    return *npc;
+}
+
+std::string markOf(const Npc& npc) { return npc.taskTip && npc.taskTip->frame() ? npc.taskTip->frame()->name : ""; }
+
+/// Walks up to the resident and talks to it with the action button.
+void talkTo(Journey& journey, Npc& npc) {
+    journey.approach(reach::cellAt(npc.mapPos));
+    ASSERT_TRUE(journey.waitUntil([&journey] { return journey.isShowing("btn_caiji"); }));
+    journey.tap("btn_caiji");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::NewTalkToNpc); }));
+    journey.waitForTouches();
+    journey.runFor(0.6f);
+}
+
+/// Taps the choice of the talk screen, in a bubble's menu or among a line's choices, that reads so.
+void choose(Journey& journey, std::string_view caption) {
+    Node* found = nullptr;
+    const std::function<void(Node&)> search = [&](Node& node) {
+        for (const Ref<Node>& child : node.children()) {
+            if (const auto* text = dynamic_cast<const ui::Text*>(child.get());
+                text && text->string() == caption && text->isVisible() && child->parent()->isVisible()) {
+                found = child.get();
+            }
+            search(*child);
+        }
+    };
+    search(Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc));
+    ASSERT_NE(found, nullptr) << caption;
+    journey.tap(*found);
+    journey.runFor(0.5f);
+}
+
+/// Taps the screen until the talk has ended.
+void talkThrough(Journey& journey) {
+    for (int tap = 0; tap < 20 && Journey::isOpen(UINAME::NewTalkToNpc); ++tap) {
+        journey.tap(Vec2{960, 1000});
+        journey.runFor(0.4f);
+    }
+    EXPECT_FALSE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.settle();
+}
+
+void chatWith(Journey& journey, Npc& npc) {
+    talkTo(journey, npc);
+    choose(journey, "聊天");
+    choose(journey, "闲聊几句");
+    talkThrough(journey);
+}
+
+TEST_F(Journey, Townsfolk) {
+    startInTheMeadow(*this);
+    Npc& seller = tian();
+    EXPECT_EQ(markOf(seller), kOfferMark);
+
+    talkTo(*this, seller);
+    EXPECT_TRUE(seller.halted) << "a resident stands still while it talks";
+    snapshot("1-menu");
+    choose(*this, "聊天");
+    choose(*this, "进入任务");
+    snapshot("2-missions");
+    choose(*this, "田婶的胡萝卜");
+    tap(Vec2{960, 1000});
+    runFor(0.5f);
+    snapshot("3-offer");
+    choose(*this, "好，交给我吧");
+    talkThrough(*this);
+    MissionSystem& missions = *MissionSystem::instance;
+    EXPECT_TRUE(missions.isInOngoingList(kCarrotsForTian));
+    EXPECT_TRUE(testing::Value(missions.getMissionTrackingList(), testing::Contains(kCarrotsForTian)))
+        << "the HUD tracks it";
+    EXPECT_EQ(markOf(seller), kHandInMark);
+
+    const int favour = seller.favor;
+    const int talks = logCount("SEND TALK 1");
+    chatWith(*this, seller);
+    chatWith(*this, seller);
+    EXPECT_EQ(logCount("SEND TALK 1") - talks, 2);
+    EXPECT_EQ(seller.favor, favour + 1) << "once in a UTC day";
+
+    grant(kCarrot, 2);
+    const int carrots = inBackpack(kCarrot);
+    talkTo(*this, seller);
+    choose(*this, "聊天");
+    choose(*this, "进入任务");
+    choose(*this, "[进行中]田婶的胡萝卜");
+    snapshot("4-hand-in");
+    talkThrough(*this);
+    EXPECT_GE(logCount("SEND SUBMIT_ITEM 10001,2,1,1,2101"), 1);
+    EXPECT_EQ(inBackpack(kCarrot), carrots - 2);
+    ASSERT_TRUE(waitUntil([&] { return missions.isMissionFinish(kCarrotsForTian); }));
+    EXPECT_FALSE(seller.halted);
+
+    logInAgain();
+    EXPECT_EQ(tian().favor, favour + 1);
+    EXPECT_TRUE(missions.isMissionFinish(kCarrotsForTian));
+    EXPECT_EQ(markOf(tian()), "");
+}
+
+/// The talk screen as the wider phones show it.
+class TalkInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(TalkInAWindow, ShowsBothSidesANarrationAndChoices) {
+    Stage::get().setFrameSize(GetParam());
+    startInTheMeadow(*this);
+    Npc* smith = game().getNpcById(2);
+    ASSERT_NE(smith, nullptr);
+    talkTo(*this, *smith);
+    snapshot("menu");
+    choose(*this, "聊天");
+    choose(*this, "闲聊几句");
+    snapshot("named-narration");
+    tap(Vec2{960, 1000});
+    runFor(1);
+    snapshot("choices");
+    choose(*this, "您说");
+    runFor(1);
+    tap(Vec2{960, 1000});
+    runFor(1);
+    snapshot("two-bubbles");
+    talkThrough(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, TalkInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace kyv
