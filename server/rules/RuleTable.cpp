@@ -21,6 +21,7 @@ void addAchievementRules(Rules&);
 void addCodexRules(Rules&);
 void addTeamRules(Rules&);
 void addTownsfolkRules(Rules&);
+void addTownsfolkGiftRules(Rules&);
 
 // The world
 void addMapRules(Rules&);
@@ -55,6 +56,7 @@ Rules allRules() {
              addCodexRules,
              addTeamRules,
              addTownsfolkRules,
+             addTownsfolkGiftRules,
 
              // The world
              addMapRules,

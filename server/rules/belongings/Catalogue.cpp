@@ -40,6 +40,7 @@ ItemInfo readItem(const Json& row) {
     item.id = row["itemId"].asInt();
     item.type = row["type"].asInt();
     item.stackable = row["stackable"].asBool();
+    item.favour = row["addLike"].asInt();
     item.level = row["level"].asInt();
     item.purchaseLevel = row["purchaseLevel"].asInt();
     item.price = row["price"]["money"].asInt();
@@ -141,6 +142,7 @@ Catalogue::Catalogue(const Tables& tables)
         }
         ItemInfo& info = items[id] = readItem(row);
         info.sellable = rowOf(types, info.type)["sellable"].asInt() != 0;
+        info.presentable = rowOf(types, info.type)["presentable"].asInt() != 0;
     }
     for (const auto& [id, row] : byKey(tables.table("recipes"), "id")) {
         Recipe recipe = readRecipe(row);

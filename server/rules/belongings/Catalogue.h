@@ -51,6 +51,10 @@ struct ItemInfo {
     int type = 0;
     bool stackable = false;
     bool sellable = false;
+    /// Whether an NPC may take it as a gift.
+    bool presentable = false;
+    /// What a gift of it raises an NPC's favour by.
+    int favour = 0;
     int level = 0;
     int purchaseLevel = 0;
     int price = 0;

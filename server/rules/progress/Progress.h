@@ -17,12 +17,14 @@ enum class Deed : int {
     Hoe = 7,             ///< One for each cell.
     Plant = 8,           ///< The seed or sapling.
     Harvest = 9,         ///< Once for each item that a harvest yields, whatever the amount.
+    Present = 10,        ///< The resident that takes a gift.
     Buy = 11,            ///< The item and its amount.
     Sell = 12,           ///< The item and its amount.
     Place = 13,          ///< The item.
     FinishMission = 14,  ///< The mission.
     PickUp = 15,         ///< The drop's item and amount.
     Obtain = 16,         ///< Whatever enters the backpack from outside, and its amount. Also fills the codex.
+    AddFavour = 17,      ///< The resident and the favour that a gift gave it.
     TalkToNpc = 20,      ///< The NPC.
     TalkToCard = 21,     ///< The card.
     SubmitItem = 30,     ///< The item and its amount, for the mission that asked for it only.

@@ -7,62 +7,10 @@
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/progress/Goals.h"
 #include "server/rules/progress/Records.h"
+#include "server/rules/progress/Townsfolk.h"
 
 namespace server {
 namespace {
-
-constexpr std::int64_t kDayMillis = 24 * 60 * 60 * 1000;
-constexpr int kLastTownsfolkId = 9999;
-constexpr int kMaxFavour = 1000;
-/// Talk and rewards raise favour no further than this; only gifts pass it.
-constexpr int kFavourStop = 800;
-
-struct Resident {
-    int favour = 0;
-    /// 0 until a script moves it on: the client then keeps the table's.
-    int talkProgress = 0;
-    int giftCount = 0;
-    std::int64_t giftDay = 0;  ///< The start of the day that `giftCount` counts.
-    std::int64_t chatDay = 0;  ///< The start of the day of the last chat that raised the favour.
-    int mapId = 0;
-    int col = 0;
-    int row = 0;
-    /// The thresholds of the favour rewards not yet handed out, in the order they are earned.
-    std::vector<int> rewardsLeft;
-
-    void fields(auto& field) {
-        field("favour", favour)("talkProgress", talkProgress)("giftCount", giftCount)("giftDay", giftDay);
-        field("chatDay", chatDay)("map", mapId)("col", col)("row", row)("rewardsLeft", rewardsLeft);
-    }
-};
-
-struct Townsfolk {
-    static constexpr std::string_view kSection = "townsfolk";
-
-    std::map<int, Resident> residents;
-
-    void fields(auto& field) { field("residents", residents); }
-
-    /// Everyone of the table stands at home, and has all its rewards to give.
-    void start(Request& request) {
-        for (const Json& row : request.tables.table("npcList").items()) {
-            const int id = row["npcId"].asInt();
-            if (id < 1 || id > kLastTownsfolkId) {
-                continue;
-            }
-            Resident& resident = residents[id];
-            resident = {.mapId = row["mapId"].asInt(), .col = row["x"].asInt(), .row = row["y"].asInt()};
-            for (const Json& reward : row["approveGiftMap"].items()) {
-                resident.rewardsLeft.push_back(reward["approve"].asInt());
-            }
-        }
-    }
-
-    Resident& resident(int id) {
-        require(residents.contains(id), "no such resident");
-        return residents.at(id);
-    }
-};
 
 Json describe(int id, const Resident& resident) {
     Json rewards = Json::object();
