@@ -108,6 +108,13 @@ TEST_F(Journey, Orders) {
     settle();
     EXPECT_THAT(takeToasts(), testing::Contains("刷新次数不足!"));
     snapshot("refreshed");
+
+    // The storehouse can be upgraded from its board.
+    tap("upgrade");
+    EXPECT_TRUE(isOpen(UINAME::BulidUpgrade));
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::BulidUpgrade));
+    EXPECT_TRUE(isOpen(UINAME::DispatchCenter));
     EXPECT_TRUE(startAgain("again"));
 }
 
