@@ -1,0 +1,46 @@
+#include "bench/Figure.h"
+#include "engine/scene/Stage.h"
+#include "systems/items/ItemProvider.h"
+#include "tests/support/game/Journey.h"
+#include "views/trade/RecycleView.h"
+
+namespace bench {
+namespace {
+
+using namespace kyv;
+
+using RecycleFigure = Journey;
+
+/// Every slot holds a sellable stack.
+void fillWithCrops() {
+    const std::vector<Item*> crops = ItemProvider::instance->getItemListByType(ItemType::Seed);
+    Backpack::Slots slots;
+    for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
+        slots[slot] = ItemProvider::instance->spawnItemWithAmount(crops[slot % crops.size()]->itemId, 1 + slot % 99);
+        slots[slot]->uniqueId = slot;
+    }
+    Backpack::instance->rebuild(Backpack::kMaxSlots, std::move(slots));
+}
+
+TEST_F(RecycleFigure, recycle_move) {
+    enterFarm();
+    fillWithCrops();
+    auto& bin = *views().showView<RecycleView>(UINAME::Recycle);
+    bin.initData();
+    int moves = 0;
+    const double millis = medianMillis(300, [&] {
+        // To the bin and back, so that both lists keep their lengths from one run to the next.
+        if (moves++ % 2 == 0) {
+            bin.moveToBin(0);
+        } else {
+            bin.moveToBackpack(0);
+        }
+        Stage::get().compose();
+    });
+    report("recycle-move", millis, Bound::AtMost, 1000.0 / 60 / 4, "ms",
+           fmt::format("one stack moved with {} sellable stacks; both lists rebuilt",
+                       bin.backpackList().size() + bin.binList().size()));
+}
+
+}  // namespace
+}  // namespace bench
