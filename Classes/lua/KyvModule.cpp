@@ -9,6 +9,7 @@
 #include "net/storage/ConfigTables.h"
 #include "net/storage/DataRetriever.h"
 #include "views/guides/NoviceGuideMgr.h"
+#include "views/townsfolk/NpcApproveView.h"
 
 namespace kyv {
 namespace {
@@ -50,6 +51,8 @@ void lua_register_cpp_kyv_BaseView(script::Module& module) {
                 })
         .method("addChildView", [](BaseView& view, Node& node) { view.addChildView(&node); })
         .method("setModel", &BaseView::setModel);
+    // The favour levels have no opener of their own: a script shows them and says which level is reached.
+    module.type<NpcApproveView, BaseView>("NpcApproveView").method("initData", &NpcApproveView::initData);
 }
 
 void lua_register_cpp_kyv_DataRetriever(script::Module& module) {

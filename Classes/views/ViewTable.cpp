@@ -40,7 +40,9 @@
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/FindWayView.h"
+#include "views/townsfolk/FriendShowView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
+#include "views/townsfolk/NpcApproveView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
 #include "views/trade/BuyOrSellView.h"
 #include "views/trade/DispatchCenterView.h"
@@ -111,6 +113,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::BuyOrSell: return BuyOrSellView::create();
         case UINAME::Recycle: return RecycleView::create();
         case UINAME::SendNpcGift: return SendNpcGiftView::create();
+        case UINAME::NpcApprove: return NpcApproveView::create();
+        case UINAME::FriendShow: return FriendShowView::create();
         case UINAME::Recharge: return RechargeView::create();
         case UINAME::RechargePayFinish: return RechargePayFinishView::create();
         case UINAME::MonthCardDailyConfirm: return MonthCardDailyConfirmView::create();
@@ -186,11 +190,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AnimalShop:
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
-        case UINAME::NpcApprove:
         case UINAME::Task:
         case UINAME::TaskFinsh:
-        case UINAME::NewTask:
-        case UINAME::FriendShow: NOT_BUILT("townsfolk"); break;
+        case UINAME::NewTask: NOT_BUILT("townsfolk"); break;
 
         case UINAME::MineTicket:
         case UINAME::MineLift:

@@ -6,5 +6,6 @@ gLuaGlobal = {
     DataRetriever = require("game.DataRetriever"),
 }
 gLuaGlobal.Session = require("game.Session")
+gLuaGlobal.Townsfolk = require("game.Townsfolk")
 
 return 0

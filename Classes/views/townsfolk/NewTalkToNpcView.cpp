@@ -20,6 +20,7 @@
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/shops/ShopSystem.h"
+#include "views/townsfolk/FriendShowView.h"
 
 namespace kyv {
 namespace {
@@ -96,7 +97,11 @@ std::vector<btnItem> firstChoices(int npcId) {
 }
 
 /// The friendship show of the NPC, over the talk.
-void openFriendShow(int /*npcId*/) { NOT_BUILT("townsfolk"); }
+void openFriendShow(int npcId) {
+    if (auto* show = UIViewMgr::getInstance()->showView<FriendShowView>(UINAME::FriendShow)) {
+        show->initData(npcId);
+    }
+}
 
 }  // namespace
 

@@ -1,0 +1,56 @@
+-- The townsfolk's corner of the HUD, beside the mailbox: the navigation list and the levels of favour.
+
+local GET_NPC_LIST = 37
+local MAIN_VIEW, FIND_WAY, NPC_APPROVE = 1, 72, 83
+local FAVOUR_PER_LEVEL = 100
+local CORNER = "node_lefttop"
+local BUTTONS = {
+    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 516 },
+    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 646 },
+}
+
+local Townsfolk = { bestFavour = 0 }
+
+local function views()
+    return kyv.UIViewMgr:getInstance()
+end
+
+-- The levels show how far the player's best friend in town has come, as the last list of residents told it.
+function Townsfolk:showLevels()
+    local levels = views():showView(NPC_APPROVE)
+    if levels then
+        levels:initData(math.floor(self.bestFavour / FAVOUR_PER_LEVEL))
+    end
+end
+
+local actions = {
+    findWayBtn = function() views():showView(FIND_WAY) end,
+    favorBtn = function() Townsfolk:showLevels() end,
+}
+
+-- Each new HUD gets the buttons once.
+local function dressHud()
+    local hud = views():getView(MAIN_VIEW)
+    local corner = hud and hud:getUIChildByName(CORNER)
+    if not corner or corner:childByName(BUTTONS[1].name) then
+        return
+    end
+    for _, button in ipairs(BUTTONS) do
+        local image = engine.Image:new(button.picture)
+        image:setName(button.name)
+        image:setPosition({ x = button.x, y = -14 })
+        image:onTap(actions[button.name])
+        corner:addChild(image)
+    end
+end
+
+gLuaGlobal.NetMgr:on(GET_NPC_LIST, function(payload)
+    local best = 0
+    for favour in payload:gmatch('"approve"%s*:%s*(%d+)') do
+        best = math.max(best, tonumber(favour))
+    end
+    Townsfolk.bestFavour = best
+    views():getUILayer():schedule("townsfolkCorner", 0.5, dressHud)
+end)
+
+return Townsfolk
