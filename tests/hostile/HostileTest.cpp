@@ -138,6 +138,9 @@ TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
                                 WSCommand::GET_PET_LIST,
                                 WSCommand::GET_PRODUCT_LIST,
                                 WSCommand::BUY_PRODUCT_SUCCESS_CALLBACK,
+                                WSCommand::REFRESH_ENTRUST,
+                                WSCommand::GET_DISPATCH_CENTER_ENTRUST,
+                                WSCommand::DISPATCH_CENTER_CALLBACK,
                             }));
 
     // What the event queue itself says is listening, however it came to: a listener to a command's handling that

@@ -48,12 +48,18 @@ DispatchCenterModel* DispatchCenterModel::getInstance() {
 
 DispatchCenterModel::DispatchCenterModel() {
     using enum WSCommand;
-    const auto board = [this](const std::string& body) { parseDispathCenterJson(body); };
+    const auto board = [this](WSCommand command) {
+        return [this, command](const std::string& body) {
+            if (!parseDispathCenterJson(body)) {
+                logRejected(command, body);
+            }
+        };
+    };
     // 213 is answered by the pushed 223 alone.
     bindNetCommandEventCallBack({
-        {GET_DISPATCH_CENTER_ENTRUST, board},
-        {REFRESH_ENTRUST, board},
-        {DISPATCH_CENTER_CALLBACK, board},
+        {GET_DISPATCH_CENTER_ENTRUST, board(GET_DISPATCH_CENTER_ENTRUST)},
+        {REFRESH_ENTRUST, board(REFRESH_ENTRUST)},
+        {DISPATCH_CENTER_CALLBACK, board(DISPATCH_CENTER_CALLBACK)},
     });
 }
 
@@ -94,7 +100,7 @@ void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
     sendEvent(GameCustomEvent::UPDATE_DISPATH_CENTER_VIEW);
 }
 
-void DispatchCenterModel::parseDispathCenterJson(const std::string& body) {
+bool DispatchCenterModel::parseDispathCenterJson(const std::string& body) {
     const Json reply = Json::parse(body);
     clearData();
     if (reply.isObject()) {
@@ -116,6 +122,7 @@ void DispatchCenterModel::parseDispathCenterJson(const std::string& body) {
     if (auto* view = UIViewMgr::getInstance()->getView<DispatchCenterView>(UINAME::DispatchCenter)) {
         view->initData();
     }
+    return reply.isObject();
 }
 
 DispatchEntrust* DispatchCenterModel::getTaskById(int id) const {

@@ -61,8 +61,8 @@ public:
     /// finished, or that the purse or the town's experience cannot pay; the view tests the goods.
     void submit(int buildingId, int entrustId, int mapId);
 
-    /// A body that is no JSON object leaves the board empty.
-    void parseDispathCenterJson(const std::string& body);
+    /// A body that is no JSON object leaves the board empty, and the answer is false.
+    bool parseDispathCenterJson(const std::string& body);
 
     /// Null for an unknown id. Records live until the next board or `clearData`.
     DispatchEntrust* getTaskById(int id) const;

@@ -7,6 +7,7 @@
 #include "systems/friends/FriendModel.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/trade/DispatchCenterModel.h"
 #include "systems/visits/VisitSystem.h"
 #include "views/trade/RechargeModel.h"
 
@@ -54,7 +55,10 @@ constexpr Placement kPlacements[] = {
 
 /// The view models that read their replies from the frame stream. They are up as the game starts, so that no reply
 /// finds its reader missing.
-void bringUpModels() { RechargeModel::getInstance(); }
+void bringUpModels() {
+    RechargeModel::getInstance();
+    DispatchCenterModel::getInstance();
+}
 
 /// What a notch takes from the window's side.
 float sideInset() {

@@ -54,11 +54,14 @@ TEST_F(OrderModel, ABoardReadsWhatItHasAndDefaultsTheRest) {
         receive(frame);
     }
     EXPECT_EQ(board(), "2");
+    expectLog("rejected 02");
     for (const std::string_view frame : {R"(0223 {"count":3})", "0215 ERROR", R"(0214 [{"id":1}])"}) {
         receive(R"(0215 {"listEntrusts":[{"id":1}]})");
         receive(frame);
         EXPECT_EQ(board(), "") << frame;
     }
+    EXPECT_EQ(logCount("rejected 0215 GET_DISPATCH_CENTER_ENTRUST: ERROR"), 1);
+    EXPECT_EQ(logCount("rejected 0214 REFRESH_ENTRUST: [{\"id\":1}]"), 1);
 }
 
 TEST_F(OrderModel, SubmittingPaysWhatTheOrderAsksAndTellsTheServer) {
