@@ -54,6 +54,8 @@
 #include "views/trade/RechargePayFinishView.h"
 #include "views/trade/RechargeView.h"
 #include "views/trade/RecycleView.h"
+#include "views/trade/NightMarketItemPopView.h"
+#include "views/trade/NightMarketView.h"
 #include "views/worldmap/BuildingDesView.h"
 #include "views/worldmap/MiniMapView.h"
 #include "views/worldmap/UnLockMapView.h"
@@ -118,6 +120,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::Recharge: return RechargeView::create();
         case UINAME::RechargePayFinish: return RechargePayFinishView::create();
         case UINAME::MonthCardDailyConfirm: return MonthCardDailyConfirmView::create();
+        case UINAME::NightMarket: return NightMarketView::create();
+        case UINAME::NightMarketItemPop: return NightMarketItemPopView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -142,8 +146,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MailBox:
         case UINAME::NewArrival: NOT_BUILT("social"); break;
 
-        case UINAME::NightMarket:
-        case UINAME::NightMarketItemPop:
         case UINAME::MutualMarketItemPop: NOT_BUILT("trade"); break;
 
         case UINAME::TpGuide:

@@ -14,6 +14,7 @@ void addStoreRules(Rules&);
 void addCardRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
+void addNightMarketRules(Rules&);
 
 // Progress
 void addMissionRules(Rules&);
@@ -49,6 +50,7 @@ Rules allRules() {
              addCardRules,
              addAccessoryRules,
              addCraftRules,
+             addNightMarketRules,
 
              // Progress
              addMissionRules,

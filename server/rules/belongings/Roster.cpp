@@ -19,8 +19,8 @@ constexpr int kAccessoryBars[] = {20,   30,   43,   59,   78,   100,  125,  153,
                                   3925, 4080, 4238, 4399, 4563, 4730, 4900, 5073, 5249, 5428};
 
 /// What the leaves of a skill's check can ask about.
-enum Fact { kActivity = 2, kProductType = 5, kCardId = 6, kOutdoor = 7, kAlways = 8 };
-enum Activity { kConstruction = 0, kCrafting = 3 };
+enum Fact { kActivity = 2, kGoodsType = 4, kProductType = 5, kCardId = 6, kOutdoor = 7, kAlways = 8 };
+enum Activity { kConstruction = 0, kTrading = 2, kCrafting = 3 };
 using Facts = std::map<int, int>;
 
 bool holds(const Json& node, const Facts& facts) {
@@ -186,6 +186,16 @@ double timeSaved(Request& request, const Card& card, bool construction, int prod
         share += skill;
     }
     return std::min(share, 1.0);
+}
+
+double tradeShare(Request& request, const Card& card, int itemId) {
+    const Accessory* worn = wornBy(request, card);
+    double share = (abilityOf(request, card, "trade") + (worn ? 2 * bonusOf(request, *worn, "trade") : 0)) / 5000.0;
+    const Facts facts{{kCardId, card.id}, {kActivity, kTrading}, {kGoodsType, itemId / 1000}};
+    for (const double skill : skillShares(request, card, "tradeUp", facts)) {
+        share += skill;
+    }
+    return share;
 }
 
 int townExpBy(Request& request, const Card& card, int experience) {

@@ -136,6 +136,8 @@ int fullStamina(Request& request, const Card& card);
 int fullHealth(Request& request, const Card& card);
 /// The share of a job's time that the card saves.
 double timeSaved(Request& request, const Card& card, bool construction, int productType);
+/// The share of a market purchase's price that the card saves on goods of that item.
+double tradeShare(Request& request, const Card& card, int itemId);
 /// A job's town experience, raised by the skills of the card that did it.
 int townExpBy(Request& request, const Card& card, int experience);
 

@@ -1,0 +1,121 @@
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include <gmock/gmock.h>
+
+#include "engine/scene/Stage.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/cards/SkillSystem.h"
+#include "systems/shops/MarketPrices.h"
+#include "systems/shops/ShopSystem.h"
+#include "tests/support/game/Journey.h"
+#include "views/trade/MutualMarketPutawayView.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTownMapId = 7;
+constexpr MapCell kTownGate{39, 0};
+constexpr MapCell kNightStall{47, 20};
+
+/// The night market renews at 08:00 local time; the game and the server read the same zone.
+void fixTheTimeZone() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+void openTheStall(Journey& journey) {
+    if (Journey::game().getCurrentMapId() != kTownMapId) {
+        journey.walkTo(kTownGate);
+        ASSERT_EQ(Journey::game().getCurrentMapId(), kTownMapId);
+    }
+    journey.approach(kNightStall);
+    journey.take(kNightStall);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NightMarket));
+    journey.waitForTouches();
+}
+
+std::vector<NightMarketGoods> lots() { return ShopSystem::instance->getNightMarketEntries(); }
+
+/// What the server charges for so many of the lot, with the current card's talent for trade.
+int charge(const NightMarketGoods& lot, int amount) {
+    const CharacterCard* buyer = CharacterSystem::instance->getCurrentCard();
+    double coefficient = buyer ? buyer->getTradeCoefficient() : 0;
+    SkillSystem::instance->checkMutualMarketBuy(lot.itemId, coefficient, buyer);
+    return static_cast<int>(market::nightCharge(lot.discount, lot.originalPrice, amount, coefficient));
+}
+
+/// Buys all but `keep` of the selected lot, which is the first.
+void buyFirstLot(Journey& journey, int keep) {
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::MutualMarketPutaway));
+    journey.waitForTouches();
+    for (int each = 0; each < keep; ++each) {
+        journey.tap("Image_sub");
+    }
+    journey.snapshot(fmt::format("dialog-{}", keep));
+    journey.tap("Image_buy");
+    journey.settle();
+    EXPECT_FALSE(Journey::isOpen(UINAME::MutualMarketPutaway));
+}
+
+}  // namespace
+
+TEST_F(Journey, NightMarket) {
+    fixTheTimeZone();
+    enterFarm();
+    openTheStall(*this);
+    EXPECT_EQ(textOf("txt_level"), "夜市 一级");
+    EXPECT_EQ(textOf("moneyT"), std::to_string(game().money));
+    EXPECT_EQ(textOf("shopT"), "4/4");
+    // The clock starts at 02:00, and the walk to the town takes less than a minute.
+    EXPECT_THAT(textOf("txt_downTime"), testing::StartsWith("刷新时间5:59:"));
+    snapshot("stall");
+
+    const NightMarketGoods first = lots().front();
+    const int money = game().money;
+    const int held = inBackpack(first.itemId);
+    buyFirstLot(*this, 2);
+    ASSERT_EQ(lots().front().id, first.id);
+    EXPECT_EQ(lots().front().amount, 2);
+    EXPECT_EQ(game().money, money - charge(first, first.amount - 2));
+    EXPECT_EQ(inBackpack(first.itemId), held + first.amount - 2);
+    EXPECT_EQ(textOf("shopT"), "4/4");
+
+    buyFirstLot(*this, 0);
+    EXPECT_EQ(textOf("shopT"), "3/4");
+    EXPECT_EQ(ShopSystem::instance->getNightMarketEntryById(first.id), nullptr);
+    EXPECT_EQ(game().money, money - charge(first, first.amount - 2) - charge(first, 2));
+    EXPECT_EQ(textOf("moneyT"), std::to_string(game().money));
+    snapshot("bought");
+    const int spent = game().money;
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::NightMarket));
+
+    logInAgain();
+    EXPECT_EQ(lots().size(), 3U);
+    EXPECT_EQ(game().money, spent);
+    EXPECT_EQ(inBackpack(first.itemId), held + first.amount);
+
+    skipTime(6h);
+    logInAgain();
+    openTheStall(*this);
+    EXPECT_EQ(textOf("shopT"), "4/4");
+    EXPECT_THAT(textOf("txt_downTime"), testing::StartsWith("刷新时间23:59:"));
+}
+
+TEST_F(Journey, NightMarketInAWideWindow) {
+    fixTheTimeZone();
+    Stage::get().setFrameSize({2400, 1080});
+    enterFarm();
+    openTheStall(*this);
+    snapshot("stall");
+    tap("buyBtn");
+    waitForTouches();
+    snapshot("dialog");
+}
+
+}  // namespace kyv
