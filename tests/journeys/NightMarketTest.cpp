@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr int kTownMapId = 7;
 constexpr MapCell kTownGate{39, 0};
-constexpr MapCell kNightStall{47, 20};
+constexpr MapCell kNightStall{34, 23};
 
 /// The night market renews at 08:00 local time; the game and the server read the same zone.
 void fixTheTimeZone() {
@@ -33,6 +33,7 @@ void openTheStall(Journey& journey) {
         ASSERT_EQ(Journey::game().getCurrentMapId(), kTownMapId);
     }
     journey.approach(kNightStall);
+    journey.snapshot("town");
     journey.take(kNightStall);
     ASSERT_TRUE(Journey::isOpen(UINAME::NightMarket));
     journey.waitForTouches();
