@@ -151,7 +151,7 @@ void upgradeTheFarm(Journey& journey) {
 
     // The tool worker repairs the ruin into a cottage.
     journey.grant(kWood, 20);
-    journey.grant(kStone, 10);
+    gatherStone(journey, 10);
     farm.actOn(kRuin);
     journey.snapshot("ruin");
     journey.tap("upgrade");
