@@ -27,7 +27,8 @@ protected:
         Npc::loadJson(Json::parse(R"([
             {"npcId": 1, "name": "田婶", "defaultScript": 990, "shopItemList": [8001],
              "npcFavorabilityName": "一-二-三-四-五-六-七-八-九-十"},
-            {"npcId": 2, "name": "石伯", "defaultScript": 990}])"));
+            {"npcId": 2, "name": "石伯", "defaultScript": 990},
+            {"npcId": 5, "name": "鲁师傅"}, {"npcId": 16, "name": "小满"}, {"npcId": 17, "name": "张屠户"}])"));
         ScriptSystem::instance->loadJson(Json::parse(R"([
             {"scriptId": 990, "message": [
                 {"side": 0, "chrId": 1, "message": "田婶好。"},
@@ -281,6 +282,38 @@ TEST_F(Talk, TheFirstFrameOffersTradeOnlyWhereThereIsAShop) {
     EXPECT_EQ(captions(*bubble(quiet, 0).findWidget<ui::ScrollView>("scroll")),
               (std::vector<std::string>{"闲聊几句", "还是没事儿"}))
         << "no mission to offer";
+}
+
+TEST_F(Talk, WorkAndTradeComeFirstAndTheWorkshopOpensOverTheTalk) {
+    struct Case {
+        int npcId;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {5, {"委托锻造", "聊天", "没事儿"}},
+        {16, {"交易动物", "聊天", "没事儿"}},
+        {17, {"兑换肉类", "聊天", "没事儿"}},
+    };
+    for (const Case& each : cases) {
+        game().addNewNpc(each.npcId);
+        NewTalkToNpcView& talk = talkTo(each.npcId);
+        EXPECT_EQ(captions(*bubble(talk, 0).findWidget<ui::ScrollView>("scroll")), each.entries) << each.npcId;
+        views().hideView(UINAME::NewTalkToNpc);
+        step(1);
+    }
+
+    NewTalkToNpcView& butcher = talkTo(17);
+    tap(*bubble(butcher, 0).findWidget<ui::ScrollView>("scroll")->inner().children().at(0));
+    EXPECT_EQ(captions(*bubble(butcher, 0).findWidget<ui::ScrollView>("scroll")),
+              (std::vector<std::string>{"还是没事儿"}))
+        << "the meat list leaves one way out";
+    views().hideView(UINAME::NewTalkToNpc);
+    step(1);
+
+    NewTalkToNpcView& smith = talkTo(5);
+    tap(*bubble(smith, 0).findWidget<ui::ScrollView>("scroll")->inner().children().at(0));
+    EXPECT_TRUE(isOpen(UINAME::NpcCraft));
+    EXPECT_TRUE(isTalkOpen()) << "the talk waits under the workshop";
 }
 
 /// Resident 1 offers two missions and has two under way, of which one is done.
