@@ -95,7 +95,7 @@ void MainView::initUI() {
     }
     placeWidgets();
 
-    const bool inMine = Player::instance->isInMineMap();
+    const bool inMine = Player::instance && Player::instance->isInMineMap();
     setShown("Button_2", inMine);
     setShown("fireBg", inMine);
     if (Node* darkness = MainGame::instance->getDarkLayer()) {
