@@ -13,6 +13,9 @@ Ref<NpcApproveView> NpcApproveView::create() {
     return createView<NpcApproveView>("game/scene/NpcApprove.csb", {"plist/NpcApprove.plist"});
 }
 
+// The backdrop covers a window wider than the design, as every backdrop does.
+void NpcApproveView::initUI() { adaptiveMaskLayer("bglayout"); }
+
 void NpcApproveView::bindEvents() {
     onRelease("bglayout", [] { UIViewMgr::getInstance()->hideView(UINAME::NpcApprove); });
 }

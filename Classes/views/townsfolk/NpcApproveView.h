@@ -15,6 +15,7 @@ public:
     void initData(int level);
 
 protected:
+    void initUI() override;
     void bindEvents() override;
 };
 
