@@ -6,76 +6,21 @@
 #include "engine/ui/ScrollView.h"
 #include "server/rules/world/World.h"
 #include "systems/missions/MissionSystem.h"
+#include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 
 namespace kyv {
 namespace {
 
-constexpr int kMeadow = 6;
-constexpr int kTian = 1;
+using namespace talking;
+
 constexpr int kCarrotsForTian = 2101;
 constexpr int kCarrot = 10001;
 constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
 constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
 
-/// Starts the account in the meadow, a few steps below the seed seller's door.
-void startInTheMeadow(Journey& journey) {
-    journey.server().act(Journey::kAccount, [](server::Request& request) {
-        static_cast<server::Point&>(request.edit<server::Whereabouts>()) =
-            server::Point::centreOf(kMeadow, {.col = 20, .row = 24});
-    });
-    journey.enterFarm();
-    ASSERT_EQ(Journey::game().getCurrentMapId(), kMeadow);
-}
-
-Npc& tian() {
-    Npc* npc = Journey::game().getNpcById(kTian);
-    if (!npc) {
-        throw std::runtime_error("the seed seller is not on the map");
-    }
-    return *npc;
-}
-
 std::string markOf(const Npc& npc) { return npc.taskTip && npc.taskTip->frame() ? npc.taskTip->frame()->name : ""; }
-
-/// Walks up to the resident and talks to it with the action button.
-void talkTo(Journey& journey, Npc& npc) {
-    journey.approach(reach::cellAt(npc.mapPos));
-    ASSERT_TRUE(journey.waitUntil([&journey] { return journey.isShowing("btn_caiji"); }));
-    journey.tap("btn_caiji");
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::NewTalkToNpc); }));
-    journey.waitForTouches();
-    journey.runFor(0.6f);
-}
-
-/// Taps the choice of the talk screen, in a bubble's menu or among a line's choices, that reads so.
-void choose(Journey& journey, std::string_view caption) {
-    Node* found = nullptr;
-    const std::function<void(Node&)> search = [&](Node& node) {
-        for (const Ref<Node>& child : node.children()) {
-            if (const auto* text = dynamic_cast<const ui::Text*>(child.get());
-                text && text->string() == caption && text->isVisible() && child->parent()->isVisible()) {
-                found = child.get();
-            }
-            search(*child);
-        }
-    };
-    search(Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc));
-    ASSERT_NE(found, nullptr) << caption;
-    journey.tap(*found);
-    journey.runFor(0.5f);
-}
-
-/// Taps the screen until the talk has ended.
-void talkThrough(Journey& journey) {
-    for (int tap = 0; tap < 20 && Journey::isOpen(UINAME::NewTalkToNpc); ++tap) {
-        journey.tap(Vec2{960, 1000});
-        journey.runFor(0.4f);
-    }
-    EXPECT_FALSE(Journey::isOpen(UINAME::NewTalkToNpc));
-    journey.settle();
-}
 
 void chatWith(Journey& journey, Npc& npc) {
     talkTo(journey, npc);

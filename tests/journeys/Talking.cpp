@@ -1,0 +1,61 @@
+#include "tests/journeys/Talking.h"
+
+#include "actors/player/Reach.h"
+#include "server/rules/world/World.h"
+#include "views/townsfolk/NewTalkToNpcView.h"
+
+namespace kyv::talking {
+
+void startInTheMeadow(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        static_cast<server::Point&>(request.edit<server::Whereabouts>()) =
+            server::Point::centreOf(kMeadow, {.col = 20, .row = 24});
+    });
+    journey.enterFarm();
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kMeadow);
+}
+
+Npc& tian() {
+    Npc* npc = Journey::game().getNpcById(kTian);
+    if (!npc) {
+        throw std::runtime_error("the seed seller is not on the map");
+    }
+    return *npc;
+}
+
+void talkTo(Journey& journey, Npc& npc) {
+    journey.approach(reach::cellAt(npc.mapPos));
+    ASSERT_TRUE(journey.waitUntil([&journey] { return journey.isShowing("btn_caiji"); }));
+    journey.tap("btn_caiji");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::NewTalkToNpc); }));
+    journey.waitForTouches();
+    journey.runFor(0.6f);
+}
+
+void choose(Journey& journey, std::string_view caption) {
+    Node* found = nullptr;
+    const std::function<void(Node&)> search = [&](Node& node) {
+        for (const Ref<Node>& child : node.children()) {
+            if (const auto* text = dynamic_cast<const ui::Text*>(child.get());
+                text && text->string() == caption && text->isVisible() && child->parent()->isVisible()) {
+                found = child.get();
+            }
+            search(*child);
+        }
+    };
+    search(Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc));
+    ASSERT_NE(found, nullptr) << caption;
+    journey.tap(*found);
+    journey.runFor(0.5f);
+}
+
+void talkThrough(Journey& journey) {
+    for (int tap = 0; tap < 20 && Journey::isOpen(UINAME::NewTalkToNpc); ++tap) {
+        journey.tap(Vec2{960, 1000});
+        journey.runFor(0.4f);
+    }
+    EXPECT_FALSE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.settle();
+}
+
+}  // namespace kyv::talking
