@@ -8,7 +8,7 @@
 namespace kyv {
 namespace {
 
-constexpr MapCell kStorehouse{67, 18};
+constexpr MapCell kStorehouse{71, 18};
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;
 constexpr int kCarrotSeed = 8001;
