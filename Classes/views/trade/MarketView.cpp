@@ -6,6 +6,7 @@
 #include "foundation/nodes/Global.h"
 #include "foundation/ui/Placing.h"
 #include "systems/items/Backpack.h"
+#include "systems/trade/NightMarketModel.h"
 #include "views/common/ItemPictures.h"
 
 namespace kyv {
@@ -30,6 +31,7 @@ void MarketView::bindEvents() {
 void MarketView::initUI() {
     widget<ui::Layout>("layout_bg").setSwallowsTouches(true);
     goodsInitialSize_ = widget<ui::ScrollView>("ScrollView_hushi").innerSize();
+    NightMarketModel::getInstance()->clearData();
     initBagScroll();
     updateBagScorllData(Backpack::instance->getItemListByTypeId(ItemType::Any));
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
 #include "systems/shops/ShopSystem.h"
+#include "systems/trade/NightMarketModel.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/trade/MarketView.h"
 
@@ -74,6 +75,7 @@ protected:
 };
 
 TEST_F(MarketList, ShowsTheGoodsTwoToARowAndTheBackpackInItsStrip) {
+    NightMarketModel::getInstance()->processedGetMutualMarketGoodsList(R"([{"id": 1, "itemId": 12001}])");
     MarketView& market = open(MarketView::Buy);
     auto& grid = market.widget<ui::ScrollView>("ScrollView_hushi");
     EXPECT_GE(grid.innerSize().height, 600);
@@ -91,6 +93,7 @@ TEST_F(MarketList, ShowsTheGoodsTwoToARowAndTheBackpackInItsStrip) {
         }
     }
     EXPECT_EQ(shown.size(), 5U);
+    EXPECT_TRUE(NightMarketModel::getInstance()->getHushiMarketGoodsListData().empty()) << "the model's lists go";
 }
 
 TEST_F(MarketList, ThePopUpTakesTheTypedAmountAndAHeldPrice) {
