@@ -24,6 +24,7 @@ constexpr int kHome = 22013;
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;
 constexpr int kPickaxe = 1001;
+constexpr int kAxe = 3001;
 constexpr int kHomeTag = 4;
 constexpr int kBedTag = 34;
 constexpr int kHousedCard = 2;
@@ -38,34 +39,36 @@ MapCell cellOf(int itemId) {
     return {};
 }
 
-/// Breaks the farm's rocks with the pickaxe, the nearest to the well first, until the backpack holds that much stone.
-void gatherStone(Journey& journey, int wanted) {
+/// Strikes the farm's objects of that kind with the tool, the nearest to the well first, until the backpack holds that
+/// much of the item.
+void gather(Journey& journey, int tool, TileType kind, int itemId, int wanted) {
     const GameMap& farm = *Journey::game().currentMap;
     const MapCell well = cellOf(kWell);
-    std::vector<MapCell> rocks;
+    std::vector<MapCell> found;
     for (int col = 0; col < farm.width; ++col) {
         for (int row = 0; row < farm.height; ++row) {
-            if (farm.getMapBlock(col, row)->tileType == TileType::Rock) {
-                rocks.push_back({col, row});
+            if (farm.getMapBlock(col, row)->tileType == kind) {
+                found.push_back({col, row});
             }
         }
     }
-    std::ranges::sort(rocks, {}, [well](MapCell rock) {
-        return (rock.col - well.col) * (rock.col - well.col) + (rock.row - well.row) * (rock.row - well.row);
+    std::ranges::sort(found, {}, [well](MapCell cell) {
+        return (cell.col - well.col) * (cell.col - well.col) + (cell.row - well.row) * (cell.row - well.row);
     });
     constexpr int kMostBlows = 10;
-    for (const MapCell rock : rocks) {
-        if (Journey::inBackpack(kStone) >= wanted) {
+    for (const MapCell cell : found) {
+        if (Journey::inBackpack(itemId) >= wanted) {
             return;
         }
-        for (int blows = 0; farm.getMapBlock(rock.col, rock.row)->tileType == TileType::Rock && blows < kMostBlows;
-             ++blows) {
-            journey.selectTool(kPickaxe).useOn(rock);
+        for (int blows = 0; farm.getMapBlock(cell.col, cell.row)->tileType == kind && blows < kMostBlows; ++blows) {
+            journey.selectTool(tool).useOn(cell);
         }
         journey.runFor(2);
     }
-    EXPECT_GE(Journey::inBackpack(kStone), wanted) << "the farm's rocks give too little stone";
+    EXPECT_GE(Journey::inBackpack(itemId), wanted) << "the farm gives too little of item " << itemId;
 }
+
+void gatherStone(Journey& journey, int wanted) { gather(journey, kPickaxe, TileType::Rock, kStone, wanted); }
 
 /// The amounts of the upgrade panel's cost row, with a ! for each that is short.
 std::vector<std::string> costs(BaseView& panel) {
@@ -149,8 +152,8 @@ void upgradeTheFarm(Journey& journey) {
     EXPECT_NE(cellOf(kStoneWell).col, 0);
     EXPECT_EQ(cellOf(kWell).col, 0);
 
-    // The tool worker repairs the ruin into a cottage.
-    journey.grant(kWood, 20);
+    // Wood from the farm's trees and stone from its rocks; the tool worker repairs the ruin into a cottage.
+    gather(journey, kAxe, TileType::Tree, kWood, 20);
     gatherStone(journey, 10);
     farm.actOn(kRuin);
     journey.snapshot("ruin");
