@@ -128,6 +128,15 @@ TEST_F(NightMarketScreens, AStallWithoutLotsBuysNothingUntilItHasSome) {
     EXPECT_TRUE(isOpen(UINAME::MutualMarketPutaway));
 }
 
+TEST_F(NightMarketScreens, AStallWithAnUpgradeOffersIt) {
+    Building& building = build(kNightStall, 3);
+    auto& stall = *views().showView<NightMarketView>(UINAME::NightMarket);
+    stall.setMapData(kNightStall, kHomeFarmMapId, &building);
+    waitForTouches();
+    tap("upgrade");
+    EXPECT_TRUE(isOpen(UINAME::BulidUpgrade));
+}
+
 TEST_F(NightMarketScreens, ThePopUpBuysPartOfALotNeverAboveItsPrice) {
     auto& pop = *views().showView<NightMarketItemPopView>(UINAME::NightMarketItemPop);
     pop.setData({4, kWood, 10, 7, 0.8, 56, "木材", "item_12001"});
