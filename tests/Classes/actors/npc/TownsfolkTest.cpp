@@ -275,5 +275,15 @@ TEST_F(Townsfolk, PresentsArriveAndACardGiftTakesOneFromItsSlot) {
     EXPECT_EQ(logCount("rejected 0041"), 2);
 }
 
+TEST_F(Townsfolk, APresentOfAnUnknownItemOrOfNothingIsLoggedAndTheRestArrive) {
+    expectLog("is skipped");
+    receive(R"(0043 [{"type": 71, "itemId": 99999, "amount": 1}, {"type": 71, "itemId": 90002, "amount": 0},
+        {"type": 71, "itemId": 90001, "amount": 2}])");
+    EXPECT_EQ(logCount("a stack of 1 of item 99999 is skipped"), 1);
+    EXPECT_EQ(logCount("a stack of 0 of item 90002 is skipped"), 1);
+    EXPECT_TRUE(kyv::Backpack::instance->getItemListByItemId(kBread).empty());
+    EXPECT_EQ(kyv::Backpack::instance->getItemAmountByItemId(kFlower), 2);
+}
+
 }  // namespace
 }  // namespace test
