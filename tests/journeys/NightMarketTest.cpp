@@ -11,6 +11,7 @@
 #include "systems/shops/ShopSystem.h"
 #include "tests/support/game/Journey.h"
 #include "views/trade/MutualMarketPutawayView.h"
+#include "views/trade/NightMarketItemPopView.h"
 
 namespace kyv {
 namespace {
@@ -47,6 +48,18 @@ int charge(const NightMarketGoods& lot, int amount) {
     double coefficient = buyer ? buyer->getTradeCoefficient() : 0;
     SkillSystem::instance->checkMutualMarketBuy(lot.itemId, coefficient, buyer);
     return static_cast<int>(market::nightCharge(lot.discount, lot.originalPrice, amount, coefficient));
+}
+
+/// The lot pop-up, which nothing in the game opens, made as its Part says over the stall.
+void lookAtThePopUp(Journey& journey) {
+    auto* pop = Journey::views().showView<NightMarketItemPopView>(UINAME::NightMarketItemPop);
+    ASSERT_NE(pop, nullptr);
+    pop->setData(lots().front());
+    journey.waitForTouches();
+    journey.tap("Image_sub");
+    journey.snapshot("pop-up");
+    journey.tap(Vec2{12, 12});
+    EXPECT_FALSE(Journey::isOpen(UINAME::NightMarketItemPop));
 }
 
 /// Buys all but `keep` of the selected lot, which is the first.
@@ -106,6 +119,7 @@ TEST_F(Journey, NightMarket) {
     openTheStall(*this);
     EXPECT_EQ(textOf("shopT"), "4/4");
     EXPECT_THAT(textOf("txt_downTime"), testing::StartsWith("刷新时间23:59:"));
+    lookAtThePopUp(*this);
 }
 
 TEST_F(Journey, NightMarketInAWideWindow) {
@@ -117,6 +131,8 @@ TEST_F(Journey, NightMarketInAWideWindow) {
     tap("buyBtn");
     waitForTouches();
     snapshot("dialog");
+    tap(Vec2{12, 12});
+    lookAtThePopUp(*this);
 }
 
 }  // namespace kyv
