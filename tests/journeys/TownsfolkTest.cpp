@@ -29,10 +29,28 @@ void chatWith(Journey& journey, Npc& npc) {
     talkThrough(journey);
 }
 
+/// Opens the navigation list and chooses the resident of that row: the avatar sets off towards it.
+void findTheWay(Journey& journey, int row) {
+    journey.tap("findWayBtn");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::FindWay); }));
+    journey.waitForTouches();
+    journey.tap(*journey.showing("Panel_scrollother").children().at(row));
+    journey.tap(Vec2{40, 40});
+    ASSERT_FALSE(Journey::isOpen(UINAME::FindWay));
+}
+
 TEST_F(Journey, Townsfolk) {
     startInTheMeadow(*this);
     Npc& seller = tian();
     EXPECT_EQ(markOf(seller), kOfferMark);
+
+    findTheWay(*this, 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return Player::instance->pos.distanceTo(seller.mapPos) < 2.5f * kTileSize && !Player::instance->isMoving();
+        },
+        1200))
+        << "the avatar walks up to the seed seller";
 
     talkTo(*this, seller);
     EXPECT_TRUE(seller.halted) << "a resident stands still while it talks";
