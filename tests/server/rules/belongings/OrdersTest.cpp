@@ -27,11 +27,11 @@ protected:
             storehouse_ = buildingsTagged(request, kStorehouseTag).at(0);
             Backpack& backpack = request.edit<Backpack>() = {};
             backpack.growTo(10);
-            for (const int slot : {0, 1}) {
+            for (const auto& [slot, amount] : {std::pair{0, 3}, std::pair{1, 9}}) {
                 Inventory loose;
                 loose.growTo(1);
-                loose.put(Stack::of(catalogueOf(request).item(kWood), 3 + slot));
-                loose.transfer(0, backpack, slot, 3 + slot);
+                loose.put(Stack::of(catalogueOf(request).item(kWood), amount));
+                loose.transfer(0, backpack, slot, amount);
             }
         });
     }
@@ -92,15 +92,17 @@ TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
     EXPECT_EQ(board(done[1]), "0/3 1:1* 2:2 3:1");
     EXPECT_EQ(copper(), 580);
     EXPECT_EQ(amountIn(0), 0);
-    EXPECT_EQ(amountIn(1), 2);
+    EXPECT_EQ(amountIn(1), 7);
 
-    // Again, and one that the purse cannot pay: the board comes back as it was, and nothing is paid or taken.
-    for (const int order : {1, 2, 9}) {
+    // Again, though there is wood for it, one that is not on the board, and one that the purse cannot pay: the board
+    // comes back as it was, and nothing is paid or taken.
+    server.act(kAccount, [](Request& request) { request.edit<Town>().copper = 559; });
+    for (const int order : {1, 9, 2}) {
         const std::string frame = site().insert(site().find(','), fmt::format(",{}", order));
         EXPECT_EQ(board(ask("0213 " + frame).at(0)), "0/3 1:1* 2:2 3:1") << order;
     }
-    EXPECT_EQ(copper(), 580);
-    EXPECT_EQ(amountIn(1), 2);
+    EXPECT_EQ(copper(), 559);
+    EXPECT_EQ(amountIn(1), 7);
 }
 
 }  // namespace
