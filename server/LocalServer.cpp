@@ -171,6 +171,11 @@ std::string LocalServer::tokenFor(std::string_view account) {
     return parts_->logins.issueToken(userId);
 }
 
+void LocalServer::setBirthday(std::string_view account, int birthday) {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->logins.setBirthday(parts_->logins.open(account), birthday);
+}
+
 void LocalServer::revokeTokens(std::string_view account) {
     const std::scoped_lock lock(parts_->mutex);
     parts_->logins.revokeTokens(parts_->logins.open(account));

@@ -61,6 +61,8 @@ public:
     /// A new token of the account with this phone number or name, which is made when missing, with its identity done.
     std::string tokenFor(std::string_view account);
     void revokeTokens(std::string_view account);
+    /// Gives the account the identity of someone born on that day, as yyyymmdd.
+    void setBirthday(std::string_view account, int birthday);
     std::string lastLoginCode(std::string_view phone) const;
     /// Nobody's identity, which the real-name form accepts.
     Identity madeUpIdentity() const;

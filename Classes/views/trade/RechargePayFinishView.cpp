@@ -15,6 +15,7 @@ Ref<RechargePayFinishView> RechargePayFinishView::create() {
 }
 
 void RechargePayFinishView::bindEvents() {
+    adaptiveMaskLayer("layout_bg");
     onRelease("layout_bg", [this] { close(); });
 }
 

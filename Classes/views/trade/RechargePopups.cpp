@@ -104,6 +104,7 @@ void RechargePaySelectView::setData(const IRechargeProduct& product, int tabInde
 }
 
 void RechargePaySelectView::bindEvents() {
+    adaptiveMaskLayer("layout_bg");
     onTap("Button_pay1", [this] { pay(PayType::FirstMoneyButton); });
     onTap("Button_pay2", [this] { pay(PayType::SecondMoneyButton); });
     onRelease("layout_bg", [this] { close(); });
@@ -130,6 +131,8 @@ void RechargePaySelectView::pay(PayType payType) {
 }
 
 void RechargeRewardPop::bindEvents() {
+    // In a window wider than the store, a tap beside it closes the pop-up, not the store beneath.
+    adaptiveMaskLayer("layout_bg");
     onTap("Button_buy", [this] { buy(); });
     onRelease("layout_bg", [this] { close(); });
 }
