@@ -32,6 +32,9 @@ void WSManager::processBuyProduct(const std::string& payload) {
 
 void WSManager::processGetProductLimit(const std::string& payload) {
     const Json limit = Json::parse(payload);
+    if (!limit.isObject()) {
+        return logRejected(WSCommand::GET_PRODUCT_LIMIT, payload);
+    }
     if (limit["productType"].asString() != "PACKAGE") {
         return;
     }
@@ -50,6 +53,9 @@ void WSManager::processGetProductLimit(const std::string& payload) {
 
 void WSManager::processedHaveMonthCard(const std::string& payload) {
     const Json rewards = Json::parse(payload);
+    if (!rewards.isArray()) {
+        return logRejected(WSCommand::GET_PENDING_REWARD_LIST, payload);
+    }
     if (rewards.items().empty()) {
         return;
     }

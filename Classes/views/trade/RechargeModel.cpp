@@ -70,6 +70,9 @@ void RechargeModel::reqCancelOrder(std::int64_t orderId) {
 void RechargeModel::processedGetProductList(const std::string& body) {
     const Json list = Json::parse(body);
     clearData();
+    if (!list.isArray()) {
+        logRejected(WSCommand::GET_PRODUCT_LIST, body);
+    }
     for (const Json& product : list.items()) {
         products_.push_back(readProduct(product));
     }

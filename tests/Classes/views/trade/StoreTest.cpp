@@ -118,12 +118,14 @@ TEST_F(Store, AListReplyReplacesTheProductsAndReadsEachFieldAsItStands) {
     EXPECT_THAT(products[1].product.itemList, IsEmpty());
     EXPECT_EQ(told.size(), 1u);
 
-    // A body that is no list empties it, and the store is told all the same.
+    // A body that is no list empties it, with a line in the log, and the store is told all the same.
+    expectLog("rejected 0151 GET_PRODUCT_LIST");
     for (const char* body : {"{}", "7", "[", ""}) {
         listProducts({product(1, "RMB", 1)});
         receive(fmt::format("0151 {}", body));
         EXPECT_THAT(model().getGoodsListData(), IsEmpty()) << body;
     }
+    EXPECT_EQ(logCount("rejected 0151 GET_PRODUCT_LIST"), 4);
     EXPECT_EQ(told.size(), 9u);
 }
 
@@ -344,6 +346,11 @@ TEST_F(Store, ALimitReplyShowsABuyButtonWhileTheProductMayBeBought) {
         EXPECT_EQ(store.childByName<RechargeRewardPop>(popup)->widget("Button_buy").isVisible(), shown);
         EXPECT_EQ(sent(), frames);
     }
+    expectLog("rejected 0232");
+    for (const char* body : {"[]", "", "{"}) {
+        receive(fmt::format("0232 {}", body));
+    }
+    EXPECT_EQ(logCount("rejected 0232"), 3);
     // A guest asks for no rewards, and a reply finds no pop-up once the store has closed.
     VisitSystem::instance->zovIrUveToGuest(2);
     receive(R"(0232 {"productId":1,"purchasedAmount":1,"productType":"PACKAGE"})");
@@ -364,6 +371,11 @@ TEST_F(Store, TheMonthCardsRewardsAreDueSoonAfterTheirTime) {
     EXPECT_THAT(due, ElementsAre(11, 13));
     receive(fmt::format(R"(0149 [{{"id":12,"nextTime":{}}}])", now + 60'000));
     EXPECT_THAT(due, IsEmpty());
+    expectLog("rejected 0149");
+    player_->setMonthCardRewardVtr({11});
+    receive("0149 {\"id\":12}");
+    EXPECT_THAT(due, ElementsAre(11));
+    EXPECT_EQ(logCount("rejected 0149"), 1);
 
     // The claim sends one request for each, and the reply empties the list.
     player_->setMonthCardRewardVtr({11, 12});
