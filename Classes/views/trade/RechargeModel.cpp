@@ -37,6 +37,11 @@ IRechargeProduct readProduct(const Json& product) {
 
 }  // namespace
 
+int shownPrice(const IRechargeProduct& product) {
+    constexpr int kFenInYuan = 100;
+    return product.priceType == priceType::kMoney ? product.price / kFenInYuan : product.price;
+}
+
 bool isPurchaseRefused(std::string_view body) { return body.starts_with('-') || body == "ERROR"; }
 
 RechargeModel* RechargeModel::getInstance() {

@@ -87,6 +87,9 @@ private:
     int lastTabIndex_ = 0;
 };
 
+/// The price as the store shows it: money in whole yuan.
+int shownPrice(const IRechargeProduct& product);
+
 /// Whether a reply to a purchase refuses it: the server's codes begin with "-", and "ERROR" is its word for a
 /// failure.
 bool isPurchaseRefused(std::string_view body);

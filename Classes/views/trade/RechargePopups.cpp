@@ -48,12 +48,6 @@ LineLook lookOf(const RewardLine& line) {
     return look == std::end(kLooks) ? LineLook{} : *look;
 }
 
-/// The price as the cells show it: money in whole yuan.
-int shownPrice(const IRechargeProduct& product) {
-    constexpr int kFenInYuan = 100;
-    return product.priceType == priceType::kMoney ? product.price / kFenInYuan : product.price;
-}
-
 void addLine(ui::ScrollView& list, int index, const RewardLine& line, float nameSize) {
     const LineLook look = lookOf(line);
     auto& cell = list.add<ui::Layout>(kLineSize);

@@ -40,11 +40,6 @@ std::string_view priceIcon(std::string_view type) {
     return type == priceType::kMoney ? "recharge/money.png" : "";
 }
 
-int shownPrice(const IRechargeProduct& product) {
-    constexpr int kFenInYuan = 100;
-    return product.priceType == priceType::kMoney ? product.price / kFenInYuan : product.price;
-}
-
 /// Spends the willow branches or jade; a money product opens the payment choice.
 void buy(const IRechargeProduct& product, int tabIndex, Node& store) {
     MainGame& game = *MainGame::instance;
