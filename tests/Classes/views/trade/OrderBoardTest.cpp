@@ -133,5 +133,22 @@ TEST_F(OrderBoard, ADetailTapTogglesOneTipAtATime) {
     EXPECT_EQ(tips(), 1u);
 }
 
+TEST_F(OrderBoard, TheTutorialsHooksRunOnceAndItsMarkerMovesEachTime) {
+    receive(R"(0215 {"listEntrusts":[{"id":1}]})");
+    const Vec2 marker = board().widget<Node>("guideNode").position();
+    board().scrolltoQuickDispathCenter();
+    EXPECT_EQ(board().scrolltoQuickDispathCenter()->position(), (marker + Vec2{106, 74}));
+
+    int submits = 0;
+    int cells = 0;
+    board().submitGuideCallBack = [&submits] { ++submits; };
+    board().setGuideButtonCallBack([&cells] { ++cells; });
+    tap(cell(0).frame());
+    tap(cell(0).frame());
+    tap("finish");
+    tap("finish");
+    EXPECT_EQ(std::pair(submits, cells), std::pair(1, 1));
+}
+
 }  // namespace
 }  // namespace kyv
