@@ -47,6 +47,7 @@
 #include "views/trade/BuyOrSellView.h"
 #include "views/trade/DispatchCenterView.h"
 #include "views/trade/MonthCardDailyConfirmView.h"
+#include "views/trade/MutualMarketItem.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
@@ -122,6 +123,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MonthCardDailyConfirm: return MonthCardDailyConfirmView::create();
         case UINAME::NightMarket: return NightMarketView::create();
         case UINAME::NightMarketItemPop: return NightMarketItemPopView::create();
+        case UINAME::MutualMarketItemPop: return MutualMarketItemPopView::create();
 
         case UINAME::Talk:
         case UINAME::Friend:
@@ -145,8 +147,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::SingleDailyMission:
         case UINAME::MailBox:
         case UINAME::NewArrival: NOT_BUILT("social"); break;
-
-        case UINAME::MutualMarketItemPop: NOT_BUILT("trade"); break;
 
         case UINAME::TpGuide:
         case UINAME::NewGuide:

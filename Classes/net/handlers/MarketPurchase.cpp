@@ -1,7 +1,5 @@
 #include "net/handlers/MarketPurchase.h"
 
-#include <cmath>
-
 #include "foundation/Fields.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
@@ -19,12 +17,12 @@ std::optional<MarketPurchase> MarketPurchase::parse(const std::string& payload) 
     return MarketPurchase{*buyerId, std::move(body)};
 }
 
-int marketCharge(int itemId, double listPrice) {
+double tradeCoefficient(int itemId) {
     // While visiting, the guest card stands in for the current one.
     const CharacterCard* card = CharacterSystem::instance->getCurrentCard();
     double coefficient = card ? card->getTradeCoefficient() : 0;
     SkillSystem::instance->checkMutualMarketBuy(itemId, coefficient, card);
-    return static_cast<int>(std::floor(listPrice * (1 - coefficient)));
+    return coefficient;
 }
 
 }  // namespace kyv

@@ -17,8 +17,7 @@ struct MarketPurchase {
     static std::optional<MarketPurchase> parse(const std::string& payload);
 };
 
-/// What the card in play pays for goods listed at `listPrice`: its trade talent and skills take their share off, and
-/// the rest is rounded down.
-int marketCharge(int itemId, double listPrice);
+/// The share of a market price that the card in play saves on goods of that item, by its talent and skills.
+double tradeCoefficient(int itemId);
 
 }  // namespace kyv

@@ -9,6 +9,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/shops/MarketPrices.h"
 #include "systems/shops/ShopSystem.h"
 #include "systems/visits/VisitSystem.h"
 
@@ -30,8 +31,9 @@ void give(int itemId, int amount) {
 /// The buyer's side of a purchase from a stall.
 void payForListing(const MutualMarketGoods& goods, int amount) {
     give(goods.itemId, amount);
-    const double listPrice = static_cast<double>(goods.totalPrice) / goods.itemAmount * amount;
-    MainGame::instance->addMoney(-marketCharge(goods.itemId, listPrice), false, true);
+    const std::int64_t charge =
+        market::stallCharge(goods.totalPrice, goods.itemAmount, amount, tradeCoefficient(goods.itemId));
+    MainGame::instance->addMoney(-static_cast<int>(std::min<std::int64_t>(charge, INT_MAX)), false, true);
     if (VisitSystem::instance->isGuest()) {
         MissionSystem::instance->outboundShopping();
         MissionSystem::instance->friendMutualMarketBuy();

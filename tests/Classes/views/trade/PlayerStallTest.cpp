@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 #include "systems/shops/ShopSystem.h"
 #include "tests/Classes/systems/Holdings.h"
+#include "views/trade/MutualMarketItem.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewBuyView.h"
 #include "views/trade/MutualMarketViewOnView.h"
@@ -136,6 +137,36 @@ TEST_F(PlayerStall, TheOwnerCollectsTheBoxUnlessThePurseIsAtItsCapAndAVisitorCan
     EXPECT_EQ(std::tuple(game().money, shop().moneyBox, sent()), std::tuple(6000, 0, Frames{"0370 40,5000"}));
     EXPECT_FALSE(isOpen(UINAME::MutualMarketViewBuy));
     EXPECT_EQ(textOf("moneyBoxT"), "0/10000");
+}
+
+TEST_F(PlayerStall, TheOlderBuyPopUpPricesWholePiecesOfWhatIsLeft) {
+    const MutualMarketGoods goods{2, kStone, 3, 100, 2, "四字石料", ""};
+    const Ref<MutualMarketItem> cell = MutualMarketItem::create();
+    cell->setData(goods, 0, 0);
+    EXPECT_EQ(std::tuple(cell->widget<ui::Text>("txt_num").string(), cell->widget<ui::Text>("txt_price").string()),
+              std::tuple("数量: 2", "售价: 66"));
+
+    shop().addMutualMarketEntry(goods);
+    auto& pop = *views().showView<MutualMarketItemPopView>(UINAME::MutualMarketItemPop);
+    pop.setData(goods);
+    waitForTouches();
+    const Size natural = pop.widget<ui::Text>("txt_name").size();
+    EXPECT_EQ(std::tuple(textOf("txt_num"), textOf("txt_price")), std::tuple("2", "66"));
+    tap("Image_add");
+    EXPECT_EQ(std::tuple(textOf("txt_num"), textOf("txt_price")), std::tuple("2", "66"));
+    runFor(0.6f);
+    tap("Image_sub");
+    EXPECT_EQ(std::tuple(textOf("txt_num"), textOf("txt_price")), std::tuple("1", "33"));
+    runFor(0.6f);
+    tap("Image_buy");
+    EXPECT_EQ(sent(), Frames{"0141 40,5,2,1"});
+    EXPECT_FALSE(isOpen(UINAME::MutualMarketItemPop));
+
+    // A longer name wraps in a box of its own.
+    auto& again = *views().showView<MutualMarketItemPopView>(UINAME::MutualMarketItemPop);
+    again.setData({2, kStone, 3, 100, 2, "五个字石料", ""});
+    EXPECT_EQ(again.widget<ui::Text>("txt_name").size(), (Size{140, 80}));
+    EXPECT_NE(natural, (Size{140, 80}));
 }
 
 }  // namespace
