@@ -11,6 +11,7 @@ void addBackpackRules(Rules&);
 void addShopRules(Rules&);
 void addOrderRules(Rules&);
 void addStoreRules(Rules&);
+void addStallRules(Rules&);
 void addCardRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
@@ -47,6 +48,7 @@ Rules allRules() {
              addShopRules,
              addOrderRules,
              addStoreRules,
+             addStallRules,
              addCardRules,
              addAccessoryRules,
              addCraftRules,

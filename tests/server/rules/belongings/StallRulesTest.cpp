@@ -1,0 +1,106 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Stalls.h"
+#include "server/rules/world/Buildings.h"
+#include "tests/support/server/WorldTest.h"
+
+namespace server {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kWood = 12001;
+constexpr int kAxe = 3001;
+constexpr int kStallTag = 23;
+
+class StallRulesTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        act([&](Request& request) {
+            stall = buildingsTagged(request, kStallTag).at(0);
+            give(request, kWood, 30);
+            give(request, kAxe, 1);
+        });
+        at = fmt::format("{},{}", stall.buildingId, stall.mapId);
+    }
+
+    Frames list(int amount, int price, int place, int itemId = kWood) {
+        return ask(fmt::format("0139 {},{},{},{},{}", at, itemId, amount, price, place));
+    }
+    int box() { return std::stoi(ask(fmt::format("0368 {},7", stall.buildingId)).at(0).substr(5)); }
+
+    Site stall;
+    std::string at;
+};
+
+TEST_F(StallRulesTest, AListingTakesItsGoodsAtAPriceWithinTheBandIntoAFreePlace) {
+    EXPECT_THAT(ask("0140 " + at), ElementsAre("0140 []"));
+    // 25 pieces of wood at 3 copper: 75, less 0.5 % for each piece above 10 and 1 % above 20, is 67; the band is
+    // three quarters to five quarters of it.
+    const struct {
+        int amount, price, place, itemId;
+        bool listed;
+    } cases[] = {
+        {25, 49, 0, kWood, false},  {25, 84, 0, kWood, false}, {25, 50, 4, kWood, false}, {1, 3, 0, kAxe, false},
+        {51, 100, 0, kWood, false}, {25, 83, 0, kWood, true},  {2, 6, 0, kWood, false},   {2, 6, 3, kWood, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(list(c.amount, c.price, c.place, c.itemId), ElementsAre(c.listed ? "0139 OK" : "0139 ERROR"))
+            << c.amount << " for " << c.price << " in " << c.place;
+    }
+    EXPECT_EQ(inBackpack(kWood), 23);
+    EXPECT_EQ(get("0140 " + at),
+              Json::parse(R"([{"id": 0, "itemId": 12001, "itemAmount": 25, "totalPrice": 83, "remainingItemAmount": 25},
+                              {"id": 3, "itemId": 12001, "itemAmount": 2, "totalPrice": 6, "remainingItemAmount": 2}])"));
+}
+
+TEST_F(StallRulesTest, ADelistingGivesBackWhatIsLeft) {
+    ask("0140 " + at);
+    list(20, 60, 1);
+    act([&](Request& request) { sellFromStall(request, stall, 1, 5, 99); });
+    EXPECT_THAT(ask("0145 2"), IsEmpty());
+    EXPECT_THAT(
+        ask("0145 1"),
+        ElementsAre(R"(0145 {"id":1,"itemId":12001,"itemAmount":20,"totalPrice":60,"remainingItemAmount":15})"));
+    EXPECT_EQ(inBackpack(kWood), 45);
+    EXPECT_THAT(ask("0140 " + at), ElementsAre("0140 []"));
+}
+
+TEST_F(StallRulesTest, AVisitorsPurchaseFillsTheBoxUpToItsCapAndTheOwnerCollectsWhatItHolds) {
+    list(10, 30, 0);
+    list(10, 25, 1);
+    act([&](Request& request) {
+        sellFromStall(request, stall, 0, 3, 99);
+        sellFromStall(request, stall, 1, 10, 99);
+    });
+    EXPECT_EQ(box(), 9 + 25);
+    EXPECT_EQ(
+        get("0140 " + at),
+        Json::parse(R"([{"id": 0, "itemId": 12001, "itemAmount": 10, "totalPrice": 30, "remainingItemAmount": 7}])"));
+    EXPECT_THROW(act([&](Request& request) { sellFromStall(request, stall, 0, 8, 99); }), std::exception);
+
+    const int before = get("0015 ")["money"].asInt();
+    EXPECT_THAT(ask(fmt::format("0370 {},35", stall.buildingId)), IsEmpty());
+    EXPECT_THAT(ask(fmt::format("0370 {},34", stall.buildingId)), IsEmpty());
+    EXPECT_EQ(std::tuple(get("0015 ")["money"].asInt() - before, box()), std::tuple(34, 0));
+
+    // A box at its cap sells nothing more; one below it takes what comes.
+    act([&](Request& request) { request.edit<Market>().stalls[stall.buildingId].box = 9999; });
+    act([&](Request& request) { sellFromStall(request, stall, 0, 1, 99); });
+    EXPECT_EQ(box(), 10002);
+    EXPECT_THROW(act([&](Request& request) { sellFromStall(request, stall, 0, 1, 99); }), std::exception);
+}
+
+TEST_F(StallRulesTest, AStallSellsOnlyThroughAVisitAndAnswersOnlyForItsOwner) {
+    list(10, 30, 0);
+    EXPECT_THAT(ask(fmt::format("0141 {},0,1", at)), IsEmpty());
+    EXPECT_EQ(box(), 0);
+    EXPECT_THAT(ask("0140 1,5"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace server
