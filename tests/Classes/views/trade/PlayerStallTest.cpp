@@ -1,3 +1,4 @@
+#include "actors/player/BuildingUse.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/shops/ShopSystem.h"
 #include "tests/Classes/systems/Holdings.h"
@@ -137,6 +138,17 @@ TEST_F(PlayerStall, TheOwnerCollectsTheBoxUnlessThePurseIsAtItsCapAndAVisitorCan
     EXPECT_EQ(std::tuple(game().money, shop().moneyBox, sent()), std::tuple(6000, 0, Frames{"0370 40,5000"}));
     EXPECT_FALSE(isOpen(UINAME::MutualMarketViewBuy));
     EXPECT_EQ(textOf("moneyBoxT"), "0/10000");
+}
+
+TEST_F(PlayerStall, OpeningAStallShowsAnEmptyBoxUntilItsOwnAnswerComes) {
+    constexpr int kOwnStall = 22066;
+    Building& building = build(kOwnStall, kStallId);
+    shop().moneyBox = 5000;
+    ASSERT_TRUE(useBuilding({*game().getMapById(kHomeFarmMapId), building, {}, {}}));
+    EXPECT_EQ(sent(), Frames{"0368 40,7"});
+    EXPECT_EQ(textOf("moneyBoxT"), "0/10000");
+    receive("0368 700");
+    EXPECT_EQ(textOf("moneyBoxT"), "700/10000");
 }
 
 TEST_F(PlayerStall, TheOlderBuyPopUpPricesWholePiecesOfWhatIsLeft) {
