@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Clock.h"
+#include "tests/support/server/ServerTest.h"
+
+namespace server {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class StoreRules : public ServerTest {
+protected:
+    Json town() { return get("0015 "); }
+    static std::vector<std::string> commands(const Frames& frames) {
+        std::vector<std::string> numbers;
+        std::ranges::transform(frames, std::back_inserter(numbers),
+                               [](const std::string& frame) { return frame.substr(0, 4); });
+        return numbers;
+    }
+};
+
+TEST_F(StoreRules, APurchaseIsPaidInItsOwnCurrencyAndGivesItsProduct) {
+    struct Case {
+        std::string_view frame;
+        std::vector<std::string> answers;
+        int jade, branches;
+    };
+    // The new account has 200 jade and 25 branches. Product 11 costs 60 jade, 12 costs 10 branches, 13 costs money and
+    // gives 60 jade.
+    const Case cases[] = {
+        {"0148 0,11,3", {"0089", "0148"}, 140, 25}, {"0148 0,11,4", {"0148"}, 140, 25},
+        {"0148 1,11,3", {"0148"}, 140, 25},         {"0148 0,12,4", {"0089", "0015", "0148"}, 140, 15},
+        {"0148 0,13,0", {"0089", "0148"}, 200, 15}, {"0148 0,13,3", {"0148"}, 200, 15},
+        {"0148 0,99,3", {"0148"}, 200, 15},
+    };
+    for (const auto& [frame, answers, jade, branches] : cases) {
+        SCOPED_TRACE(frame);
+        const Frames frames = ask(frame);
+        EXPECT_EQ(commands(frames), answers);
+        EXPECT_EQ(frames.back(), answers.size() > 1 ? "0148 OK" : "0148 ERROR");
+        EXPECT_EQ(town()["rechargeableCoin"].asInt(), jade);
+        EXPECT_EQ(town()["friendCoin"].asInt(), branches);
+    }
+    // Without developer commands, money is never taken as paid.
+    restart(false);
+    EXPECT_THAT(ask("0148 0,13,1"), ElementsAre("0148 ERROR"));
+}
+
+TEST_F(StoreRules, APackageSellsUpToItsLimitAndTheMonthCardPaysDaily) {
+    EXPECT_EQ(get("0232 1,2")["purchasedAmount"].asInt(), 0);
+    EXPECT_EQ(ask("0148 1,2,1").back(), "0148 OK");
+    EXPECT_EQ(ask("0148 1,2,1").back(), "0148 ERROR");
+    EXPECT_EQ(get("0232 1,2")["purchasedAmount"].asInt(), 1);
+    EXPECT_EQ(get("0232 1,2")["productType"].asString(), "PACKAGE");
+
+    EXPECT_EQ(get("0232 1,1")["purchasedAmount"].asInt(), 0);
+    EXPECT_THAT(get("0149 ").items(), IsEmpty());
+    EXPECT_EQ(ask("0148 1,1,0").back(), "0148 OK");
+    EXPECT_EQ(ask("0148 1,1,0").back(), "0148 ERROR") << "owned";
+    EXPECT_EQ(get("0232 1,1")["purchasedAmount"].asInt(), 1);
+    const Json due = get("0149 ");
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_LE(due[0]["nextTime"].asInt64(), engine::Clock::millis());
+
+    const int copper = town()["money"].asInt();
+    EXPECT_THAT(ask(fmt::format("0150 {}", due[0]["id"].asInt())), ElementsAre(StartsWith("0089 "), "0150 OK"));
+    EXPECT_EQ(town()["money"].asInt(), copper + 200);
+    // Once a day.
+    EXPECT_THAT(ask("0150 1"), IsEmpty());
+    EXPECT_GT(get("0149 ")[0]["nextTime"].asInt64(), engine::Clock::millis());
+    EXPECT_THAT(ask("0150 2"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace server
