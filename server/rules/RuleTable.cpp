@@ -13,6 +13,7 @@ void addOrderRules(Rules&);
 void addStoreRules(Rules&);
 void addStallRules(Rules&);
 void addCardRules(Rules&);
+void addDrawRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
 void addNightMarketRules(Rules&);
@@ -50,6 +51,7 @@ Rules allRules() {
              addStoreRules,
              addStallRules,
              addCardRules,
+             addDrawRules,
              addAccessoryRules,
              addCraftRules,
              addNightMarketRules,

@@ -141,6 +141,9 @@ TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
                                 WSCommand::REFRESH_ENTRUST,
                                 WSCommand::GET_DISPATCH_CENTER_ENTRUST,
                                 WSCommand::DISPATCH_CENTER_CALLBACK,
+                                WSCommand::GET_ALL_CHARACTER_CARD_POOL,
+                                WSCommand::GET_LOTTERY_CONTEXT,
+                                WSCommand::NEW_CHARACTER_CARD_POOL_LOTTERY,
                             }));
 
     // What the event queue itself says is listening, however it came to: a listener to a command's handling that

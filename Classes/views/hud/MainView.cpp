@@ -9,6 +9,7 @@
 #include "systems/missions/MissionSystem.h"
 #include "systems/trade/DispatchCenterModel.h"
 #include "systems/visits/VisitSystem.h"
+#include "views/cards/ExtractCardModel.h"
 #include "views/trade/RechargeModel.h"
 
 namespace kyv {
@@ -58,6 +59,7 @@ constexpr Placement kPlacements[] = {
 void bringUpModels() {
     RechargeModel::getInstance();
     DispatchCenterModel::getInstance();
+    ExtractCardModel::getInstance();
 }
 
 /// What a notch takes from the window's side.

@@ -32,7 +32,10 @@ enum class Deed : int {
     ChatNpc = 38,        ///< The NPC, at every chat, whether or not it raised the favour.
     ChatCard = 40,       ///< The card, likewise.
     FellTree = 39,       ///< The tree's item. Counts as `Chop` too.
+    Draw = 43,           ///< One for each card or item drawn.
+    DrawRarity = 44,     ///< The rarity of each card drawn.
     BeautyInAll = 47,    ///< The town's beauty now.
+    DrawTen = 52,        ///< A draw of ten at once.
     Achieve = 76,        ///< The achievement whose reward was taken.
     CraftedInAll = 77,   ///< The product and its total so far.
     FinishOrder = 78,    ///< One for each order of the storehouse.
