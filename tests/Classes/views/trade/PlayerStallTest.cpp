@@ -151,6 +151,18 @@ TEST_F(PlayerStall, OpeningAStallShowsAnEmptyBoxUntilItsOwnAnswerComes) {
     EXPECT_EQ(textOf("moneyBoxT"), "700/10000");
 }
 
+TEST_F(PlayerStall, OnlyTheOwnStallOffersItsUpgrade) {
+    constexpr int kOwnStall = 22066;
+    Building& building = build(kOwnStall, kStallId);
+    auto& stall = *views().showView<MutualMarketViewOnView>(UINAME::MutualMarketViewOn);
+    stall.setMapData(kOwnStall, kHomeFarmMapId, false, &building);
+    EXPECT_FALSE(isShowing("upgrade"));
+    stall.setMapData(kOwnStall, kHomeFarmMapId, true, &building);
+    waitForTouches();
+    tap("upgrade");
+    EXPECT_TRUE(isOpen(UINAME::BulidUpgrade));
+}
+
 TEST_F(PlayerStall, TheOlderBuyPopUpPricesWholePiecesOfWhatIsLeft) {
     const MutualMarketGoods goods{2, kStone, 3, 100, 2, "四字石料", ""};
     const Ref<MutualMarketItem> cell = MutualMarketItem::create();
