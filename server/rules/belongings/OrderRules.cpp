@@ -54,11 +54,20 @@ const OrderTable& tableOf(const Request& request) { return request.tables.get<Or
 void deal(Request& request, OrderBoard& board) {
     const int rows = static_cast<int>(tableOf(request).orders.items().size());
     const int dealt = std::min(tableOf(request).boardSize, rows);
+    // A table that has shrunk since the save starts again from its first row.
+    const int start = board.nextRow >= 0 && board.nextRow < rows ? board.nextRow : 0;
     board.orders.clear();
     for (int n = 0; n < dealt; ++n) {
-        board.orders.push_back({.id = ++board.lastId, .row = (board.nextRow + n) % rows});
+        board.orders.push_back({.id = ++board.lastId, .row = (start + n) % rows});
     }
-    board.nextRow = rows == 0 ? 0 : (board.nextRow + dealt) % rows;
+    board.nextRow = rows == 0 ? 0 : (start + dealt) % rows;
+}
+
+/// Whether every order of the board still has its row in the table.
+bool inTable(Request& request, const OrderBoard& board) {
+    const auto rows = std::ssize(tableOf(request).orders.items());
+    return std::ranges::all_of(
+        board.orders, [rows](const OrderBoard::Posted& posted) { return posted.row >= 0 && posted.row < rows; });
 }
 
 /// The board of the storehouse that the arguments name, dealt afresh on a new day.
@@ -69,6 +78,9 @@ OrderBoard& boardAt(Request& request, Site site) {
     if (board.day != dayOf(request.now)) {
         board.day = dayOf(request.now);
         board.refreshesUsed = 0;
+        deal(request, board);
+    } else if (!inTable(request, board)) {
+        // Orders saved against rows that the table no longer holds are dealt again, the free refreshes kept.
         deal(request, board);
     }
     return board;

@@ -15,6 +15,27 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
 
+/// The board's section as the rules save it.
+struct SavedBoard {
+    static constexpr std::string_view kSection = "orderBoard";
+    struct Posted {
+        int id = 0;
+        int row = 0;
+        bool finished = false;
+
+        void fields(auto& field) { field("id", id)("row", row)("finished", finished); }
+    };
+    std::int64_t day = -1;
+    int refreshesUsed = 0;
+    int lastId = 0;
+    int nextRow = 0;
+    std::vector<Posted> orders;
+
+    void fields(auto& field) {
+        field("day", day)("refreshes", refreshesUsed)("lastId", lastId)("nextRow", nextRow)("orders", orders);
+    }
+};
+
 class Orders : public testing::Test {
 protected:
     static constexpr const char* kAccount = "farmer";
@@ -103,6 +124,36 @@ TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
     }
     EXPECT_EQ(copper(), 559);
     EXPECT_EQ(amountIn(1), 7);
+}
+
+// A board saved against rows that a later, shorter table no longer holds.
+TEST(OrderSaves, AreDealtAgainFromTheTablesFirstRowWithTheRefreshesKept) {
+    engine::Clock::drive(1'767'578'400'000'000);
+    test::TemporaryFolder folder;
+    const auto open = [&folder] {
+        return std::make_unique<LocalServer>(
+            Options{.dataFolder = folder.path(), .bakedFolder = {}, .developerCommands = true, .sendLoginCode = {}});
+    };
+    std::unique_ptr<LocalServer> server = open();
+    Site storehouse;
+    server->act("farmer", [&storehouse](Request& request) { storehouse = buildingsTagged(request, 82).at(0); });
+    const std::string site = fmt::format("{},{}", storehouse.buildingId, storehouse.mapId);
+    server->ask("farmer", "0214 " + site);
+    server.reset();
+    open()->act("farmer", [&storehouse](Request& request) {
+        SavedBoard& saved = request.edit<SavedBoard>(storehouse.mapId, storehouse.buildingId);
+        saved.orders.at(1).row = 600;
+        saved.nextRow = -4;
+    });
+
+    const Json reply = Json::parse(open()->ask("farmer", "0215 " + site).at(0).substr(5));
+    std::vector<int> npcs;
+    for (const Json& order : reply["listEntrusts"].items()) {
+        npcs.push_back(order["npcId"].asInt());
+    }
+    EXPECT_EQ(npcs, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(reply["listEntrusts"].items()[0]["id"].asInt(), 7);
+    EXPECT_EQ(reply["refreshCount"].asInt(), 1);
 }
 
 }  // namespace
