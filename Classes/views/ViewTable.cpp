@@ -24,6 +24,8 @@
 #include "views/bag/BagItemPop2.h"
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
+#include "views/cards/ExtractCardInfoView.h"
+#include "views/cards/ExtractCardView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/BuildMateView.h"
 #include "views/crafting/BuildView.h"
@@ -154,8 +156,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CommonPopLicheng:
         case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
 
-        case UINAME::ExtractCard:
-        case UINAME::ExtractCardInfo:
+        case UINAME::ExtractCard: return ExtractCardView::create();
+        case UINAME::ExtractCardInfo: return ExtractCardInfoView::create();
         case UINAME::Card:
         case UINAME::NewCard:
         case UINAME::CardUpgrade:
