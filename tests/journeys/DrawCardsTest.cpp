@@ -1,0 +1,126 @@
+#include "core/screens/popups/CommomPopView.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "systems/cards/CharacterSystem.h"
+#include "tests/journeys/Lists.h"
+#include "views/cards/ExtractCardInfoView.h"
+#include "views/cards/ExtractCardView.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kSilverPaper = 33001;
+constexpr int kNewAccountPapers = 12;
+
+void openDraw(Journey& journey) {
+    journey.tap("btn_kachi");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
+    ASSERT_TRUE(journey.waitUntil([&journey] { return journey.textOf("txt_count") != "0/0"; }));
+    journey.waitForTouches();
+}
+
+/// The award pop-up's lines.
+std::string awards() {
+    for (const Ref<Node>& child :
+         Journey::view<CommomPopView>(UINAME::CommomPop).widget<ui::ScrollView>("scroll").inner().children()) {
+        if (const auto* text = dynamic_cast<const ui::Text*>(child.get())) {
+            return text->string();
+        }
+    }
+    return "";
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::ranges::count(text, '\n')) + 1; }
+
+void draw(Journey& journey, std::string_view button, int lines) {
+    journey.tap(button);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
+    EXPECT_TRUE(awards().starts_with("获得"));
+    EXPECT_LE(lineCount(awards()), lines);
+}
+
+void closePop(Journey& journey) {
+    journey.tap(Vec2{40, 40});
+    ASSERT_FALSE(Journey::isOpen(UINAME::CommomPop));
+}
+
+int fragments() {
+    int total = 0;
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        total += card->fragments;
+    }
+    return total;
+}
+
+TEST_F(Journey, DrawCards) {
+    enterFarm();
+    const std::size_t cardsBefore = CharacterSystem::instance->getCards().size();
+    openDraw(*this);
+    EXPECT_EQ(textOf("txt_count"), "50/50");
+    tap("txt_tab1");
+
+    draw(*this, "Image_get1", 1);
+    snapshot("one");
+    closePop(*this);
+    draw(*this, "Image_get10", 10);
+    snapshot("ten");
+    closePop(*this);
+    ASSERT_TRUE(waitUntil([this] { return textOf("txt_count") == "39/50"; }));
+    EXPECT_EQ(inBackpack(kSilverPaper), kNewAccountPapers - 11);
+    // The hub has its own screen later; until then the cards are seen through their model.
+    EXPECT_GT(CharacterSystem::instance->getCards().size(), cardsBefore);
+    const int gained = fragments();
+    EXPECT_GT(gained, 0) << "eleven draws of a few cards bring copies";
+
+    takeToasts();
+    tap("txt_tab2");
+    for (const char* button : {"Image_get1", "Image_get10"}) {
+        tap(button);
+        EXPECT_THAT(takeToasts(), testing::ElementsAre("你的金宣纸已不足。")) << button;
+    }
+    snapshot("gold");
+
+    tap("txt_tab1");
+    tap("btn_info");
+    ASSERT_TRUE(isOpen(UINAME::ExtractCardInfo));
+    const auto& contents = view<ExtractCardInfoView>(UINAME::ExtractCardInfo);
+    EXPECT_THAT(contents.ssrSection(), testing::ElementsAre(5));
+    EXPECT_THAT(contents.srSection(), testing::ElementsAre(4));
+    snapshot("contents");
+    tap(Vec2{40, 40});
+    ASSERT_TRUE(isOpen(UINAME::ExtractCard));
+    tap(Vec2{40, 40});
+    const std::size_t cardsAfter = CharacterSystem::instance->getCards().size();
+
+    logInAgain();
+    EXPECT_EQ(CharacterSystem::instance->getCards().size(), cardsAfter);
+    EXPECT_EQ(fragments(), gained);
+    EXPECT_EQ(inBackpack(kSilverPaper), kNewAccountPapers - 11);
+    openDraw(*this);
+    EXPECT_EQ(textOf("txt_count"), "39/50");
+}
+
+/// The draw and the pool's contents, as the wider phones show them too.
+class DrawInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(DrawInAWindow, ShowsTheDrawTheAwardsAndTheContents) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    openDraw(*this);
+    snapshot("draw");
+    draw(*this, "Image_get10", 10);
+    snapshot("awards");
+    closePop(*this);
+    tap("btn_info");
+    ASSERT_TRUE(isOpen(UINAME::ExtractCardInfo));
+    waitForTouches();
+    snapshot("contents");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, DrawInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace kyv
