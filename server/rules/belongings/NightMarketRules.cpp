@@ -37,9 +37,11 @@ struct NightStall {
 
     /// The local days counted from one 08:00 to the next; the lots belong to this one.
     std::int64_t round = -1;
+    /// Lot ids run on from one morning to the next, so that a purchase of yesterday's lot finds no lot of today.
+    int lastLotId = 0;
     std::vector<Lot> lots;
 
-    void fields(auto& field) { field("round", round)("lots", lots); }
+    void fields(auto& field) { field("round", round)("lastLotId", lastLotId)("lots", lots); }
 };
 
 /// Which morning's lots are on sale now, in local time.
@@ -77,12 +79,12 @@ NightStall& stallOf(Request& request, Site site) {
     if (stall.round == roundAt(request.now)) {
         return stall;
     }
-    stall = {.round = roundAt(request.now), .lots = {}};
+    stall = {.round = roundAt(request.now), .lastLotId = stall.lastLotId, .lots = {}};
     std::vector<Lot> pool = poolOf(request, item.value(1));
     while (!pool.empty() && std::ssize(stall.lots) < item.value(2)) {
         const auto drawn = pool.begin() + request.random.between(0, static_cast<int>(pool.size()) - 1);
         stall.lots.push_back(*drawn);
-        stall.lots.back().id = static_cast<int>(stall.lots.size());
+        stall.lots.back().id = ++stall.lastLotId;
         pool.erase(drawn);
     }
     return stall;

@@ -131,6 +131,9 @@ TEST_F(NightMarketRules, TheLotsAreRenewedAtEightInTheMorningLocalTime) {
     const Json renewed = lots();
     EXPECT_EQ(renewed.size(), 4U);
     EXPECT_NE(renewed.dump(), before);
+    // Yesterday's lot is not today's: a purchase that names it buys nothing.
+    EXPECT_EQ(renewed[0]["id"].asInt(), 5);
+    EXPECT_THAT(buy(1, 1), IsEmpty());
 
     // Eight in the morning comes an hour sooner an hour east.
     setenv("TZ", "CET-1", 1);
