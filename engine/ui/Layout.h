@@ -12,6 +12,7 @@ public:
 
     /// The colour's alpha is the background's own opacity; it does not pass to the children.
     void setBackgroundColor(Color color) { backgroundColor_ = color; }
+    Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundPicture(std::string_view picture);
     void setClipping(bool clips) { clips_ = clips; }
 

@@ -201,12 +201,6 @@ void NpcShopView::update(float dt) {
 void NpcShopView::chooseCell(int number) {
     previous_ = current_;
     current_ = number;
-    const auto cellOf = [this](int chosen) -> ui::Layout* {
-        if (chosen < 0 && -chosen <= std::ssize(shopCells_)) {
-            return shopCells_[-chosen - 1];
-        }
-        return chosen > 0 && chosen <= std::ssize(stackCells_) ? stackCells_[chosen - 1] : nullptr;
-    };
     if (ui::Layout* before = cellOf(previous_)) {
         before->setBackgroundColor(kWhite);
     }
@@ -228,10 +222,14 @@ void NpcShopView::chooseCell(int number) {
         limit_ = kind ? kind->sellLimit : Item::kUnlimited;
         remaining_ = kind ? kind->sellCount : 0;
     }
-    if (ui::Layout* chosen = cellOf(current_); chosen && (current_ != previous_ || !deselected_)) {
-        chosen->setBackgroundColor(kChosen);
-    }
     updateTextString();
+}
+
+ui::Layout* NpcShopView::cellOf(int number) const {
+    if (number < 0 && -number <= std::ssize(shopCells_)) {
+        return shopCells_[-number - 1];
+    }
+    return number > 0 && number <= std::ssize(stackCells_) ? stackCells_[number - 1] : nullptr;
 }
 
 void NpcShopView::openShopViewCallBack() {
@@ -262,6 +260,10 @@ void NpcShopView::updateTextString() {
     setShown("text_noSelect", !shown);
     if (!shown) {
         return;
+    }
+    // Also after a purchase, whose rebuilt grids start white.
+    if (ui::Layout* chosen = cellOf(current_)) {
+        chosen->setBackgroundColor(kChosen);
     }
     const std::int64_t cost = std::int64_t{amount_} * unitPrice_;
     ui::Text& price = widget<ui::Text>("text_needMoney");

@@ -42,6 +42,8 @@ private:
     void addBackPackLayout();
     void touchCell(ui::Widget& cell, const Touch& touch, const Item* item);
     void chooseCell(int number);
+    /// The cell of a selection number, or null.
+    ui::Layout* cellOf(int number) const;
     void openShopViewCallBack();
     void hidePanel();
     void updateTextString();

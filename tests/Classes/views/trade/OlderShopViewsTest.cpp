@@ -132,5 +132,15 @@ TEST_F(OlderShop, OnlyATradeThatGoesThroughSaysSo) {
     EXPECT_EQ(tips(), 1) << "交易成功";
 }
 
+TEST_F(OlderShop, AfterAPurchaseTheRebuiltGridKeepsTheChosenGoodsMarked) {
+    NpcShopView& shop = open(2);
+    tap(cell("-2"));
+    shop.buyBtnCallBack();
+    ASSERT_EQ(tips(), 1) << "交易成功";
+    EXPECT_TRUE(isShowing("panel_Data"));
+    EXPECT_EQ(cell("-2").backgroundColor(), (Color{0, 255, 0}));
+    EXPECT_EQ(cell("-1").backgroundColor(), kWhite);
+}
+
 }  // namespace
 }  // namespace kyv
