@@ -8,8 +8,14 @@
 namespace kyv {
 namespace {
 
-/// What the shop may still trade today: an unlimited quota reads as the most that one trade takes.
-int quotaLeft(int limit, const Json& left) { return limit == Item::kUnlimited ? Item::kMaxStack : left.asInt(); }
+/// What the shop may still trade today: an unlimited quota reads as the most that one trade takes. A count that is
+/// no number leaves the one held.
+void takeQuota(int& count, int limit, const Json& left, std::string_view item, std::string_view side) {
+    if (!left.isInteger()) {
+        return log::warning("the {} quota of item {} is kept: the answer gives no number for it", side, item);
+    }
+    count = limit == Item::kUnlimited ? Item::kMaxStack : left.asInt();
+}
 
 }  // namespace
 
@@ -25,8 +31,8 @@ void WSManager::processGetTradeList(const std::string& payload) {
             log::warning("the quotas of item {} are skipped: the catalogue has no such item", name);
             continue;
         }
-        item->buyCount = quotaLeft(item->buyLimit, quota["buy"]);
-        item->sellCount = quotaLeft(item->sellLimit, quota["sell"]);
+        takeQuota(item->buyCount, item->buyLimit, quota["buy"], name, "buy");
+        takeQuota(item->sellCount, item->sellLimit, quota["sell"], name, "sell");
     }
 }
 

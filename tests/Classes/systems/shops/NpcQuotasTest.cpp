@@ -26,6 +26,14 @@ TEST_F(NpcQuotas, AnswersThatNameNoItemAreLoggedAndSkipped) {
     EXPECT_EQ(logCount("the quotas of item 777 are skipped"), 1);
     EXPECT_EQ(logCount("the quotas of item x are skipped"), 1);
 
+    templateOf(kPeachSapling).sellLimit = 4;
+    templateOf(kPeachSapling).sellCount = 2;
+    receive(R"(0081 {"9001": {"buy": "lots", "sell": null}, "8001": 5})");
+    EXPECT_EQ(std::tuple(templateOf(kPeachSapling).buyCount, templateOf(kPeachSapling).sellCount), std::tuple(3, 2))
+        << "counts that are no numbers are kept";
+    EXPECT_EQ(logCount("the sell quota of item 9001 is kept"), 2) << "one from the answer above, which has no sell";
+    EXPECT_EQ(logCount("the buy quota of item 8001 is kept"), 1);
+
     receive(R"(0081 [{"9001": {"buy": 1}}])");
     receive("0081 {\"9001\":");
     EXPECT_EQ(templateOf(kPeachSapling).buyCount, 3);
