@@ -12,6 +12,10 @@
 namespace kyv {
 namespace {
 
+/// The font sizes of the names in the lists of what is given at once and with each daily claim.
+constexpr float kNowNameSize = 23;
+constexpr float kDailyNameSize = 26;
+
 constexpr int kAdultAge = 18;
 constexpr int kChildAge = 7;
 constexpr ANTIADDICTTYPE kChildNotice = 7;
@@ -161,13 +165,14 @@ Ref<RechargeBuyPop> RechargeBuyPop::create() {
 void RechargeBuyPop::initUI() { setVisibleBuyBtn(false); }
 
 void RechargeBuyPop::setData(const IRechargeProduct& product, int tabIndex) {
-    constexpr float kNameSize = 23;
     product_ = product;
     tabIndex_ = tabIndex;
     showPrice("Text_price");
-    showReward("ScrollView_award1", product_.product, kNameSize);
+    updateScorllData2();
     WSManager::instance->request(WSCommand::GET_PRODUCT_LIMIT, 1, product_.productId);
 }
+
+void RechargeBuyPop::updateScorllData2() { showReward("ScrollView_award1", product_.product, kNowNameSize); }
 
 Ref<RechargeBuyMonthCard> RechargeBuyMonthCard::create() {
     return createView<RechargeBuyMonthCard>("game/recharge/rechargeBuyMonthCard.csb", {"plist/common.plist"});
@@ -179,16 +184,20 @@ void RechargeBuyMonthCard::initUI() {
 }
 
 void RechargeBuyMonthCard::setData(const IRechargeProduct* product, int tabIndex) {
-    constexpr float kNowSize = 23;
-    constexpr float kDailySize = 26;
     tabIndex_ = tabIndex;
     if (!product) {
         return;
     }
     product_ = *product;
     showPrice("Text_money");
-    showReward("ScrollView_award2", product_.pendingProduct, kDailySize);
-    showReward("ScrollView_award1", product_.product, kNowSize);
+    updateScorllData1();
+    updateScorllData2();
 }
+
+void RechargeBuyMonthCard::updateScorllData1() {
+    showReward("ScrollView_award2", product_.pendingProduct, kDailyNameSize);
+}
+
+void RechargeBuyMonthCard::updateScorllData2() { showReward("ScrollView_award1", product_.product, kNowNameSize); }
 
 }  // namespace kyv

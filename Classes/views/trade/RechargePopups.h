@@ -31,6 +31,9 @@ struct RewardLine {
     int amount = 0;
     int itemId = 0;
 };
+/// A line of the gift package's list, and of the month card's.
+using BaoYuProduct = RewardLine;
+using MonthProduct = RewardLine;
 
 /// The lines of a reward, in the order that the lists show them: jade, copper, town and card experience when above
 /// 0, then every item.
@@ -61,6 +64,8 @@ public:
     static Ref<RechargeBuyPop> create();
 
     void setData(const IRechargeProduct& product, int tabIndex);
+    /// The list of what the package gives.
+    void updateScorllData2();
 
 protected:
     void initUI() override;
@@ -73,6 +78,10 @@ public:
     static Ref<RechargeBuyMonthCard> create();
 
     void setData(const IRechargeProduct* product, int tabIndex);
+    /// The list of what each daily claim gives.
+    void updateScorllData1();
+    /// The list of what the card gives at once.
+    void updateScorllData2();
 
 protected:
     void initUI() override;
