@@ -122,7 +122,10 @@ void delist(Request& request) {
 void getBox(Request& request) {
     const int buildingId = request.arguments.integer();
     request.arguments.integer64();  // The owner's user id.
-    request.reply(stallOf(request, buildingId).box);
+    // Read, not edited: a building that holds no stall must not leave an empty one in the save.
+    const std::map<int, Stall>& stalls = request.read<Market>().stalls;
+    const auto found = stalls.find(buildingId);
+    request.reply(found == stalls.end() ? 0 : found->second.box);
 }
 
 void collect(Request& request) {

@@ -100,6 +100,9 @@ TEST_F(StallRulesTest, AStallSellsOnlyThroughAVisitAndAnswersOnlyForItsOwner) {
     EXPECT_THAT(ask(fmt::format("0141 {},0,1", at)), IsEmpty());
     EXPECT_EQ(box(), 0);
     EXPECT_THAT(ask("0140 1,5"), IsEmpty());
+    // Asking for the box of a building that holds no stall answers 0 and keeps no stall for it.
+    EXPECT_THAT(ask("0368 424242,7"), ElementsAre("0368 0"));
+    act([&](Request& request) { EXPECT_FALSE(request.read<Market>().stalls.contains(424242)); });
 }
 
 }  // namespace
