@@ -36,8 +36,11 @@ void choose(Journey& journey, std::string_view caption) {
     Node* found = nullptr;
     const std::function<void(Node&)> search = [&](Node& node) {
         for (const Ref<Node>& child : node.children()) {
+            if (!child) {
+                continue;
+            }
             if (const auto* text = dynamic_cast<const ui::Text*>(child.get());
-                text && text->string() == caption && text->isVisible() && child->parent()->isVisible()) {
+                text && text->string() == caption && text->isVisible() && node.isVisible()) {
                 found = child.get();
             }
             search(*child);
