@@ -3,6 +3,7 @@
 
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/OrderBoard.h"
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/world/Buildings.h"
@@ -22,30 +23,6 @@ struct OrderTable {
     int boardSize;
     int freeRefreshes;
     const Json& orders;
-};
-
-struct OrderBoard {
-    static constexpr std::string_view kSection = "orderBoard";
-
-    struct Posted {
-        int id = 0;
-        /// The order's row in the table.
-        int row = 0;
-        bool finished = false;
-
-        void fields(auto& field) { field("id", id)("row", row)("finished", finished); }
-    };
-
-    std::int64_t day = -1;
-    int refreshesUsed = 0;
-    int lastId = 0;
-    /// Where the next deal starts in the table.
-    int nextRow = 0;
-    std::vector<Posted> orders;
-
-    void fields(auto& field) {
-        field("day", day)("refreshes", refreshesUsed)("lastId", lastId)("nextRow", nextRow)("orders", orders);
-    }
 };
 
 const OrderTable& tableOf(const Request& request) { return request.tables.get<OrderTable>(); }

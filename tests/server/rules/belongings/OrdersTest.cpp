@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/OrderBoard.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
 
@@ -14,27 +15,6 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
-
-/// The board's section as the rules save it.
-struct SavedBoard {
-    static constexpr std::string_view kSection = "orderBoard";
-    struct Posted {
-        int id = 0;
-        int row = 0;
-        bool finished = false;
-
-        void fields(auto& field) { field("id", id)("row", row)("finished", finished); }
-    };
-    std::int64_t day = -1;
-    int refreshesUsed = 0;
-    int lastId = 0;
-    int nextRow = 0;
-    std::vector<Posted> orders;
-
-    void fields(auto& field) {
-        field("day", day)("refreshes", refreshesUsed)("lastId", lastId)("nextRow", nextRow)("orders", orders);
-    }
-};
 
 class Orders : public testing::Test {
 protected:
@@ -141,7 +121,7 @@ TEST(OrderSaves, AreDealtAgainFromTheTablesFirstRowWithTheRefreshesKept) {
     server->ask("farmer", "0214 " + site);
     server.reset();
     open()->act("farmer", [&storehouse](Request& request) {
-        SavedBoard& saved = request.edit<SavedBoard>(storehouse.mapId, storehouse.buildingId);
+        OrderBoard& saved = request.edit<OrderBoard>(storehouse.mapId, storehouse.buildingId);
         saved.orders.at(1).row = 600;
         saved.nextRow = -4;
     });
