@@ -8,6 +8,31 @@ FIGURES = {
   {hair = "#2d2830", coat = "#5585c0", trim = "#f2d27a", legs = "#3d4763", sash = "#f2d27a", head = "cap"},
 }
 
+-- The cards past the drawn five walk as one of them, under frame names of their own, so that their sets add no
+-- pixels: card 6 walks as card 3.
+SHARED_FIGURES = {[6] = 3, [7] = 2, [8] = 5, [9] = 1, [10] = 4}
+CARD_IDS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+-- The cards with a skeleton "spine/card/spine_card_%d"; a row of kind 0 in /SpinePosData places each.
+CARD_SKELETONS = {1, 2, 6, 8}
+
+-- How card `card` looks, and the names of the sets drawn as figure `n`: {"chr3", "chr6"}.
+function figureOfCard(card) return FIGURES[SHARED_FIGURES[card] or card] end
+function setsDrawnAs(n)
+  local sets = {"chr" .. n}
+  for card, drawn in pairs(SHARED_FIGURES) do
+    if drawn == n then sets[#sets + 1] = "chr" .. card end
+  end
+  table.sort(sets)
+  return sets
+end
+
+-- The names of one frame in each of `sets`: namesIn({"chr1", "chr9"}, "_lie_1").
+function namesIn(sets, suffix)
+  local names = {}
+  for _, set in ipairs(sets) do names[#names + 1] = set .. suffix end
+  return names
+end
+
 -- The townsfolk, by NPC id. Resident 18 walks as the second card's figure.
 RESIDENTS = {
   [1] = FIGURES[3],
@@ -56,8 +81,8 @@ ACTIONS = {
   finishfish = {rodOut, rodUp, rodOut, rodUp},
 }
 
--- The frames of one set in one direction as a list of {pose, names}, so that each pose is drawn once.
-function posesOf(set, side)
+-- The frames of the sets drawn alike in one direction as a list of {pose, names}, so that each pose is drawn once.
+function posesOf(sets, side)
   local list, known = {}, {}
   local function add(name, pose)
     local key = table.concat({pose.step or 0, pose.reach or "", pose.tool or "", pose.aim or "", pose.crouch or 0}, " ")
@@ -65,7 +90,7 @@ function posesOf(set, side)
       known[key] = {pose = pose, names = {}}
       list[#list + 1] = known[key]
     end
-    table.insert(known[key].names, set .. "_" .. name)
+    for _, set in ipairs(sets) do table.insert(known[key].names, set .. "_" .. name) end
   end
   add(side, {})
   add("lift_" .. side, {reach = 170})

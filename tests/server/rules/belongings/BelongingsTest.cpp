@@ -284,7 +284,7 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
     act([](Request& request) { gainCard(request, 2); });
     const Json raised = get("0168 2");
     EXPECT_EQ(raised["fragmentCount"], Json(0));
-    EXPECT_EQ(raised["craft"], Json(320));
+    EXPECT_EQ(raised["craft"], Json(373)) << "a third of the way from 160 to 800, over four classes";
 }
 
 TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
