@@ -40,6 +40,7 @@
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
+#include "views/missions/NewTaskView.h"
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/FriendShowView.h"
@@ -194,9 +195,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AnimalShop:
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
+        case UINAME::NewTask: return NewTaskView::create();
         case UINAME::Task:
-        case UINAME::TaskFinsh:
-        case UINAME::NewTask: NOT_BUILT("townsfolk"); break;
+        case UINAME::TaskFinsh: NOT_BUILT("townsfolk"); break;
 
         case UINAME::MineTicket:
         case UINAME::MineLift:
