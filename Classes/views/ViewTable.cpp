@@ -41,6 +41,8 @@
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
 #include "views/missions/NewTaskView.h"
+#include "views/missions/TaskFinshView.h"
+#include "views/missions/TaskView.h"
 #include "views/samples/ShopView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/FriendShowView.h"
@@ -196,8 +198,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;
 
         case UINAME::NewTask: return NewTaskView::create();
-        case UINAME::Task:
-        case UINAME::TaskFinsh: NOT_BUILT("townsfolk"); break;
+        case UINAME::Task: return TaskView::create();
+        case UINAME::TaskFinsh: return TaskFinshView::create();
 
         case UINAME::MineTicket:
         case UINAME::MineLift:

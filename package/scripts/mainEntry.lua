@@ -7,5 +7,6 @@ gLuaGlobal = {
 }
 gLuaGlobal.Session = require("game.Session")
 gLuaGlobal.Townsfolk = require("game.Townsfolk")
+gLuaGlobal.Journals = require("game.Journals")
 
 return 0
