@@ -24,6 +24,8 @@
 #include "views/bag/BagItemPop2.h"
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
+#include "views/cards/CardUpgradeView.h"
+#include "views/cards/CardView.h"
 #include "views/cards/ExtractCardInfoView.h"
 #include "views/cards/ExtractCardView.h"
 #include "views/cards/TipErrorView.h"
@@ -161,9 +163,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::ExtractCard: return ExtractCardView::create();
         case UINAME::ExtractCardInfo: return ExtractCardInfoView::create();
-        case UINAME::Card:
+        case UINAME::Card: return CardView::create();
+        case UINAME::CardUpgrade: return CardUpgradeView::create();
         case UINAME::NewCard:
-        case UINAME::CardUpgrade:
         case UINAME::NewCardUpgrade:
         case UINAME::CardUpClass:
         case UINAME::HouseWindow:
