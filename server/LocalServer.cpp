@@ -80,7 +80,11 @@ struct LocalServer::Parts final : Port::Listener {
 
     void closed(Port::SocketId id) override {
         const std::scoped_lock lock(mutex);
-        sockets.erase(id);
+        if (const auto found = sockets.find(id); found != sockets.end()) {
+            leave(found->second);
+            sockets.erase(found);
+        }
+        tellGameBox();
     }
 
     void received(Port::SocketId id, std::string_view frame) override {
@@ -101,6 +105,24 @@ struct LocalServer::Parts final : Port::Listener {
         ++socket.handled;
         if (socket.userId) {
             yieldToLatestLogin(id, *socket.userId);
+        }
+        tellGameBox();
+    }
+
+    // A replaced connection has already handed its account on.
+    void leave(const Socket& socket) {
+        if (socket.userId) {
+            game.leave(*socket.userId);
+        }
+    }
+
+    void tellGameBox() {
+        for (const GameBox::Told& told : game.takeTold()) {
+            for (auto& [id, socket] : sockets) {
+                if (socket.userId && *socket.userId != told.from) {
+                    send(id, socket, {told.frame});
+                }
+            }
         }
     }
 
@@ -130,11 +152,13 @@ struct LocalServer::Parts final : Port::Listener {
         for (auto socket = sockets.begin(); socket != sockets.end();) {
             if (condition(socket->first, socket->second)) {
                 port.drop(socket->first);
+                leave(socket->second);
                 socket = sockets.erase(socket);
             } else {
                 ++socket;
             }
         }
+        tellGameBox();
     }
 
     std::mutex mutex;
@@ -195,7 +219,9 @@ Identity LocalServer::madeUpIdentity() const {
 std::vector<std::string> LocalServer::ask(std::string_view account, std::string_view frame) {
     const std::scoped_lock lock(parts_->mutex);
     std::optional<int> userId = parts_->logins.open(account);
-    return parts_->game.handle(userId, frame);
+    Game::Frames frames = parts_->game.handle(userId, frame);
+    parts_->tellGameBox();
+    return frames;
 }
 
 void LocalServer::act(std::string_view account, const std::function<void(Request&)>& rule) {
@@ -207,6 +233,7 @@ void LocalServer::act(std::string_view account, const std::function<void(Request
             parts_->send(id, socket, frames);
         }
     }
+    parts_->tellGameBox();
 }
 
 Json LocalServer::savedState(std::string_view account) {

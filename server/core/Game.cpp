@@ -150,7 +150,7 @@ Account& Game::accountOf(int userId) { return accounts_.try_emplace(userId, data
 // The frames go out only once the commit has succeeded.
 Game::Frames Game::transact(int userId, Command command, std::string_view text, const Rule& rule) {
     Account& account = accountOf(userId);
-    Request request(command, text, account, tables_, random_);
+    Request request(command, text, account, tables_, random_, gameBox_);
     request.developerCommands = developerCommands_;
     Database::Transaction transaction(database_);
     try {
@@ -162,7 +162,28 @@ Game::Frames Game::transact(int userId, Command command, std::string_view text, 
         throw;
     }
     account.settle();
+    settleGameBox(userId, command, request);
     return request.takeFrames();
+}
+
+// Only a login enters the box, so that a request asked for an account that is not connected shows nobody.
+void Game::settleGameBox(int userId, Command command, Request& request) {
+    if (std::optional<Json> shown = request.takeShown();
+        shown && (command == Command::Auth || gameBox_.contains(userId))) {
+        gameBox_.keep(userId, std::move(*shown));
+    }
+    if (gameBox_.contains(userId)) {
+        for (std::string& frame : request.takeTold()) {
+            told_.push_back({userId, std::move(frame)});
+        }
+    }
+}
+
+void Game::leave(int userId) {
+    if (gameBox_.contains(userId)) {
+        gameBox_.leave(userId);
+        told_.push_back({userId, makeFrame(Command::ExitGameboxCallback, std::to_string(userId))});
+    }
 }
 
 }  // namespace server

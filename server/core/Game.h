@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/core/GameBox.h"
 #include "server/core/Rules.h"
 
 namespace server {
@@ -24,6 +25,10 @@ public:
     Frames handle(std::optional<int>& userId, std::string_view frame);
     /// Runs a rule that no frame asked for. Its failure is thrown on.
     Frames act(int userId, const Rule& rule) { return transact(userId, Command::Ping, "", rule); }
+    /// The account's last connection has gone: the others of the game box are told.
+    void leave(int userId);
+    /// What the others of the game box are to be sent, since the last call.
+    std::vector<GameBox::Told> takeTold() { return std::move(told_); }
 
     const Tables& tables() const { return tables_; }
     const std::vector<std::string>& problems() const { return problems_; }
@@ -35,6 +40,7 @@ private:
     Frames acceptLogin(std::optional<int>& userId, int owner);
     Frames answerCheck(int userId, std::string_view text);
     Frames transact(int userId, Command command, std::string_view text, const Rule& rule);
+    void settleGameBox(int userId, Command command, Request& request);
     Account& accountOf(int userId);
 
     Database& database_;
@@ -44,6 +50,8 @@ private:
     bool developerCommands_;
     engine::Random random_;
     std::map<int, Account> accounts_;
+    GameBox gameBox_;
+    std::vector<GameBox::Told> told_;
     std::vector<std::string> problems_;
     std::vector<std::string> refusals_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "server/core/Account.h"
 #include "server/core/Arguments.h"
 #include "server/core/Command.h"
+#include "server/core/GameBox.h"
 #include "server/core/Tables.h"
 
 namespace server {
@@ -39,7 +41,7 @@ namespace server {
 class Request {
 public:
     Request(Command command, std::string_view argumentText, Account& account, const Tables& tables,
-            engine::Random& random);
+            engine::Random& random, const GameBox& gameBox);
 
     const Command command;
     Arguments arguments;
@@ -68,9 +70,18 @@ public:
     /// Sends a frame of another command. Frames leave in the order of these calls.
     void push(Command pushed, const Json& payload);
 
+    /// Who is connected, as it stood before the request.
+    const GameBox& gameBox() const { return gameBox_; }
+    /// From now on the others of the game box are shown the account by this record. Only a login enters the box.
+    void showInGameBox(Json record) { shown_ = std::move(record); }
+    /// Sends a frame to every other account of the game box.
+    void tellGameBox(Command told, const Json& payload);
+
     /// Deletes all of the account's progress. References to sections end here.
     void eraseAccount() { account_.erase(); }
     std::vector<std::string> takeFrames() { return std::move(frames_); }
+    std::optional<Json> takeShown() { return std::exchange(shown_, std::nullopt); }
+    std::vector<std::string> takeTold() { return std::move(told_); }
 
 private:
     template <class State>
@@ -91,7 +102,10 @@ private:
     }
 
     Account& account_;
+    const GameBox& gameBox_;
     std::vector<std::string> frames_;
+    std::optional<Json> shown_;
+    std::vector<std::string> told_;
 };
 
 /// Four digits, a blank and the payload.

@@ -35,7 +35,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetMailList, "[]"},
     {Command::GetTeamInvitation, "[]"},
     {Command::GetVisitingHistoryList, "[]"},
-    {Command::GetGameboxPlayerList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},
 };

@@ -25,6 +25,7 @@ void addCodexRules(Rules&);
 void addTeamRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
+void addGameBoxRules(Rules&);
 
 // The world
 void addMapRules(Rules&);
@@ -63,6 +64,7 @@ Rules allRules() {
              addTeamRules,
              addTownsfolkRules,
              addTownsfolkGiftRules,
+             addGameBoxRules,
 
              // The world
              addMapRules,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/social/GameBox.h"
 #include "server/rules/world/Buildings.h"
 #include "server/rules/world/Plants.h"
 
@@ -103,8 +104,11 @@ Cell readCell(Request& request) {
 }
 
 void movePlayer(Request& request, Point destination) {
-    static_cast<Point&>(request.edit<Whereabouts>()) = destination;
+    Point& whereabouts = request.edit<Whereabouts>();
+    const int previousMapId = whereabouts.mapId;
+    whereabouts = destination;
     request.push(Command::Move, fmt::format("{},{},{}", destination.mapId, destination.x, destination.y));
+    showWhereabouts(request, previousMapId);
 }
 
 void sendBoxes(Request& request) {

@@ -10,6 +10,7 @@ using namespace std::chrono_literals;
 using testing::_;
 using testing::ElementsAre;
 using testing::MatchesRegex;
+using testing::StartsWith;
 
 class LoginTest : public ServerTest {
 protected:
@@ -94,7 +95,7 @@ TEST_F(LoginTest, ASecondLoginEndsTheFirstAndLeavesOtherAccountsAlone) {
     logIn(other, "neighbour");
     logIn(second, kAccount);
     // Told why, so that it does not log in again. What it says after that ends its connection unheard.
-    EXPECT_THAT(first.receive(1), ElementsAre("1024 "));
+    EXPECT_THAT(first.receive(2), ElementsAre(StartsWith("0227 "), "1024 "));
     first.send("0072 1");
     EXPECT_TRUE(waitInRealTime([&] { return first.isClosed(); }));
     other.send("0072 1");
