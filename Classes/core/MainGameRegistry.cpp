@@ -53,9 +53,8 @@ void MainGame::removeOtherPlayer(int playerId) {
     if (!avatar) {
         return;
     }
-    if (avatar->parentMap) {
-        avatar->parentMap->unregisterObject(MapObjectKind::Npc, kOtherPlayerIdBase + playerId);
-    }
+    // Not by its recorded map: a move or a teleport may have recorded another map since the team home entered it.
+    GameMap::unregisterWherever(*avatar);
     avatar->destroy();
     avatar->removeAllChildren();
     otherPlayerTable.erase(playerId);

@@ -148,6 +148,8 @@ public:
     /// Takes the object out of the registry and the culling, and leaves it as it is: one that is in the scene lives on
     /// there, as a falling tree does.
     Ref<MapObject> unregisterObject(MapObjectKind kind, int id);
+    /// The same on whichever map holds the object in its registry, if any does.
+    static void unregisterWherever(MapObject& object);
     /// Unregisters the object and ends it. Its cells stay as they are.
     void removeObject(MapObjectKind kind, int id);
 

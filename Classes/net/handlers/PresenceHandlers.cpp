@@ -1,12 +1,163 @@
+// The other players of the game box: their avatars appear, walk, change maps and go as the server says.
+
+#include <cmath>
+#include <limits>
+
+#include "actors/npc/Npc.h"
+#include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "foundation/Fields.h"
 #include "net/WSManager.h"
+#include "systems/team/SocializeSystem.h"
+#include "world/GameMap.h"
 
 namespace kyv {
+namespace {
 
-void WSManager::processGetGameBoxPlayerList(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processEnterGameBox(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processGameBoxMoveCallBack(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processTransmittingCallBack(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processExitGameBoxCallBack(const std::string&) { NOT_BUILT("townsfolk"); }
+/// A player record that names a loaded map and a place on it.
+struct PlayerPlace {
+    int userId = 0;
+    int cardId = 0;
+    GameMap* map = nullptr;
+    Vec2 position;
+    MapCell cell;
+};
+
+/// Truncated towards zero twice, so that a little left of or above the map is still its first cell.
+MapCell cellOf(Vec2 position) {
+    return {static_cast<int>(position.x) / kTileSize, static_cast<int>(position.y) / kTileSize};
+}
+
+/// The position as the avatar keeps it, unless it is no pair of finite numbers of that size.
+std::optional<Vec2> positionOf(const Json& position) {
+    const double x = position["x"].asDouble();
+    const double y = position["y"].asDouble();
+    const auto fits = [](double value) { return std::abs(value) <= std::numeric_limits<float>::max(); };
+    return fits(x) && fits(y) ? std::optional(Vec2(static_cast<float>(x), static_cast<float>(y))) : std::nullopt;
+}
+
+/// Why the avatar cannot stand there, or nothing. A position within a cell of the map is taken as the server's.
+std::string_view faultOf(const GameMap* map, std::optional<Vec2> position) {
+    if (!map) {
+        return "names a map that is not loaded";
+    }
+    if (!position) {
+        return "has a position that is no finite number";
+    }
+    const auto within = [](float pixels, int cells, int side) {
+        return pixels >= static_cast<float>(-side) && pixels <= static_cast<float>((cells + 1) * side);
+    };
+    if (!within(position->x, map->width, map->tileWidth) || !within(position->y, map->height, map->tileHeight)) {
+        return "stands more than a cell off its map";
+    }
+    return {};
+}
+
+std::optional<PlayerPlace> placeOf(WSCommand command, const Json& record) {
+    const int userId = record["uid"].asInt();
+    GameMap* map = MainGame::instance->getMapById(record["mapIndex"].asInt());
+    const std::optional<Vec2> position = positionOf(record["position"]);
+    if (const std::string_view fault = faultOf(map, position); !fault.empty() || !map || !position) {
+        log::warning("{} skips player {}, whose record {}: {}", commandName(command), userId, fault, record.dump());
+        return std::nullopt;
+    }
+    return PlayerPlace{userId, record["cardId"].asInt(), map, *position, cellOf(*position)};
+}
+
+void standAt(Npc& avatar, const PlayerPlace& place) {
+    avatar.setPos(place.position, true);
+    avatar.setMapPos(place.cell.col, place.cell.row);
+    avatar.setParentMap(place.map);
+}
+
+Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
+    Npc* avatar = MainGame::instance->addNewOtherPlayer(place.userId);
+    if (!avatar) {
+        log::warning("{} cannot show player {}", commandName(command), place.userId);
+        return nullptr;
+    }
+    avatar->setCardFrames(place.cardId);
+    standAt(*avatar, place);
+    avatar->setCameraMask(place.map->cameraMask(), true);
+    place.map->addChild(avatar);
+    return avatar;
+}
+
+std::optional<PlayerPlace> readPlace(WSCommand command, const std::string& payload) {
+    return placeOf(command, Json::parse(payload));
+}
+
+}  // namespace
+
+void WSManager::processGetGameBoxPlayerList(const std::string& payload) {
+    const Json list = Json::parse(payload);
+    for (const Json& record : list.items()) {
+        if (const std::optional<PlayerPlace> place = placeOf(WSCommand::GET_GAMEBOX_PLAYER_LIST, record)) {
+            spawnAvatar(WSCommand::GET_GAMEBOX_PLAYER_LIST, *place);
+        }
+    }
+}
+
+// A second entry of the same player takes the avatar away.
+void WSManager::processEnterGameBox(const std::string& payload) {
+    const std::optional<PlayerPlace> place = readPlace(WSCommand::ENTER_GAMEBOX_CALLBACK, payload);
+    if (!place) {
+        return;
+    }
+    if (MainGame::instance->getOtherPlayer(place->userId)) {
+        return MainGame::instance->removeOtherPlayer(place->userId);
+    }
+    spawnAvatar(WSCommand::ENTER_GAMEBOX_CALLBACK, *place);
+}
+
+// The avatar finds its way on the map it is now recorded on, but stays drawn on the node it stands on.
+void WSManager::processGameBoxMoveCallBack(const std::string& payload) {
+    if (!MainGame::instance->isRunning()) {
+        return;
+    }
+    const std::optional<PlayerPlace> place = readPlace(WSCommand::GAMEBOX_MOVE_CALLBACK, payload);
+    if (!place) {
+        return;
+    }
+    Npc* avatar = MainGame::instance->getOtherPlayer(place->userId);
+    if (!avatar) {
+        spawnAvatar(WSCommand::GAMEBOX_MOVE_CALLBACK, *place);
+        return;
+    }
+    if (avatar->parentMap.get() != place->map) {
+        avatar->setParentMap(place->map);
+    }
+    avatar->moveToDest(place->position);
+}
+
+// Leaving the team home takes the avatar away, unless the player is a guest there.
+void WSManager::processTransmittingCallBack(const std::string& payload) {
+    const Json record = Json::parse(payload);
+    Npc* avatar = MainGame::instance->getOtherPlayer(record["uid"].asInt());
+    if (!avatar) {
+        return;
+    }
+    const GameMap* home = avatar->parentMap.get();
+    if (home && home->mapId == kTeamHomeMapId && !SocializeSystem::instance->isGuest()) {
+        return MainGame::instance->removeOtherPlayer(record["uid"].asInt());
+    }
+    const std::optional<PlayerPlace> place = placeOf(WSCommand::TRANSMITTING_CALLBACK, record);
+    if (!place) {
+        return;
+    }
+    avatar->removeFromParent();
+    place->map->addChild(avatar);
+    standAt(*avatar, *place);
+}
+
+void WSManager::processExitGameBoxCallBack(const std::string& payload) {
+    const std::optional<int> userId = parseInt(payload);
+    if (!userId) {
+        return logRejected(WSCommand::EXIT_GAMEBOX_CALLBACK, payload);
+    }
+    MainGame::instance->removeOtherPlayer(*userId);
+}
+
 void WSManager::processPlayerGatheringPlacePosCallback(const std::string&) { NOT_BUILT("social"); }
 void WSManager::processOtherMemberPos(const std::string&) { NOT_BUILT("social"); }
 void WSManager::processOtherMemberPosCallback(const std::string&) { NOT_BUILT("social"); }

@@ -90,6 +90,12 @@ Ref<MapObject> GameMap::unregisterObject(Kind kind, int id) {
     return object;
 }
 
+void GameMap::unregisterWherever(MapObject& object) {
+    if (GameMap* holder = object.cullingSlot.map) {
+        holder->unregisterObject(object.cullingSlot.kind, object.cullingSlot.id);
+    }
+}
+
 void GameMap::removeObject(Kind kind, int id) {
     // Not under the lock: a mover waits for its search, which may be waiting for the lock.
     if (const Ref<MapObject> object = unregisterObject(kind, id)) {
