@@ -19,9 +19,14 @@ struct GridShape {
     /// Of a cell's touch area.
     Size cellSize = step;
     Vec2 anchor{0.5f, 1};
+    /// The content ends at the last row's touch areas rather than a whole step below that row.
+    bool endsAtCells = false;
 
     constexpr int rowsFor(int count) const { return (count + columns - 1) / columns; }
-    constexpr float heightFor(int count) const { return static_cast<float>(rowsFor(count)) * step.height; }
+    constexpr float heightFor(int count) const {
+        const int rows = rowsFor(count);
+        return static_cast<float>(rows) * step.height - (endsAtCells && rows > 0 ? step.height - cellSize.height : 0);
+    }
     constexpr Vec2 position(int index, float containerHeight) const {
         return {margin.x + step.width * static_cast<float>(index % columns),
                 containerHeight - margin.y - step.height * static_cast<float>(index / columns)};
