@@ -3,6 +3,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Progress.h"
 
 namespace server {
 namespace {
@@ -70,6 +71,7 @@ void putOn(Request& request) {
     require(card.accessoryId == 0, "the card wears one");
     card.accessoryId = registerSlot(request, slot);
     takeFromSlot(request, slot);
+    report(request, Deed::WearAccessory, card.id);
 }
 
 void takeOff(Request& request) {
@@ -95,8 +97,12 @@ void feed(Request& request) {
     for (const auto& [wireSlot, amount] : readAmounts(request.arguments.text(), '-')) {
         accessory.experience += sacrifice(request, id, wireSlot - 1, amount);
     }
-    const int highestLevel = rowOf(request, accessory)["levelLimitList"][accessory.rank - 1].asInt();
-    accessory.experience = std::min(accessory.experience, Accessory::experienceToFill(highestLevel));
+    // A row that gives no limit for the class caps nothing, rather than the experience at none.
+    const Json& highestLevel = rowOf(request, accessory)["levelLimitList"][accessory.rank - 1];
+    if (highestLevel.isInteger()) {
+        accessory.experience =
+            std::min(accessory.experience, Accessory::experienceToFill(static_cast<int>(highestLevel.asInt())));
+    }
     request.reply(describe(request, id));
 }
 
@@ -107,8 +113,9 @@ void addAccessoryRules(Rules& rules) {
     rules.on(Command::ItemAddTreasuresList, addAccessory);
     rules.on(Command::WearTreasures, putOn);
     rules.on(Command::UnloadTreasures, takeOff);
-    rules.on(Command::TreasureUpgrade, raiseClass);
-    rules.on(Command::TreasureAddExp, feed);
+    // The client waits for these two, so a refusal is answered too.
+    rules.answered(Command::TreasureUpgrade, raiseClass);
+    rules.answered(Command::TreasureAddExp, feed);
 }
 
 }  // namespace server

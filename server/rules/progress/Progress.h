@@ -39,6 +39,7 @@ enum class Deed : int {
     Achieve = 76,        ///< The achievement whose reward was taken.
     CraftedInAll = 77,   ///< The product and its total so far.
     FinishOrder = 78,    ///< One for each order of the storehouse.
+    WearAccessory = 83,  ///< The card that puts one on.
     LevelCard = 87,      ///< The card.
     BuyArea = 90,        ///< The area.
     AreasInAll = 91,     ///< The number bought so far.

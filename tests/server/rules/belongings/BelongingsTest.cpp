@@ -9,6 +9,7 @@
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Records.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
 
@@ -273,10 +274,10 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
     EXPECT_THAT(ask("0362 3"), ElementsAre("0362 3,1"));
     ask("0166 2,1");
     EXPECT_EQ(get("0016 ")[1]["treasureId"], Json(2));
-    EXPECT_THAT(ask("0363 1,3:1"), ElementsAre()) << "an accessory cannot eat itself";
-    const Json fed = get("0363 2,2:20-3:1");
-    EXPECT_EQ(fed["exp"]["value"], Json(793)) << "the bars up to level 10, the last of its class";
-    EXPECT_EQ(fed["craft"], Json(60));
+    EXPECT_THAT(ask("0363 1,3:1"), ElementsAre("0363 ERROR")) << "an accessory cannot eat itself";
+    const Json fed = get("0363 2,2:60-3:1");
+    EXPECT_EQ(fed["exp"]["value"], Json(5063)) << "the bars up to level 20, the last of its class";
+    EXPECT_EQ(fed["craft"], Json(120));
     EXPECT_EQ(get("0169 2,2")["skill"]["level"], Json(2));
     ask("0167 2");
     EXPECT_EQ(get("0024 ")["list"][0]["portalId"], Json(2));
@@ -285,6 +286,18 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
     const Json raised = get("0168 2");
     EXPECT_EQ(raised["fragmentCount"], Json(0));
     EXPECT_EQ(raised["craft"], Json(373)) << "a third of the way from 160 to 800, over four classes";
+}
+
+TEST_F(BelongingsTest, AnAccessoryStopsAtItsLastClassAndCountsItsWearer) {
+    fill({{45001, 1}, {45001, 1}, {45001, 1}, {45001, 1}});
+    ask("0166 2,1");
+    std::int64_t worn = 0;
+    act([&](Request& request) { worn = request.read<Tally>().count(Deed::WearAccessory, 2); });
+    EXPECT_EQ(worn, 1);
+    EXPECT_EQ(get("0169 1,2")["skill"]["level"], Json(2));
+    EXPECT_EQ(get("0169 1,3")["skill"]["level"], Json(3));
+    EXPECT_THAT(ask("0169 1,4"), ElementsAre("0169 ERROR")) << "the third class is the last";
+    EXPECT_EQ(slots(), "4:45001x1");
 }
 
 TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
