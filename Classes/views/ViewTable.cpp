@@ -24,10 +24,12 @@
 #include "views/bag/BagItemPop2.h"
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
+#include "views/cards/AccessoryView.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
 #include "views/cards/ExtractCardInfoView.h"
 #include "views/cards/ExtractCardView.h"
+#include "views/cards/SlectAccessoryView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/BuildMateView.h"
 #include "views/crafting/BuildView.h"
@@ -165,6 +167,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::ExtractCardInfo: return ExtractCardInfoView::create();
         case UINAME::Card: return CardView::create();
         case UINAME::CardUpgrade: return CardUpgradeView::create();
+        case UINAME::Accessory: return AccessoryView::create();
+        case UINAME::SlectAccessory: return SlectAccessoryView::create();
         case UINAME::NewCard:
         case UINAME::NewCardUpgrade:
         case UINAME::CardUpClass:
@@ -175,8 +179,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::RentRoom:
         case UINAME::Replace:
         case UINAME::CheckInHouse:
-        case UINAME::Accessory:
-        case UINAME::SlectAccessory:
         case UINAME::JewelryBox:
         case UINAME::ShowJewelryBox:
         case UINAME::BedRecover:

@@ -73,20 +73,23 @@ void WSManager::processGetTreasureId(const std::string& payload) {
     item->portalId = *accessoryId;
 }
 
+// A refusal, "ERROR" among them, also refreshes the open mode: it shows the backpack as the request left it, and a
+// level-up that waits for its reply may feed again.
+
 void WSManager::processTreasureUpgrade(const std::string& payload) {
     if (const Accessory* accessory = applyUpgrade(WSCommand::TREASURE_UPGRADE, payload)) {
         showToast(fmt::format("升到了{}阶", accessory->skillLevel));
-        postEvent(GameCustomEvent::UPDATE_TREASURE_UPCLASS_VIEW);
         postEvent(GameCustomEvent::UPDATE_CARD_ACCESSORY_VIEW);
     }
+    postEvent(GameCustomEvent::UPDATE_TREASURE_UPCLASS_VIEW);
 }
 
 void WSManager::processGetUpgradeAccessoryLevel(const std::string& payload) {
     if (const Accessory* accessory = applyUpgrade(WSCommand::TREASURE_ADD_EXP, payload)) {
         showToast(fmt::format("升到了{}级", accessory->level));
-        postEvent(GameCustomEvent::UPDATE_TREASURE_UPSKILL_VIEW);
         postEvent(GameCustomEvent::UPDATE_CARD_ACCESSORY_VIEW);
     }
+    postEvent(GameCustomEvent::UPDATE_TREASURE_UPSKILL_VIEW);
 }
 
 }  // namespace kyv
