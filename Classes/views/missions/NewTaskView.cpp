@@ -176,9 +176,30 @@ void NewTaskView::lightTab(std::string_view lit) {
     }
 }
 
-void NewTaskView::resetList() {
+bool NewTaskView::startList(int tab) {
+    currentTab_ = tab;
     widget(kList).removeAllChildren();
     groupNodes_.clear();
+    if (MissionSystem::instance->getActiveList().empty()) {
+        clearAllTitle();
+        return false;
+    }
+    selectedId_ = 0;
+    placed_ = {};
+    return true;
+}
+
+std::size_t NewTaskView::entryCount(const Groups& groups) {
+    std::size_t entries = groups.size();
+    for (const auto& group : groups) {
+        entries += group.size();
+    }
+    return entries;
+}
+
+void NewTaskView::sizeList(std::size_t entries, float extra) {
+    widget<ui::ScrollView>(kList).setInnerSize(
+        {kListWidth, std::max(kGroupPitch * static_cast<float>(entries) + extra, kListLeast)});
 }
 
 std::array<NewTaskView::Groups, 3> NewTaskView::collect(int tab, std::optional<int> onlySection) const {
@@ -207,23 +228,15 @@ void NewTaskView::showAllMission(int tab, Mission* mission) {
         return;
     }
     header_->setString("任务");
-    currentTab_ = tab;
-    resetList();
-    if (MissionSystem::instance->getActiveList().empty()) {
-        return clearAllTitle();
+    if (!startList(tab)) {
+        return;
     }
-    selectedId_ = 0;
-    placed_ = {};
     const std::array<Groups, 3> sections = collect(tab, std::nullopt);
     std::size_t entries = 0;
     for (const Groups& groups : sections) {
-        entries += groups.size();
-        for (const auto& group : groups) {
-            entries += group.size();
-        }
+        entries += entryCount(groups);
     }
-    widget<ui::ScrollView>(kList).setInnerSize(
-        {kListWidth, std::max(kGroupPitch * static_cast<float>(entries) + 50, kListLeast)});
+    sizeList(entries, 50);
     for (int section = 0; section < std::ssize(sections); ++section) {
         if (!sections.at(section).empty()) {
             createGroupTitle(section);
@@ -240,22 +253,13 @@ void NewTaskView::selectType(int section, int /*unused*/, bool force) {
     if (section >= 0 && section < std::ssize(kSectionHeaders)) {
         header_->setString(std::string(kSectionHeaders.at(section)));
     }
-    currentTab_ = section;
-    resetList();
-    if (MissionSystem::instance->getActiveList().empty()) {
-        return clearAllTitle();
+    if (!startList(section)) {
+        return;
     }
-    selectedId_ = 0;
-    placed_ = {};
     const std::array<Groups, 3> sections = collect(section, section);
     const Groups none;
     const Groups& groups = section >= 0 && section < std::ssize(sections) ? sections.at(section) : none;
-    std::size_t entries = groups.size();
-    for (const auto& group : groups) {
-        entries += group.size();
-    }
-    widget<ui::ScrollView>(kList).setInnerSize(
-        {kListWidth, std::max(kGroupPitch * static_cast<float>(entries), kListLeast)});
+    sizeList(entryCount(groups), 0);
     createGroupTitle(section);
     fillSection(section, groups);
     selectSubType(MissionSystem::instance->getMissionById(selectedId_));

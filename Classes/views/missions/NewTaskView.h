@@ -62,7 +62,11 @@ private:
     void lockUnseenTabs();
     void bindTabs();
     void lightTab(std::string_view tab);
-    void resetList();
+    /// Empties the list for the tab; false, with the notice shown, when no mission is active.
+    bool startList(int tab);
+    /// Group headings and missions.
+    static std::size_t entryCount(const Groups& groups);
+    void sizeList(std::size_t entries, float extra);
     /// The active missions that the tab lists, section by section.
     std::array<Groups, 3> collect(int tab, std::optional<int> onlySection) const;
     void fillSection(int section, const Groups& groups);
