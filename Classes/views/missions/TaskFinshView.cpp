@@ -48,6 +48,7 @@ bool missionComparator(const Mission* a, const Mission* b) { return a->missionId
 Ref<TaskFinshView> TaskFinshView::create() { return createView<TaskFinshView>("game/taskFinsh/taskFinshView.csb"); }
 
 void TaskFinshView::initUI() {
+    adaptiveMaskLayer("panel_box");
     std::vector<Mission*> finished = MissionSystem::instance->getFinishedList();
     std::ranges::sort(finished, missionComparator);
     for (const Mission* mission : finished) {
