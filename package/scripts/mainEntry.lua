@@ -6,6 +6,7 @@ gLuaGlobal = {
     DataRetriever = require("game.DataRetriever"),
 }
 gLuaGlobal.Session = require("game.Session")
+gLuaGlobal.HudCorner = require("game.HudCorner")
 gLuaGlobal.Townsfolk = require("game.Townsfolk")
 gLuaGlobal.Journals = require("game.Journals")
 

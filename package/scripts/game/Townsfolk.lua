@@ -1,13 +1,8 @@
 -- The townsfolk's corner of the HUD, beside the mailbox: the navigation list and the levels of favour.
 
 local GET_NPC_LIST = 37
-local MAIN_VIEW, FIND_WAY, NPC_APPROVE = 1, 72, 83
+local FIND_WAY, NPC_APPROVE = 72, 83
 local FAVOUR_PER_LEVEL = 100
-local CORNER = "node_lefttop"
-local BUTTONS = {
-    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 516 },
-    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 646 },
-}
 
 local Townsfolk = { bestFavour = 0 }
 
@@ -23,26 +18,12 @@ function Townsfolk:showLevels()
     end
 end
 
-local actions = {
-    findWayBtn = function() views():showView(FIND_WAY) end,
-    favorBtn = function() Townsfolk:showLevels() end,
+local BUTTONS = {
+    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 516 },
+    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 646 },
 }
-
--- Each new HUD gets the buttons once.
-local function dressHud()
-    local hud = views():getView(MAIN_VIEW)
-    local corner = hud and hud:getUIChildByName(CORNER)
-    if not corner or corner:childByName(BUTTONS[1].name) then
-        return
-    end
-    for _, button in ipairs(BUTTONS) do
-        local image = engine.Image:new(button.picture)
-        image:setName(button.name)
-        image:setPosition({ x = button.x, y = -14 })
-        image:onTap(actions[button.name])
-        corner:addChild(image)
-    end
-end
+BUTTONS[1].action = function() views():showView(FIND_WAY) end
+BUTTONS[2].action = function() Townsfolk:showLevels() end
 
 gLuaGlobal.NetMgr:on(GET_NPC_LIST, function(payload)
     local best = 0
@@ -50,7 +31,7 @@ gLuaGlobal.NetMgr:on(GET_NPC_LIST, function(payload)
         best = math.max(best, tonumber(favour))
     end
     Townsfolk.bestFavour = best
-    views():getUILayer():schedule("townsfolkCorner", 0.5, dressHud)
+    views():getUILayer():schedule("townsfolkCorner", 0.5, function() gLuaGlobal.HudCorner:dress(BUTTONS) end)
 end)
 
 return Townsfolk

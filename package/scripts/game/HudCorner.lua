@@ -1,0 +1,24 @@
+-- Buttons that scripts put in the HUD's top-left corner, beside the mailbox.
+
+local MAIN_VIEW = 1
+local CORNER = "node_lefttop"
+
+local HudCorner = {}
+
+-- Each new HUD gets the buttons once. A button is { name, picture, x, action }.
+function HudCorner:dress(buttons)
+    local hud = kyv.UIViewMgr:getInstance():getView(MAIN_VIEW)
+    local corner = hud and hud:getUIChildByName(CORNER)
+    if not corner or corner:childByName(buttons[1].name) then
+        return
+    end
+    for _, button in ipairs(buttons) do
+        local image = engine.Image:new(button.picture)
+        image:setName(button.name)
+        image:setPosition({ x = button.x, y = -14 })
+        image:onTap(button.action)
+        corner:addChild(image)
+    end
+end
+
+return HudCorner
