@@ -363,5 +363,20 @@ TEST_F(TalkMissions, TheListMarksWhatIsUnderWayAndScrollsPastTwoRows) {
     EXPECT_EQ(guided, 1);
 }
 
+TEST_F(TalkMissions, TheLastOfFourRowsIsReachedByScrolling) {
+    NewTalkToNpcView& talk = talkTo(kResident);
+    talk.missionButtonListBuild();
+    auto& list = showing<ui::ScrollView>("scollTop");
+    ASSERT_LT(list.size().height, list.innerSize().height) << "four rows do not fit";
+    ui::Widget& last = dynamic_cast<ui::Widget&>(*list.inner().children().at(6));
+    EXPECT_FALSE(last.hitTest(screenCenter(last))) << "the fourth row starts out of view";
+
+    const Vec2 middle = screenCenter(list);
+    drag(middle, middle + Vec2{0, list.innerSize().height});
+    ASSERT_TRUE(last.hitTest(screenCenter(last)));
+    tap(last);
+    EXPECT_EQ(talk.chosenMission(), 32);
+}
+
 }  // namespace
 }  // namespace kyv
