@@ -1,0 +1,183 @@
+#include <set>
+
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
+#include "systems/missions/MissionSystem.h"
+#include "tests/support/game/Journey.h"
+#include "views/missions/NewTaskView.h"
+#include "views/missions/TaskTags.h"
+#include "views/missions/TaskView.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kFirstChores = 1004;
+/// A story mission: its title is what the HUD's tracker shows.
+constexpr int kForest = 901;
+constexpr std::string_view kForestTitle = "砍一棵，栽一棵";
+/// A settle mission whose objective is met, and which only a claim finishes.
+constexpr int kFence = 4101;
+constexpr int kFenceCopper = 120;
+
+/// Later in the game: the first chores are done, and a story and a settle mission are going, the fence's grass cut.
+void dealLaterMissions(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        auto& log = request.edit<server::MissionLog>();
+        for (int id = 1001; id <= kFirstChores; ++id) {
+            log.ongoing.erase(id);
+            log.finished.insert(id);
+        }
+        log.ongoing[kForest] = {};
+        log.ongoing[kFence].progress[0] = 5;
+    });
+}
+
+NewTaskView& journal() { return Journey::view<NewTaskView>(UINAME::NewTask); }
+
+void openFromHud(Journey& journey, std::string_view button, UINAME id) {
+    ASSERT_TRUE(journey.waitUntil([&] { return journey.isShowing(button); })) << button;
+    journey.tap(button);
+    ASSERT_TRUE(journey.waitUntil([id] { return Journey::isOpen(id); }));
+    journey.waitForTouches();
+}
+
+void tapBackdrop(Journey& journey) {
+    journey.tap(Vec2{20, 20});
+    journey.settle();
+}
+
+bool hasLock(Journey& journey, std::string_view tab) {
+    for (const Ref<Node>& child : journey.showing(tab).children()) {
+        if (const auto* image = dynamic_cast<const ui::Image*>(child.get());
+            image && image->frame() && image->frame()->name == "task/suo.png") {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The missions that the journal of the HUD lists.
+std::set<int> listedInJournal() {
+    std::set<int> ids;
+    for (const Ref<Node>& child : journal().widget<ui::ScrollView>("ScrollView_3").children()) {
+        if (const auto* row = dynamic_cast<const TaskSubTagNode*>(child.get())) {
+            ids.insert(row->missionId);
+        }
+    }
+    return ids;
+}
+
+std::set<int> listedInOlderJournal() {
+    std::set<int> ids;
+    const auto& older = Journey::view<TaskView>(UINAME::Task);
+    for (int section = 0; section < static_cast<int>(older.sectionCount()); ++section) {
+        for (const ui::Text* row : older.rowsOf(section)) {
+            ids.insert(std::any_cast<int>(row->userData));
+        }
+    }
+    return ids;
+}
+
+/// The first lines of the finished list's cells.
+std::vector<std::string> finishedCells(Journey& journey) {
+    std::vector<std::string> lines;
+    for (const Ref<Node>& cell : journey.showing<ui::ScrollView>("scroll").children()) {
+        lines.push_back(dynamic_cast<const ui::Text&>(*cell->children().at(0)).string());
+    }
+    return lines;
+}
+
+TEST_F(Journey, Journal) {
+    enterFarm();
+    openFromHud(*this, "taskIcon", UINAME::NewTask);
+    EXPECT_TRUE(hasLock(*this, "juqing"));
+    EXPECT_TRUE(hasLock(*this, "anju"));
+    tap("juqing");
+    EXPECT_EQ(journal().currentTab(), NewTaskView::kAllSections) << "the story tab is locked";
+    snapshot("1-locked");
+    tapBackdrop(*this);
+
+    dealLaterMissions(*this);
+    logInAgain();
+    openFromHud(*this, "taskIcon", UINAME::NewTask);
+    EXPECT_FALSE(hasLock(*this, "juqing"));
+    EXPECT_FALSE(hasLock(*this, "anju"));
+    tap("anju");
+    EXPECT_EQ(journal().selectedMissionId(), kFence);
+    ASSERT_TRUE(isShowing("getReward")) << "the grass is cut";
+    Node& rewards = showing("rewardList");
+    ASSERT_EQ(rewards.children().size(), 3) << "copper, experience and carrots";
+    const Ref<Node> carrotCell = rewards.children().back();
+    tap(*carrotCell);
+    EXPECT_TRUE(journal().hasSourcePopUp()) << "where the carrots come from";
+    snapshot("2-settle");
+    tap(*carrotCell);
+    EXPECT_FALSE(journal().hasSourcePopUp());
+
+    tap("juqing");
+    EXPECT_EQ(journal().selectedMissionId(), kForest);
+    tap("main_trace");
+    tapBackdrop(*this);
+    EXPECT_EQ(textOf("taskTitle"), kForestTitle);
+
+    const int copper = game().money;
+    const int carrots = inBackpack(10001);
+    openFromHud(*this, "taskIcon", UINAME::NewTask);
+    tap("anju");
+    tap("getReward");
+    EXPECT_FALSE(isOpen(UINAME::NewTask));
+    settle();
+    EXPECT_EQ(game().money, copper + kFenceCopper);
+    EXPECT_EQ(inBackpack(10001), carrots + 2);
+    EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kFence));
+
+    openFromHud(*this, "taskIcon", UINAME::NewTask);
+    const std::set<int> listed = listedInJournal();
+    EXPECT_TRUE(listed.contains(kForest));
+    tapBackdrop(*this);
+    openFromHud(*this, "oldJournalBtn", UINAME::Task);
+    EXPECT_EQ(listedInOlderJournal(), listed) << "both journals list the same missions";
+    snapshot("3-older");
+    tapBackdrop(*this);
+    EXPECT_FALSE(isOpen(UINAME::Task));
+    openFromHud(*this, "finishedBtn", UINAME::TaskFinsh);
+    const std::vector<std::string> finished = finishedCells(*this);
+    EXPECT_THAT(finished, testing::Contains("4101、完成任务:补好篱笆"));
+    EXPECT_THAT(finished, testing::Contains("1001、完成任务:收拾院子"));
+    snapshot("4-finished");
+    tapBackdrop(*this);
+
+    logInAgain();
+    EXPECT_EQ(textOf("taskTitle"), kForestTitle);
+    EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kFence));
+    EXPECT_EQ(game().money, copper + kFenceCopper);
+}
+
+/// The journals as the wider phones show them.
+class JournalsInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
+    Stage::get().setFrameSize(GetParam());
+    dealLaterMissions(*this);
+    enterFarm();
+    openFromHud(*this, "taskIcon", UINAME::NewTask);
+    tap(*showing("rewardList").children().front());
+    snapshot("journal");
+    tapBackdrop(*this);
+    openFromHud(*this, "oldJournalBtn", UINAME::Task);
+    snapshot("older");
+    tapBackdrop(*this);
+    openFromHud(*this, "finishedBtn", UINAME::TaskFinsh);
+    snapshot("finished");
+    tapBackdrop(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, JournalsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace kyv
