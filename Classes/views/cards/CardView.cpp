@@ -14,6 +14,7 @@
 #include "systems/cards/SkillSystem.h"
 #include "systems/items/ItemProvider.h"
 #include "views/cards/CardUpgradeView.h"
+#include "views/cards/SlectAccessoryView.h"
 #include "views/common/CardFigure.h"
 #include "views/common/CardLevel.h"
 #include "views/common/ItemPictures.h"
@@ -340,8 +341,9 @@ void CardView::cardUpClassCallBack() {
 }
 
 void CardView::clickShowSelectAccessoryView() {
-    if (selectedCard()) {
-        NOT_BUILT("cards");
+    const CharacterCard* card = selectedCard();
+    if (auto* picker = views().showView<SlectAccessoryView>(UINAME::SlectAccessory); picker && card) {
+        picker->getData(card->id);
     }
 }
 

@@ -120,6 +120,13 @@ TEST_F(OlderCardScreens, TheMainCharacterKeepsItsHomeAndTheLessonFindsAHomelessC
     EXPECT_EQ(screen.scrolltoQuickBagByItemType(), screen.cells()[1].cell);
 }
 
+TEST_F(OlderCardScreens, AnEmptyAccessorySlotOpensThePickerForTheChosenCard) {
+    CardView& screen = openCards();
+    tap(*screen.cells()[2].cell);
+    tap(screen.widget<Node>("frame_baoju"));
+    EXPECT_TRUE(views().isViewShow(UINAME::SlectAccessory));
+}
+
 TEST_F(OlderCardScreens, LineBreaksComeBeforeLatePunctuation) {
     struct Case {
         std::u32string text;
