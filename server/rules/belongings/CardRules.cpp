@@ -125,6 +125,7 @@ void setSquads(Request& request) {
     // The client may have deleted its active squad without choosing another yet.
     const int active = Arguments(text.substr(lastComma + 1)).integer();
     roster.activeSquad = std::clamp(active, 0, static_cast<int>(roster.squads.size()) - 1);
+    report(request, Deed::MakeSquad);
 }
 
 void getCurrentCard(Request& request) {

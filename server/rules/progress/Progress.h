@@ -35,6 +35,7 @@ enum class Deed : int {
     Draw = 43,           ///< One for each card or item drawn.
     DrawRarity = 44,     ///< The rarity of each card drawn.
     BeautyInAll = 47,    ///< The town's beauty now.
+    MakeSquad = 46,      ///< One for each squad list that the client sends.
     DrawTen = 52,        ///< A draw of ten at once.
     Achieve = 76,        ///< The achievement whose reward was taken.
     CraftedInAll = 77,   ///< The product and its total so far.

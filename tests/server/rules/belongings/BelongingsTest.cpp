@@ -302,6 +302,7 @@ TEST_F(BelongingsTest, AnAccessoryStopsAtItsLastClassAndCountsItsWearer) {
 
 TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
     ask("0018 1,-1,-1:-1,2,-1,1");
+    act([](Request& request) { EXPECT_EQ(request.read<Tally>().count(Deed::MakeSquad, 0), 1); });
     EXPECT_THAT(ask("0074 "), ElementsAre("0074 2,1"));
     ask("0018 -1,-1,-1,1");
     EXPECT_THAT(ask("0017 "), ElementsAre("0017 2,-1,-1"));
