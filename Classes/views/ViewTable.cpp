@@ -27,8 +27,11 @@
 #include "views/cards/AccessoryView.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
+#include "views/cards/DelSquadView.h"
 #include "views/cards/ExtractCardInfoView.h"
 #include "views/cards/ExtractCardView.h"
+#include "views/cards/NewSquadView.h"
+#include "views/cards/SelectSquadView.h"
 #include "views/cards/SlectAccessoryView.h"
 #include "views/cards/TipErrorView.h"
 #include "views/crafting/BuildMateView.h"
@@ -182,10 +185,10 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::JewelryBox:
         case UINAME::ShowJewelryBox:
         case UINAME::BedRecover:
-        case UINAME::BedWakeUp:
-        case UINAME::NewSquad:
-        case UINAME::SelectSquad:
-        case UINAME::DelSquad: NOT_BUILT("cards"); break;
+        case UINAME::BedWakeUp: NOT_BUILT("cards"); break;
+        case UINAME::NewSquad: return NewSquadView::create();
+        case UINAME::SelectSquad: return SelectSquadView::create();
+        case UINAME::DelSquad: return DelSquadView::create();
 
         case UINAME::Success:
         case UINAME::MainCollection:
