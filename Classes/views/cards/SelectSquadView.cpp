@@ -234,10 +234,8 @@ int SelectSquadView::checkStartIndex() const {
 }
 
 std::vector<int> SelectSquadView::chosenCards() const {
-    std::vector<int> ids;
-    for (const int cell : chosenCells_) {
-        ids.push_back(cardIds_[cell]);
-    }
+    std::vector<int> ids(chosenCells_.size());
+    std::ranges::transform(chosenCells_, ids.begin(), [this](int cell) { return cardIds_[cell]; });
     return ids;
 }
 
