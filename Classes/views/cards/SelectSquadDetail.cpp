@@ -1,6 +1,5 @@
 // The squad card picker's detail panel and what "sure" writes.
 
-#include "engine/render/SpriteFrame.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
@@ -43,14 +42,8 @@ void makeFirstIdleCurrent(const Squad& squad) {
     }
 }
 
-/// The standing frame of a card's figure set, whose sheet may not be loaded yet.
-std::string standingFrame(int cardId) {
-    std::string name = fmt::format("chr{}_d", cardId);
-    if (!frames::find(name)) {
-        frames::loadSheet(fmt::format("plist/chr{}.plist", cardId));
-    }
-    return name;
-}
+/// The standing frame of the card's figure set.
+std::string standingFrame(int cardId) { return fmt::format("chr{}_d", cardId); }
 
 }  // namespace
 
