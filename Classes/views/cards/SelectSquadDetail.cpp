@@ -9,6 +9,7 @@
 #include "systems/cards/SkillSystem.h"
 #include "views/cards/NewSquadView.h"
 #include "views/cards/SelectSquadView.h"
+#include "views/cards/SlectAccessoryView.h"
 #include "views/cards/SquadCardAvatarNode.h"
 #include "views/common/ItemPictures.h"
 
@@ -127,8 +128,11 @@ void SelectSquadView::setBtnName(const CharacterCard& card) {
 }
 
 void SelectSquadView::selectAccessory() {
-    if (detailCardId_ != 0) {
-        UIViewMgr::getInstance()->showView(UINAME::SlectAccessory);
+    if (detailCardId_ == 0) {
+        return;
+    }
+    if (auto* accessories = UIViewMgr::getInstance()->showView<SlectAccessoryView>(UINAME::SlectAccessory)) {
+        accessories->getData(detailCardId_);
     }
 }
 

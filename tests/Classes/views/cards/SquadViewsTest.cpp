@@ -6,6 +6,7 @@
 #include "views/cards/NewSquadView.h"
 #include "views/cards/SelectSquadView.h"
 #include "views/cards/SquadCardAvatarNode.h"
+#include "views/common/ItemPictures.h"
 
 namespace kyv {
 namespace {
@@ -388,6 +389,23 @@ TEST_F(SquadScreens, TheTutorialsCellAndCallbacks) {
     tap("sure");
     EXPECT_EQ(sures, 1);
     EXPECT_EQ(slotsOf(squad(0)), "1,-1,-1") << "the tap un-chose card 1 and the second chose it again";
+}
+
+TEST_F(SquadScreens, TheDetailsAccessoryOpensThePickerAndShowsWhatIsWorn) {
+    constexpr int kBeads = 45001;
+    pickWhole(0);
+    EXPECT_TRUE(picker().widget<Node>("accessory").isVisible());
+    tap("accessoryFrame");
+    ASSERT_TRUE(isOpen(UINAME::SlectAccessory));
+    views().hideView(UINAME::SlectAccessory);
+    card(1).accessory = stack(kBeads);
+    postEvent(GameCustomEvent::UPDATE_SQUAD_ACCESSORY_VIEW);
+    deliverEvents();
+    EXPECT_FALSE(picker().widget<Node>("accessory").isVisible());
+    const auto* worn = picker().widget<Node>("accessoryFrame").childByTag<ui::Image>(1);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->isVisible());
+    EXPECT_EQ(worn->frame()->name, iconOf(kBeads));
 }
 
 TEST_F(SquadScreens, ThirteenCardsGrowTheGridByARow) {
