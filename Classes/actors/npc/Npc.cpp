@@ -204,6 +204,4 @@ void Npc::updateTaskTipsUI() {
     addChild(taskTip, kTaskTipOrder);
 }
 
-void Npc::moveToNewBuilding(int, int) { NOT_BUILT("townsfolk"); }
-
 }  // namespace kyv

@@ -75,7 +75,14 @@ public:
     void addFavor(int amount);
 
     void updateTaskTipsUI();
+    /// Walks to the cell below a new building's door, where its move to another map completes.
     void moveToNewBuilding(int col, int row);
+
+    /// The x that a cut-scene reads: its place, plus the shift that puts a hidden or locked NPC out of reach.
+    double shiftedX() const;
+    /// Moves the NPC that far along x, out of reach or back. The place it left is kept exactly and taken again when
+    /// the shift is back at 0; the cell stays the one it stood on.
+    void shiftOutOfReach(int shift);
 
     int npcId = 0;
     int mapIndex = 0;
@@ -91,6 +98,7 @@ public:
     int room = -1;
 
 protected:
+    void moveToNPCBuild() override;
     bool isOtherPlayer() const override { return npcId > kFirstPlayerId; }
     const std::vector<std::string>* idleTalkLines() const override {
         static const std::vector<std::string> kNoLines;
@@ -99,6 +107,10 @@ protected:
                : found == npcTemplateMap.end() ? &kNoLines
                                                : &found->second.npcGeneralDialogue;
     }
+
+private:
+    int reachShift_ = 0;
+    Vec2 placeBeforeShift_;
 };
 
 }  // namespace kyv

@@ -179,6 +179,7 @@ void NewTalkToNpcView::startTalkToNpcAfterGift(int npcId, int reaction) {
 
 void NewTalkToNpcView::play(ScriptEntry* entry) {
     scriptsStarted_ += 1;
+    partOfShow_ = MovieShowMgr::getInstance()->getCurShowId() != 0;
     if (!entry) {
         playing_ = false;
         return endTalk();
@@ -467,10 +468,15 @@ void NewTalkToNpcView::endTalk() {
         views().showView(UINAME::Main);
         return;
     }
+    // A talk that began before the show, as the one that accepts its mission, leaves the HUD to the show and does
+    // not end the show's step.
+    if (!partOfShow_) {
+        return;
+    }
     // Inside a cut-scene every ending hands back to the show, which brings the HUD back itself.
     if (movieShowId_ != 0 && chosenOption_ != -1) {
-        if (const MovieShowDoc* document = shows.getDocInfobyId(movieShowId_);
-            document && document->triggerType == MovieShowDoc::kFavourDocument) {
+        if (const MovieShowDocInfo* document = shows.getDocInfobyId(movieShowId_);
+            document && document->triggerType == MovieShowDocInfo::kFavourDocument) {
             WSManager::instance->takeDialogueApprove(document->missionId, chosenOption_);
         }
     }

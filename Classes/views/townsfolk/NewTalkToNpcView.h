@@ -121,6 +121,7 @@ private:
     /// Counts the scripts started, so that a caller sees when an action started another.
     int scriptsStarted_ = 0;
     bool ended_ = false;
+    bool partOfShow_ = false;  ///< The script began while a cut-scene ran.
     std::vector<TalkNode> talkList_;
     std::vector<btnItem> choiceItems_;
     Portraits rolePortraits_;

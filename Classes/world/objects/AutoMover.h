@@ -117,7 +117,10 @@ protected:
     void useTransparentFrames();
     void setSpineRes() override;
 
+    void showFigure(SpriteFrame* figure);
+
     std::array<Ref<SpriteFrame>, 4> stopFrames_;
+    std::array<Ref<SpriteFrame>, 4> lieFrames_;
     FramesByFacing<8> walkFrames_;
     FramesByFacing<8> fumoFrames_;
     float frameDt_ = 0;
@@ -139,10 +142,7 @@ private:
     void loopSpine(SpineAction action, Direction direction);
     void startWanderSearch();
     void cancelSearch();
-    void showFigure(SpriteFrame* figure);
-
     std::vector<FramesByFacing<4>> actionFrames_;  ///< By `ActionAnimation`; empty unless the figure is a card's.
-    std::array<Ref<SpriteFrame>, 4> lieFrames_;
     ActionAnimation currentAction_ = ActionAnimation::Axe;
     int fumoCountdown_ = 0;
     bool directTravel_ = false;

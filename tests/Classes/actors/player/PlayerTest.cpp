@@ -237,7 +237,8 @@ TEST_F(Avatar, UnsoundRepliesChangeNothing) {
 TEST_F(Avatar, CutSceneWalksAreSlowAndTriggersFireOnce) {
     const GameMap& map = standOn({"......"}, {0, 0}, kRight);
     auto& triggers = player->getMovieShowTriggerInfos();
-    triggers = {{.docId = 1, .mapId = map.mapId, .maxX = 400, .minX = 300, .maxY = 128}};
+    // A document that does not exist, so that the show that the area starts ends at once.
+    triggers = {{.docId = 99, .mapId = map.mapId, .maxX = 400, .minX = 300, .maxY = 128}};
     player->moveToPositionSlowlyAsyn(564, 64);
     play(30);
     EXPECT_NEAR(player->pos.x, 64 + 125, 5);
