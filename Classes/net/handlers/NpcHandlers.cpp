@@ -101,6 +101,22 @@ void WSManager::processRequestGifts(const std::string& payload) {
 }
 
 void WSManager::processInvitedEat(const std::string&) { NOT_BUILT("townsfolk"); }
-void WSManager::processDialogueApprove(const std::string&) { NOT_BUILT("townsfolk"); }
+void WSManager::processDialogueApprove(const std::string& payload) {
+    // Ids 0 and -1 stand for no NPC, and only show their gain; the card gains are not applied.
+    constexpr Color kGainRed{255, 64, 64, 255};
+    for (const Json::Member& entry : Json::parse(payload)["npcApprove"].members()) {
+        const int npcId = parseInt(entry.key).value_or(0);
+        const int gain = entry.value.asInt();
+        if (npcId != 0 && npcId != -1) {
+            Npc* npc = MainGame::instance->getNpcById(npcId);
+            if (!npc) {
+                log::warning("a favour answer names NPC {}, which is not loaded", npcId);
+                continue;
+            }
+            npc->addFavor(gain);
+        }
+        MsgMgr::getInstance()->showMsg(fmt::format("好感度+{}", gain), kGainRed, kBlack);
+    }
+}
 
 }  // namespace kyv
