@@ -26,6 +26,7 @@ void addTeamRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addGameBoxRules(Rules&);
+void addCutSceneRules(Rules&);
 
 // The world
 void addMapRules(Rules&);
@@ -65,6 +66,7 @@ Rules allRules() {
              addTownsfolkRules,
              addTownsfolkGiftRules,
              addGameBoxRules,
+             addCutSceneRules,
 
              // The world
              addMapRules,

@@ -58,7 +58,7 @@ TEST_F(Maps, EveryPortalAndBuildingCanBeWalkedToFromTheStart) {
             }
         }
         EXPECT_EQ(passed.size(), world.portals.size());
-        EXPECT_THAT(visited, ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 20001));
+        EXPECT_THAT(visited, ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 116, 20001));
     });
 }
 
