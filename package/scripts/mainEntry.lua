@@ -9,5 +9,6 @@ gLuaGlobal.Session = require("game.Session")
 gLuaGlobal.HudCorner = require("game.HudCorner")
 gLuaGlobal.Townsfolk = require("game.Townsfolk")
 gLuaGlobal.Journals = require("game.Journals")
+gLuaGlobal.OlderCards = require("game.OlderCards")
 
 return 0

@@ -5,7 +5,7 @@ local CORNER = "node_lefttop"
 
 local HudCorner = {}
 
--- Each new HUD gets the buttons once. A button is { name, picture, x, action }.
+-- Each new HUD gets the buttons once. A button is { name, picture, x, y (or the first row), action }.
 function HudCorner:dress(buttons)
     local hud = kyv.UIViewMgr:getInstance():getView(MAIN_VIEW)
     local corner = hud and hud:getUIChildByName(CORNER)
@@ -15,7 +15,7 @@ function HudCorner:dress(buttons)
     for _, button in ipairs(buttons) do
         local image = engine.Image:new(button.picture)
         image:setName(button.name)
-        image:setPosition({ x = button.x, y = -14 })
+        image:setPosition({ x = button.x, y = button.y or -14 })
         image:onTap(button.action)
         corner:addChild(image)
     end
