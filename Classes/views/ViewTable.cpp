@@ -25,11 +25,14 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/AccessoryView.h"
+#include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
 #include "views/cards/DelSquadView.h"
 #include "views/cards/ExtractCardInfoView.h"
 #include "views/cards/ExtractCardView.h"
+#include "views/cards/NewCardUpgradeView.h"
+#include "views/cards/NewCardView.h"
 #include "views/cards/NewSquadView.h"
 #include "views/cards/SelectSquadView.h"
 #include "views/cards/SlectAccessoryView.h"
@@ -172,9 +175,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CardUpgrade: return CardUpgradeView::create();
         case UINAME::Accessory: return AccessoryView::create();
         case UINAME::SlectAccessory: return SlectAccessoryView::create();
-        case UINAME::NewCard:
-        case UINAME::NewCardUpgrade:
-        case UINAME::CardUpClass:
+        case UINAME::NewCard: return NewCardView::create();
+        case UINAME::NewCardUpgrade: return NewCardUpgradeView::create();
+        case UINAME::CardUpClass: return CardUpClass::create();
         case UINAME::HouseWindow:
         case UINAME::NewHouse:
         case UINAME::Hotel:

@@ -191,7 +191,8 @@ TEST_F(Talk, PortraitsComeOnceAndTheirPicturesGoWithTheScreen) {
     const auto* npc = dynamic_cast<const Skeleton*>(spine.children()[1].get());
     ASSERT_TRUE(card && npc);
     step(30);
-    EXPECT_EQ(card->position(), (Vec2{100, -250}));
+    EXPECT_EQ(card->position(), (Vec2{100, -610}))
+        << "-250, less 1.8 times the 200 that the card stands above its origin";
     EXPECT_EQ(npc->position().x, 1060);
     EXPECT_EQ(card->color(), (Color{186, 186, 186}));
     EXPECT_EQ(npc->color(), (Color{255, 255, 255}));
