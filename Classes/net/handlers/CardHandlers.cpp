@@ -106,7 +106,10 @@ void WSManager::processGetCharacterCardQueue(const std::string& payload) {
 void WSManager::processCardUpgradeCallback(const std::string& payload) {
     const Json record = Json::parse(payload);
     CharacterCard* card = CharacterSystem::instance->getById(record["id"].asInt());
-    if (!card) {
+    // The card screens index the four classes' names, pictures and fragments by it.
+    constexpr int kTopClass = 4;
+    const int newClass = record["skill"]["level"].asInt();
+    if (!card || newClass < 1 || newClass > kTopClass) {
         return logRejected(WSCommand::CARD_UPGRADE_CALLBACK, payload);
     }
     const int oldClass = card->skillLevel;

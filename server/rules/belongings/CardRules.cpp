@@ -1,5 +1,7 @@
 // Cards: their records, squads, rooms and sleep.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -16,6 +18,7 @@ constexpr int kBedTag = 34;
 constexpr int kHouseTag = 60;
 constexpr int kMainCharacters = 2;
 constexpr int kMaxSquads = 20;
+constexpr int kTopClass = 4;
 
 Card& readCard(Request& request) { return request.edit<Roster>().card(request.arguments.integer()); }
 
@@ -69,7 +72,9 @@ void raiseClass(Request& request) {
     Card& card = readCard(request);
     const Json& row = catalogueOf(request).card(card.id);
     const Json& needed = catalogueOf(request).classUpFragments(row["rarity"].asInt())[card.rank - 1];
-    require(needed.isNumber() && card.rank < row["skill"]["levelLength"].asInt(), "the card has its last class");
+    // The client knows four classes, whatever the table's skill may have.
+    const int last = std::min(row["skill"]["levelLength"].asInt(), kTopClass);
+    require(needed.isNumber() && card.rank < last, "the card has its last class");
     require(card.fragments >= needed.asInt(), "too few fragments");
     card.fragments -= needed.asInt();
     ++card.rank;

@@ -300,6 +300,16 @@ TEST_F(BelongingsTest, AnAccessoryStopsAtItsLastClassAndCountsItsWearer) {
     EXPECT_EQ(slots(), "4:45001x1");
 }
 
+TEST_F(BelongingsTest, TheFourthClassIsTheLast) {
+    act([](Request& request) {
+        Card& card = request.edit<Roster>().card(1);
+        card.rank = 4;
+        card.fragments = 500;
+    });
+    EXPECT_THAT(ask("0168 1"), ElementsAre());
+    EXPECT_EQ(get("0016 ")[0]["fragmentCount"], Json(500));
+}
+
 TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
     ask("0018 1,-1,-1:-1,2,-1,1");
     act([](Request& request) { EXPECT_EQ(request.read<Tally>().count(Deed::MakeSquad, 0), 1); });
