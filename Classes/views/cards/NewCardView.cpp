@@ -20,6 +20,7 @@
 #include "systems/collection/CollectionSystem.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "views/cards/AccessoryView.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/CardUpClass.h"
 #include "views/cards/NewCardUpgradeView.h"
@@ -442,10 +443,13 @@ void NewCardView::openUpClass() {
 void NewCardView::openAccessory() {
     const bool none = CharacterSystem::instance->getAccessoryListWithCards().empty() &&
                       Backpack::instance->getItemListByTypeId(ItemType::Accessory).empty();
-    if (none || !currentCard()) {
+    CharacterCard* card = currentCard();
+    if (none || !card) {
         return setShown("promptNode", true);
     }
-    UIViewMgr::getInstance()->showView(UINAME::Accessory);
+    if (auto* accessories = UIViewMgr::getInstance()->showView<AccessoryView>(UINAME::Accessory)) {
+        accessories->getData(card, false);
+    }
     Backpack::instance->addItemAccessoriesList();
 }
 
