@@ -25,9 +25,15 @@ TEST_F(SquadsFigure, card_picker) {
         picker.initData(squads.shownIndex(), ++order % SelectSquadView::kSortOrders);
         Stage::get().compose();
     });
+    const int withPicker = Stage::get().statistics().drawCalls;
+    picker.setVisible(false);
+    Stage::get().compose();
+    const int behind = Stage::get().statistics().drawCalls;
+    // Each avatar is clipped by a stencil circle of its own, which ends the batch of sprites around it.
     report("card-picker", millis, Bound::AtMost, 1000.0 / 60 / 4, "ms",
-           fmt::format("a sort change among {} housed cards, rebuilt and composed: {} draw calls", cards,
-                       Stage::get().statistics().drawCalls));
+           fmt::format("a sort change among {} housed cards, rebuilt and composed: {} draw calls, {} of them the "
+                       "picker's",
+                       cards, withPicker, withPicker - behind));
 }
 
 }  // namespace
