@@ -159,6 +159,22 @@ TEST_F(SquadScreens, AnEleventhSquadIsRefusedAndANewOneGoesOutWithTheNextSave) {
                                     "-1,-1,-1:-1,-1,-1,0"));
 }
 
+TEST_F(SquadScreens, SquadsPastTheTenthHaveNoNumeralOrName) {
+    setSquads(std::vector<std::array<int, 3>>(12, {1, -1, -1}), 0);
+    NewSquadView& squads = openSquads();
+    EXPECT_EQ(std::ranges::count_if(squads.widget<Node>("squadIndex").children(),
+                                    [](const Ref<Node>& child) { return dynamic_cast<ui::Text*>(child.get()); }),
+              10);
+    tap("leftBtn");
+    EXPECT_EQ(squads.shownIndex(), 11);
+    EXPECT_EQ(textOf("squadName"), "");
+    EXPECT_FALSE(squads.widget<Node>("squadIndex").childByTag(1)->isVisible());
+    tap("renameFrame");
+    EXPECT_EQ(squads.widget<Node>("dropDownBg").children().size(), 20U) << "a row and a name for each of ten";
+    tap("rightBtn");
+    EXPECT_EQ(squads.shownIndex(), 0);
+}
+
 TEST_F(SquadScreens, BreakingUpASquadBeforeTheActiveOneKeepsItActive) {
     setSquads({{2, -1, -1}, {3, -1, -1}, {1, -1, -1}}, 2);
     NewSquadView& squads = openSquads();
