@@ -25,6 +25,7 @@ void addCodexRules(Rules&);
 void addTeamRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
+void addBanquetRules(Rules&);
 void addGameBoxRules(Rules&);
 void addCutSceneRules(Rules&);
 
@@ -65,6 +66,7 @@ Rules allRules() {
              addTeamRules,
              addTownsfolkRules,
              addTownsfolkGiftRules,
+             addBanquetRules,
              addGameBoxRules,
              addCutSceneRules,
 

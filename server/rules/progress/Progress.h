@@ -32,6 +32,7 @@ enum class Deed : int {
     ChatNpc = 38,        ///< The NPC, at every chat, whether or not it raised the favour.
     ChatCard = 40,       ///< The card, likewise.
     FellTree = 39,       ///< The tree's item. Counts as `Chop` too.
+    InvitedEat = 41,     ///< One for each banquet.
     Draw = 43,           ///< One for each card or item drawn.
     DrawRarity = 44,     ///< The rarity of each card drawn.
     BeautyInAll = 47,    ///< The town's beauty now.
