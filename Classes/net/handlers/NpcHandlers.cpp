@@ -63,6 +63,17 @@ void placeNpc(const Json& record) {
     MovieShowMgr::getInstance()->checkShowByNpcFriendship(id, approve);
 }
 
+/// The favour is the server's, as it stands: no cap, stop or report.
+void welcomeGuest(int npcId, int favour) {
+    Npc* npc = MainGame::instance->getNpcById(npcId);
+    const NpcTemplate* entry = findValue(Npc::npcTemplateMap, npcId);
+    if (!npc || !entry) {
+        return log::warning("the banquet skips NPC {}, which is not loaded", npcId);
+    }
+    const int gain = favour - std::exchange(npc->favor, favour);
+    MsgMgr::getInstance()->showMsg(fmt::format("「{}」参加吃席，好感度+{}！", entry->name, gain));
+}
+
 }  // namespace
 
 void WSManager::processGetNpcList(const std::string& payload) {
@@ -100,7 +111,22 @@ void WSManager::processRequestGifts(const std::string& payload) {
     MainGame::instance->backpackCheckPending = true;
 }
 
-void WSManager::processInvitedEat(const std::string&) { NOT_BUILT("townsfolk"); }
+// The server has held the banquet: it is paid and counted whoever came. A guest who is not loaded is left out.
+void WSManager::processInvitedEat(const std::string& payload) {
+    if (payload == "ERROR") {
+        return MsgMgr::getInstance()->showMsg("今天已经吃过席啦，明天再来吧！");
+    }
+    const Json guests = Json::parse(payload);
+    if (!guests.isArray()) {
+        return logRejected(WSCommand::INVITED_EAT, payload);
+    }
+    for (const Json& guest : guests.items()) {
+        welcomeGuest(guest["id"].asInt(), guest["approve"].asInt());
+    }
+    MainGame::instance->subInviteEatMoney();
+    MissionSystem::getInstance()->invitedEat();
+}
+
 void WSManager::processDialogueApprove(const std::string& payload) {
     // Ids 0 and -1 stand for no NPC, and only show their gain; the card gains are not applied.
     constexpr Color kGainRed{255, 64, 64, 255};
