@@ -275,6 +275,21 @@ TEST_F(Townsfolk, PresentsArriveAndACardGiftTakesOneFromItsSlot) {
     EXPECT_EQ(logCount("rejected 0041"), 2);
 }
 
+TEST_F(Townsfolk, ACardsPresentsArriveAndTheLastOfAStackGoesToACard) {
+    receive(R"(0042 [{"type": 71, "itemId": 90001, "amount": 2, "quality": 1}])");
+    EXPECT_EQ(kyv::Backpack::instance->getItemAmountByItemId(kFlower), 2);
+
+    carry(4, kBread, 1);
+    receive("0041 5,1001");
+    EXPECT_EQ(kyv::Backpack::instance->at(4), nullptr);
+    EXPECT_EQ(logCount("toast: 送礼成功。"), 1);
+    for (const char* payload : {"0041 5,1001", "0041 0,1001", "0041 ,1001", "0041 "}) {
+        receive(payload);
+    }
+    EXPECT_EQ(logCount("rejected 0041"), 4);
+    EXPECT_EQ(logCount("toast: 送礼成功。"), 1);
+}
+
 TEST_F(Townsfolk, APresentOfAnUnknownItemOrOfNothingIsLoggedAndTheRestArrive) {
     expectLog("is skipped");
     receive(R"(0043 [{"type": 71, "itemId": 99999, "amount": 1}, {"type": 71, "itemId": 90002, "amount": 0},
