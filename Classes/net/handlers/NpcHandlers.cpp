@@ -130,7 +130,8 @@ void WSManager::processInvitedEat(const std::string& payload) {
 void WSManager::processDialogueApprove(const std::string& payload) {
     // Ids 0 and -1 stand for no NPC, and only show their gain; the card gains are not applied.
     constexpr Color kGainRed{255, 64, 64, 255};
-    for (const Json::Member& entry : Json::parse(payload)["npcApprove"].members()) {
+    const Json reply = Json::parse(payload);
+    for (const Json::Member& entry : reply["npcApprove"].members()) {
         const int npcId = parseInt(entry.key).value_or(0);
         const int gain = entry.value.asInt();
         if (npcId != 0 && npcId != -1) {
