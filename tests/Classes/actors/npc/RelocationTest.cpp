@@ -1,0 +1,68 @@
+#include "actors/npc/BehaviorController.h"
+#include "actors/npc/Npc.h"
+#include "core/MainGame.h"
+#include "tests/support/game/MapTest.h"
+
+namespace kyv {
+namespace {
+
+/// A street with two residents, and the interior that they move into.
+class Relocation : public test::MapTest {
+public:
+    Relocation() { game().currentMap = &street; }
+    ~Relocation() override { moves.clean(); }
+
+    void play(int frames) {
+        for (; frames > 0; --frames) {
+            stepMap(street);
+        }
+    }
+
+    GameMap& street = addMap(40, 12, 8);
+    GameMap& inside = addMap(41, 6, 6);
+    NPCBehavior& moves = *BehaviorController::getInstance()->getNPCBehavior();
+};
+
+TEST_F(Relocation, AResidentWalksToTheDoorAndMovesInThere) {
+    Npc* npc = street.spawnNpc(7, 1, 1);
+    ASSERT_NE(npc, nullptr);
+    moves.add({7, 41, 5, 5});
+    moves.add({7, 41, 2, 3});
+    EXPECT_TRUE(moves.isInside(7));
+    npc->moveToNewBuilding(8, 3);
+    for (int frame = 0; frame < 600 && npc->parentMap.get() != &inside; ++frame) {
+        play(1);
+    }
+    ASSERT_EQ(npc->parentMap.get(), &inside) << "it arrived below the door, at 8,4";
+    EXPECT_EQ(std::tie(npc->mapCol, npc->mapRow), std::tuple(2, 3)) << "the second target";
+    EXPECT_EQ(inside.getNpc(7), npc);
+    EXPECT_EQ(street.getNpc(7), nullptr);
+    EXPECT_FALSE(moves.isInside(7));
+}
+
+TEST_F(Relocation, AResetPutsEveryoneAtTheTargetAtOnce) {
+    street.spawnNpc(12, 1, 1);
+    street.spawnNpc(7, 2, 1);
+    moves.add({12, 41, 4, 4});
+    moves.add({7, 41, 1, 1});
+    BehaviorController::getInstance()->clean();
+    EXPECT_NE(inside.getNpc(7), nullptr);
+    EXPECT_NE(inside.getNpc(12), nullptr);
+    EXPECT_FALSE(moves.isInside(7));
+    EXPECT_FALSE(moves.isInside(12));
+}
+
+TEST_F(Relocation, AMoveToAMapThatIsNotLoadedLeavesTheResidentWhereItIs) {
+    expectLog("its new map 77 is not loaded");
+    Npc* npc = street.spawnNpc(7, 1, 1);
+    moves.add({7, 77, 1, 1});
+    moves.reachPos(7);
+    EXPECT_EQ(street.getNpc(7), npc);
+    EXPECT_EQ(logCount("NPC 7 stays where it is: its new map 77 is not loaded"), 1);
+    EXPECT_FALSE(moves.isInside(7));
+    moves.reachPos(7);
+    EXPECT_EQ(logCount("NPC 7 stays where it is"), 1) << "without an entry nothing happens";
+}
+
+}  // namespace
+}  // namespace kyv
