@@ -11,7 +11,6 @@
 namespace kyv {
 namespace {
 
-using testing::ElementsAre;
 using testing::SizeIs;
 
 constexpr int kDocument = static_cast<int>(MovieShowType::Document);
