@@ -6,6 +6,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Workshop.h"
+#include "server/rules/progress/CutScenes.h"
 #include "server/rules/progress/Progress.h"
 
 namespace server {
@@ -80,6 +81,9 @@ void checkLimit(Request& request, const Recipe& recipe, int count) {
 void startJob(Request& request) {
     // An upgrade names its count last, and it is always 1.
     const bool upgrade = request.command == Command::UpgradeBuilding;
+    if (upgrade && mendsHome(request)) {
+        return;
+    }
     Arguments& arguments = request.arguments;
     const int cardId = arguments.integer();
     const Recipe& recipe = catalogueOf(request).recipe(arguments.integer());
@@ -115,6 +119,9 @@ Workshop::Job& jobOf(Request& request, int taskId) {
 }
 
 void collect(Request& request) {
+    if (request.command == Command::UpgradeBuildingFinish && collectsMendedHome(request)) {
+        return;
+    }
     const int taskId = request.arguments.integer();
     const Workshop::Job job = jobOf(request, taskId);
     const Recipe& recipe = catalogueOf(request).recipe(job.recipeId);

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "server/core/Rules.h"
+#include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/CutScenes.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/progress/Townsfolk.h"
+#include "server/rules/world/Buildings.h"
 #include "server/rules/world/Grid.h"
 #include "server/rules/world/World.h"
 
@@ -22,7 +29,25 @@ struct FavourDialogues {
     void fields(auto& field) { field("answered", answered); }
 };
 
+/// The old home that a show has mended, until its collection is asked for.
+struct MendedHome {
+    static constexpr std::string_view kSection = "mendedHome";
+
+    /// What the collection tells of the mended home; empty when none waits.
+    std::string building;
+
+    void fields(auto& field) { field("building", building); }
+};
+
 namespace {
+
+constexpr int kNoCard = -1;
+constexpr int kMendingRecipe = 104;
+constexpr int kFarmMapId = 5;
+constexpr int kOldHomeItemId = 50007;
+constexpr int kHomeItemId = 22013;
+/// The task id that the show's collection names.
+constexpr int kMendingTask = 1;
 
 /// The card that the opening's story brings.
 constexpr int kStoryCardId = 2;
@@ -81,6 +106,35 @@ void answerDialogue(Request& request) {
 void addStoryCard(Request& request) { gainCard(request, kStoryCardId); }
 
 }  // namespace
+
+bool mendsHome(Request& request) {
+    Arguments probe = request.arguments;
+    const int card = probe.integer();
+    const int recipe = probe.integer();
+    const int mapId = probe.integer();
+    const int buildingId = probe.integer();
+    const int count = probe.integer();
+    if (card != kNoCard || recipe != kMendingRecipe || mapId != kFarmMapId || count != 0) {
+        return false;
+    }
+    request.arguments = probe;
+    const Site site{kFarmMapId, buildingId};
+    require(findBuilding(request, site).itemId == kOldHomeItemId, "there is no old home to mend");
+    request.edit<MendedHome>().building = rebuildAs(request, site, kHomeItemId).dump();
+    request.reply(0);
+    return true;
+}
+
+bool collectsMendedHome(Request& request) {
+    Arguments probe = request.arguments;
+    if (probe.integer() != kMendingTask || request.read<MendedHome>().building.empty()) {
+        return false;
+    }
+    request.arguments = probe;
+    const std::string building = std::exchange(request.edit<MendedHome>().building, {});
+    request.reply(fmt::format("{},{},{}", kMendingTask, kFarmMapId, building));
+    return true;
+}
 
 void addCutSceneRules(Rules& rules) {
     rules.on(Command::ForcePos, forcePosition);
