@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <numeric>
 
 #include "engine/core/Clock.h"
@@ -308,6 +309,34 @@ TEST_F(BelongingsTest, TheFourthClassIsTheLast) {
     });
     EXPECT_THAT(ask("0168 1"), ElementsAre());
     EXPECT_EQ(get("0016 ")[0]["fragmentCount"], Json(500));
+}
+
+TEST(AccessoryTable, AClassWithoutACapKeepsWhatItWasFed) {
+    namespace fs = std::filesystem;
+    // The sample's baked files, with a table of accessories that gives no caps.
+    const test::TemporaryFolder folder;
+    const fs::path baked = folder.path() / "baked";
+    fs::create_directories(baked / "bucket");
+    for (const fs::directory_entry& entry : fs::directory_iterator(test::bakedFolder())) {
+        if (entry.path().filename() != "bucket") {
+            fs::create_directory_symlink(entry.path(), baked / entry.path().filename());
+        }
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(test::bakedFolder() / "bucket")) {
+        if (entry.path().filename() != "treasures.json") {
+            fs::create_symlink(entry.path(), baked / "bucket" / entry.path().filename());
+        }
+    }
+    std::ofstream(baked / "bucket" / "treasures.json")
+        << R"([{"itemId": 45001, "rarity": 0, "skill": {"levelLength": 3}}])";
+    LocalServer server{
+        {.dataFolder = folder.path() / "data", .bakedFolder = baked, .developerCommands = true, .sendLoginCode = {}}};
+    const auto ask = [&server](std::string_view frame) { return server.ask("farmer", frame); };
+    ask(R"(1009 1,{"itemList": [{"itemId": 45001, "amount": 1}, {"itemId": 44001, "amount": 5}]})");
+    EXPECT_THAT(ask("0362 22"), ElementsAre("0362 22,1"));
+    const std::vector<std::string> fed = ask("0363 1,23:5");
+    ASSERT_EQ(fed.size(), 1);
+    EXPECT_EQ(Json::parse(fed[0].substr(5))["exp"]["value"], Json(500));
 }
 
 TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
