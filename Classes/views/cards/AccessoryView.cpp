@@ -37,6 +37,8 @@ constexpr Vec2 kPicturePlace{100, 480};
 constexpr Vec2 kSkillTextPlace{63, 380};
 constexpr Vec2 kDescriptionPlace{63, 255};
 constexpr float kTextWidth = 350;
+/// The card screens' ability icons, small enough to end where their text begins.
+constexpr float kAttributeIconScale = 0.5f;
 /// The level that an accessory's bonuses reach their maxima at, and that stands in for a missing cap.
 constexpr int kTopLevel = static_cast<int>(accessoryLevelSplit.size());
 
@@ -215,7 +217,7 @@ void AccessoryView::fillProperty(const std::array<int, 4>& values) {
             continue;
         }
         const Vec2 place{static_cast<float>(line % 2) * 133, -static_cast<float>(line / 2) * 30};
-        addAt<ui::Image>(property, place, kCenter, kAttributeIcons.at(kind));
+        addAt<ui::Image>(property, place, kCenter, kAttributeIcons.at(kind)).setScale(kAttributeIconScale);
         addLabel(property, fmt::format("{}+{}", kAttributeNames.at(kind), values[kind]), 24, place + Vec2{15, 0},
                  kLeftMiddle);
         ++line;

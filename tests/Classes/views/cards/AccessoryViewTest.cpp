@@ -158,6 +158,28 @@ TEST_F(AccessoryScreen, PuttingOnAndTakingOffAskFirst) {
     EXPECT_FALSE(screen().isWorn());
 }
 
+TEST_F(AccessoryScreen, AStackThatHasGoneMakesItsActionDoNothing) {
+    CharacterCard& card = addCard(4);
+    stock({{kBeads, 1}, {kSpiritStone, 5}});
+    openWithList(card);
+    tap(cell(0).widget("status"));
+    stock({{kWood, 1}, {kSpiritStone, 5}});
+    tap("enter");
+    EXPECT_THAT(sent(), IsEmpty()) << "the backpack was replaced under the question";
+    EXPECT_FALSE(card.accessory);
+
+    stock({{kBeads, 1}, {kSpiritStone, 5}});
+    receive("0170 []");
+    tap("upgrade");
+    choose({0});
+    fill({{kBeads, 1}});
+    tap(cell(0).widget("add"));
+    tap(cell(0).widget("status"));
+    EXPECT_EQ(cell(0).amount, 1) << "the stones have gone";
+    tap("btnImg");
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
 TEST_F(AccessoryScreen, AnAccessoryWithoutARecordOrLimitsShowsWhatItHas) {
     CharacterCard& card = addCard(4);
     fill({{kBeads, 1}});
