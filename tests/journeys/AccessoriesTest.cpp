@@ -1,8 +1,10 @@
 #include "engine/scene/Stage.h"
+#include "systems/cards/AccessoriesManager.h"
 #include "systems/cards/CharacterSystem.h"
 #include "tests/journeys/Lists.h"
 #include "views/cards/AccessoryItem.h"
 #include "views/cards/AccessoryView.h"
+#include "views/cards/NewSquadView.h"
 #include "views/cards/SlectAccessoryView.h"
 
 namespace kyv {
@@ -29,6 +31,132 @@ AccessoryView& openAccessories(Journey& journey, CharacterCard& card) {
     journey.settle();
     journey.waitForTouches();
     return screen;
+}
+
+/// "id:item level/class wearer" of each accessory record.
+std::string records() {
+    std::vector<std::string> texts;
+    for (const auto& [id, accessory] : AccessoriesManager::instance->owned) {
+        texts.push_back(fmt::format("{}:{} {}/{} {}", id, accessory.itemId, accessory.level, accessory.skillLevel,
+                                    accessory.ownerCardId));
+    }
+    return fmt::to_string(fmt::join(texts, ", "));
+}
+
+/// The accessory view from the hub's accessory frame, once the accessories are registered and listed.
+AccessoryView& fromHub(Journey& journey) {
+    journey.tap("accessoryFrame");
+    EXPECT_TRUE(Journey::isOpen(UINAME::Accessory));
+    journey.settle();
+    journey.waitForTouches();
+    return Journey::view<AccessoryView>(UINAME::Accessory);
+}
+
+/// Puts on or takes off the chosen accessory, which is the first.
+void wearOrTakeOff(Journey& journey, const AccessoryView& screen) {
+    journey.tap(screen.cells().front()->widget("status"));
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap("enter");
+    journey.settle();
+}
+
+void backToHub(Journey& journey) {
+    journey.tap(Vec2{30, 30});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Accessory));
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewCard));
+}
+
+void tapMaterial(Journey& journey, const AccessoryView& screen, int itemId) {
+    for (const Ref<AccessoryItem>& cell : screen.cells()) {
+        if (const Item* stack = cell->stack(); stack && stack->itemId == itemId) {
+            return journey.tap(cell->widget("frame"));
+        }
+    }
+    ADD_FAILURE() << "no material " << itemId;
+}
+
+/// Puts the picker's first accessory on the card in the squad slot, through the squad card picker.
+void wearFromSquads(Journey& journey, int slot) {
+    journey.tap("townBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
+    journey.tap("Image_duiwu");
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewSquad));
+    journey.waitForTouches();
+    std::vector<const ui::Layout*> slots;
+    for (const Ref<Node>& child : Journey::view<NewSquadView>(UINAME::NewSquad).widget<Node>("frame").children()) {
+        if (const auto* area = dynamic_cast<const ui::Layout*>(child.get())) {
+            slots.push_back(area);
+        }
+    }
+    journey.tap(*slots.at(slot));
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectSquad));
+    journey.waitForTouches();
+    journey.tap("accessoryFrame");
+    ASSERT_TRUE(Journey::isOpen(UINAME::SlectAccessory));
+    journey.waitForTouches();
+    journey.snapshot("picker");
+    journey.tap(Journey::view<SlectAccessoryView>(UINAME::SlectAccessory).cells().front()->widget("frame"));
+    ASSERT_FALSE(Journey::isOpen(UINAME::SlectAccessory));
+}
+
+TEST_F(Journey, Accessories) {
+    enterFarm();
+    grant(kBeads, 3);
+    grant(kBell);
+    grant(kSpiritStone, 10);
+    tap("btn_vudize");
+    ASSERT_TRUE(isOpen(UINAME::NewCard));
+    waitForTouches();
+    const int wearer = CharacterSystem::instance->getCurrentCard()->id;
+
+    AccessoryView& screen = fromHub(*this);
+    ASSERT_EQ(screen.entries().size(), 4);
+    wearOrTakeOff(*this, screen);
+    EXPECT_EQ(screen.entries().front().wearerId, wearer);
+    backToHub(*this);
+    EXPECT_EQ(textOf("buildAdd"), "+4");
+    snapshot("worn");
+
+    AccessoryView& feeding = fromHub(*this);
+    tap("upgrade");
+    tapMaterial(*this, feeding, kSpiritStone);
+    tapMaterial(*this, feeding, kBell);
+    snapshot("preview");
+    tap("btnImg");
+    settle();
+    EXPECT_THAT(takeToasts(), testing::Contains("升到了9级")) << "100 and 500 from level 1";
+    backToHub(*this);
+
+    AccessoryView& raising = fromHub(*this);
+    tap("unequip");
+    snapshot("classUp");
+    tap("btnImg");
+    settle();
+    EXPECT_THAT(takeToasts(), testing::Contains("升到了2阶"));
+    EXPECT_EQ(raising.widget<ui::Text>("levelT").string(), "9级/40级");
+    backToHub(*this);
+    EXPECT_EQ(textOf("buildAdd"), "+36") << "240 at level 60";
+
+    wearOrTakeOff(*this, fromHub(*this));
+    EXPECT_FALSE(CharacterSystem::instance->getById(wearer)->accessory);
+    backToHub(*this);
+    EXPECT_FALSE(isShowing("buildAdd"));
+    tap(Vec2{30, 30});
+    ASSERT_FALSE(isOpen(UINAME::NewCard));
+
+    wearFromSquads(*this, 1);
+    const CharacterCard* second = CharacterSystem::instance->getAllSquads().front()->cards[1];
+    ASSERT_TRUE(second && second->accessory);
+    const std::string kept = records();
+    const int secondId = second->id;
+    EXPECT_TRUE(kept.starts_with(fmt::format("1:{} 9/2 {},", kBeads, secondId))) << kept;
+    const int build = second->build;
+
+    logInAgain();
+    EXPECT_EQ(records(), kept);
+    ASSERT_TRUE(CharacterSystem::instance->getById(secondId)->accessory);
+    EXPECT_EQ(CharacterSystem::instance->getById(secondId)->build, build);
+    EXPECT_FALSE(CharacterSystem::instance->getById(wearer)->accessory);
 }
 
 /// The accessory screens as the wider phones show them too. They are opened by id here; the journey reaches them by
