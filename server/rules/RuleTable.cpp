@@ -39,6 +39,7 @@ void addFieldworkRules(Rules&);
 void addWeatherRules(Rules&);
 void addAnimalRules(Rules&);
 void addFurnitureRules(Rules&);
+void addJewelryBoxRules(Rules&);
 
 Rules allRules() {
     Rules rules;
@@ -80,6 +81,7 @@ Rules allRules() {
              addWeatherRules,
              addAnimalRules,
              addFurnitureRules,
+             addJewelryBoxRules,
          }) {
         addRules(rules);
     }

@@ -57,8 +57,10 @@ void getTableData(Request& request) {
     Json items = Json::array();
     for (const Tabletops::Piece& piece : request.read<Tabletops>().on(site)) {
         top[piece.cell] = piece.itemId;
-        items.push(Json::object(
-            {{"itemId", piece.itemId}, {"firstPosition", describeCell(piece.cell)}, {"jewelryBoxId", -1}}));
+        items.push(Json::object({{"itemId", piece.itemId},
+                                 {"firstPosition", describeCell(piece.cell)},
+                                 {"jewelryBoxId", piece.box ? piece.box->id : -1},
+                                 {"boxSwitch", piece.box && piece.box->open ? 1 : 0}}));
     }
     Json cells = Json::array();
     for (const auto& [cell, itemId] : top) {
@@ -87,10 +89,13 @@ void useTable(Request& request) {
         const ItemInfo& item = itemInSlot(request, slot);
         require(there == pieces.end() && item.type == kTableItemType, "that cannot stand there");
         takeFromSlot(request, slot);
-        pieces.push_back({site, cell, item.id});
+        pieces.push_back({site, cell, item.id, newJewelryBox(request, request.edit<Tabletops>(), item.id)});
         addBeauty(request, item.value(0));
     } else {
-        require(there != pieces.end() && give(request, there->itemId, 1), "nothing to take, or no room for it");
+        require(there != pieces.end(), "nothing to take");
+        const auto holds = [](int jewel) { return jewel != 0; };
+        require(!there->box || std::ranges::none_of(there->box->jewels, holds), "the box holds jewelry");
+        require(give(request, there->itemId, 1), "no room for it");
         addBeauty(request, -catalogueOf(request).item(there->itemId).value(0));
         pieces.erase(there);
     }
