@@ -47,6 +47,8 @@
 #include "views/crafting/SelectCraftView.h"
 #include "views/crafting/TerrainSelectView.h"
 #include "views/crafting/WorkingTableView.h"
+#include "views/furniture/JewelryBoxView.h"
+#include "views/furniture/ShowJewelryBoxView.h"
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
@@ -185,13 +187,14 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::RentRoom:
         case UINAME::Replace:
         case UINAME::CheckInHouse:
-        case UINAME::JewelryBox:
-        case UINAME::ShowJewelryBox:
         case UINAME::BedRecover:
         case UINAME::BedWakeUp: NOT_BUILT("cards"); break;
         case UINAME::NewSquad: return NewSquadView::create();
         case UINAME::SelectSquad: return SelectSquadView::create();
         case UINAME::DelSquad: return DelSquadView::create();
+
+        case UINAME::JewelryBox: return JewelryBoxView::create();
+        case UINAME::ShowJewelryBox: return ShowJewelryBoxView::create();
 
         case UINAME::Success:
         case UINAME::MainCollection:

@@ -144,6 +144,7 @@ TEST_F(HostileReach, EveryCommandThatSomeCodeHearsIsSent) {
                                 WSCommand::GET_ALL_CHARACTER_CARD_POOL,
                                 WSCommand::GET_LOTTERY_CONTEXT,
                                 WSCommand::NEW_CHARACTER_CARD_POOL_LOTTERY,
+                                WSCommand::GET_JEWELRY_BOX_LIST,
                             }));
 
     // What the event queue itself says is listening, however it came to: a listener to a command's handling that

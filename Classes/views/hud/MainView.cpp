@@ -5,6 +5,7 @@
 #include "engine/scene/Stage.h"
 #include "net/WSManager.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/furniture/JewelryBoxModel.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/trade/DispatchCenterModel.h"
@@ -60,6 +61,7 @@ void bringUpModels() {
     RechargeModel::getInstance();
     DispatchCenterModel::getInstance();
     ExtractCardModel::getInstance();
+    JewelryBoxModel::getInstance();
 }
 
 /// What a notch takes from the window's side.

@@ -1,0 +1,135 @@
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "systems/furniture/JewelryBoxModel.h"
+#include "tests/support/game/Journey.h"
+#include "views/furniture/JewelryBoxView.h"
+#include "views/furniture/ShowJewelryBoxView.h"
+
+namespace kyv {
+namespace {
+
+constexpr MapCell kHomeDoor{50, 14};
+constexpr int kHome = 101;
+constexpr MapCell kTable{9, 7};
+constexpr int kRing = 63001;
+constexpr int kBeads = 63002;
+/// The sample box's first compartment is long; its second takes a ring.
+constexpr int kLongCompartment = 0;
+constexpr int kRingCompartment = 1;
+
+void openBox(Journey& journey) {
+    if (Journey::game().getCurrentMapId() != kHome) {
+        journey.walkTo(kHomeDoor);
+    }
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::game().getCurrentMapId() == kHome; }, 1200));
+    journey.waitUntilLoaded();
+    journey.take(kTable);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::JewelryBox); }));
+    journey.waitForTouches();
+}
+
+std::string boxState() {
+    auto& box = Journey::view<JewelryBoxView>(UINAME::JewelryBox);
+    const auto* label = box.widget<Node>("frame").childByTag<ui::Text>(1);
+    return label ? label->string() : "";
+}
+
+/// The touch areas of a list of the arrangement, in order.
+std::vector<const Node*> areasOf(std::string_view list) {
+    std::vector<const Node*> areas;
+    auto& arrangement = Journey::view<ShowJewelryBoxView>(UINAME::ShowJewelryBox);
+    for (const Ref<Node>& child : arrangement.widget<ui::ScrollView>(list).inner().children()) {
+        if (dynamic_cast<const ui::Layout*>(child.get())) {
+            areas.push_back(child.get());
+        }
+    }
+    return areas;
+}
+
+/// Drags the first piece of the backpack list onto the compartment.
+void putFirstPiece(Journey& journey, int compartment) {
+    journey.drag(Journey::screenCenter(*areasOf("bagscroll").at(0)),
+                 Journey::screenCenter(*areasOf("boxscroll").at(compartment)));
+    journey.settle();
+}
+
+void takeBack(Journey& journey, int compartment) {
+    journey.drag(Journey::screenCenter(*areasOf("boxscroll").at(compartment)),
+                 Journey::screenCenter(journey.showing("bagscroll")));
+    journey.settle();
+}
+
+TEST_F(Journey, JewelryBox) {
+    enterFarm();
+    grant(kRing, 2);
+    grant(kBeads);
+    openBox(*this);
+    EXPECT_EQ(boxState(), "关闭状态");
+    tap("arrange");
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("需要打开首饰盒!"));
+    tap("open");
+    EXPECT_EQ(boxState(), "打开状态");
+    snapshot("open");
+    tap("arrange");
+    ASSERT_TRUE(isOpen(UINAME::ShowJewelryBox));
+    waitForTouches();
+    snapshot("arrangement");
+
+    const int beauty = game().beauty;
+    const int rings = inBackpack(kRing);
+    takeToasts();
+    putFirstPiece(*this, kLongCompartment);
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("格子形状不匹配！"));
+    EXPECT_EQ(inBackpack(kRing), rings);
+    putFirstPiece(*this, kRingCompartment);
+    EXPECT_EQ(game().beauty, beauty + 2);
+    EXPECT_EQ(inBackpack(kRing), rings - 1);
+    EXPECT_EQ(JewelryBoxModel::getInstance()->grids().at(kRingCompartment).itemId, kRing);
+    snapshot("ring");
+    takeBack(*this, kRingCompartment);
+    EXPECT_EQ(game().beauty, beauty);
+    EXPECT_EQ(inBackpack(kRing), rings);
+    putFirstPiece(*this, kRingCompartment);
+    EXPECT_EQ(game().beauty, beauty + 2);
+
+    tap(Vec2{12, 12});
+    ASSERT_FALSE(isOpen(UINAME::ShowJewelryBox));
+    openBox(*this);
+    EXPECT_EQ(boxState(), "打开状态");
+    tap("takebox");
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("首饰盒有首饰!"));
+    tap(Vec2{12, 12});
+
+    logInAgain();
+    EXPECT_EQ(game().beauty, beauty + 2);
+    EXPECT_EQ(inBackpack(kRing), rings - 1);
+    openBox(*this);
+    EXPECT_EQ(boxState(), "打开状态");
+    EXPECT_EQ(JewelryBoxModel::getInstance()->grids().at(kRingCompartment).itemId, kRing);
+}
+
+/// The box and its arrangement, as the wider phones show them too.
+class JewelryBoxInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(JewelryBoxInAWindow, ShowsThePopUpAndTheArrangement) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    grant(kRing, 2);
+    grant(kBeads);
+    openBox(*this);
+    snapshot("box");
+    tap("open");
+    tap("arrange");
+    ASSERT_TRUE(isOpen(UINAME::ShowJewelryBox));
+    waitForTouches();
+    putFirstPiece(*this, kRingCompartment);
+    snapshot("arrangement");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, JewelryBoxInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace kyv
