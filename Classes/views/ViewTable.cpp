@@ -25,6 +25,8 @@
 #include "views/bag/BagView.h"
 #include "views/bag/StorageView.h"
 #include "views/cards/AccessoryView.h"
+#include "views/cards/BedRecoverView.h"
+#include "views/cards/BedWakeUpView.h"
 #include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
@@ -186,15 +188,15 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CheckInHotel:
         case UINAME::RentRoom:
         case UINAME::Replace:
-        case UINAME::CheckInHouse:
-        case UINAME::BedRecover:
-        case UINAME::BedWakeUp: NOT_BUILT("cards"); break;
+        case UINAME::CheckInHouse: NOT_BUILT("cards"); break;
         case UINAME::NewSquad: return NewSquadView::create();
         case UINAME::SelectSquad: return SelectSquadView::create();
         case UINAME::DelSquad: return DelSquadView::create();
 
         case UINAME::JewelryBox: return JewelryBoxView::create();
         case UINAME::ShowJewelryBox: return ShowJewelryBoxView::create();
+        case UINAME::BedRecover: return BedRecoverView::create();
+        case UINAME::BedWakeUp: return BedWakeUpView::create();
 
         case UINAME::Success:
         case UINAME::MainCollection:
