@@ -220,6 +220,8 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MineLift:
         case UINAME::MineCommon: NOT_BUILT("mines"); break;
 
+        // Made by its own factory where it is needed, and not opened by id.
+        case UINAME::StageSelect:
         case UINAME::Fade: break;
     }
     return nullptr;

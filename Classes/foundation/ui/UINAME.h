@@ -88,6 +88,7 @@ enum class UINAME : int {
     NpcApprove = 83,
     BedRecover = 84,
     BedWakeUp = 85,
+    StageSelect = 86,
     LoadingSwitch = 87,
     MineTicket = 88,
     Team = 89,
