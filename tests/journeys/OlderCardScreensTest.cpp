@@ -1,6 +1,7 @@
 #include "engine/scene/Stage.h"
 #include "systems/cards/CharacterSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
 
@@ -23,6 +24,11 @@ void openFromCorner(Journey& journey) {
 void chooseSecond(Journey& journey) {
     ASSERT_GE(cardScreen().cells().size(), 2u);
     journey.tap(*cardScreen().cells()[1].cell);
+}
+
+bool hasClassUp() {
+    return std::ranges::any_of(cardScreen().children(),
+                               [](const Ref<Node>& child) { return dynamic_cast<CardUpClass*>(child.get()); });
 }
 
 int levelOf(int cardId) { return CharacterSystem::instance->getById(cardId)->level; }
@@ -53,6 +59,16 @@ TEST_F(Journey, OlderCardScreens) {
     settle();
     EXPECT_EQ(cardScreen().widget<ui::Text>("text_level").string(),
               fmt::format("{}级", levelOf(cardScreen().selectedCard()->id)));
+
+    // The class-up is the screen's own child, which its backdrop closes.
+    chooseSecond(*this);
+    tap("upjie_btn");
+    ASSERT_TRUE(waitUntil([] { return hasClassUp(); }));
+    snapshot("class-up");
+    tap(Vec2{40, 40});
+    settle();
+    EXPECT_FALSE(hasClassUp());
+    ASSERT_TRUE(Journey::isOpen(UINAME::Card));
 
     chooseSecond(*this);
     tap("frame_baoju");

@@ -13,6 +13,7 @@
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SkillSystem.h"
 #include "systems/items/ItemProvider.h"
+#include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/SlectAccessoryView.h"
 #include "views/common/CardFigure.h"
@@ -337,7 +338,11 @@ void CardView::cardUpClassCallBack() {
     if (!card || card->skillLevel >= kTopStage) {
         return;
     }
-    NOT_BUILT("cards");
+    // Made here rather than through the view manager, so it is this screen's child and closes itself.
+    if (const Ref<CardUpClass> classUp = CardUpClass::create()) {
+        classUp->setData(*card);
+        addChild(classUp);
+    }
 }
 
 void CardView::clickShowSelectAccessoryView() {
