@@ -2,6 +2,7 @@
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "systems/missions/MissionSystem.h"
+#include "tests/Classes/systems/missions/MissionTable.h"
 #include "tests/support/game/ModelTest.h"
 
 namespace kyv {
@@ -9,7 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Two residents, and a bulletin board on the farm whose banquet costs 300 copper.
+/// Two residents, a bulletin board on the farm whose banquet costs 300 copper, and a mission of three banquets.
 class Banquet : public test::ModelTest {
 protected:
     Banquet() {
@@ -21,6 +22,8 @@ protected:
         game().banquetMapId = 5;
         game().banquetCost = 300;
         game().money = 1000;
+        test::loadMissions(R"([{"missionId": 1, "objectives": [{"completeType": 41, "amount": 3}]}])")
+            .forceMissionStart(1);
     }
 
     /// Invites from the board, and takes the server's answer.
@@ -31,6 +34,9 @@ protected:
     }
     static int favourOf(int npcId) { return MainGame::instance->getNpcById(npcId)->favor; }
     int toasts(std::string_view text) const { return logCount(fmt::format("toast: {}", text)); }
+    static std::int64_t banquetsCounted() {
+        return MissionSystem::instance->getMissionById(1)->objectives.front().progress;
+    }
 };
 
 TEST_F(Banquet, TheGuestsFavourIsTheServersAndTheBanquetIsPaid) {
@@ -38,10 +44,11 @@ TEST_F(Banquet, TheGuestsFavourIsTheServersAndTheBanquetIsPaid) {
     EXPECT_EQ(std::pair(favourOf(5), favourOf(6)), std::pair(350, 900)) << "no stop at 800";
     EXPECT_EQ(toasts("「阿青」参加吃席，好感度+50！"), 1);
     EXPECT_EQ(toasts("「老周」参加吃席，好感度+200！"), 1);
-    EXPECT_EQ(game().money, 700);
+    EXPECT_EQ(std::pair(game().money, banquetsCounted()), std::pair(700, std::int64_t{1}));
 
     invite("[]");
-    EXPECT_EQ(game().money, 400) << "nobody came, and it is paid all the same";
+    EXPECT_EQ(std::pair(game().money, banquetsCounted()), std::pair(400, std::int64_t{2}))
+        << "nobody came, and it is paid and counted all the same";
 }
 
 TEST_F(Banquet, ARefusalOrAnAnswerOfNoFormChangesNothing) {
@@ -53,11 +60,24 @@ TEST_F(Banquet, ARefusalOrAnAnswerOfNoFormChangesNothing) {
         invite(answer);
         EXPECT_EQ(logCount(fmt::format("rejected 0088 INVITED_EAT: {}", answer)), 1);
     }
-    EXPECT_EQ(std::tuple(favourOf(5), favourOf(6), game().money), std::tuple(300, 700, 1000));
+    EXPECT_EQ(std::tuple(favourOf(5), favourOf(6), game().money, banquetsCounted()),
+              std::tuple(300, 700, 1000, std::int64_t{0}));
 
     invite(R"([{"id": 7, "approve": 50}, {"id": 5, "approve": 310}])");
     EXPECT_EQ(logCount("the banquet skips NPC 7, which is not loaded"), 1);
     EXPECT_EQ(std::tuple(favourOf(5), game().money), std::tuple(310, 700));
+}
+
+// A favour talk's answer adds each gain and shows it; ids 0 and -1 name nobody, and the cards' gains are not applied.
+TEST_F(Banquet, ADialogueAnswerAddsEachResidentsGain) {
+    expectLog("names NPC 7, which is not loaded");
+    receive(R"(0379 {"npcApprove": {"5": 10, "0": 10, "-1": 3, "7": 4}, "cardApprove": {"5": 50}})");
+    EXPECT_EQ(std::pair(favourOf(5), favourOf(6)), std::pair(310, 700));
+    EXPECT_EQ(std::tuple(toasts("好感度+10"), toasts("好感度+3"), toasts("好感度+4")), std::tuple(2, 1, 0));
+
+    receive(R"(0379 {"cardApprove": {"5": 50}})");
+    EXPECT_EQ(favourOf(5), 310);
+    EXPECT_EQ(toasts("好感度+50"), 0);
 }
 
 }  // namespace
