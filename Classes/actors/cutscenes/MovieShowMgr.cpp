@@ -74,7 +74,7 @@ std::vector<MovieShowTriggerInfo>* areas() {
 
 void stopAvatar() {
     if (Player::instance) {
-        stopAvatar();
+        Player::instance->stopAutoActions();
     }
 }
 

@@ -244,9 +244,13 @@ TEST_F(Avatar, CutSceneWalksAreSlowAndTriggersFireOnce) {
     EXPECT_NEAR(player->pos.x, 64 + 125, 5);
     EXPECT_EQ(triggers.size(), 1u);
     play(100);
-    EXPECT_NEAR(player->pos.x, 564, 9);
+    EXPECT_NEAR(player->pos.x, 300, 5) << "the show that the area starts stops the walk where it entered";
     EXPECT_EQ(player->state, State::IDLE);
     EXPECT_THAT(triggers, IsEmpty());
+    player->moveToPositionSlowlyAsyn(564, 64);
+    play(100);
+    EXPECT_NEAR(player->pos.x, 564, 9) << "the area fired once";
+    EXPECT_EQ(player->state, State::IDLE);
 }
 
 }  // namespace
