@@ -473,14 +473,15 @@ void NewTalkToNpcView::endTalk() {
     if (!partOfShow_) {
         return;
     }
-    // Inside a cut-scene every ending hands back to the show, which brings the HUD back itself.
+    // Inside a cut-scene every ending hands back to the show, which brings the HUD back itself; the answer to a
+    // favour document goes after whatever the show's next steps send.
+    shows.finishOneStep();
     if (movieShowId_ != 0 && chosenOption_ != -1) {
         if (const MovieShowDocInfo* document = shows.getDocInfobyId(movieShowId_);
             document && document->triggerType == MovieShowDocInfo::kFavourDocument) {
             WSManager::instance->takeDialogueApprove(document->missionId, chosenOption_);
         }
     }
-    shows.finishOneStep();
 }
 
 void NewTalkToNpcView::update(float dt) {

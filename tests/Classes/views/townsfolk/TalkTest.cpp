@@ -1,5 +1,7 @@
+#include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/npc/Npc.h"
 #include "actors/npc/ScriptSystem.h"
+#include "actors/player/Player.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/ScrollView.h"
@@ -315,6 +317,95 @@ TEST_F(Talk, WorkAndTradeComeFirstAndTheWorkshopOpensOverTheTalk) {
     tap(*bubble(smith, 0).findWidget<ui::ScrollView>("scroll")->inner().children().at(0));
     EXPECT_TRUE(isOpen(UINAME::NpcCraft));
     EXPECT_TRUE(isTalkOpen()) << "the talk waits under the workshop";
+}
+
+/// Documents that open a talk: 60, a favour document of mission 77, then reports where the avatar stands; 61 plays
+/// when mission 78 starts.
+class TalkInAShow : public Talk {
+protected:
+    static constexpr int kFavourDocument = 60;
+    static constexpr int kMissionDocument = 61;
+
+    TalkInAShow() : player_(make<Player>()) {
+        player_->init();
+        ScriptSystem::instance->loadJson(Json::parse(R"([
+            {"scriptId": 995, "message": [{"side": 1, "chrId": 1, "message": "挑一个？", "selectCount": 3, "action": [
+                {"message": "甲", "action": 6}, {"message": "乙", "action": 6}, {"message": "丙", "action": 6}]}]}])"));
+        sent();
+    }
+    ~TalkInAShow() override {
+        shows().clean();
+        Player::instance = nullptr;
+    }
+    static MovieShowMgr& shows() { return *MovieShowMgr::getInstance(); }
+
+    /// Starts the document with its talk of that script; the talk screen comes through the queue of views.
+    void playInShow(int docId, int scriptId) {
+        shows().initRunDocData(Json::parse(fmt::format(R"([
+            {{"_id": {}, "triggerType": 5, "npcId": 1, "missionId": 77, "content": [[5, {}], [18]]}},
+            {{"_id": {}, "triggerType": 1, "missionId": 78, "content": [[5, {}]]}}])",
+                                                       kFavourDocument, scriptId, kMissionDocument, scriptId)));
+        shows().startDocShow(docId);
+        views().processQueue();
+        waitForTouches();
+    }
+    void pressChoice(int index) { tap(*showing<ui::ScrollView>("scollTop").inner().children().at(2 * index)); }
+
+private:
+    Ref<Player> player_;
+};
+
+TEST_F(TalkInAShow, EveryEndingHandsBackToTheShowAndAFavourAnswerIsSent) {
+    struct Case {
+        std::string_view how;
+        int docId;
+        int scriptId;
+        std::function<void()> play;
+        Frames frames;
+    };
+    const Case cases[] = {
+        {"an end line after a choice",
+         kFavourDocument,
+         991,
+         [this] {
+             pressChoice(1);
+             tapScreen();
+             tapScreen();
+         },
+         {"0090 1,905", "0246 0,1000,1000,1", "0001 1000,1000", "0379 77,1"}},
+        {"a choice on the last line",
+         kFavourDocument,
+         995,
+         [this] { pressChoice(2); },
+         {"0246 0,1000,1000,1", "0001 1000,1000", "0379 77,2"}},
+        {"the last line without a choice",
+         kFavourDocument,
+         990,
+         [this] {
+             for (int line = 0; line < 3; ++line) {
+                 tapScreen();
+             }
+         },
+         {"0246 0,1000,1000,1", "0001 1000,1000"}},
+        {"a choice in a document that is not a favour's", kMissionDocument, 995, [this] { pressChoice(2); }, {}},
+    };
+    for (const Case& each : cases) {
+        playInShow(each.docId, each.scriptId);
+        ASSERT_TRUE(isTalkOpen()) << each.how;
+        EXPECT_FALSE(isShowing("jumpBtn")) << each.how;
+        ASSERT_EQ(shows().getCurShowId(), 10) << each.how;
+        each.play();
+        EXPECT_FALSE(isTalkOpen()) << each.how;
+        EXPECT_EQ(shows().getCurShowId(), 0) << each.how << ": the show went on past its talk, to its end";
+        EXPECT_EQ(sent(), each.frames) << each.how;
+    }
+}
+
+TEST_F(TalkInAShow, ATalkWithoutItsScriptEndsTheShowsStepAtOnce) {
+    expectLog("no talk script 777000");
+    playInShow(kFavourDocument, 777000);
+    EXPECT_FALSE(isTalkOpen());
+    EXPECT_EQ(shows().getCurShowId(), 0);
 }
 
 /// Resident 1 offers two missions and has two under way, of which one is done.
