@@ -17,6 +17,8 @@ using namespace talking;
 
 constexpr int kCarrotsForTian = 2101;
 constexpr int kCarrot = 10001;
+/// What the seed seller says once her carrots have come.
+constexpr int kTianAfterTheCarrots = 105;
 constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
 constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
 
@@ -72,10 +74,12 @@ TEST_F(Journey, Townsfolk) {
 
     const int favour = seller.favor;
     const int talks = logCount("SEND TALK 1");
+    takeToasts();
     chatWith(*this, seller);
     chatWith(*this, seller);
     EXPECT_EQ(logCount("SEND TALK 1") - talks, 2);
     EXPECT_EQ(seller.favor, favour + 1) << "once in a UTC day";
+    EXPECT_EQ(std::ranges::count(takeToasts(), "好感度+1"), 1);
 
     grant(kCarrot, 2);
     const int carrots = inBackpack(kCarrot);
@@ -89,9 +93,11 @@ TEST_F(Journey, Townsfolk) {
     EXPECT_EQ(inBackpack(kCarrot), carrots - 2);
     ASSERT_TRUE(waitUntil([&] { return missions.isMissionFinish(kCarrotsForTian); }));
     EXPECT_FALSE(seller.halted);
+    EXPECT_EQ(ScriptSystem::instance->talkProgressMap[kTian], kTianAfterTheCarrots) << "she talks of the carrots now";
 
     logInAgain();
     EXPECT_EQ(tian().favor, favour + 1);
+    EXPECT_EQ(ScriptSystem::instance->talkProgressMap[kTian], kTianAfterTheCarrots);
     EXPECT_TRUE(missions.isMissionFinish(kCarrotsForTian));
     EXPECT_EQ(markOf(tian()), "");
 }
