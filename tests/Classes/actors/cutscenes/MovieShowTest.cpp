@@ -128,6 +128,9 @@ TEST_F(CutScenes, AScriptedNpcWalksAndItsArrivalResumesTheShow) {
     UnrealNpc* actor = shows.findUnrealNpc(6);
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(shows.getCurShowId(), kDocument);
+    for (int frame = 0; frame < 60 && actor->moverState != AutoMover::MoverState::Walk; ++frame) {
+        play(1);
+    }
     play(60);
     EXPECT_NEAR(actor->mapPos.x, 192 + 180, 12) << "180 pixels a second";
     EXPECT_EQ(shows.getCurShowId(), kDocument);
@@ -140,13 +143,16 @@ TEST_F(CutScenes, AScriptedNpcWalksAndItsArrivalResumesTheShow) {
 }
 
 TEST_F(CutScenes, AWalkToWhereTheActorStandsArrivesOnceAndOneWithoutCallbackTellsNobody) {
-    load(R"([{"_id": 1, "triggerType": 4, "content": [[7, 6, 192, 320], [8, 6, 192, 320], [29, 100], [16]]}])");
+    load(R"([{"_id": 1, "triggerType": 4, "content": [[7, 8, 192, 320], [8, 8, 192, 320], [29, 100], [16]]}])");
     shows.startDocShow(1);
-    play(3);
-    EXPECT_EQ(shows.getStepIndex(), 3) << "arrived at the first step, and waits for the delay";
-    UnrealNpc& actor = *shows.findUnrealNpc(6);
+    // The search runs on a thread of its own; the walk starts when its result is in.
+    for (int frame = 0; frame < 60 && shows.getStepIndex() != 3; ++frame) {
+        play(1);
+    }
+    EXPECT_EQ(shows.getStepIndex(), 3) << "arrived at once, and waits for the delay";
+    UnrealNpc& actor = *shows.findUnrealNpc(8);
     actor.moveToPosAsyn(576, 320);
-    play(200);
+    play(300);
     EXPECT_EQ(actor.mapCol, 4);
     EXPECT_EQ(shows.getStepIndex(), 3);
     EXPECT_FALSE(actor.hasArrivalCallback());
