@@ -24,7 +24,7 @@ enum class Deed : int {
     FinishMission = 14,  ///< The mission.
     PickUp = 15,         ///< The drop's item and amount.
     Obtain = 16,         ///< Whatever enters the backpack from outside, and its amount. Also fills the codex.
-    AddFavour = 17,      ///< The resident and the favour that a gift gave it.
+    AddFavour = 17,      ///< The resident and the favour that a gift, a chat or a dialogue gave it.
     TalkToNpc = 20,      ///< The NPC.
     TalkToCard = 21,     ///< The card.
     SubmitItem = 30,     ///< The item and its amount, for the mission that asked for it only.

@@ -37,7 +37,8 @@ void listResidents(Request& request) {
     request.reply(list);
 }
 
-/// Every chat counts towards the missions; once a day it also raises the favour by one, as the client does.
+/// Every chat counts towards the missions; once a day it also raises the favour by one, as the client does, and
+/// that point counts for the favour missions as it does there.
 void chat(Request& request) {
     const int id = request.arguments.integer(1, kLastTownsfolkId);
     Resident& resident = request.edit<Townsfolk>().resident(id);
@@ -49,6 +50,7 @@ void chat(Request& request) {
     if (resident.favour != kFavourStop && resident.favour != kMaxFavour) {
         const int raised = resident.favour + 1;
         resident.favour = resident.favour < kFavourStop && raised > kFavourStop ? kFavourStop : raised;
+        report(request, Deed::AddFavour, id, 1);
     }
 }
 

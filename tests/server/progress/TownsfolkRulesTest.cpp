@@ -5,6 +5,8 @@
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/progress/Records.h"
+#include "server/rules/progress/Townsfolk.h"
 #include "tests/support/Folders.h"
 
 namespace server {
@@ -95,6 +97,23 @@ TEST_F(TownsfolkRules, ChatRaisesFavourOnceADayAndProgressIsKept) {
     restart();
     EXPECT_EQ(resident(2)["talkProgress"].asInt(), 205);
     EXPECT_EQ(resident(1)["approve"].asInt(), 2);
+}
+
+TEST_F(TownsfolkRules, TheChatsPointOfFavourCountsForFavourMissionsAsOnTheClient) {
+    const auto favourGiven = [this] {
+        std::int64_t given = 0;
+        server->act("ann", [&](Request& request) { given = request.read<Tally>().count(Deed::AddFavour, 1); });
+        return given;
+    };
+    ask("0038 1");
+    ask("0038 1");
+    EXPECT_EQ(favourGiven(), 1) << "once, with the favour";
+
+    server->act("ann", [](Request& request) { request.edit<Townsfolk>().resident(1).favour = 800; });
+    engine::Clock::advance(std::chrono::hours(24));
+    ask("0038 1");
+    EXPECT_EQ(favourGiven(), 1) << "the stop holds the favour, and nothing is counted";
+    EXPECT_EQ(resident(1)["approve"].asInt(), 800);
 }
 
 TEST_F(TownsfolkRules, AnUnknownResidentChangesNothing) {
