@@ -84,7 +84,9 @@ ScriptEntry* ScriptSystem::getScriptByNPC(int npcId) {
     const Npc* npc = MainGame::instance->getNpcById(npcId);
     const NpcTemplate* entry = npc ? npc->getTemplate() : nullptr;
     if (entry && npc->isGiftReady()) {
-        return getScript(scriptAt(entry->giftScriptList, npc->approveGiftIndex));
+        // A reward without its script has none, whatever a row without an id left under 0.
+        const int scriptId = scriptAt(entry->giftScriptList, npc->approveGiftIndex);
+        return scriptId != 0 ? getScript(scriptId) : nullptr;
     }
     return getScript(talkProgressMap[npcId]);
 }

@@ -96,6 +96,12 @@ TEST_F(Scripts, AnNpcTalksWithItsRewardsScriptWhileTheRewardIsReady) {
     EXPECT_EQ(scripts().getGiftReactionScriptByNpc(5, 2), nullptr) << "past the end of its list";
     npc.approveGiftIndex = 1;
     EXPECT_EQ(scripts().getGiftReactionScriptByNpc(5, 0), nullptr);
+
+    // A second reward without its script: a row without an id must not stand in for it.
+    Npc::npcTemplateMap.at(5).approveGiftMap.push_back({.approve = 100});
+    scripts().loadJson(engine::Json::parse(R"([{"message": [{"message": "无主。"}]}])"));
+    ASSERT_TRUE(npc.isGiftReady());
+    EXPECT_EQ(scripts().getScriptByNPC(5), nullptr) << "past the end of the gift scripts";
 }
 
 TEST_F(Scripts, JumpsAndTalkProgress) {
