@@ -1,9 +1,11 @@
 #include "actors/npc/Npc.h"
+#include "actors/npc/ScriptSystem.h"
 #include "actors/player/Reach.h"
 #include "engine/scene/Stage.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
 #include "views/townsfolk/FindWayView.h"
+#include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
 
 namespace kyv {
@@ -18,6 +20,10 @@ using testing::ElementsAre;
 constexpr int kCake = 14004;
 constexpr int kClay = 12004;
 constexpr int kBread = 14003;
+// Her reactions at the first stages.
+constexpr int kLikedReaction = 102;
+constexpr int kDislikedReaction = 104;
+constexpr int kNoReaction = 0;
 
 /// Starts in the meadow, a few steps below the seed seller's door, with gifts in the backpack.
 void start(Journey& journey) {
@@ -37,21 +43,43 @@ void openPicker(Journey& journey) {
     journey.waitForTouches();
 }
 
-/// Chooses the item's cell and gives one; the reaction talk is tapped through.
-void give(Journey& journey, int itemId) {
-    const std::vector<Item*> giftable = Backpack::instance->getItemListByPresentable();
-    const auto index = std::ranges::find(giftable, itemId, &Item::itemId) - giftable.begin();
-    ASSERT_LT(index, std::ssize(giftable));
-    auto& picker = Journey::view<SendNpcGiftView>(UINAME::SendNpcGift);
-    std::vector<Node*> areas;
-    for (const Ref<Node>& child : picker.widget("scroll").children()) {
-        if (dynamic_cast<ui::Layout*>(child.get())) {
-            areas.push_back(child.get());
+/// The picker's children of that kind, in the order of its cells.
+template <class Child>
+std::vector<Child*> pickerChildren() {
+    std::vector<Child*> found;
+    for (const Ref<Node>& child : Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).widget("scroll").children()) {
+        if (auto* each = dynamic_cast<Child*>(child.get())) {
+            found.push_back(each);
         }
     }
+    return found;
+}
+
+std::ptrdiff_t cellIndexOf(int itemId) {
+    const std::vector<Item*> giftable = Backpack::instance->getItemListByPresentable();
+    return std::ranges::find(giftable, itemId, &Item::itemId) - giftable.begin();
+}
+
+/// The heart that the item's cell shows, or nothing when it shows none.
+std::string heartOf(int itemId) {
+    const auto& heart = pickerChildren<GiftItemNode>().at(cellIndexOf(itemId))->widget<ui::Image>("heartImg");
+    return heart.isVisible() && heart.frame() ? heart.frame()->name : std::string();
+}
+
+/// Chooses the item's cell and gives one. A gift that she takes opens that reaction, which is tapped through.
+void give(Journey& journey, int itemId, int reaction = kLikedReaction) {
+    const auto index = cellIndexOf(itemId);
+    const std::vector<ui::Layout*> areas = pickerChildren<ui::Layout>();
+    ASSERT_LT(index, std::ssize(areas));
     journey.tap(*areas.at(index));
-    journey.tap(picker.widget("btn"));
+    journey.tap(Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).widget("btn"));
     journey.runFor(0.5f);
+    if (reaction != kNoReaction) {
+        ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc)) << "her reaction";
+        const ScriptEntry* playing = Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc).script();
+        ASSERT_NE(playing, nullptr);
+        EXPECT_EQ(playing->scriptId, reaction);
+    }
     talkThrough(journey);
 }
 
@@ -59,10 +87,12 @@ TEST_F(Journey, Gifts) {
     start(*this);
     openPicker(*this);
     snapshot("picker");
+    EXPECT_EQ(heartOf(kCake), "mainUI/heart.png");
+    EXPECT_EQ(heartOf(kClay), "mainUI/spiltHeart.png");
     give(*this, kCake);
     EXPECT_EQ(tian().favor, 24) << "liked counts twice";
     EXPECT_THAT(takeToasts(), Contains("好感度+24"));
-    give(*this, kClay);
+    give(*this, kClay, kDislikedReaction);
     EXPECT_EQ(tian().favor, 25) << "disliked counts half";
     EXPECT_THAT(takeToasts(), Contains("好感度+1"));
     for (int gift = 2; gift < 10; ++gift) {
@@ -70,7 +100,7 @@ TEST_F(Journey, Gifts) {
     }
     EXPECT_EQ(tian().favor, 25 + 8 * 24);
     takeToasts();
-    give(*this, kCake);
+    give(*this, kCake, kNoReaction);
     EXPECT_THAT(takeToasts(), ElementsAre("一直送礼显得太谄媚了，明天再来吧。"));
     EXPECT_EQ(inBackpack(kCake), 20 - 9);
 
