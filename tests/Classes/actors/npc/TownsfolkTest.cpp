@@ -1,3 +1,5 @@
+#include "actors/npc/BehaviorController.h"
+#include "actors/npc/NPCBehavior.h"
 #include "actors/npc/Npc.h"
 #include "actors/npc/ScriptSystem.h"
 #include "core/MainGame.h"
@@ -239,6 +241,41 @@ TEST_F(Townsfolk, TheNpcListPlacesAndSetsEachResident) {
     EXPECT_EQ(kyv::MainGame::instance->getNpcById(5), npc) << "the same object again";
     EXPECT_EQ(npc->approveGiftIndex, 2) << "without the member every reward is handed out";
     EXPECT_EQ(kyv::ScriptSystem::instance->talkProgressMap.at(5), 512) << "progress 0 leaves it";
+}
+
+TEST_F(Townsfolk, ANewBuildingsResidentWalksBelowItsDoorAndMovesOnWhenThere) {
+    using kyv::AutoMover;
+    kyv::GameMap& meadow = addMap(6, 30, 30);
+    kyv::GameMap& street = addMap(7, 20, 20);
+    Npc* npc = meadow.spawnNpc(5, 4, 9);
+    ASSERT_NE(npc, nullptr);
+    npc->wanderEnabled = false;
+    kyv::NPCBehavior& moves = *kyv::BehaviorController::getInstance()->getNPCBehavior();
+    moves.add({.npcId = 5, .mapId = 7, .x = 3, .y = 4});
+    npc->moveToNewBuilding(10, 8);
+    // The search runs on a thread of its own, in real time.
+    ASSERT_TRUE(waitInRealTime([] { return AutoMover::searchesRunning() == 0; }, std::chrono::seconds(5)));
+    stepMap(meadow);
+    ASSERT_EQ(npc->moverState, AutoMover::MoverState::WalkToBuilding);
+    EXPECT_EQ(npc->targetCol, 10);
+    EXPECT_EQ(npc->targetRow, 9) << "the cell in front of the door";
+
+    npc->setVisible(false);
+    const kyv::Vec2 stood = npc->mapPos;
+    stepMap(meadow, 30);
+    EXPECT_EQ(npc->mapPos, stood) << "hidden, it stands still";
+    npc->setVisible(true);
+    stepMap(meadow, 30);
+    EXPECT_NEAR(npc->mapPos.x - stood.x, 135 * 0.5f, 1) << "135 px a second along the way";
+    EXPECT_EQ(npc->mapPos.y, stood.y);
+
+    for (int frame = 0; frame < 600 && npc->parentMap.get() == &meadow; ++frame) {
+        stepMap(meadow);
+    }
+    EXPECT_EQ(npc->parentMap.get(), &street) << "it arrived and moved";
+    EXPECT_EQ(npc->mapCol, 3);
+    EXPECT_EQ(npc->mapRow, 4);
+    EXPECT_FALSE(moves.isInside(5));
 }
 
 TEST_F(Townsfolk, ABadNpcRecordIsLoggedAndChangesNothing) {
