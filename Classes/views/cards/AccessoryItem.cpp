@@ -21,10 +21,10 @@ AccessoryView* openView() { return UIViewMgr::getInstance()->getView<AccessoryVi
 
 std::string qualityFrameOf(int itemId, std::string_view byQuality) {
     // The middle list wins over the high one.
-    if (std::ranges::find(middleQualityList, itemId) != middleQualityList.end()) {
+    if (contains(middleQualityList, itemId)) {
         return "bag/quality2.png";
     }
-    if (std::ranges::find(highQualityList, itemId) != highQualityList.end()) {
+    if (contains(highQualityList, itemId)) {
         return "bag/quality3.png";
     }
     return std::string(byQuality);

@@ -3,6 +3,7 @@
 #include "core/screens/popups/CommonPop_Small.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
+#include "foundation/Tables.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/cards/AccessoriesManager.h"
 #include "tests/Classes/systems/Holdings.h"
@@ -358,6 +359,19 @@ TEST_F(AccessoryScreen, TheTopClassShowsItsCap) {
     EXPECT_FALSE(shown("maxNode"));
     tap("btnImg");
     EXPECT_THAT(sent(), IsEmpty());
+}
+
+TEST(AccessoryFrames, TheTablesListsOverruleTheQualityAndTheMiddleOneWinsOverTheHighOne) {
+    const std::vector<int> high = std::exchange(highQualityList, {1, 3});
+    const std::vector<int> middle = std::exchange(middleQualityList, {2, 3});
+    for (const auto& [itemId, frame] : {std::pair{1, "bag/quality3.png"},
+                                        {2, "bag/quality2.png"},
+                                        {3, "bag/quality2.png"},
+                                        {4, "ui/newCardView/quality1.png"}}) {
+        EXPECT_EQ(qualityFrameOf(itemId, "ui/newCardView/quality1.png"), frame) << itemId;
+    }
+    highQualityList = high;
+    middleQualityList = middle;
 }
 
 class AccessoryPicker : public AccessoryScreen {
