@@ -33,9 +33,11 @@ public:
 
     void load(std::string_view documents) { shows.initRunDocData(engine::Json::parse(documents)); }
 
-    /// Frames of the map and its actors, with the events that they post.
+    /// Frames of the map and its actors, with the events that they post. A walk's search runs on a thread of its
+    /// own, which each frame waits for.
     void play(int frames) {
         for (; frames > 0; --frames) {
+            await("the actors' searches", [] { return AutoMover::searchesRunning() == 0; });
             stepMap(map);
             deliverEvents();
         }
@@ -128,9 +130,6 @@ TEST_F(CutScenes, AScriptedNpcWalksAndItsArrivalResumesTheShow) {
     UnrealNpc* actor = shows.findUnrealNpc(6);
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(shows.getCurShowId(), kDocument);
-    for (int frame = 0; frame < 60 && actor->moverState != AutoMover::MoverState::Walk; ++frame) {
-        play(1);
-    }
     play(60);
     EXPECT_NEAR(actor->mapPos.x, 192 + 180, 12) << "180 pixels a second";
     EXPECT_EQ(shows.getCurShowId(), kDocument);
@@ -145,10 +144,7 @@ TEST_F(CutScenes, AScriptedNpcWalksAndItsArrivalResumesTheShow) {
 TEST_F(CutScenes, AWalkToWhereTheActorStandsArrivesOnceAndOneWithoutCallbackTellsNobody) {
     load(R"([{"_id": 1, "triggerType": 4, "content": [[7, 8, 192, 320], [8, 8, 192, 320], [29, 100], [16]]}])");
     shows.startDocShow(1);
-    // The search runs on a thread of its own; the walk starts when its result is in.
-    for (int frame = 0; frame < 60 && shows.getStepIndex() != 3; ++frame) {
-        play(1);
-    }
+    play(3);
     EXPECT_EQ(shows.getStepIndex(), 3) << "arrived at once, and waits for the delay";
     UnrealNpc& actor = *shows.findUnrealNpc(8);
     actor.moveToPosAsyn(576, 320);
