@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "actors/npc/Npc.h"
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
@@ -22,7 +23,8 @@ constexpr std::array kArrowKeys{Key::Up, Key::Right, Key::Down, Key::Left};
 constexpr float kNearEnough = 5;
 
 /// The facings of the steps of a shortest way to a cell that is `wanted`. It crosses no portal.
-std::optional<std::vector<int>> findWay(const GameMap& map, MapCell from, const std::function<bool(MapCell)>& wanted) {
+std::optional<std::vector<int>> findWay(const GameMap& map, MapCell from, const std::function<bool(MapCell)>& wanted,
+                                        const std::vector<MapCell>& avoided) {
     std::map<MapCell, std::vector<int>> ways{{from, {}}};
     for (std::deque open{from}; !open.empty(); open.pop_front()) {
         const MapCell cell = open.front();
@@ -31,7 +33,7 @@ std::optional<std::vector<int>> findWay(const GameMap& map, MapCell from, const 
         }
         for (int facing = 0; facing < 4 && !ground::holds(map, cell, TileType::Portal); ++facing) {
             if (const MapCell next = reach::ahead(cell, facing);
-                ground::isWalkable(map, next) && !ways.contains(next)) {
+                ground::isWalkable(map, next) && !ways.contains(next) && !contains(avoided, next)) {
                 (ways[next] = ways[cell]).push_back(facing);
                 open.push_back(next);
             }
@@ -40,36 +42,69 @@ std::optional<std::vector<int>> findWay(const GameMap& map, MapCell from, const 
     return std::nullopt;
 }
 
-/// Holds an arrow key until the avatar is level with the middle of the cell.
-void walkLevelWith(Journey& journey, MapCell cell, int facing) {
+/// Holds an arrow key until the avatar is level with the middle of the cell. False when it does not get there.
+bool tryWalkLevelWith(Journey& journey, MapCell cell, int facing) {
     const GameMap* map = Journey::game().currentMap;
     const auto arrived = [&] {
         return Journey::game().currentMap.get() != map ||
                (reach::centreOf(cell) - Player::instance->pos).dot(reach::ahead(Vec2{}, facing, 1)) < kNearEnough;
     };
     if (arrived()) {
-        return;
+        return true;
     }
     input::queueKey(kArrowKeys[facing], true);
     const bool made = journey.waitUntil(arrived);
     input::queueKey(kArrowKeys[facing], false);
     journey.step();
-    if (!made) {
+    return made;
+}
+
+void walkLevelWith(Journey& journey, MapCell cell, int facing) {
+    if (!tryWalkLevelWith(journey, cell, facing)) {
         throw std::runtime_error(fmt::format("the avatar is stuck on its way to {},{}", cell.col, cell.row));
     }
 }
 
-void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
+/// Where the townsfolk of the current map stand, which a player walks around.
+std::vector<MapCell> cellsOfTownsfolk() {
+    std::vector<MapCell> cells;
+    for (const Npc* npc : Journey::game().getNpcList()) {
+        if (npc->mapIndex == Journey::game().getCurrentMapId()) {
+            cells.push_back(reach::cellAt(npc->getPos()));
+        }
+    }
+    return cells;
+}
+
+void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted) {
     MapCell cell = Journey::playerCell();
-    const auto way = findWay(*Journey::game().currentMap, cell, wanted);
+    const auto way = findWay(*Journey::game().currentMap, cell, wanted, cellsOfTownsfolk());
     if (!way) {
         throw std::runtime_error("no way leads there");
     }
+    // Someone who stands close may keep the avatar a little off the middle of its cell, which does no harm.
     for (int facing = 0; facing < 4; ++facing) {
-        walkLevelWith(journey, cell, facing);
+        tryWalkLevelWith(journey, cell, facing);
     }
     for (const int facing : *way) {
         walkLevelWith(journey, cell = reach::ahead(cell, facing), facing);
+    }
+}
+
+void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
+    // Townsfolk wander. One that steps into the way is walked around, or waited for, as a player would.
+    constexpr int kTries = 4;
+    constexpr float kWait = 4;
+    for (int tries = 1;; ++tries) {
+        try {
+            walkOnce(journey, wanted);
+            break;
+        } catch (const std::runtime_error&) {
+            if (tries == kTries) {
+                throw;
+            }
+            journey.runFor(kWait);
+        }
     }
     if (!journey.waitUntil([] { return !Journey::isOpen(UINAME::LoadingSwitch); })) {
         throw std::runtime_error("the way to the next map does not end");
