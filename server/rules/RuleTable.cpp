@@ -13,6 +13,7 @@ void addOrderRules(Rules&);
 void addStoreRules(Rules&);
 void addStallRules(Rules&);
 void addCardRules(Rules&);
+void addRoomRules(Rules&);
 void addDrawRules(Rules&);
 void addAccessoryRules(Rules&);
 void addCraftRules(Rules&);
@@ -55,6 +56,7 @@ Rules allRules() {
              addStoreRules,
              addStallRules,
              addCardRules,
+             addRoomRules,
              addDrawRules,
              addAccessoryRules,
              addCraftRules,

@@ -1,4 +1,4 @@
-// Cards: their records, squads, rooms and sleep.
+// Cards: their records, squads and sleep.
 
 #include <algorithm>
 
@@ -13,10 +13,7 @@
 namespace server {
 namespace {
 
-constexpr int kHomeTag = 4;
 constexpr int kBedTag = 34;
-constexpr int kHouseTag = 60;
-constexpr int kMainCharacters = 2;
 constexpr int kMaxSquads = 20;
 constexpr int kTopClass = 4;
 
@@ -146,40 +143,6 @@ void setCurrentCard(Request& request) {
     roster.activeSquad = std::clamp(squad, 0, static_cast<int>(roster.squads.size()) - 1);
 }
 
-/// The card in each room of a house.
-std::vector<int> residentsOf(Request& request, Site site) {
-    const ItemInfo& house = buildingAt(request, site);
-    require(house.hasTag(kHouseTag) || house.hasTag(kHomeTag), "that is no house");
-    std::vector<int> rooms(std::max(house.value(1), 0), Roster::kNobody);
-    for (const auto& [id, card] : request.read<Roster>().cards) {
-        const bool atHome = !card.room && id <= kMainCharacters && house.hasTag(kHomeTag);
-        const int room = atHome ? id - 1 : card.room && card.room->site == site ? card.room->index : -1;
-        if (room >= 0 && room < std::ssize(rooms)) {
-            rooms[room] = id;
-        }
-    }
-    return rooms;
-}
-
-void getRooms(Request& request) {
-    const Site site = readBuildingThenMap(request);
-    const std::vector<int> cards = residentsOf(request, site);
-    request.reply(Json::object({{"id", site.buildingId},
-                                {"mapIndex", site.mapId},
-                                {"cardRoom", Json::arrayOf(cards)},
-                                {"npcRoom", Json::arrayOf(std::vector(cards.size(), Roster::kNobody))}}));
-}
-
-void checkIn(Request& request) {
-    Card& card = readCard(request);
-    const Site site = readBuildingThenMap(request);
-    const int room = request.arguments.integer();
-    const std::vector<int> cards = residentsOf(request, site);
-    require(room >= 0 && room < std::ssize(cards), "no such room");
-    require(cards[room] == Roster::kNobody || cards[room] == card.id, "the room is taken");
-    card.room = {site, room};
-}
-
 /// A bed gives `amount` stamina for each whole `interval`.
 struct Bed {
     int interval = 0;
@@ -252,10 +215,6 @@ void addCardRules(Rules& rules) {
     rules.on(Command::SetCharacterCardQueue, setSquads);
     rules.on(Command::GetCurrentCard, getCurrentCard);
     rules.on(Command::SetCurrentCard, setCurrentCard);
-
-    rules.on(Command::GetRoom, getRooms);
-    rules.on(Command::CheckIn, checkIn);
-    rules.on(Command::CardCheckOut, [](Request& request) { readCard(request).room.reset(); });
 
     rules.on(Command::Sleep, goToSleep);
     rules.on(Command::WakeUp, wakeUp);

@@ -27,6 +27,7 @@ enum class Deed : int {
     AddFavour = 17,      ///< The resident and the favour that a gift, a chat or a dialogue gave it.
     TalkToNpc = 20,      ///< The NPC.
     TalkToCard = 21,     ///< The card.
+    SettleCard = 29,     ///< The card that moves into a room.
     SubmitItem = 30,     ///< The item and its amount, for the mission that asked for it only.
     SownInAll = 35,      ///< The total of sowings so far.
     ChatNpc = 38,        ///< The NPC, at every chat, whether or not it raised the favour.
