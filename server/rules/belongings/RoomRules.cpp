@@ -103,6 +103,7 @@ void getHotelRooms(Request& request) {
     const Site site = readBuildingThenMap(request);
     const int rooms = std::max(hotelAt(request, site).value(1), 0);
     std::vector<std::int64_t> expiries;
+    expiries.reserve(static_cast<std::size_t>(rooms));
     for (int index = 0; index < rooms; ++index) {
         expiries.push_back(request.read<Rentals>().expiryOf({site, index}));
     }
