@@ -14,6 +14,8 @@ void Hotel::setBuildingId(int itemId) {
     npcRoomCount = 0;
     rentPerDay = itemValue(2);
     std::fill_n(rooms.begin(), roomCount, HouseRoom{0, RoomKind::LOCKED});
+    // Its rentals run out by the clock, so it is stepped although nothing of it moves.
+    MainGame::instance->addUpdate(this);
 }
 
 void Hotel::rentRoom(int roomIndex, int days) {
