@@ -82,6 +82,9 @@ void WSManager::processNpcCheckinCallback(const std::string& payload) {
 
 void WSManager::processGetLimitRoom(const std::string& payload) {
     const Fields fields = Fields::first(3, payload);
+    if (fields.size() < 3) {
+        return logRejected(WSCommand::GET_LIMIT_ROOM, payload);
+    }
     Hotel* hotel = findLodging<Hotel>(fields.intAt(1), fields.intAt(0));
     if (!hotel) {
         return;
