@@ -30,12 +30,17 @@
 #include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
+#include "views/cards/CheckInHouseView.h"
 #include "views/cards/DelSquadView.h"
 #include "views/cards/ExtractCardInfoView.h"
 #include "views/cards/ExtractCardView.h"
+#include "views/cards/HotelView.h"
+#include "views/cards/HouseWindow.h"
 #include "views/cards/NewCardUpgradeView.h"
 #include "views/cards/NewCardView.h"
+#include "views/cards/NewHouseView.h"
 #include "views/cards/NewSquadView.h"
+#include "views/cards/RentRoomView.h"
 #include "views/cards/SelectSquadView.h"
 #include "views/cards/SlectAccessoryView.h"
 #include "views/cards/TipErrorView.h"
@@ -175,6 +180,13 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::ExtractCard: return ExtractCardView::create();
         case UINAME::ExtractCardInfo: return ExtractCardInfoView::create();
+        case UINAME::NewHouse: return NewHouseView::create();
+        case UINAME::CheckInHouse: return CheckInHouseView::create();
+        case UINAME::Hotel: return HotelView::create();
+        case UINAME::CheckInHotel: return CheckInHotelView::create();
+        case UINAME::RentRoom: return RentRoomView::create();
+        case UINAME::Replace: return ReplaceView::create();
+        case UINAME::HouseWindow: return HouseWindow::create();
         case UINAME::Card: return CardView::create();
         case UINAME::CardUpgrade: return CardUpgradeView::create();
         case UINAME::Accessory: return AccessoryView::create();
@@ -182,13 +194,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NewCard: return NewCardView::create();
         case UINAME::NewCardUpgrade: return NewCardUpgradeView::create();
         case UINAME::CardUpClass: return CardUpClass::create();
-        case UINAME::HouseWindow:
-        case UINAME::NewHouse:
-        case UINAME::Hotel:
-        case UINAME::CheckInHotel:
-        case UINAME::RentRoom:
-        case UINAME::Replace:
-        case UINAME::CheckInHouse: NOT_BUILT("cards"); break;
         case UINAME::NewSquad: return NewSquadView::create();
         case UINAME::SelectSquad: return SelectSquadView::create();
         case UINAME::DelSquad: return DelSquadView::create();

@@ -15,6 +15,7 @@
 #include "systems/items/ItemProvider.h"
 #include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
+#include "views/cards/HouseWindow.h"
 #include "views/cards/SlectAccessoryView.h"
 #include "views/common/CardFigure.h"
 #include "views/common/CardLevel.h"
@@ -323,7 +324,9 @@ void CardView::houseBtnCallBack() {
         MsgMgr::getInstance()->showMsg("无法更换自宅！");
         return;
     }
-    NOT_BUILT("cards");
+    if (auto* living = views().showView<HouseWindow>(UINAME::HouseWindow)) {
+        living->setCurrCard(card);
+    }
 }
 
 void CardView::cardAddExpCallBack() {

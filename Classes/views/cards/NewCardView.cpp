@@ -24,6 +24,7 @@
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/CardUpClass.h"
 #include "views/cards/NewCardUpgradeView.h"
+#include "views/cards/NewHouseView.h"
 #include "views/common/CardFigure.h"
 #include "views/common/CardLevel.h"
 #include "views/common/ItemPictures.h"
@@ -407,7 +408,7 @@ void NewCardView::flipSwitch(std::size_t kind) {
 }
 
 void NewCardView::selectHouse() {
-    const CharacterCard* card = currentCard();
+    CharacterCard* card = currentCard();
     if (!card) {
         return;
     }
@@ -415,7 +416,9 @@ void NewCardView::selectHouse() {
         return MsgMgr::getInstance()->showMsg("无法更换自己的小屋。");
     }
     UIViewMgr& views = *UIViewMgr::getInstance();
-    views.showView(UINAME::NewHouse);
+    if (auto* houses = views.showView<NewHouseView>(UINAME::NewHouse)) {
+        houses->initData(card);
+    }
     views.hideView(UINAME::NewCard, false);
     if (guideHouseCallback) {
         std::exchange(guideHouseCallback, nullptr)();
