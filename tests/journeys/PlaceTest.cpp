@@ -1,3 +1,6 @@
+#include <set>
+
+#include "engine/animation/Skeleton.h"
 #include "systems/items/Backpack.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
@@ -25,12 +28,21 @@ std::tuple<TileType, bool, bool> contentsOf(MapCell cell) {
 }
 
 /// How many of the map's pictures, apart from the ground's own and the avatar, have their middle on the open ground.
+/// The creatures that fly about are not counted, nor the skeletons that they show beside themselves.
 std::ptrdiff_t picturesInTheYard() {
     const Rect yard{55 * kTileSize, -20 * kTileSize, 7 * kTileSize, 5 * kTileSize};
+    const auto isAmbient = [](const MapObject* object) {
+        return object && map().getObject(MapObjectKind::Prop, object->getId()) == object;
+    };
+    std::set<const Node*> ambientSpines;
+    for (const Ref<Node>& child : map().children()) {
+        if (const auto* object = dynamic_cast<const MapObject*>(child.get()); isAmbient(object) && object->spine) {
+            ambientSpines.insert(object->spine.get());
+        }
+    }
     return std::ranges::count_if(map().children(), [&](const Ref<Node>& child) {
         const Node& node = *child;
-        const auto* object = dynamic_cast<const MapObject*>(&node);
-        const bool ambient = object && map().getObject(MapObjectKind::Prop, object->getId()) == object;
+        const bool ambient = isAmbient(dynamic_cast<const MapObject*>(&node)) || ambientSpines.contains(&node);
         return !ambient && node.isVisible() && yard.contains(node.boundingBox().center());
     });
 }
