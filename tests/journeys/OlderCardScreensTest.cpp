@@ -1,15 +1,21 @@
 #include "engine/scene/Stage.h"
+#include "server/rules/belongings/Roster.h"
 #include "systems/cards/CharacterSystem.h"
+#include "tests/journeys/Lists.h"
 #include "tests/support/game/Journey.h"
 #include "views/cards/CardUpClass.h"
 #include "views/cards/CardUpgradeView.h"
 #include "views/cards/CardView.h"
+#include "views/cards/HouseWindow.h"
+#include "world/objects/buildings/House.h"
 
 namespace kyv {
 namespace {
 
 constexpr int kBook = 32001;
 constexpr int kBooks = 5;
+/// A card of the account's own that has no home yet; the two main characters may not move.
+constexpr int kLodger = 6;
 
 CardView& cardScreen() { return Journey::view<CardView>(UINAME::Card); }
 
@@ -20,10 +26,49 @@ void openFromCorner(Journey& journey) {
     journey.waitForTouches();
 }
 
-/// The first listed card is the avatar's; the second is the one fed and housed here.
+/// The first listed card is the avatar's; the second is the one fed here.
 void chooseSecond(Journey& journey) {
     ASSERT_GE(cardScreen().cells().size(), 2u);
     journey.tap(*cardScreen().cells()[1].cell);
+}
+
+void chooseCard(Journey& journey, int cardId) {
+    const auto& cells = cardScreen().cells();
+    const auto found = std::ranges::find(cells, cardId, &CardHourseVo::cardId);
+    ASSERT_NE(found, cells.end());
+    journey.tap(*found->cell);
+    ASSERT_EQ(cardScreen().selectedCard()->id, cardId);
+}
+
+/// From the older card screen's house button: a free room of a cottage, through the replacement pop-up, and back.
+void houseInACottage(Journey& journey, int cardId) {
+    chooseCard(journey, cardId);
+    journey.tap("panel_house");
+    ASSERT_TRUE(Journey::isOpen(UINAME::HouseWindow));
+    EXPECT_FALSE(Journey::isOpen(UINAME::Card));
+    journey.waitForTouches();
+    auto& living = Journey::view<HouseWindow>(UINAME::HouseWindow);
+    const auto cottage = std::ranges::find_if(living.houses(), [](const Weak<House>& house) {
+        return house && house->checkRoomEmpty() && house->roomCount == 3;
+    });
+    ASSERT_NE(cottage, living.houses().end());
+    const int row = static_cast<int>(cottage - living.houses().begin());
+    if (row != living.selectedIndex()) {
+        tapListCell(journey, "scroll", row);
+    }
+    journey.snapshot("living");
+    journey.tap("four_room_1");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Replace));
+    journey.waitForTouches();
+    journey.snapshot("replace");
+    journey.tap("yes_btn");
+    journey.settle();
+    EXPECT_EQ(CharacterSystem::instance->getById(cardId)->getHouse(), cottage->get());
+    journey.tap(Vec2{40, 40});
+    ASSERT_FALSE(Journey::isOpen(UINAME::HouseWindow));
+    ASSERT_TRUE(Journey::isOpen(UINAME::Card));
+    EXPECT_TRUE(cardScreen().isVisible());
+    EXPECT_EQ(cardScreen().selectedCard()->id, cardId);
 }
 
 bool hasClassUp() {
@@ -35,6 +80,8 @@ int levelOf(int cardId) { return CharacterSystem::instance->getById(cardId)->lev
 
 TEST_F(Journey, OlderCardScreens) {
     enterFarm();
+    server().act(kAccount, [](server::Request& request) { server::gainCard(request, kLodger); });
+    logInAgain();
     grant(kBook, kBooks);
     settle();
     openFromCorner(*this);
@@ -78,9 +125,17 @@ TEST_F(Journey, OlderCardScreens) {
     settle();
     ASSERT_TRUE(Journey::isOpen(UINAME::Card));
 
+    houseInACottage(*this, kLodger);
+    const House* home = CharacterSystem::instance->getById(kLodger)->getHouse();
+    ASSERT_NE(home, nullptr);
+    const int homeId = home->getId();
+
     const int level = levelOf(fed);
     logInAgain();
     EXPECT_EQ(levelOf(fed), level);
+    const House* kept = CharacterSystem::instance->getById(kLodger)->getHouse();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getId(), homeId);
 }
 
 /// The older screens, as the wider phones show them too.

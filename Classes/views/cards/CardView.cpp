@@ -326,6 +326,7 @@ void CardView::houseBtnCallBack() {
     }
     if (auto* living = views().showView<HouseWindow>(UINAME::HouseWindow)) {
         living->setCurrCard(card);
+        views().hideView(UINAME::Card, false);
     }
 }
 
