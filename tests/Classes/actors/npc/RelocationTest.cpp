@@ -2,6 +2,7 @@
 #include "actors/npc/Npc.h"
 #include "core/MainGame.h"
 #include "tests/support/game/MapTest.h"
+#include "world/objects/AutoMover.h"
 
 namespace kyv {
 namespace {
@@ -12,8 +13,10 @@ public:
     Relocation() { game().currentMap = &street; }
     ~Relocation() override { moves.clean(); }
 
+    /// A walk's search runs on a thread of its own, which each frame waits for.
     void play(int frames) {
         for (; frames > 0; --frames) {
+            await("the residents' searches", [] { return AutoMover::searchesRunning() == 0; });
             stepMap(street);
         }
     }
