@@ -65,28 +65,33 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 TEST_F(Journey, OtherPlayers) {
     enterFarm();
     Neighbour neighbour(*this);
-    settle();
     const int other = neighbourId(*this);
+    // What the neighbour does reaches the game over the server, on its own time: each change is waited for.
+    const auto showsUntil = [&](const std::function<bool()>& condition) {
+        return waitInRealTime([&] {
+            step();
+            return condition();
+        });
+    };
+    EXPECT_TRUE(showsUntil([&] { return seen(other).has_value(); }));
     EXPECT_EQ(seen(other), (Seen{kFarm, kStart}));
 
     neighbour.walkTo(kEast);
-    settle();
     // It stops within a step of where it was going.
     const auto arrived = [&] { return seen(other) && seen(other)->position.distanceTo(kEast) < 8; };
-    EXPECT_TRUE(waitUntil(arrived)) << seen(other).value_or(Seen{});
+    EXPECT_TRUE(showsUntil(arrived)) << seen(other).value_or(Seen{});
     EXPECT_EQ(seen(other)->mapId, kFarm);
     snapshot("neighbour");
 
     neighbour.walkTo(kDoor);
-    settle();
+    EXPECT_TRUE(showsUntil([&] { return seen(other) && seen(other)->mapId == kFarmhouse; }));
     EXPECT_EQ(seen(other), (Seen{kFarmhouse, kInside})) << "through the door";
 
     logInAgain();
     EXPECT_EQ(seen(other), (Seen{kFarmhouse, kInside})) << "listed while it stays";
 
     neighbour.quit();
-    settle();
-    EXPECT_EQ(seen(other), std::nullopt);
+    EXPECT_TRUE(showsUntil([&] { return !seen(other); }));
     EXPECT_EQ(MainGame::instance->getOtherPlayer(other), nullptr);
 }
 
