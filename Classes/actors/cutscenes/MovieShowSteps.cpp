@@ -348,9 +348,10 @@ void MovieShowMgr::setNpcVisible(int npcId, bool visible) {
     }
     npc->setVisible(visible);
     const double x = npc->shiftedX();
+    // One that stands at x 0 goes exactly that far off, and comes back from there.
     if (!visible && x >= 0 && x < kOutOfReach) {
         npc->shiftOutOfReach(kOutOfReach);
-    } else if (visible && x > kOutOfReach) {
+    } else if (visible && x >= kOutOfReach) {
         npc->shiftOutOfReach(-kOutOfReach);
     }
 }

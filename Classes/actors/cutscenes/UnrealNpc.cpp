@@ -119,10 +119,13 @@ void UnrealNpc::walk() {
     blockedWait_ = kPatienceFrames;
     const Vec2 flow = parentMap->getPathVector(getPathfindingId(), static_cast<int>(mapPos.x) / kTileSize,
                                                static_cast<int>(mapPos.y) / kTileSize);
+    // The end of the flow comes first: an actor turned to face nowhere would otherwise stand still and never
+    // arrive.
+    if (flow == Vec2{}) {
+        return arrive();
+    }
     if (flow == moveDir) {
         setPos(mapPos + moveDir * frameDt_ * kStraightSpeed, true);
-    } else if (flow == Vec2{}) {
-        return arrive();
     } else {
         moveDir = flow;
         setPos(mapPos + flow * frameDt_ * kTurningSpeed, true);

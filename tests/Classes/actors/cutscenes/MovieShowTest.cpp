@@ -154,6 +154,23 @@ TEST_F(CutScenes, AWalkToWhereTheActorStandsArrivesOnceAndOneWithoutCallbackTell
     EXPECT_FALSE(actor.hasArrivalCallback());
 }
 
+TEST_F(CutScenes, AWalkThatFindsNoWayEndsItsStepEvenWhenTheActorFacesNowhere) {
+    // The target lies off the map; step 23 with direction 9 turns the actor to face (0, 0).
+    GameMap& field = addMap(41, 6, 5);
+    game().currentMap = &field;
+    load(R"([{"_id": 1, "triggerType": 4, "content": [[7, 6, 320, 320], [23, 6, 9], [8, 6, 5000, 320], [3, 500, 500],
+             [16]]}])");
+    shows.startDocShow(1);
+    ASSERT_NE(shows.findUnrealNpc(6), nullptr);
+    for (int frame = 0; frame < 10; ++frame) {
+        await("the actor's search", [] { return AutoMover::searchesRunning() == 0; });
+        stepMap(field);
+        deliverEvents();
+    }
+    EXPECT_EQ(shows.getCurShowId(), 0);
+    EXPECT_EQ(player->pos, Vec2(500, 500));
+}
+
 TEST_F(CutScenes, AHiddenOrLockedNpcIsOutOfReachAndComesBackExactly) {
     Npc* npc = map.spawnNpc(7, 3, 2);
     ASSERT_NE(npc, nullptr);
@@ -173,6 +190,12 @@ TEST_F(CutScenes, AHiddenOrLockedNpcIsOutOfReachAndComesBackExactly) {
     shows.lockNpcSwitch(7, false);
     EXPECT_EQ(npc->mapPos, place);
     EXPECT_TRUE(npc->isVisible());
+
+    const Vec2 edge{0, place.y};
+    npc->setPos(edge, true);
+    shows.setNpcVisible(7, false);
+    shows.setNpcVisible(7, true);
+    EXPECT_EQ(npc->mapPos, edge) << "from the map's very edge too";
 }
 
 TEST_F(CutScenes, StepsWithoutTheirActorDoNothingAndDoNotWait) {
