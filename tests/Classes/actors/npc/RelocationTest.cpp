@@ -1,8 +1,9 @@
 #include "actors/npc/BehaviorController.h"
 #include "actors/npc/Npc.h"
 #include "core/MainGame.h"
+#include "engine/io/Json.h"
+#include "foundation/Tables.h"
 #include "tests/support/game/MapTest.h"
-#include "world/objects/AutoMover.h"
 
 namespace kyv {
 namespace {
@@ -13,10 +14,8 @@ public:
     Relocation() { game().currentMap = &street; }
     ~Relocation() override { moves.clean(); }
 
-    /// A walk's search runs on a thread of its own, which each frame waits for.
     void play(int frames) {
         for (; frames > 0; --frames) {
-            await("the residents' searches", [] { return AutoMover::searchesRunning() == 0; });
             stepMap(street);
         }
     }
@@ -41,6 +40,34 @@ TEST_F(Relocation, AResidentWalksToTheDoorAndMovesInThere) {
     EXPECT_EQ(inside.getNpc(7), npc);
     EXPECT_EQ(street.getNpc(7), nullptr);
     EXPECT_FALSE(moves.isInside(7));
+}
+
+TEST_F(Relocation, AFinishedUpgradeSendsTheResidentsOnItsMapInThroughTheNewDoor) {
+    GameMap::parseFixedFlexibleData(engine::Json::parse(R"([{"itemId":22002,"portalExit":{"x":3,"y":6}}])"));
+    provideFile("maps/template_22002.tmj", R"({"width":8,"height":8,"tilewidth":128,"tileheight":128})");
+    provideFile("maps/gidmap.xml", "<GidMap/>");
+    GameMap& farm = addMap(5, 10, 10);
+    game().currentMap = &farm;
+    receive(R"(0039 {"typeId":22002,"mapIndex":5,"ownerId":8,"portalId":-1,"mapPosition":{"x":2,"y":5},"width":4,)"
+            R"("height":3,"data":"oKCgoKCgoKCgQKCg"})");
+    ASSERT_NE(farm.getBuildingById(1), nullptr);
+    Npc* npc = farm.spawnNpc(7, 7, 8);
+    ASSERT_NE(npc, nullptr);
+    street.spawnNpc(12, 1, 1);
+    flexibleBuildingNPCList[22002] = {{.itemId = 22002, .mapId = 41, .npcId = 7, .col = 2, .row = 3},
+                                      {.itemId = 22002, .mapId = 41, .npcId = 12, .col = 4, .row = 4}};
+
+    receive(R"(0022 9,5,{"typeId":22002,"id":1,"mapPosition":{"x":2,"y":5}})");
+    flexibleBuildingNPCList.erase(22002);
+    EXPECT_TRUE(moves.isInside(7));
+    EXPECT_FALSE(moves.isInside(12)) << "it stands on another map";
+    for (int frame = 0; frame < 600 && npc->parentMap.get() != &inside; ++frame) {
+        stepMap(farm);
+    }
+    ASSERT_EQ(npc->parentMap.get(), &inside) << "it walked to the cell below the new door";
+    EXPECT_EQ(std::tie(npc->mapCol, npc->mapRow), std::tuple(2, 3));
+    EXPECT_FALSE(moves.isInside(7));
+    EXPECT_NE(street.getNpc(12), nullptr);
 }
 
 TEST_F(Relocation, AResetPutsEveryoneAtTheTargetAtOnce) {
