@@ -52,7 +52,12 @@ protected:
                 {"side": 1, "chrId": 1, "message": "二。", "end": true, "action": [{"autoexec": true, "action": 10, "data": [2, 922]}]},
                 {"side": 1, "chrId": 1, "message": "不该到这儿。"}]},
             {"scriptId": 994, "message": [
-                {"side": 1, "chrId": 1, "message": "跳。", "action": [{"autoexec": true, "action": 8, "data": [7]}]}]}])"));
+                {"side": 1, "chrId": 1, "message": "跳。", "action": [{"autoexec": true, "action": 8, "data": [7]}]}]},
+            {"scriptId": 995, "message": [
+                {"side": 1, "chrId": 1, "message": "今天做点什么？", "selectCount": 5, "action": [
+                    {"message": "去田里看看", "action": 6}, {"message": "上镇里转转", "action": 6},
+                    {"message": "找村长说说话", "action": 6}, {"message": "给田婶帮忙", "action": 6},
+                    {"message": "回家歇着", "action": 6}]}]}])"));
         game().addNewNpc(kResident);
         game().addNewNpc(kQuiet);
         sent();
@@ -265,6 +270,22 @@ TEST_F(Talk, AMenuScrollsFromFourChoices) {
         EXPECT_EQ(frame->findWidget<Node>("upBtn")->isVisible(), arrows) << count;
         EXPECT_EQ(frame->findWidget<ui::Text>("script")->string(), "我该怎么选择呢?");
     }
+}
+
+TEST_F(Talk, AChoiceOfFiveShowsThreeAndScrollsToTheRest) {
+    play(995);
+    EXPECT_EQ(lineChoices(),
+              (std::vector<std::string>{"去田里看看", "上镇里转转", "找村长说说话", "给田婶帮忙", "回家歇着"}));
+    snapshot("five-choices");
+    auto& list = showing<ui::ScrollView>("scollTop");
+    list.scrollToBottom();
+    step();
+    const auto* last = dynamic_cast<const ui::Text*>(list.inner().children().back().get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->string(), "回家歇着");
+    const Rect shown{list.toWorld({}), list.size()};
+    EXPECT_TRUE(shown.contains(last->toWorld(Vec2{last->size().width / 2, last->size().height / 2})));
+    snapshot("five-choices-scrolled");
 }
 
 TEST_F(Talk, TheFirstFrameOffersTradeOnlyWhereThereIsAShop) {
