@@ -44,6 +44,7 @@ constexpr float kArrowX = 170;
 constexpr float kArrowLift = 70.5f;
 constexpr int kPictureTag = 1;
 constexpr float kPortraitScale = 0.7f;
+constexpr float kPortraitRadius = 58;
 constexpr int kFavourCap = 500;
 constexpr int kFavourStep = 100;
 constexpr Color kFadeColor{233, 226, 211};
@@ -236,12 +237,8 @@ void NewCardView::setCurrentCard(const CharacterCard& card) {
     updateCardUpClass(card);
     auto& portrait = widget<ui::Image>("portrait");
     portrait.setPicture(fmt::format("ui/newCardView/rarity{}.png", card.rarity));
-    if (auto* picture = dynamic_cast<ui::Image*>(portrait.childByTag(kPictureTag))) {
-        picture->setPicture(card.avatarFrame);
-    } else {
-        addAt<ui::Image>(portrait, portrait.size().center(), kCenter, card.avatarFrame).setTag(kPictureTag);
-        portrait.childByTag(kPictureTag)->setScale(kPortraitScale);
-    }
+    // The square portrait is cut to the ring of its frame, as in the list, or its corners would cover the ring.
+    showRoundPortrait(portrait, card.avatarFrame, kPortraitRadius, kPortraitScale);
     setText("skillNameT", card.skillName);
     showGrades(card);
     showFigure(card);
