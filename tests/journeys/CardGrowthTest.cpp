@@ -1,5 +1,8 @@
+#include <numeric>
+
 #include "engine/scene/Stage.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/items/ItemProvider.h"
 #include "tests/journeys/Lists.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/CardUpClass.h"
@@ -62,6 +65,11 @@ struct Kept {
     bool operator==(const Kept&) const = default;
 };
 
+/// The experience gathered since level 1.
+int totalExp(const Kept& kept) {
+    return std::accumulate(characterlevelSplit.begin(), characterlevelSplit.begin() + (kept.level - 1), kept.exp);
+}
+
 Kept keptOf(int cardId) {
     const CharacterCard& card = *CharacterSystem::instance->getById(cardId);
     return {card.level, card.exp, card.skillLevel, card.fragments, card.workSwitches};
@@ -87,6 +95,7 @@ TEST_F(Journey, CardGrowth) {
     EXPECT_THAT(takeToasts(), testing::ElementsAre("无法更换自己的小屋。"));
 
     const int books = inBackpack(kFirstBook);
+    const Kept unfed = keptOf(1);
     tap("levelArea");
     ASSERT_TRUE(isOpen(UINAME::NewCardUpgrade));
     waitForTouches();
@@ -94,8 +103,7 @@ TEST_F(Journey, CardGrowth) {
     auto& upgrade = view<NewCardUpgradeView>(UINAME::NewCardUpgrade);
     hold(screenCenter(upgrade.books().front()->widget("frame")), 2.5f);
     EXPECT_EQ(inBackpack(kFirstBook), books - 3);
-    const Kept fed = keptOf(1);
-    EXPECT_GT(fed.level * 1000 + fed.exp, 0);
+    EXPECT_EQ(totalExp(keptOf(1)), totalExp(unfed) + 3 * ItemProvider::instance->getTemplate(kFirstBook)->value(0));
     tap(Vec2{40, 40});
     ASSERT_FALSE(isOpen(UINAME::NewCardUpgrade));
 

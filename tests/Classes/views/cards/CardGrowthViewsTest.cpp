@@ -2,6 +2,7 @@
 
 #include "actors/player/Player.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/CardUpClass.h"
@@ -80,6 +81,18 @@ TEST_F(CardGrowthViews, TheTopClassSendsNothingAndOpensNothing) {
     ASSERT_TRUE(upClass.canUpgrade());
     tap(upClass.widget("upClassBtn"));
     EXPECT_THAT(sent(), ElementsAre("0168 3"));
+
+    // The reply that raises it to the top class redraws the open view grey, with no next class to describe.
+    card.skillLevel = 3;
+    card.fragments = 99;
+    upClass.setData(card);
+    ASSERT_TRUE(upClass.canUpgrade());
+    receive(R"(0070 {"id": 3, "fragmentCount": 99, "skill": {"level": 4}})");
+    EXPECT_FALSE(upClass.canUpgrade());
+    EXPECT_EQ(textOf("fragmentT"), "99/99");
+    EXPECT_EQ(dynamic_cast<ui::RichText&>(*upClass.childByTag(2)).string(), "");
+    tap(upClass.widget("upClassBtn"));
+    EXPECT_THAT(sent(), ElementsAre());
 }
 
 TEST_F(CardGrowthViews, AClassUpThatIsNoChildOfTheManagerLeavesItsParent) {
@@ -122,6 +135,8 @@ TEST_F(CardGrowthViews, ABookUsedUpStopsTheHoldAndAGoneStackUsesNothing) {
     fill({});
     touchUp(at);
     EXPECT_EQ(card.exp, 50) << "the stack went with the backpack, so the release uses nothing";
+    tap(Vec2{40, 40});
+    EXPECT_FALSE(isOpen(UINAME::NewCardUpgrade)) << "without the card hub to refresh it only closes";
     characterlevelSplit.clear();
 }
 
