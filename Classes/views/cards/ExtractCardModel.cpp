@@ -1,6 +1,8 @@
 #include "views/cards/ExtractCardModel.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/io/Json.h"
 #include "foundation/events/EventNames.h"
@@ -18,6 +20,29 @@ constexpr std::size_t kLongestResult = 100;
 
 bool isCard(int id) { return id <= ExtractCardModel::kLastCardId; }
 
+bool isInt(const Json& value) { return value.isInteger() && std::in_range<int>(value.asInt64()); }
+
+/// Whether each member that the pool has is of its kind. A missing one reads as 0 or empty, as the server may leave
+/// it out; a mistyped one reads the same but is told in the log.
+bool wellTyped(const Json& pool) {
+    if (!pool.isObject()) {
+        return false;
+    }
+    for (const std::string_view key :
+         {"id", "todayLotteryAmountMax", "ssrLotteryAmountMax", "srLotteryAmountMax", "costItemId"}) {
+        if (pool.has(key) && !isInt(pool[key])) {
+            return false;
+        }
+    }
+    for (const std::string_view key : {"srCharacterCardList", "ssrCharacterCardList", "ruleIdList"}) {
+        const Json& list = pool[key];
+        if (pool.has(key) && (!list.isArray() || !std::ranges::all_of(list.items(), isInt))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<int> readInts(const Json& list) {
     std::vector<int> ints;
     for (const Json& value : list.items()) {
@@ -32,8 +57,8 @@ std::vector<int> knownIds(const Json& result) {
     std::vector<int> ids;
     for (const Json& value : result.items()) {
         const int id = value.asInt();
-        const bool known = value.isInteger() && (isCard(id) ? CharacterSystem::instance->getTemplate(id) != nullptr
-                                                            : ItemProvider::instance->getTemplate(id) != nullptr);
+        const bool known = isInt(value) && (isCard(id) ? CharacterSystem::instance->getTemplate(id) != nullptr
+                                                       : ItemProvider::instance->getTemplate(id) != nullptr);
         if (known) {
             ids.push_back(id);
         } else {
@@ -48,7 +73,7 @@ void spendCost(const Json& reply) {
     const Json& cost = reply["cost"];
     const int itemId = cost["itemId"].asInt();
     const int amount = cost["amount"].asInt();
-    if (!cost.isObject() || amount < 0) {
+    if (!cost.isObject() || !isInt(cost["itemId"]) || !isInt(cost["amount"]) || amount < 0) {
         return logRejected(WSCommand::NEW_CHARACTER_CARD_POOL_LOTTERY, cost.dump());
     }
     Backpack::instance->consumeItem(itemId, amount, true);
@@ -133,6 +158,9 @@ void ExtractCardModel::processedGetAllCharacterCardPool(const std::string& body)
         logRejected(WSCommand::GET_ALL_CHARACTER_CARD_POOL, body);
     }
     for (const Json& pool : reply.items()) {
+        if (!wellTyped(pool)) {
+            logRejected(WSCommand::GET_ALL_CHARACTER_CARD_POOL, pool.dump());
+        }
         pools_.push_back(std::make_unique<CharacterCardPool>(CharacterCardPool{
             .id = pool["id"].asInt(),
             .todayLotteryAmountMax = pool["todayLotteryAmountMax"].asInt(),
@@ -149,7 +177,7 @@ void ExtractCardModel::processedGetAllCharacterCardPool(const std::string& body)
 
 void ExtractCardModel::processedGetLotteryContext(const std::string& body) {
     const Json reply = Json::parse(body);
-    if (!reply.isObject()) {
+    if (!reply.isObject() || !isInt(reply["todayLotteryCount"])) {
         logRejected(WSCommand::GET_LOTTERY_CONTEXT, body);
     }
     todayLotteryCount_ = reply["todayLotteryCount"].asInt();

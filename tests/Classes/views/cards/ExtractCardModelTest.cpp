@@ -69,11 +69,11 @@ TEST_F(DrawModel, TheCostIsSpentThoughNothingWasDrawn) {
 
 TEST_F(DrawModel, PoolsAndTodaysCountAreReadAndDefaulted) {
     std::vector<int>& listed = listen(ExtractCardEvent::UPDATE_EXTRACT_CARD_GOODS_LIST_VIEW);
-    receive(R"(0143 [{"id":2,"todayLotteryAmountMax":50,"costItemId":33002,"srCharacterCardList":[2,4]},{"id":"1"}])");
+    receive(R"(0143 [{"id":2,"todayLotteryAmountMax":50,"costItemId":33002,"srCharacterCardList":[2,4]},{"id":3}])");
     ASSERT_NE(model().getGoodsListData(2), nullptr);
     EXPECT_EQ(model().getGoodsListData(2)->costItemId, 33002);
     EXPECT_THAT(model().getGoodsListData(2)->srCharacterCardList, ElementsAre(2, 4));
-    EXPECT_EQ(model().getGoodsListData(0)->todayLotteryAmountMax, 0);
+    EXPECT_EQ(model().getGoodsListData(3)->todayLotteryAmountMax, 0);
     EXPECT_EQ(model().getGoodsListData(1), nullptr);
     receive("0143 []");
     EXPECT_EQ(model().getGoodsListData(2), nullptr);
@@ -81,8 +81,6 @@ TEST_F(DrawModel, PoolsAndTodaysCountAreReadAndDefaulted) {
 
     receive(R"(0212 {"todayLotteryCount":11})");
     EXPECT_EQ(model().getTodayLotteryCount(), 11);
-    receive(R"(0212 {"todayLotteryCount":"11"})");
-    EXPECT_EQ(model().getTodayLotteryCount(), 0);
 }
 
 TEST_F(DrawModel, ADrawOfTheOlderCommandKeepsTheAwards) {
@@ -125,10 +123,26 @@ TEST_F(DrawModel, BadReplies) {
     }
     EXPECT_EQ(cards().getCards().size(), 1U);
     EXPECT_GE(logCount("rejected 0222 NEW_CHARACTER_CARD_POOL_LOTTERY"), 7);
+    EXPECT_EQ(logCount(R"(NEW_CHARACTER_CARD_POOL_LOTTERY: {"itemId":"33001")"), 0);
+    fill({{kSilverPaper, 4}, {kWood, 1}, {kSilverPaper, 20}});
+    receive(R"(0222 {"result":[32001],"cost":{"itemId":"33001","amount":1}})");
+    EXPECT_EQ(bag().getItemAmountByItemId(kSilverPaper), 24) << "a cost of no number is not spent";
+    EXPECT_EQ(logCount(R"(NEW_CHARACTER_CARD_POOL_LOTTERY: {"itemId":"33001")"), 1);
+
+    // Mistyped members read as 0 or empty, as missing ones do, and are told.
     receive("0143 {}");
+    receive(
+        R"(0143 [{"id":"1","todayLotteryAmountMax":50},7,{"id":2,"costItemId":"33002"},)"
+        R"({"id":3,"ruleIdList":["x"]},{"id":4,"srCharacterCardList":4},{"id":5,"ssrLotteryAmountMax":99999999999}])");
+    EXPECT_EQ(logCount("rejected 0143"), 7);
+    EXPECT_EQ(model().getGoodsListData(0)->todayLotteryAmountMax, 50);
+    EXPECT_EQ(model().getGoodsListData(2)->costItemId, 0);
+    EXPECT_THAT(model().getGoodsListData(4)->srCharacterCardList, IsEmpty());
     receive("0212 []");
-    EXPECT_EQ(logCount("rejected 0143"), 1);
-    EXPECT_EQ(logCount("rejected 0212"), 1);
+    receive(R"(0212 {"todayLotteryCount":"11"})");
+    receive(R"(0212 {"todayLotteryCount":1.5})");
+    EXPECT_EQ(model().getTodayLotteryCount(), 1);
+    EXPECT_EQ(logCount("rejected 0212"), 3);
 }
 
 }  // namespace
