@@ -2,9 +2,13 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/items/ItemProvider.h"
 #include "tests/journeys/Lists.h"
+#include "views/cards/CardAvatarNode.h"
 #include "views/cards/ExtractCardInfoView.h"
+#include "views/cards/ExtractCardModel.h"
 #include "views/cards/ExtractCardView.h"
+#include "views/cards/NewCardView.h"
 
 namespace kyv {
 namespace {
@@ -32,11 +36,24 @@ std::string awards() {
 
 int lineCount(const std::string& text) { return static_cast<int>(std::ranges::count(text, '\n')) + 1; }
 
+/// Draws, and checks that the pop-up lists every award, one a line: a new card, fragments by card, an item.
 void draw(Journey& journey, std::string_view button, int lines) {
     journey.tap(button);
     ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
-    EXPECT_TRUE(awards().starts_with("获得"));
-    EXPECT_LE(lineCount(awards()), lines);
+    const std::string shown = awards();
+    EXPECT_TRUE(shown.starts_with("获得"));
+    const std::vector<cardAward> listed = ExtractCardModel::getInstance()->getAwardCardList();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_LE(std::ssize(listed), lines);
+    EXPECT_EQ(lineCount(shown), std::ssize(listed)) << shown;
+    for (const cardAward& award : listed) {
+        const CharacterTemplate* card = CharacterSystem::instance->getTemplate(award.id);
+        const std::string line = award.kind == cardAward::Item
+                                     ? "物品" + ItemProvider::instance->getTemplate(award.id)->name
+                                 : award.kind == cardAward::NewCard ? "角色" + card->name
+                                                                    : fmt::format("{}碎片x{}", card->name, award.count);
+        EXPECT_NE(shown.find(line), std::string::npos) << line;
+    }
 }
 
 void closePop(Journey& journey) {
@@ -55,6 +72,10 @@ int fragments() {
 TEST_F(Journey, DrawCards) {
     enterFarm();
     const std::size_t cardsBefore = CharacterSystem::instance->getCards().size();
+    std::vector<int> owned;
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        owned.push_back(card->id);
+    }
     openDraw(*this);
     EXPECT_EQ(textOf("txt_count"), "50/50");
     tap("txt_tab1");
@@ -67,7 +88,6 @@ TEST_F(Journey, DrawCards) {
     closePop(*this);
     ASSERT_TRUE(waitUntil([this] { return textOf("txt_count") == "39/50"; }));
     EXPECT_EQ(inBackpack(kSilverPaper), kNewAccountPapers - 11);
-    // The hub has its own screen later; until then the cards are seen through their model.
     EXPECT_GT(CharacterSystem::instance->getCards().size(), cardsBefore);
     const int gained = fragments();
     EXPECT_GT(gained, 0) << "eleven draws of a few cards bring copies";
@@ -90,6 +110,25 @@ TEST_F(Journey, DrawCards) {
     tap(Vec2{40, 40});
     ASSERT_TRUE(isOpen(UINAME::ExtractCard));
     tap(Vec2{40, 40});
+    ASSERT_FALSE(isOpen(UINAME::ExtractCard));
+
+    // The new cards stand in the card hub with their mark.
+    tap("btn_vudize");
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::NewCard); }));
+    waitForTouches();
+    const auto& hub = view<NewCardView>(UINAME::NewCard);
+    int drawn = 0;
+    for (int index = 0; index < std::ssize(hub.cardIds()); ++index) {
+        if (std::ranges::find(owned, hub.cardIds()[index]) == owned.end()) {
+            EXPECT_TRUE(hub.avatarNode(index)->isNew && hub.avatarNode(index)->widget("new").isVisible())
+                << hub.cardIds()[index];
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(drawn, std::ssize(CharacterSystem::instance->getCards()) - std::ssize(owned));
+    snapshot("hub");
+    tap(Vec2{40, 40});
+    ASSERT_FALSE(isOpen(UINAME::NewCard));
     const std::size_t cardsAfter = CharacterSystem::instance->getCards().size();
 
     logInAgain();

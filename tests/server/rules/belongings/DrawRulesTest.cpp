@@ -4,7 +4,9 @@
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Catalogue.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Records.h"
 #include "tests/support/Folders.h"
 
 namespace server {
@@ -98,6 +100,35 @@ TEST_F(DrawRules, ADrawTakesItsTicketsCountsForTheDayAndGivesWhatItNames) {
 
     engine::Clock::drive(1'767'578'400'000'000 + 24LL * 60 * 60 * 1000 * 1000);
     EXPECT_EQ(drawnToday(1), 0);
+}
+
+// The mission deeds are counted as the game counts them: each card's rarity, every entry, and a draw of ten once.
+TEST_F(DrawRules, ADrawCountsItsDeeds) {
+    const auto tally = [this](Deed deed, int id) {
+        return read([deed, id](Request& request) {
+            const auto& counts = request.read<Tally>().counts;
+            const auto byId = counts.find(deed);
+            return byId == counts.end() || !byId->second.contains(id) ? 0 : byId->second.at(id);
+        });
+    };
+    std::map<int, std::int64_t> rarities;
+    for (const int times : {1, 10}) {
+        const Json drawn = reply(fmt::format("0222 1,{}", times));
+        ASSERT_EQ(drawn["result"].size(), static_cast<std::size_t>(times));
+        for (const Json& id : drawn["result"].items()) {
+            if (id.asInt() <= 1000) {
+                const int rarity =
+                    read([&id](Request& request) { return catalogueOf(request).card(id.asInt())["rarity"].asInt(); });
+                ++rarities[rarity];
+            }
+        }
+    }
+    EXPECT_EQ(tally(Deed::Draw, 0), 11);
+    EXPECT_EQ(tally(Deed::DrawTen, 0), 1);
+    ASSERT_FALSE(rarities.empty());
+    for (const auto& [rarity, count] : rarities) {
+        EXPECT_EQ(tally(Deed::DrawRarity, rarity), count) << rarity;
+    }
 }
 
 // Each is refused without a frame, and takes nothing.
