@@ -11,6 +11,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "tests/support/game/MapTest.h"
+#include "views/cards/ExtractCardModel.h"
 #include "world/GameMap.h"
 
 namespace kyv {
@@ -224,6 +225,11 @@ void HostileGame::playRound() {
     }
     walkTo(kHomeDoor);
     walkTo(kHomeExit);
+    // The draw's pools, its count and a draw, whose replies are then spoiled.
+    ExtractCardModel& draws = *ExtractCardModel::getInstance();
+    draws.reqGetAllCharacterCardPool();
+    draws.reqGetLotteryContext(1);
+    draws.reqCharacterCardPoolLottery(1, 1);
     settle();
 }
 
