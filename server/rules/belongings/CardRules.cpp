@@ -14,7 +14,8 @@ namespace server {
 namespace {
 
 constexpr int kBedTag = 34;
-constexpr int kMaxSquads = 20;
+// The squad screen adds none past the tenth and names only ten.
+constexpr int kMaxSquads = 10;
 constexpr int kTopClass = 4;
 
 Card& readCard(Request& request) { return request.edit<Roster>().card(request.arguments.integer()); }

@@ -348,6 +348,19 @@ TEST_F(BelongingsTest, ALoginAlwaysFindsItsCardInTheActiveSquad) {
     EXPECT_THAT(ask("0074 "), ElementsAre("0074 2,0"));
 }
 
+TEST_F(BelongingsTest, ASquadListKeepsToTheTenSquadsThatTheClientAllows) {
+    const auto squads = [](int count) {
+        std::vector<std::string> texts(count, "-1,-1,-1");
+        texts.front() = "1,-1,-1";
+        return fmt::format("0018 {},0", fmt::join(texts, ":"));
+    };
+    ask(squads(10));
+    EXPECT_EQ(std::ranges::count(ask("0017 ").at(0), ':'), 9);
+    ask(squads(11));
+    EXPECT_EQ(std::ranges::count(ask("0017 ").at(0), ':'), 9) << "an eleventh is refused and the ten are kept";
+    act([](Request& request) { EXPECT_EQ(request.read<Tally>().count(Deed::MakeSquad, 0), 1); });
+}
+
 TEST_F(BelongingsTest, ARewardMeetsTheCapAndAnnouncesANewLevel) {
     EXPECT_THAT(ask(R"(1009 1,{"money": 499500, "cityExp": 59})"), ElementsAre(StartsWith("0089 ")));
     EXPECT_THAT(ask(R"(1009 1,{"money": 7, "cityExp": 121})"), ElementsAre(StartsWith("0089 "), "0318 3"));
