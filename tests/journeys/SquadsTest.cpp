@@ -150,12 +150,37 @@ class SquadsInAWindow : public Journey, public testing::WithParamInterface<Size>
 TEST_P(SquadsInAWindow, ShowsTheSlotsAndThePicker) {
     Stage::get().setFrameSize(GetParam());
     enterFarm();
-    houseNewCards(*this, {3, 4, 5});
+    houseNewCards(*this, unownedCards());
     openSquads(*this);
     snapshot("squad");
     tapSlot(*this, 0);
     tap("dropdownList");
     snapshot("picker");
+    // Every order, with every card of the sample in the grid.
+    for (int order = 0; order < SelectSquadView::kSortOrders; ++order) {
+        if (order > 0) {
+            tap("dropdownList");
+        }
+        tap(*picker().widget<Node>("dropBg").children().at(2 * order));
+        ASSERT_EQ(picker().sortIndex(), order);
+        snapshot(fmt::format("order{}", order));
+    }
+    // The veil round the picker closes it.
+    tap(Vec2{20, 20});
+    waitForTouches();
+    ASSERT_FALSE(isOpen(UINAME::SelectSquad));
+    tap("addSquad");
+    tap("deleted");
+    ASSERT_TRUE(isOpen(UINAME::DelSquad));
+    snapshot("delete");
+    // Its veil takes a touch at the window's edge, and closes the question alone.
+    tap(Vec2{20, 540});
+    ASSERT_TRUE(isOpen(UINAME::NewSquad));
+    ASSERT_FALSE(isOpen(UINAME::DelSquad));
+    for (int squads = 2; squads < NewSquadView::kMaxSquads; ++squads) {
+        tap("addSquad");
+    }
+    snapshot("ten");
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, SquadsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),

@@ -11,6 +11,9 @@ void closeQuestion() { UIViewMgr::getInstance()->hideView(UINAME::DelSquad); }
 
 Ref<DelSquadView> DelSquadView::create() { return createView<DelSquadView>("game/squad/delSquad.csb"); }
 
+// The veil covers the whole of a wide window, so that no touch beside it reaches the squad screen's own.
+void DelSquadView::initUI() { adaptiveMaskLayer("bg"); }
+
 void DelSquadView::bindEvents() {
     onRelease("bg", closeQuestion);
     onTap("btn_yes", closeQuestion);
