@@ -90,6 +90,14 @@ void WSManager::processGetLimitRoom(const std::string& payload) {
         return;
     }
     const Json reply = Json::parse(fields[2]);
+    // Each list names every room; one that stops short would leave a guest without the expiry that keeps it, and the
+    // hotel would charge for a renewal at once.
+    const auto covers = [&](const char* key) {
+        return reply[key].isArray() && std::ssize(reply[key].items()) >= hotel->roomCount;
+    };
+    if (!covers("expire") || !covers("cardRoom")) {
+        return logRejected(WSCommand::GET_LIMIT_ROOM, payload);
+    }
     for (int room = 0; room < hotel->roomCount; ++room) {
         if (const std::int64_t expiry = reply["expire"][room].asInt64(-1); expiry >= 0) {
             hotel->setRoomTime(room, expiry);

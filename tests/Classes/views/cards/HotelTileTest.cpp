@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "foundation/Utilities.h"
 #include "tests/Classes/systems/Holdings.h"
@@ -98,6 +99,7 @@ TEST_F(HotelTile, RefusesARoomThatIsTakenAndACardThatPlays) {
     tap(tile(1));
     EXPECT_EQ(confirmTitle(), "no");
     EXPECT_FALSE(stay().widget("btn_queding").isTouchEnabled());
+    snapshot("refused");
     holder->removeAllChildren();
 
     hotel->setRoomTime(2, currentTimeMillis() + 1000);
@@ -117,12 +119,24 @@ TEST_F(HotelTile, RefusesARoomThatIsTakenAndACardThatPlays) {
 TEST_F(HotelTile, TakesItsRoomsFromTheLoginAnswerAndLogsOneCutShort) {
     addCard(3);
     const std::int64_t later = currentTimeMillis() + 1000;
-    for (const std::string& frame : {fmt::format("0119 {},{}", kHotelId, kHomeFarmMapId), std::string("0119 ")}) {
-        expectLog("rejected 0119 GET_LIMIT_ROOM");
+    const std::string head = fmt::format("0119 {},{}", kHotelId, kHomeFarmMapId);
+    const std::vector<std::string> short119{
+        head,
+        "0119 ",
+        head + ",",
+        head + ",[]",
+        fmt::format(R"({},{{"expire":[0,{},0],"cardRoom":[-1,3,-1,-1]}})", head, later),
+        fmt::format(R"({},{{"expire":[0,{},0,0],"cardRoom":[-1,3]}})", head, later),
+        fmt::format(R"({},{{"expire":[0,{},0,0]}})", head, later),
+    };
+    expectLog("rejected 0119 GET_LIMIT_ROOM");
+    for (const std::string& frame : short119) {
         receive(frame);
+        EXPECT_EQ(hotel->rooms[1].kind, RoomKind::LOCKED) << frame;
+        EXPECT_EQ(hotel->roomExpiry[1], 0) << frame;
+        EXPECT_FALSE(cards().getById(3)->hasHouse()) << frame;
     }
-    EXPECT_EQ(logCount("rejected 0119 GET_LIMIT_ROOM"), 2);
-    EXPECT_EQ(hotel->rooms[1].kind, RoomKind::LOCKED);
+    EXPECT_EQ(logCount("rejected 0119 GET_LIMIT_ROOM"), std::ssize(short119));
 
     receive(
         fmt::format(R"(0119 {},{},{{"expire":[0,{},0,0],"cardRoom":[-1,3,-1,-1]}})", kHotelId, kHomeFarmMapId, later));
@@ -130,6 +144,35 @@ TEST_F(HotelTile, TakesItsRoomsFromTheLoginAnswerAndLogsOneCutShort) {
     EXPECT_EQ(hotel->rooms[1].residentId, 3);
     EXPECT_EQ(hotel->rooms[0].kind, RoomKind::LOCKED);
 }
+
+/// Three tiles, of a room not rented, a free one and a taken one, and the stay pop-up of the free one, as the wider
+/// phones show them too.
+class HotelTileInAWindow : public HotelTile, public testing::WithParamInterface<Size> {};
+
+TEST_P(HotelTileInAWindow, ShowsTheTilesAndTheStay) {
+    Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
+    // Where the view manager would place a screen that carried the board.
+    holder->setPosition(windowSize().center() - kDesignSize.center());
+    tile(0);
+    hotel->setRoomTime(1, currentTimeMillis() + 1000);
+    HotelLayout& free = tile(1, addCard(4));
+    hotel->setRoomTime(2, currentTimeMillis() + 1000);
+    hotel->setCard(&addCard(5), 2, false);
+    tile(2, addCard(6));
+    snapshot("tiles");
+
+    tap(free);
+    waitForTouches();
+    tap(*stay().widget<Node>("panel_hotel").childByName("3"));
+    EXPECT_EQ(stay().days(), 3);
+    snapshot("stay");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, HotelTileInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
