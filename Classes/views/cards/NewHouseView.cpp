@@ -88,7 +88,11 @@ void NewHouseView::initUI() {
 void NewHouseView::bindEvents() {
     onRelease("hidebg", [this] { backToCard(); });
     onRelease("hotelTouch", [this] {
-        if (auto* hotel = UIViewMgr::getInstance()->showView<HotelView>(UINAME::Hotel); hotel && hotel_) {
+        // A hotel taken down meanwhile has no rooms to show.
+        if (!hotel_) {
+            return;
+        }
+        if (auto* hotel = UIViewMgr::getInstance()->showView<HotelView>(UINAME::Hotel)) {
             hotel->initData(hotel_.get());
         }
         UIViewMgr::getInstance()->hideView(UINAME::NewHouse);
