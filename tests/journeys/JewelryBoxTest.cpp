@@ -1,9 +1,14 @@
+#include "actors/player/Reach.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/furniture/JewelryBoxModel.h"
+#include "tests/journeys/Lists.h"
+#include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
 #include "views/furniture/JewelryBoxView.h"
 #include "views/furniture/ShowJewelryBoxView.h"
+#include "views/townsfolk/NewTalkToNpcView.h"
+#include "views/trade/NewNpcShopView.h"
 
 namespace kyv {
 namespace {
@@ -11,11 +16,80 @@ namespace {
 constexpr MapCell kHomeDoor{50, 14};
 constexpr int kHome = 101;
 constexpr MapCell kTable{9, 7};
+constexpr MapCell kTownGate{39, 1};
+constexpr MapCell kFarmGate{30, 32};
+constexpr int kTownMapId = 7;
+/// Her stall in town sells the jewelry.
+constexpr int kGrannyXuan = 7;
 constexpr int kRing = 63001;
 constexpr int kBeads = 63002;
 /// The sample box's first compartment is long; its second takes a ring.
 constexpr int kLongCompartment = 0;
 constexpr int kRingCompartment = 1;
+
+/// The menu shows three choices at a time, and the way out is the last.
+void leaveTalk(Journey& journey) {
+    const std::function<ui::ScrollView*(Node&)> menuIn = [&menuIn](Node& node) -> ui::ScrollView* {
+        for (const Ref<Node>& child : node.children()) {
+            if (auto* list = dynamic_cast<ui::ScrollView*>(child.get()); list && list->name() == "scroll") {
+                return list;
+            }
+            if (ui::ScrollView* found = child ? menuIn(*child) : nullptr) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    if (ui::ScrollView* menu = menuIn(Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc))) {
+        const Rect box = menu->worldBox();
+        journey.drag(box.center(), box.center() + Vec2{0, 300});
+        journey.runFor(0.5f);
+    }
+    talking::choose(journey, "没事儿");
+}
+
+/// Buys each piece, so many times, at the stall in town, and walks back to the farm.
+void buyInTown(Journey& journey, const std::vector<std::pair<int, int>>& pieces) {
+    journey.walkTo(kTownGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kTownMapId);
+    Npc* granny = Journey::game().getNpcById(kGrannyXuan);
+    ASSERT_NE(granny, nullptr);
+    // She walks about her stall, so the player follows her until she stops to talk.
+    for (int tries = 0; tries < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++tries) {
+        journey.approach(reach::cellAt(granny->mapPos));
+        if (journey.isShowing("btn_caiji")) {
+            journey.tap("btn_caiji");
+        }
+        static_cast<void>(journey.waitUntil([] { return Journey::isOpen(UINAME::NewTalkToNpc); }, 30));
+    }
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.waitForTouches();
+    journey.runFor(0.6f);
+    talking::choose(journey, "交易");
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    journey.snapshot("stall");
+    for (const auto& [itemId, amount] : pieces) {
+        const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
+        const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
+        ASSERT_NE(shelf, entries.end()) << itemId;
+        for (int n = 0; n < amount; ++n) {
+            tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
+            journey.tap("buyBtn");
+            journey.tap("buy_btn");
+            journey.settle();
+            ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+            journey.tap(Vec2{12, 12});
+        }
+    }
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+    leaveTalk(journey);
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.takeToasts();
+    journey.walkTo(kFarmGate);
+    ASSERT_NE(Journey::game().getCurrentMapId(), kTownMapId);
+}
 
 void openBox(Journey& journey) {
     if (Journey::game().getCurrentMapId() != kHome) {
@@ -61,8 +135,11 @@ void takeBack(Journey& journey, int compartment) {
 
 TEST_F(Journey, JewelryBox) {
     enterFarm();
-    grant(kRing, 2);
-    grant(kBeads);
+    const int copper = game().getMoney();
+    buyInTown(*this, {{kRing, 2}, {kBeads, 1}});
+    EXPECT_EQ(inBackpack(kRing), 2);
+    EXPECT_EQ(inBackpack(kBeads), 1);
+    EXPECT_EQ(game().getMoney(), copper - 2 * 60 - 90);
     openBox(*this);
     EXPECT_EQ(boxState(), "关闭状态");
     tap("arrange");
