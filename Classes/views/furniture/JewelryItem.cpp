@@ -32,8 +32,8 @@ Ref<JewelryItem> JewelryItem::create() { return createNode<JewelryItem>("game/je
 
 void JewelryItem::setbagData(const Item& item) {
     Node& frame = widget<Node>("frame");
-    // Around the piece, which stands in the upper part of its touch area.
-    addGround(frame, {90, 100}, {160, 160});
+    // The piece stands at the top of its touch area, so the ground reaches a little above that to hold it whole.
+    addGround(frame, {90, 120}, {160, 190});
     addPicture(frame, iconOf(item.itemId), {100, 150}, 0.5f);
 }
 
