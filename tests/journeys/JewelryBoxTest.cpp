@@ -196,6 +196,7 @@ TEST_P(JewelryBoxInAWindow, ShowsThePopUpAndTheArrangement) {
     openBox(*this);
     snapshot("box");
     tap("open");
+    snapshot("open");
     tap("arrange");
     ASSERT_TRUE(isOpen(UINAME::ShowJewelryBox));
     waitForTouches();

@@ -10,6 +10,7 @@ namespace kyv {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class JewelryBoxViews : public Holdings {
 protected:
@@ -59,6 +60,17 @@ protected:
         }
         return fmt::to_string(fmt::join(places, " "));
     }
+    /// The touch areas of a list of the arrangement, in order.
+    static std::vector<const Node*> areasOf(std::string_view list) {
+        std::vector<const Node*> areas;
+        for (const Ref<Node>& child :
+             view<ShowJewelryBoxView>(UINAME::ShowJewelryBox).widget<ui::ScrollView>(list).inner().children()) {
+            if (dynamic_cast<const ui::Layout*>(child.get())) {
+                areas.push_back(child.get());
+            }
+        }
+        return areas;
+    }
 };
 
 TEST_F(JewelryBoxViews, ThePopUpShowsAndTogglesTheStateAndOpensTheArrangementOnlyWhenOpen) {
@@ -81,6 +93,24 @@ TEST_F(JewelryBoxViews, ABoxThatHoldsAPieceStaysOnItsTable) {
     tap("takebox");
     EXPECT_THAT(takeToasts(), ElementsAre("首饰盒有首饰!"));
     EXPECT_TRUE(isOpen(UINAME::JewelryBox));
+}
+
+TEST_F(JewelryBoxViews, ATapShowsTheShapeAndADropPutsAPieceOnlyIntoAnEmptyCompartment) {
+    fill({{kWood, 1}, {kRing, 2}});
+    receiveBox({{1, 1}, {1, 1, kRing}});
+    arrange();
+    sent();
+    for (const int compartment : {0, 1}) {
+        tap(*areasOf("boxscroll").at(compartment));
+    }
+    EXPECT_THAT(takeToasts(), ElementsAre("1", "1")) << "the empty compartment and the full one";
+
+    const Rect piece = areasOf("bagscroll").at(0)->worldBox();
+    drag(piece.center(), areasOf("boxscroll").at(1)->worldBox().center());
+    EXPECT_THAT(sent(), IsEmpty()) << "a compartment that holds a piece takes no other";
+    drag(piece.center(), areasOf("boxscroll").at(0)->worldBox().center());
+    EXPECT_THAT(sent(), ElementsAre("0226 1,3,0,2"));
+    EXPECT_EQ(JewelryBoxModel::getInstance()->grids().at(0).itemId, kRing);
 }
 
 TEST_F(JewelryBoxViews, CompartmentsTakeTheFirstFreeCellsThreeToARow) {
