@@ -1,6 +1,9 @@
 #include "engine/scene/Stage.h"
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
 #include "systems/cards/AccessoriesManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/missions/MissionSystem.h"
 #include "tests/journeys/Lists.h"
 #include "views/cards/AccessoryItem.h"
 #include "views/cards/AccessoryView.h"
@@ -13,6 +16,35 @@ namespace {
 constexpr int kBeads = 45001;
 constexpr int kBell = 45002;
 constexpr int kSpiritStone = 44001;
+/// The settle mission that forms a squad, and gives the first accessory for the next one, which puts it on.
+constexpr int kFormASquad = 4203;
+constexpr int kWearOne = 4204;
+
+/// Later in the game: the chores and the settle missions before the squad are done, and the squad is formed, so that
+/// only its claim is left.
+void dealSquadFormed(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        auto& log = request.edit<server::MissionLog>();
+        for (const int id : {1001, 1002, 1003, 1004, 4101, 4102, 4201, 4202}) {
+            log.ongoing.erase(id);
+            log.finished.insert(id);
+        }
+        log.ongoing[kFormASquad].progress[0] = 1;
+    });
+}
+
+/// Claims the squad mission's reward in the HUD's journal.
+void claimTheSquadMission(Journey& journey) {
+    ASSERT_TRUE(journey.waitUntil([&] { return journey.isShowing("taskIcon"); }));
+    journey.tap("taskIcon");
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewTask));
+    journey.waitForTouches();
+    journey.tap("anju");
+    ASSERT_TRUE(journey.isShowing("getReward"));
+    journey.tap("getReward");
+    journey.settle();
+    ASSERT_TRUE(MissionSystem::instance->isMissionFinish(kFormASquad));
+}
 
 void grantAccessories(Journey& journey) {
     journey.grant(kBeads);
@@ -100,8 +132,11 @@ void wearFromSquads(Journey& journey, int slot) {
 }
 
 TEST_F(Journey, Accessories) {
+    dealSquadFormed(*this);
     enterFarm();
-    grant(kBeads, 3);
+    claimTheSquadMission(*this);
+    EXPECT_EQ(inBackpack(kBeads), 1) << "the first accessory is the squad's reward";
+    grant(kBeads, 2);
     grant(kBell);
     grant(kSpiritStone, 10);
     tap("btn_vudize");
@@ -115,6 +150,8 @@ TEST_F(Journey, Accessories) {
     EXPECT_EQ(screen.entries().front().wearerId, wearer);
     backToHub(*this);
     EXPECT_EQ(textOf("buildAdd"), "+4");
+    ASSERT_TRUE(MissionSystem::instance->getOngoingMissionById(kWearOne));
+    EXPECT_TRUE(MissionSystem::instance->getOngoingMissionById(kWearOne)->allObjectivesDone());
     snapshot("worn");
 
     AccessoryView& feeding = fromHub(*this);
