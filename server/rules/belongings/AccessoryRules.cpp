@@ -82,11 +82,25 @@ void takeOff(Request& request) {
     require(give(request, stack), "the backpack is full");
 }
 
+/// Whether the stack in `slot` is another accessory of the same item and class as the accessory `id`.
+bool isCopy(Request& request, int id, int slot) {
+    const Stack* stack = request.read<Backpack>().at(slot);
+    const auto& records = request.read<Roster>().accessories;
+    if (!stack || stack->portalId == id || stack->itemId != records.at(id).itemId) {
+        return false;
+    }
+    // One that has no record yet is of the first class.
+    const int rank = records.contains(stack->portalId) ? records.at(stack->portalId).rank : 1;
+    return rank == records.at(id).rank;
+}
+
 void raiseClass(Request& request) {
     const int id = request.arguments.integer();
     Accessory& accessory = request.edit<Roster>().accessory(id);
     require(accessory.rank < rowOf(request, accessory)["skill"]["levelLength"].asInt(), "it has its last class");
-    sacrifice(request, id, readSlot(request), 1);
+    const int slot = readSlot(request);
+    require(isCopy(request, id, slot), "a class costs a copy of the same item and class");
+    sacrifice(request, id, slot, 1);
     ++accessory.rank;
     request.reply(describe(request, id));
 }

@@ -271,7 +271,7 @@ TEST_F(BelongingsTest, ACardMovesOutOfTheHomeAndSleeps) {
 }
 
 TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
-    fill({{45002, 1}, {44001, 99}, {45001, 1}});
+    fill({{45002, 1}, {44001, 99}, {45001, 1}, {45002, 1}});
     EXPECT_THAT(ask("0362 3"), ElementsAre("0362 3,1"));
     ask("0166 2,1");
     EXPECT_EQ(get("0016 ")[1]["treasureId"], Json(2));
@@ -279,7 +279,8 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
     const Json fed = get("0363 2,2:60-3:1");
     EXPECT_EQ(fed["exp"]["value"], Json(5063)) << "the bars up to level 20, the last of its class";
     EXPECT_EQ(fed["craft"], Json(120));
-    EXPECT_EQ(get("0169 2,2")["skill"]["level"], Json(2));
+    EXPECT_THAT(ask("0169 2,2"), ElementsAre("0169 ERROR")) << "a class costs a copy, not a stone";
+    EXPECT_EQ(get("0169 2,4")["skill"]["level"], Json(2));
     ask("0167 2");
     EXPECT_EQ(get("0024 ")["list"][0]["portalId"], Json(2));
 
@@ -290,15 +291,18 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
 }
 
 TEST_F(BelongingsTest, AnAccessoryStopsAtItsLastClassAndCountsItsWearer) {
-    fill({{45001, 1}, {45001, 1}, {45001, 1}, {45001, 1}});
+    fill({{45001, 1}, {45001, 1}, {45001, 1}, {45001, 1}, {45001, 1}});
     ask("0166 2,1");
     std::int64_t worn = 0;
     act([&](Request& request) { worn = request.read<Tally>().count(Deed::WearAccessory, 2); });
     EXPECT_EQ(worn, 1);
-    EXPECT_EQ(get("0169 1,2")["skill"]["level"], Json(2));
+    EXPECT_EQ(get("0169 1,2")["skill"]["level"], Json(2)) << "one without a record is of the first class";
+    EXPECT_THAT(ask("0169 1,3"), ElementsAre("0169 ERROR")) << "the copy must be of the second class now";
+    EXPECT_THAT(ask("0362 3"), ElementsAre("0362 3,2"));
+    EXPECT_EQ(get("0169 2,4")["skill"]["level"], Json(2));
     EXPECT_EQ(get("0169 1,3")["skill"]["level"], Json(3));
-    EXPECT_THAT(ask("0169 1,4"), ElementsAre("0169 ERROR")) << "the third class is the last";
-    EXPECT_EQ(slots(), "4:45001x1");
+    EXPECT_THAT(ask("0169 1,5"), ElementsAre("0169 ERROR")) << "the third class is the last";
+    EXPECT_EQ(slots(), "5:45001x1");
 }
 
 TEST_F(BelongingsTest, TheFourthClassIsTheLast) {

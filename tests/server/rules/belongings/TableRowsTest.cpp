@@ -30,7 +30,7 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     write("dynamicCost", "15");
     write("items", R"([{"itemId": 1001, "type": 1}, {"type": 1}, {"itemId": "1002"}, {"itemId": 99999999999}, 7,
                       {"itemId": -5}])");
-    write("treasures", R"([{"itemId": 1001}, {"itemId": 999999}])");
+    write("treasures", R"([{"itemId": 1001}, {"itemId": 999999}, {"rarity": 2, "levelLimitList": [20]}])");
     write("recipes", R"([{"id": 1, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2", "type": 3,
                          "amountLimitList": "1:2,x,3:y,4:1:1,6:4"},
                         {"id": 2, "output": {"itemId": 1001, "amount": 1}, "recipe": "999999:2"},
@@ -53,6 +53,7 @@ TEST(ServerTables, BadRowsAreLeftOutAndTheGoodOnesKept) {
     EXPECT_EQ(catalogue.recipes.at(1).allowedAt(6), 4);
     EXPECT_FALSE(catalogue.accessory(1001).isNull());
     EXPECT_TRUE(catalogue.accessory(999999).isNull());
+    EXPECT_TRUE(catalogue.accessory(0).isNull()) << "a row without its item is not filed under 0";
 
     const Breeds& breeds = tables.get<Breeds>();
     EXPECT_EQ(breeds.of(1).product.yields, 1001);
