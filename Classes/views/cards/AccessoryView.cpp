@@ -39,8 +39,8 @@ constexpr Vec2 kDescriptionPlace{63, 255};
 constexpr float kTextWidth = 350;
 /// The card screens' ability icons, small enough to end where their text begins.
 constexpr float kAttributeIconScale = 0.5f;
-/// The level that an accessory's bonuses reach their maxima at, and that stands in for a missing cap.
-constexpr int kTopLevel = static_cast<int>(accessoryLevelSplit.size());
+
+static_assert(AccessoryView::kTopLevel == std::ssize(accessoryLevelSplit));
 
 void showLabel(Node& frame, int tag, const std::string& text, Vec2 place) {
     if (auto* label = frame.childByTag<PLabel>(tag)) {

@@ -34,6 +34,8 @@ public:
     static constexpr float kCellHeight = 156;
     static constexpr float kRowStep = 164;
     static constexpr int kPreviewTag = 1;
+    /// The level that an accessory's bonuses reach their maxima at, and that stands in for a cap its row lacks.
+    static constexpr int kTopLevel = 60;
 
     AccessoryView();
     ~AccessoryView() override;

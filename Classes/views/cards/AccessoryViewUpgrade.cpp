@@ -82,7 +82,7 @@ void AccessoryView::upDatePreLoading() {
         setShown("levelT", false);
     }
     const int reach = accessory->addExpLevel(sum + accessory->exp);
-    const int cap = levelCapOf(*accessory, accessory->skillLevel).value_or(reach);
+    const int cap = levelCapOf(*accessory, accessory->skillLevel).value_or(kTopLevel);
     const bool beyondCap = reach > cap;
     if (beyondCap) {
         MsgMgr::getInstance()->showMsg("超出等级上限。");

@@ -202,6 +202,18 @@ TEST_F(AccessoryScreen, AnAccessoryWithoutARecordOrLimitsShowsWhatItHas) {
     EXPECT_EQ(text("context"), "");
     tap("btnImg");
     EXPECT_THAT(sent(), IsEmpty());
+    views().hideView(UINAME::Accessory, true);
+
+    stock({{kBeads, 1}, {kSpiritStone, 1}});
+    recordIn(0).skillLevel = 3;
+    recordIn(0).levelLimits = {20, 40};
+    bag().at(1)->values = {100};
+    openWithList(card);
+    expectLog("has no level limit for class 3");
+    tap("upgrade");
+    touchCell(0);
+    EXPECT_EQ(previewText(), "5级/60级") << "the level text's cap";
+    EXPECT_THAT(takeToasts(), IsEmpty());
 }
 
 TEST_F(AccessoryScreen, TheLevelUpPreviewsWhereTheMaterialsLead) {
@@ -358,6 +370,37 @@ TEST_F(AccessoryScreen, TheTopClassShowsItsCap) {
     EXPECT_EQ(text("context"), "1.已到达最高等级上限59级");
     EXPECT_FALSE(shown("maxNode"));
     tap("btnImg");
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+// A refused class-up or feed, and a reply about an accessory that the player does not own, are a line in the log
+// each: the records, the wearer's abilities and the backpack stay as they were, and nothing is announced.
+TEST_F(AccessoryScreen, ARefusedOrUnknownUpgradeIsALogLineAndNothingElse) {
+    CharacterCard& card = addCard(4);
+    stock({{kBeads, 1}, {kBell, 1}, {kSpiritStone, 3}});
+    ASSERT_TRUE(card.equipAccessory(bag().at(0)));
+    sent();
+    const auto state = [&] {
+        const Accessory& worn = *jewels().getById(card.accessory->portalId);
+        return fmt::format("{}/{} {} +{} card {} {} | {}", worn.level, worn.skillLevel, worn.exp, worn.build,
+                           card.build, card.stamina, slots());
+    };
+    const std::string before = state();
+    const std::vector<int>& details = listen(GameCustomEvent::UPDATE_CARD_ACCESSORY_VIEW);
+    expectLog("rejected 0169");
+    expectLog("rejected 0363");
+    for (const std::string frame : {"0169 ERROR", "0363 ERROR", R"(0169 {"id": 99, "skill": {"level": 2}})",
+                                    R"(0363 {"id": 99, "exp": {"value": 500}, "build": 30})"}) {
+        const std::size_t logged = logLinesAfter("").size();
+        receive(frame);
+        const std::vector<std::string> lines = logLinesAfter("");
+        ASSERT_EQ(lines.size(), logged + 2) << "the frame as it came, and its rejection: " << frame;
+        EXPECT_THAT(lines.back(), testing::StartsWith(fmt::format("rejected {} ", frame.substr(0, 4))));
+        deliverEvents();
+        EXPECT_EQ(state(), before) << frame;
+        EXPECT_THAT(takeToasts(), IsEmpty()) << frame;
+        EXPECT_THAT(details, IsEmpty()) << frame;
+    }
     EXPECT_THAT(sent(), IsEmpty());
 }
 
