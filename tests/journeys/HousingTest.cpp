@@ -1,4 +1,5 @@
 #include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/Utilities.h"
 #include "server/rules/belongings/Roster.h"
 #include "systems/cards/CharacterSystem.h"
@@ -10,6 +11,7 @@
 #include "views/cards/NewCardView.h"
 #include "views/cards/NewHouseView.h"
 #include "views/cards/RentRoomView.h"
+#include "views/cards/SelectSquadView.h"
 #include "world/objects/buildings/Hotel.h"
 
 namespace kyv {
@@ -85,6 +87,33 @@ void confirm(Journey& journey, std::string_view question) {
     EXPECT_FALSE(Journey::isOpen(UINAME::CheckInHouse));
 }
 
+/// Adds a squad on the squad screen, from the player-information view, with the card alone in it; gives its index.
+std::size_t formSquadOf(Journey& journey, int cardId) {
+    journey.tap("townBtn");
+    journey.tap("Image_duiwu");
+    if (!Journey::isOpen(UINAME::NewSquad)) {
+        throw std::runtime_error("the squads do not open");
+    }
+    journey.waitForTouches();
+    journey.tap("addSquad");
+    journey.tap("fastBtn");
+    journey.waitForTouches();
+    auto& picker = Journey::view<SelectSquadView>(UINAME::SelectSquad);
+    const auto listed = std::ranges::find(picker.shownCards(), cardId);
+    std::vector<const ui::Layout*> cells;
+    for (const Ref<Node>& child : picker.widget<ui::ScrollView>("scroll").inner().children()) {
+        if (const auto* cell = dynamic_cast<const ui::Layout*>(child.get())) {
+            cells.push_back(cell);
+        }
+    }
+    journey.tap(*cells.at(static_cast<std::size_t>(listed - picker.shownCards().begin())));
+    journey.tap("sure");
+    journey.tap(kOutside);
+    journey.settle();
+    EXPECT_FALSE(Journey::isOpen(UINAME::NewSquad));
+    return CharacterSystem::instance->getAllSquads().size() - 1;
+}
+
 TEST_F(Journey, Housing) {
     enterFarm();
     // The draw seldom brings a second new card, so the account is given one to start with.
@@ -110,12 +139,11 @@ TEST_F(Journey, Housing) {
     EXPECT_EQ(cottage->rooms[1].residentId, first);
     EXPECT_EQ(cottage->rooms[0].kind, RoomKind::FREE);
 
-    // The resident stands in a squad of its own; the squads have their own screen.
-    Squad* squad = CharacterSystem::instance->addSquad();
-    squad->cards[0] = &cardOf(first);
-    CharacterSystem::instance->saveSquadList();
+    // The resident stands in a squad of its own.
     tap(kOutside);
-    settle();
+    closeHub(*this);
+    const std::size_t squad = formSquadOf(*this, first);
+    ASSERT_EQ(CharacterSystem::instance->getAllSquads().at(squad)->cards[0], &cardOf(first));
 
     NewHouseView& again = openHouses(*this, second);
     const auto row =
@@ -125,7 +153,8 @@ TEST_F(Journey, Housing) {
     tap("fp2");
     confirm(*this, fmt::format("是否安排{}替换{}入住", cardOf(second).name, cardOf(first).name));
     EXPECT_FALSE(cardOf(first).hasHouse());
-    EXPECT_EQ(squad->cards[0], nullptr) << "the resident leaves its squads";
+    EXPECT_EQ(CharacterSystem::instance->getAllSquads().at(squad)->cards[0], nullptr)
+        << "the resident leaves its squads";
     EXPECT_EQ(cardOf(second).getHouse(), cottage.get());
 
     tap("fp2");
