@@ -5,6 +5,7 @@
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/progress/Records.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
 
@@ -21,6 +22,8 @@ constexpr int kPrivateHouseTag = 5;
 constexpr int kDailyPrice = 40;
 constexpr std::int64_t kDay = 86'400'000;
 constexpr int kGuest = 3;
+/// The sample's mission that asks for a card to be given a room.
+constexpr int kSettleMission = 4202;
 
 class RoomRules : public testing::Test {
 protected:
@@ -77,6 +80,19 @@ TEST_F(RoomRules, ACardHasOneRoomWhereverItMoves) {
 
     ask(fmt::format("0085 {}", kGuest));
     EXPECT_EQ(rooms(cottage)["cardRoom"].dump(), "[-1,-1,-1]");
+}
+
+TEST_F(RoomRules, ACheckInSettlesTheCardForTheMissions) {
+    act([](Request& request) { request.edit<MissionLog>().ongoing[kSettleMission] = {}; });
+    const auto settled = [&] {
+        std::int64_t count = 0;
+        act([&](Request& request) { count = request.read<MissionLog>().ongoing.at(kSettleMission).progressOf(0); });
+        return count;
+    };
+    ask(fmt::format("0058 {},{},0", kGuest, at(cottage)));
+    EXPECT_EQ(settled(), 1);
+    ask(fmt::format("0058 1,{},0", at(cottage)));
+    EXPECT_EQ(settled(), 1) << "the room is taken";
 }
 
 TEST_F(RoomRules, AHotelRoomIsRentedByTheDayAndLetOnlyWhileRented) {
