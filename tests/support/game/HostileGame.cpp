@@ -8,6 +8,7 @@
 #include "net/Endpoints.h"
 #include "net/LuaNetMgr.h"
 #include "net/WSManager.h"
+#include "systems/furniture/JewelryBoxModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "tests/support/game/MapTest.h"
@@ -230,6 +231,10 @@ void HostileGame::playRound() {
     draws.reqGetAllCharacterCardPool();
     draws.reqGetLotteryContext(1);
     draws.reqCharacterCardPoolLottery(1, 1);
+    // The list of the jewelry box on the home's table, the account's first, which is then spoiled too.
+    constexpr int kFirstBox = 1;
+    constexpr int kHome = 101;
+    JewelryBoxModel::getInstance()->reqGetJewelryBoxList(kFirstBox, kHome);
     settle();
 }
 
