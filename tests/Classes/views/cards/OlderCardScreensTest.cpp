@@ -188,6 +188,7 @@ TEST_F(OlderCardScreens, BookRowsLieFromTheTopOfTheContent) {
     EXPECT_FLOAT_EQ(bookCell(books, 3).y(), top - 175);
     EXPECT_FLOAT_EQ(bookCell(books, 12).y(), top - 4 * 175);
     EXPECT_FLOAT_EQ(bookCell(books, 4).x(), 161);
+    snapshot("rows");
 }
 
 }  // namespace
