@@ -20,7 +20,6 @@ using testing::IsEmpty;
 class OlderCardScreens : public Holdings {
 protected:
     static constexpr int kBook = 32001;
-    static constexpr int kBiggerBook = 32002;
     static constexpr int kWithSkeleton = 1;
     static constexpr int kWithPicture = 3;
 
@@ -46,6 +45,8 @@ protected:
         auto* books = views().showView<CardUpgradeView>(UINAME::CardUpgrade);
         books->initData(&card);
         sent();
+        // A touch before the view takes them would prove nothing.
+        waitForTouches();
         return *books;
     }
     Ref<Player> player = make<Player>();
@@ -161,7 +162,8 @@ TEST_F(OlderCardScreens, ATapUsesABookAndAHoldOneASecond) {
 }
 
 TEST_F(OlderCardScreens, DraggingOffStopsTheRepeatAndTheLastBookEmptiesItsCell) {
-    fill({{kBook, 1}, {kBiggerBook, 5}});
+    // Two stacks of a book that the town may use; a bigger one would be refused for the town's level.
+    fill({{kBook, 1}, {kBook, 5}});
     CardUpgradeView& books = openBooks(*cards().getById(4));
     ASSERT_EQ(books.bookCount(), 2u);
     const Vec2 on = screenCenter(bookCell(books, 1));
@@ -177,6 +179,25 @@ TEST_F(OlderCardScreens, DraggingOffStopsTheRepeatAndTheLastBookEmptiesItsCell) 
     EXPECT_EQ(books.heldIndex(), 0);
     runFor(1.5f);
     EXPECT_THAT(sent(), IsEmpty());
+}
+
+TEST_F(OlderCardScreens, AHeldBookIsLookedUpAgainWhenTheBackpackIsReplaced) {
+    fill({{kBook, 9}});
+    CardUpgradeView& books = openBooks(*cards().getById(4));
+    const Vec2 on = screenCenter(bookCell(books, 0));
+    touchDown(on);
+    // The server sends the backpack again: the same books, in new stacks.
+    fill({{kBook, 9}});
+    runFor(1.2f);
+    EXPECT_THAT(sent(), ElementsAre("0171 4,1"));
+    EXPECT_EQ(bag().at(0)->amount, 8);
+
+    // Now the slot holds something else, and the held book is gone.
+    fill({{kCarrot, 3}});
+    runFor(1.2f);
+    touchUp(on);
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_EQ(slots(), fmt::format("0:{}x3", kCarrot));
 }
 
 TEST_F(OlderCardScreens, BookRowsLieFromTheTopOfTheContent) {
