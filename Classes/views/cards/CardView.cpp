@@ -124,7 +124,7 @@ void CardView::initSwitch() {
         }
         image->setName(std::to_string(n - 1));
         image->setVisible(false);
-        onRelease(*image, [] {});
+        onRelease(*image, [this] { switchCallBack(); });
         switches_.push_back(image);
     }
 }
@@ -175,17 +175,19 @@ void CardView::init_card_btn() {
                           content.height - cell.size().height * 0.5f + kCellLift - kCellPitch * static_cast<float>(i)});
         cell.setName(std::to_string(i));
         cell.setTouchEnabled(true);
-        cell.setTouchHandler([this](ui::Widget& target, const Touch& touch) {
-            if (touch.phase == TouchPhase::Began) {
-                target.setScale(kPressedCellScale);
-            } else if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Ended) {
-                target.setScale(kCellScale);
-            }
-            if (touch.phase == TouchPhase::Ended) {
-                updateCardInfo(std::stoi(target.name()));
-            }
-        });
+        cell.setTouchHandler([this](ui::Widget& target, const Touch& touch) { updateCardInfoCallBack(target, touch); });
         cellList_.push_back({cardList_[i], &cell});
+    }
+}
+
+void CardView::updateCardInfoCallBack(ui::Widget& cell, const Touch& touch) {
+    if (touch.phase == TouchPhase::Began) {
+        cell.setScale(kPressedCellScale);
+    } else if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Ended) {
+        cell.setScale(kCellScale);
+    }
+    if (touch.phase == TouchPhase::Ended) {
+        updateCardInfo(std::stoi(cell.name()));
     }
 }
 
@@ -306,7 +308,7 @@ void CardView::updateCardAccessor(const CharacterCard& card) {
     icon.setScale(kAccessoryScale);
     icon.setPosition(kAccessoryAt);
     icon.setTag(accessory->itemId);
-    onRelease(icon, [] {});
+    onRelease(icon, [this] { clickShowAccessoryView(); });
 }
 
 void CardView::updateHouseName() {

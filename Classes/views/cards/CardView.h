@@ -59,6 +59,11 @@ private:
     void cardAddExpCallBack();
     void cardUpClassCallBack();
     void clickShowSelectAccessoryView();
+    /// A worn accessory's icon takes its touch and does nothing with it; so do the switches.
+    void clickShowAccessoryView() {}
+    void switchCallBack() {}
+    /// A cell's touch: it shrinks while pressed and selects its card when let go.
+    void updateCardInfoCallBack(ui::Widget& cell, const Touch& touch);
     void updateHouseName();
 
     std::vector<int> cardList_;
