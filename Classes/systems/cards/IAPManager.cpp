@@ -32,8 +32,17 @@ void IAPManager::parseCardPoolJson(const Json& table) {
         }
         CardPoolEntry& pool = cardPools.emplace_back();
         pool.id = *key;
-        for (const auto& [cardId, probability] : row["characterCardIdProbabilityMap"].members()) {
-            pool.probabilities.push_back({leadingInt(cardId), readProbability(probability.asString())});
+        const Json& odds = row["characterCardIdProbabilityMap"];
+        if (!odds.isObject()) {
+            log::warning("cardPool: pool {} lists no odds, so its contents show no common cards", pool.id);
+        }
+        for (const auto& [cardId, probability] : odds.members()) {
+            if (const std::optional<int> id = parseInt(cardId)) {
+                pool.probabilities.push_back({*id, readProbability(probability.asString())});
+            } else {
+                log::warning("cardPool: pool {} names \"{}\", which is no card or item id, and it is skipped", pool.id,
+                             cardId);
+            }
         }
         pool.srCards = row["srCharacterCardList"].asInts();
         pool.ssrCards = row["ssrCharacterCardList"].asInts();

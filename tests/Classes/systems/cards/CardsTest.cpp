@@ -241,11 +241,16 @@ TEST_F(CardsTest, SleepersWakeOneAFrameOnceTheirBedIsThere) {
 }
 
 TEST_F(CardsTest, PoolsAndPortraitAnchors) {
+    // An id that is no number is left out, and a pool without odds is kept with none; the log says so.
+    expectLog("cardPool: pool 9 ");
     IAPManager::instance->parseCardPoolJson(
-        Json::parse(R"([{"id": 9, "characterCardIdProbabilityMap": {"12": "0.015", "3": "x"}}, {"id": 9}])"));
+        Json::parse(R"([{"id": 9, "characterCardIdProbabilityMap": {"12": "0.015", "7x": "0.1", "3": "x", "": "1"}},)"
+                    R"({"id": 9}])"));
     const auto& odds = IAPManager::instance->getCardPoolById(9)->probabilities;
     ASSERT_EQ(odds.size(), 2u);
     EXPECT_EQ(std::tie(odds[0].cardId, odds[0].probability, odds[1].probability), std::tuple(12, 0.015, 0.0));
+    EXPECT_EQ(logCount("which is no card or item id"), 2);
+    EXPECT_EQ(logCount("pool 9 lists no odds"), 1);
 
     SpinePosDataProvider& portraits = *SpinePosDataProvider::instance;
     portraits.loadJson(Json::parse(R"([{"id": 12, "type": 1, "AnchorPointMap": {"3": 150}}])"));
