@@ -1,5 +1,8 @@
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
 #include "server/core/Request.h"
+#include "server/rules/belongings/Roster.h"
 #include "server/rules/progress/Records.h"
 #include "systems/cards/AccessoriesManager.h"
 #include "systems/cards/CharacterSystem.h"
@@ -227,6 +230,54 @@ TEST_P(AccessoriesInAWindow, ShowsTheGridBothModesAndThePicker) {
     view<SlectAccessoryView>(UINAME::SlectAccessory).getData(card.id);
     waitForTouches();
     snapshot("picker");
+}
+
+// The accessory that a card wears at its last class and top level: the grid with its wearer, the level-up that can take
+// no more, the class-up that has none left, and the picker.
+TEST_P(AccessoriesInAWindow, ShowOneAtItsTopLevelAndClass) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    grantAccessories(*this);
+    CharacterCard& card = *CharacterSystem::instance->getCurrentCard();
+    AccessoryView& browse = openAccessories(*this, card);
+    wearOrTakeOff(*this, browse);
+    const int top = card.accessory->portalId;
+    server().act(kAccount, [top](server::Request& request) {
+        server::Accessory& accessory = request.edit<server::Roster>().accessory(top);
+        accessory.rank = 3;
+        accessory.experience = server::Accessory::experienceToFill(59);
+    });
+    Backpack::instance->addItemAccessoriesList();
+    settle();
+    EXPECT_EQ(browse.widget<ui::Text>("levelT").string(), "59级/59级");
+    EXPECT_EQ(browse.widget<ui::Text>("expT").string(), "5428/5428");
+    snapshot("topBrowse");
+
+    tap("upgrade");
+    tapMaterial(*this, browse, kSpiritStone);
+    EXPECT_THAT(takeToasts(), testing::Contains("超出等级上限。"));
+    EXPECT_EQ(browse.widget<ui::Text>("expT").string(), "5428/5428");
+    EXPECT_EQ(browse.widget<ui::Image>("btnImg").frame(), frames::get("ui/newCardView/greyBtn.png"));
+    EXPECT_EQ(browse.childByTag<ui::RichText>(AccessoryView::kPreviewTag)->string(), "59级/59级");
+    snapshot("topLevelUp");
+    tap("btnImg");
+    EXPECT_FALSE(browse.isFeeding()) << "it takes no more";
+    tap(Vec2{30, 30});
+    runFor(3);
+
+    AccessoryView& classUp = openAccessories(*this, card);
+    tap("unequip");
+    EXPECT_EQ(classUp.widget<ui::Text>("context").string(), "1.已到达最高等级上限59级");
+    snapshot("topClassUp");
+    tap(Vec2{30, 30});
+
+    CharacterCard& other = *CharacterSystem::instance->getAllSquads().front()->cards[1];
+    ASSERT_TRUE(card.unequipAccessory());
+    settle();
+    UIViewMgr::getInstance()->showView(UINAME::SlectAccessory);
+    view<SlectAccessoryView>(UINAME::SlectAccessory).getData(other.id);
+    waitForTouches();
+    snapshot("topPicker");
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, AccessoriesInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),

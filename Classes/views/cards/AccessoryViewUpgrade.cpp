@@ -83,7 +83,12 @@ void AccessoryView::upDatePreLoading() {
     }
     const int reach = accessory->addExpLevel(sum + accessory->exp);
     const int cap = levelCapOf(*accessory, accessory->skillLevel).value_or(kTopLevel);
-    const bool beyondCap = reach > cap;
+    // The walk of the bars ends in the last bar without a level more, so what overflows the top level's bar still
+    // reads as that level; it passes a cap there all the same.
+    Accessory reached = *accessory;
+    reached.level = reach;
+    const bool spills = accessory->previewLevel(sum + accessory->exp).size != reached.expMax();
+    const bool beyondCap = reach > cap || (reach == cap && spills);
     if (beyondCap) {
         MsgMgr::getInstance()->showMsg("超出等级上限。");
     }
