@@ -9,6 +9,7 @@
 #include "views/cards/CheckInHouseView.h"
 #include "views/cards/HotelView.h"
 #include "views/cards/NewHouseView.h"
+#include "views/cards/RentRoomView.h"
 #include "views/cards/ResidentNode.h"
 #include "world/objects/buildings/Hotel.h"
 
@@ -149,6 +150,50 @@ TEST_F(HouseChoice, AHotelThatIsGoneOpensNothing) {
     tapRoom("hotelTouch");
     EXPECT_FALSE(isOpen(UINAME::Hotel));
     EXPECT_TRUE(isOpen(UINAME::NewHouse));
+}
+
+TEST_F(HouseChoice, TheRentIsTheOpenHotelsOwnPriceAndNeedsItsView) {
+    auto& hotel = dynamic_cast<Hotel&>(build(kHotelItem, kHotelId));
+    // As a hotel of another template would charge.
+    hotel.rentPerDay = 70;
+    game().money = 100;
+    const auto openHotel = [&] {
+        views().showView(UINAME::Hotel);
+        view<HotelView>(UINAME::Hotel).initData(&hotel);
+    };
+    const auto openRent = [&]() -> RentRoomView& {
+        views().showView(UINAME::RentRoom);
+        auto& rent = view<RentRoomView>(UINAME::RentRoom);
+        rent.initData(cards().getById(3), 1);
+        waitForTouches();
+        return rent;
+    };
+    addCard(3);
+    openHotel();
+    RentRoomView& rent = openRent();
+    EXPECT_EQ(rent.widget<ui::Text>("warningT").string(), "花费    ×70");
+    EXPECT_TRUE(rent.canPay());
+    tap("t1");
+    EXPECT_EQ(rent.widget<ui::Text>("warningT").string(), "花费        ×140");
+    EXPECT_FALSE(rent.canPay());
+    tap("yesBtn");
+    EXPECT_THAT(sent(), testing::IsEmpty());
+
+    tap("t0");
+    views().hideView(UINAME::Hotel, true);
+    runFor(0.6f);
+    tap("yesBtn");
+    EXPECT_THAT(sent(), testing::IsEmpty()) << "no hotel is open to rent from";
+    EXPECT_EQ(game().money, 100);
+
+    views().hideView(UINAME::RentRoom, true);
+    openHotel();
+    openRent();
+    tap("yesBtn");
+    EXPECT_THAT(sent(), ElementsAre(fmt::format("0109 {},{},1,1", kHotelId, kHomeFarmMapId),
+                                    fmt::format("0058 3,{},{},1", kHotelId, kHomeFarmMapId)));
+    EXPECT_EQ(game().money, 30);
+    EXPECT_FALSE(isOpen(UINAME::RentRoom));
 }
 
 /// A player without houses sees the ruins, which show their names and no rooms; the screen as the wider phones show it
