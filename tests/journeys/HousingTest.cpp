@@ -133,6 +133,7 @@ TEST_F(Journey, Housing) {
     confirm(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
     EXPECT_EQ(cardOf(first).getHouse(), cottage.get());
     EXPECT_EQ(cottage->residentCount, 1);
+    snapshot("resident");
 
     tap("fp2");
     confirm(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
