@@ -23,6 +23,7 @@ constexpr int kTownMapId = 7;
 constexpr int kGrannyXuan = 7;
 constexpr int kRing = 63001;
 constexpr int kBeads = 63002;
+constexpr int kJewelryBox = 62002;
 /// The sample box's first compartment is long; its second takes a ring.
 constexpr int kLongCompartment = 0;
 constexpr int kRingCompartment = 1;
@@ -183,6 +184,24 @@ TEST_F(Journey, JewelryBox) {
     openBox(*this);
     EXPECT_EQ(boxState(), "打开状态");
     EXPECT_EQ(JewelryBoxModel::getInstance()->grids().at(kRingCompartment).itemId, kRing);
+
+    // Emptied, the box comes off its table into the backpack, and is there at the next login.
+    tap("arrange");
+    ASSERT_TRUE(isOpen(UINAME::ShowJewelryBox));
+    waitForTouches();
+    takeBack(*this, kRingCompartment);
+    tap(Vec2{12, 12});
+    openBox(*this);
+    takeToasts();
+    tap("takebox");
+    settle();
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("拿走首饰盒!"));
+    EXPECT_FALSE(isOpen(UINAME::JewelryBox));
+    EXPECT_EQ(inBackpack(kJewelryBox), 1);
+    logInAgain();
+    EXPECT_EQ(inBackpack(kJewelryBox), 1);
+    EXPECT_EQ(inBackpack(kRing), rings);
+    EXPECT_EQ(game().beauty, beauty);
 }
 
 /// The box and its arrangement, as the wider phones show them too.
