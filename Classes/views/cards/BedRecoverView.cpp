@@ -72,8 +72,12 @@ void BedRecoverView::showCards() {
             continue;
         }
         node->setSleepData(cards[i]->id);
-        // The portrait is centred on its origin, so it goes to the middle of the area that hangs from the point.
+        // The portrait is centred on its origin, so it goes to the middle of the area that hangs from the point. Its
+        // ring is wider than the area, and the list's edges would cut it off beside the first column and row.
         node->setPosition(at - Vec2{0, kArea / 2});
+        if (const auto* ring = node->findWidget<ui::Image>("bg"); ring && ring->size().width > kArea) {
+            node->setScale(kArea / ring->size().width);
+        }
         list.addChild(node);
         ui::Layout& area = list.add<ui::Layout>(Size{kArea, kArea});
         area.setAnchor({0.5f, 1});
