@@ -78,6 +78,9 @@ void CharacterSystem::parseCardTemplatesJson(const Json& table) {
         if (!key) {
             continue;
         }
+        if (!row["name"].isString() || !row["rarity"].isInteger()) {
+            log::warning("cards: card {} has no name or rarity of its kind; they read as empty and 0", *key);
+        }
         CharacterTemplate card;
         card.id = *key;
         card.name = row["name"].asString();

@@ -246,6 +246,12 @@ TEST_F(CardsTest, PoolsAndPortraitAnchors) {
     IAPManager::instance->parseCardPoolJson(
         Json::parse(R"([{"id": 9, "characterCardIdProbabilityMap": {"12": "0.015", "7x": "0.1", "3": "x", "": "1"}},)"
                     R"({"id": 9}])"));
+    // A card without a name or rarity is kept, and told.
+    expectLog("has no name or rarity");
+    cards().parseCardTemplatesJson(Json::parse(R"([{"id": 91, "name": "甲", "rarity": 1}, {"id": 92, "rarity": 1},)"
+                                               R"({"id": 93, "name": "丙", "rarity": "1"}])"));
+    EXPECT_EQ(logCount("has no name or rarity"), 2);
+    EXPECT_EQ(cards().getTemplate(93)->rarity, 0);
     const auto& odds = IAPManager::instance->getCardPoolById(9)->probabilities;
     ASSERT_EQ(odds.size(), 2u);
     EXPECT_EQ(std::tie(odds[0].cardId, odds[0].probability, odds[1].probability), std::tuple(12, 0.015, 0.0));
