@@ -142,6 +142,26 @@ TEST_F(HouseChoice, TheFirstRefusalThatAppliesIsShownAndAFreeRoomOpensTheCheckIn
     EXPECT_EQ(refusal(), "");
 }
 
+TEST_F(HouseChoice, AReplacementSavesTheSquadsAndChecksBothOutBeforeTheCheckIn) {
+    House& house = cottage(11, 1);
+    House& other = cottage(12, 1);
+    CharacterCard& resident = addCard(3);
+    house.setCard(&resident, 1, false);
+    CharacterCard& mover = addCard(4);
+    other.setCard(&mover, 0, false);
+    views().showView(UINAME::CheckInHouse);
+    view<CheckInHouseView>(UINAME::CheckInHouse).setData(&mover, &house, 1);
+    EXPECT_EQ(view<CheckInHouseView>(UINAME::CheckInHouse).widget<ui::Text>("title").string(),
+              "是否安排卡4替换卡3入住");
+    waitForTouches();
+    tap("noBtn");
+    EXPECT_THAT(sent(), ElementsAre(testing::StartsWith("0018 "), "0085 3", "0085 4",
+                                    fmt::format("0058 4,11,{},1", kHomeFarmMapId)));
+    EXPECT_EQ(mover.getHouse(), &house);
+    EXPECT_FALSE(resident.hasHouse());
+    EXPECT_EQ(other.residentCount, 0);
+}
+
 TEST_F(HouseChoice, AHotelThatIsGoneOpensNothing) {
     build(kHotelItem, kHotelId);
     open(addCard(3));
