@@ -41,8 +41,9 @@ void JewelryItem::setboxData(const BoxGrid& grid) {
     Node& frame = widget<Node>("frame");
     const auto width = static_cast<float>(grid.width);
     const auto height = static_cast<float>(grid.height);
+    // As high as the touch area, since the shape stands at its top and the piece at its bottom.
     addGround(frame, {width * kCellSide / 2, 170 - height * kCellSide / 2},
-              {width * kCellSide - kGap, height * kCellSide - kGap});
+              {width * kCellSide - kGap, height * kCellSide});
     ui::Text& shape = frame.add<ui::Text>(fmt::format("{}", grid.shape), kGameFont, 30);
     shape.setTextColor(kInk);
     shape.setPosition({40, 150});
