@@ -37,8 +37,8 @@ constexpr Vec2 kPicturePlace{100, 480};
 constexpr Vec2 kSkillTextPlace{63, 380};
 constexpr Vec2 kDescriptionPlace{63, 255};
 constexpr float kTextWidth = 350;
-/// The card screens' ability icons, small enough to end where their text begins.
-constexpr float kAttributeIconScale = 0.5f;
+/// The card screens' ability icons, small enough to end where their text begins and to keep clear of the line before.
+constexpr float kAttributeIconScale = 0.42f;
 
 static_assert(AccessoryView::kTopLevel == std::ssize(accessoryLevelSplit));
 
