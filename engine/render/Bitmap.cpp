@@ -2,13 +2,168 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kSignatureLength = 8;
+constexpr std::size_t kChunkFrame = 12;
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (const unsigned char byte : bytes.substr(at, 4)) {
+        value = value << 8 | byte;
+    }
+    return value;
+}
+
+/// A PNG that is decoded here, as the baker writes them: eight bits a channel, RGB or RGBA, not interlaced, with no
+/// transparent colour. Its compressed data lies in `parts`, in order.
+struct PlainPng {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<std::string_view> parts;
+};
+
+/// Nothing for any other PNG, which stb decodes whole, and for bytes whose chunks run past their end.
+std::optional<PlainPng> plainPng(std::string_view bytes, Size size) {
+    constexpr std::size_t kDepthAt = kSignatureLength + 16;
+    if (bytes.size() < kDepthAt + 5 || bytes[kDepthAt] != 8 || bytes[kDepthAt + 2] != 0 || bytes[kDepthAt + 3] != 0 ||
+        bytes[kDepthAt + 4] != 0) {
+        return std::nullopt;
+    }
+    constexpr char kRgb = 2;
+    constexpr char kRgba = 6;
+    const char type = bytes[kDepthAt + 1];
+    if (type != kRgb && type != kRgba) {
+        return std::nullopt;
+    }
+    PlainPng png{static_cast<int>(size.width), static_cast<int>(size.height), type == kRgba ? 4 : 3, {}};
+    for (std::size_t at = kSignatureLength; at + kChunkFrame <= bytes.size();) {
+        const std::size_t length = bigEndian(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame) {
+            return std::nullopt;
+        }
+        const std::string_view name = bytes.substr(at + 4, 4);
+        if (name == "tRNS" || name == "CgBI") {
+            return std::nullopt;
+        }
+        if (name == "IDAT") {
+            png.parts.push_back(bytes.substr(at + 8, length));
+        }
+        if (name == "IEND") {
+            break;
+        }
+        at += kChunkFrame + length;
+    }
+    return png.parts.empty() ? std::nullopt : std::optional(std::move(png));
+}
+
+int paeth(int left, int up, int upLeft) {
+    const int guess = left + up - upLeft;
+    const int toLeft = std::abs(guess - left);
+    const int toUp = std::abs(guess - up);
+    const int toUpLeft = std::abs(guess - upLeft);
+    return toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+}
+
+/// Undoes a row's filter in place, against the row above (zeros above the first). False for an unknown filter.
+bool unfilter(unsigned filter, std::span<std::uint8_t> row, std::span<const std::uint8_t> above, int channels) {
+    const auto step = static_cast<std::size_t>(channels);
+    const auto left = [&](std::size_t i) -> int { return i >= step ? row[i - step] : 0; };
+    const auto upLeft = [&](std::size_t i) -> int { return i >= step ? above[i - step] : 0; };
+    const auto add = [&](std::size_t i, int predicted) { row[i] = static_cast<std::uint8_t>(row[i] + predicted); };
+    enum Filter : unsigned { None, Sub, Up, Average, Paeth };
+    switch (filter) {
+        case None: return true;
+        case Sub:
+            for (std::size_t i = step; i < row.size(); ++i) {
+                add(i, row[i - step]);
+            }
+            return true;
+        case Up:
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                add(i, above[i]);
+            }
+            return true;
+        case Average:
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                add(i, (left(i) + above[i]) / 2);
+            }
+            return true;
+        case Paeth:
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                add(i, paeth(left(i), above[i], upLeft(i)));
+            }
+            return true;
+        default: return false;
+    }
+}
+
+/// Inflates the rows of a plain PNG one at a time, so that only a row and a strip are held.
+bool decodePlain(const PlainPng& png, int rowsPerStrip, const Bitmap::Strip& strip) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        return false;
+    }
+    const std::unique_ptr<z_stream, decltype(&inflateEnd)> ending(&stream, inflateEnd);
+    const auto width = static_cast<std::size_t>(png.width);
+    const std::size_t stride = width * png.channels;
+    std::vector<std::uint8_t> filtered(stride + 1);
+    std::vector<std::uint8_t> above(stride);
+    std::vector<Color> pixels(width * rowsPerStrip);
+    std::size_t part = 0;
+    const auto inflateRow = [&] {
+        stream.next_out = filtered.data();
+        stream.avail_out = static_cast<uInt>(filtered.size());
+        while (stream.avail_out > 0) {
+            if (stream.avail_in == 0) {
+                if (part == png.parts.size()) {
+                    return false;
+                }
+                // zlib only reads its input.
+                stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(png.parts[part].data()));
+                stream.avail_in = static_cast<uInt>(png.parts[part++].size());
+                continue;
+            }
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK && (result != Z_STREAM_END || stream.avail_out > 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int top = 0; top < png.height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, png.height - top);
+        for (int row = 0; row < rows; ++row) {
+            const std::span<std::uint8_t> bytes = std::span(filtered).subspan(1);
+            if (!inflateRow() || !unfilter(filtered[0], bytes, above, png.channels)) {
+                return false;
+            }
+            Color* const target = pixels.data() + row * width;
+            if (png.channels == 4) {
+                std::memcpy(target, bytes.data(), stride);
+            } else {
+                for (std::size_t x = 0; x < width; ++x) {
+                    target[x] = Color(bytes[3 * x], bytes[3 * x + 1], bytes[3 * x + 2]);
+                }
+            }
+            std::ranges::copy(bytes, above.begin());
+        }
+        strip(top, rows, std::span(pixels).first(rows * width));
+    }
+    return true;
+}
+
+}  // namespace
 
 Bitmap::Bitmap(int width, int height, Color fill)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
@@ -19,10 +174,7 @@ std::optional<Size> Bitmap::pngSize(std::string_view bytes) {
         return std::nullopt;
     }
     const auto side = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        for (const unsigned char byte : bytes.substr(at, 4)) {
-            value = value << 8 | byte;
-        }
+        const std::uint32_t value = bigEndian(bytes, at);
         return value <= Texture::kMaxSide ? value : 0;
     };
     const Size size{side(kWidthAt), side(kWidthAt + 4)};
@@ -30,21 +182,42 @@ std::optional<Size> Bitmap::pngSize(std::string_view bytes) {
 }
 
 std::optional<Bitmap> Bitmap::decode(std::string_view bytes) {
-    if (!pngSize(bytes)) {
+    const std::optional<Size> size = pngSize(bytes);
+    if (!size) {
         return std::nullopt;
+    }
+    constexpr int kRowsPerStrip = 16;
+    Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height));
+    const auto copy = [&](int top, int, std::span<Color> pixels) {
+        std::ranges::copy(pixels, bitmap.pixels_.begin() + static_cast<std::ptrdiff_t>(top) * bitmap.width_);
+    };
+    return decodeRows(bytes, kRowsPerStrip, copy) ? std::optional(std::move(bitmap)) : std::nullopt;
+}
+
+bool Bitmap::decodeRows(std::string_view bytes, int rowsPerStrip, const Strip& strip) {
+    const std::optional<Size> size = pngSize(bytes);
+    if (!size || rowsPerStrip < 1) {
+        return false;
+    }
+    rowsPerStrip = std::min(rowsPerStrip, static_cast<int>(size->height));
+    if (const std::optional<PlainPng> png = plainPng(bytes, *size)) {
+        return decodePlain(*png, rowsPerStrip, strip);
     }
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        return std::nullopt;
+    stbi_uc* const decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                   static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> freeing(decoded, stbi_image_free);
+    if (!decoded || width != static_cast<int>(size->width) || height != static_cast<int>(size->height)) {
+        return false;
     }
-    Bitmap bitmap(width, height);
-    std::memcpy(bitmap.pixels_.data(), pixels, bitmap.pixels_.size() * sizeof(Color));
-    stbi_image_free(pixels);
-    return bitmap;
+    const std::span pixels(reinterpret_cast<Color*>(decoded), static_cast<std::size_t>(width) * height);
+    for (int top = 0; top < height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - top);
+        strip(top, rows, pixels.subspan(static_cast<std::size_t>(top) * width, static_cast<std::size_t>(rows) * width));
+    }
+    return true;
 }
 
 bool Bitmap::savePng(const std::filesystem::path& file) const {

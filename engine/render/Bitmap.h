@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,13 @@ public:
     static std::optional<Size> pngSize(std::string_view bytes);
     /// Nothing when the bytes are not a PNG.
     static std::optional<Bitmap> decode(std::string_view bytes);
+    /// A strip of decoded rows: the index of its top row, its number of rows, and their pixels row by row, which the
+    /// receiver may change.
+    using Strip = std::function<void(int top, int rows, std::span<Color> pixels)>;
+    /// Decodes a PNG a strip of at most `rowsPerStrip` rows at a time, from the top, so that a large picture need not
+    /// be held whole beside its copy in the driver. False when the bytes are not a PNG or are damaged; the strips
+    /// handed on by then stay handed on.
+    static bool decodeRows(std::string_view bytes, int rowsPerStrip, const Strip& strip);
 
     int width() const { return width_; }
     int height() const { return height_; }

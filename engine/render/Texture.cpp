@@ -38,6 +38,33 @@ std::uint8_t scaled(unsigned channel, unsigned alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
 }
 
+void premultiply(std::span<Color> pixels) {
+    for (Color& pixel : pixels) {
+        if (pixel.a != 255) {
+            pixel.r = scaled(pixel.r, pixel.a);
+            pixel.g = scaled(pixel.g, pixel.a);
+            pixel.b = scaled(pixel.b, pixel.a);
+        }
+    }
+}
+
+/// A picture from a file is decoded and handed to the driver a strip at a time, so that the largest sheet is never
+/// held whole beside the driver's copy of it.
+bool uploadFile(const std::filesystem::path& file, int width, int height) {
+    const std::optional<std::string> bytes = files::read(file.string());
+    const std::optional<Size> size = Bitmap::pngSize(bytes.value_or(""));
+    if (!size || *size != Size{width, height}) {
+        return false;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    constexpr std::size_t kStripBytes = 1 << 19;
+    const int rowsPerStrip = std::max(1, static_cast<int>(kStripBytes / (sizeof(Color) * width)));
+    return Bitmap::decodeRows(*bytes, rowsPerStrip, [&](int top, int rows, std::span<Color> pixels) {
+        premultiply(pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
+}
+
 void upload(Texture::Source& source, int width, int height) {
     if (source.intensityAlpha) {
         const std::vector<std::uint8_t> blank(static_cast<std::size_t>(width) * height * 2);
@@ -46,19 +73,16 @@ void upload(Texture::Source& source, int width, int height) {
     }
     Bitmap bitmap = std::move(source.bitmap);
     if (!source.file.empty()) {
-        bitmap = Bitmap::decode(files::read(source.file.string()).value_or("")).value_or(Bitmap());
+        if (uploadFile(source.file, width, height)) {
+            return;
+        }
+        bitmap = Bitmap();
     }
     if (bitmap.empty()) {
         log::damaged("picture", source.file.string(), "cannot be decoded");
         bitmap = Bitmap(1, 1);
     }
-    for (Color& pixel : bitmap.pixels()) {
-        if (pixel.a != 255) {
-            pixel.r = scaled(pixel.r, pixel.a);
-            pixel.g = scaled(pixel.g, pixel.a);
-            pixel.b = scaled(pixel.b, pixel.a);
-        }
-    }
+    premultiply(bitmap.pixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  bitmap.pixels().data());
 }

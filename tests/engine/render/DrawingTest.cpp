@@ -240,6 +240,24 @@ TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
     EXPECT_GT(std::ranges::count_if(seen.pixels(), [](Color pixel) { return pixel.r > 128; }), 50);
 }
 
+TEST_F(EngineDrawing, AWidePictureIsHandedToTheDriverInStripsThatLandInTheirRows) {
+    // At the widest a texture may be, a strip of a file's picture holds a few dozen rows.
+    Bitmap wide(Texture::kMaxSide, 100);
+    const auto colorOfRow = [](int row) { return Color(row * 2, 255 - row, row % 2 * 255); };
+    for (int y = 0; y < wide.height(); ++y) {
+        std::ranges::fill(std::span(wide.pixels()).subspan(static_cast<std::size_t>(y) * wide.width(), wide.width()),
+                          colorOfRow(y));
+    }
+    ASSERT_TRUE(wide.savePng(dataFolder() / "wide.png"));
+    provideFile("wide.png", *files::read((dataFolder() / "wide.png").string()));
+
+    fillWith(scene(), make<SpriteFrame>(textures::load("wide.png")));
+    const Bitmap seen = render();
+    for (int y = 0; y < seen.height(); ++y) {
+        EXPECT_EQ(seen.at(100, y), colorOfRow(y)) << "row " << y;
+    }
+}
+
 TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     ASSERT_TRUE(Bitmap(4, 4, kRed).savePng(dataFolder() / "page.png"));
     const std::string png = *files::read((dataFolder() / "page.png").string());

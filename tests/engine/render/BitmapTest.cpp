@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace {
+
+using namespace engine;
+
+/// Channels that vary along and across rows, so that every filter has something to predict.
+std::vector<std::uint8_t> pattern(int width, int height, int channels) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * channels);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 % 251 + (i / (width * channels)) * 13);
+    }
+    return bytes;
+}
+
+std::string encode(int width, int height, int channels, int filter) {
+    const std::vector<std::uint8_t> pixels = pattern(width, height, channels);
+    stbi_write_force_png_filter = filter;
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* target, void* data, int size) {
+            static_cast<std::string*>(target)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        },
+        &png, width, height, channels, pixels.data(), 0);
+    stbi_write_force_png_filter = -1;
+    return png;
+}
+
+std::vector<Color> decodedByStb(const std::string& png) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
+                                            &width, &height, &channels, 4);
+    std::vector<Color> colors(static_cast<std::size_t>(width) * height);
+    std::memcpy(colors.data(), pixels, colors.size() * sizeof(Color));
+    stbi_image_free(pixels);
+    return colors;
+}
+
+TEST(EngineBitmap, DecodesEveryFilterAndStripAsAWholeDecodeDoes) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    // Grey goes through the whole decode; RGB and RGBA are inflated a row at a time.
+    for (const int channels : {1, 3, 4}) {
+        for (const int filter : {-1, 0, 1, 2, 3, 4}) {
+            const std::string png = encode(kWidth, kHeight, channels, filter);
+            const std::vector<Color> expected = decodedByStb(png);
+            const std::optional<Bitmap> bitmap = Bitmap::decode(png);
+            ASSERT_TRUE(bitmap) << channels << " channels, filter " << filter;
+            EXPECT_EQ(bitmap->pixels(), expected) << channels << " channels, filter " << filter;
+
+            for (const int rowsPerStrip : {1, 5, kHeight, 1000}) {
+                std::vector<Color> joined;
+                int nextTop = 0;
+                EXPECT_TRUE(Bitmap::decodeRows(png, rowsPerStrip, [&](int top, int rows, std::span<Color> pixels) {
+                    EXPECT_EQ(top, nextTop);
+                    EXPECT_EQ(rows, std::min(rowsPerStrip, kHeight - top));
+                    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(rows) * kWidth);
+                    nextTop += rows;
+                    joined.insert(joined.end(), pixels.begin(), pixels.end());
+                }));
+                EXPECT_EQ(joined, expected) << channels << " channels, " << rowsPerStrip << " rows a strip";
+            }
+        }
+    }
+}
+
+/// An RGBA PNG of one row of one pixel, whose filtered row (its filter's byte first) is `row`.
+std::string onePixel(std::string_view row) {
+    std::string data(compressBound(row.size()), '\0');
+    uLongf length = data.size();
+    compress(reinterpret_cast<Bytef*>(data.data()), &length, reinterpret_cast<const Bytef*>(row.data()), row.size());
+    data.resize(length);
+    const auto chunk = [](std::string_view name, std::string_view body) {
+        const auto size = static_cast<std::uint32_t>(body.size());
+        std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16), static_cast<char>(size >> 8),
+                          static_cast<char>(size)};
+        return bytes.append(name).append(body).append(4, '\0');
+    };
+    using namespace std::string_literals;
+    return "\x89PNG\r\n\x1a\n"s + chunk("IHDR", "\0\0\0\1\0\0\0\1\x08\x06\0\0\0"s) + chunk("IDAT", data) +
+           chunk("IEND", "");
+}
+
+TEST(EngineBitmap, DamagedPicturesAreRefused) {
+    using namespace std::string_literals;
+    ASSERT_EQ(Bitmap::decode(onePixel("\0\x10\x20\x30\x40"s))->pixels(), std::vector{Color(0x10, 0x20, 0x30, 0x40)});
+    const std::string png = encode(40, 30, 4, 0);
+    std::string longChunk = png;
+    longChunk[png.find("IDAT") - 4] = '\x7f';
+    for (const auto& [name, bytes] :
+         {std::pair{"cut in its data", png.substr(0, png.size() / 2)},
+          std::pair{"an unknown filter", onePixel("\x09\x10\x20\x30\x40"s)},
+          std::pair{"a row cut short", onePixel("\0\x10\x20"s)}, std::pair{"a chunk longer than the file", longChunk},
+          std::pair{"no PNG", "not a picture"s}}) {
+        EXPECT_FALSE(Bitmap::decode(bytes)) << name;
+        EXPECT_FALSE(Bitmap::decodeRows(bytes, 4, [](int, int, std::span<Color>) {})) << name;
+    }
+}
+
+}  // namespace
