@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+/// The first page holds all the text of the farm and its usual screens; a page for more is larger.
+constexpr int kFirstPageSide = 1024;
 constexpr int kPageSide = 2048;
 constexpr int kGap = 2;
 constexpr int kUnitsPerPixel = 64;
@@ -43,12 +45,13 @@ public:
         if (width == 0 || height == 0 || std::max(width, height) > kPageSide - 2 * kGap) {
             return;
         }
-        if (x_ + width + kGap > kPageSide) {
+        if (x_ + width + kGap > side_) {
             x_ = kGap;
             y_ += std::exchange(rowHeight_, 0) + kGap;
         }
-        if (pages_.empty() || y_ + height + kGap > kPageSide) {
-            pages_.push_back(Texture::intensityAlpha(kPageSide, kPageSide));
+        if (pages_.empty() || y_ + height + kGap > side_) {
+            side_ = pages_.empty() && std::max(width, height) <= kFirstPageSide - 2 * kGap ? kFirstPageSide : kPageSide;
+            pages_.push_back(Texture::intensityAlpha(side_, side_));
             x_ = y_ = kGap;
             rowHeight_ = 0;
         }
@@ -58,13 +61,15 @@ public:
         }
         pages_.back()->updateRegion(x_, y_, width, height, texels);
         glyph.page = pages_.back();
-        glyph.uv = Affine{1.f / kPageSide, 0, 0, 1.f / kPageSide}.apply(Rect{x_, y_, width, height});
+        const float texel = 1.f / static_cast<float>(side_);
+        glyph.uv = Affine{texel, 0, 0, texel}.apply(Rect{x_, y_, width, height});
         x_ += width + kGap;
         rowHeight_ = std::max(rowHeight_, height);
     }
 
 private:
     std::vector<Ref<Texture>> pages_;
+    int side_ = kFirstPageSide;
     int x_ = kGap;
     int y_ = kGap;
     int rowHeight_ = 0;
