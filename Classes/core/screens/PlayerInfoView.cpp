@@ -96,20 +96,29 @@ void PlayerInfoView::bindButtons() {
     onTap("Image_exit", [] { MainGame::instance->loginOut(); });
 }
 
-void PlayerInfoView::openSquads() {
+bool openSquadScreen() {
     const CharacterCard* hero = CharacterSystem::instance->getById(kFirstCardId);
     if (!hero || !hero->hasHouse()) {
-        return showToast("请先完成修复自宅任务！");
+        showToast("请先完成修复自宅任务！");
+        return false;
     }
     if (Player::instance->isFishing()) {
-        return showToast("还在钓鱼！");
+        showToast("还在钓鱼！");
+        return false;
     }
     if (Player::instance->isInMineMap()) {
-        return showToast("矿洞中不能编队！");
+        showToast("矿洞中不能编队！");
+        return false;
     }
     openAndFill<NewSquadView>(UINAME::NewSquad);
-    runOnce(squadGuideCallBack);
-    close();
+    return true;
+}
+
+void PlayerInfoView::openSquads() {
+    if (openSquadScreen()) {
+        runOnce(squadGuideCallBack);
+        close();
+    }
 }
 
 void PlayerInfoView::initData() {

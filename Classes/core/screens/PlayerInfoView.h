@@ -4,6 +4,10 @@
 
 namespace kyv {
 
+/// Opens the squad screen, or toasts why it cannot open now (no home yet, fishing, in a mine). Returns whether it
+/// opened. The player's panel and the town panel's "btn_duiwu" both open it so. Main thread.
+bool openSquadScreen();
+
 /// The player's panel, behind the HUD's town button. Main thread.
 class PlayerInfoView : public BaseView {
 public:

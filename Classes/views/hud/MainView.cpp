@@ -1,6 +1,7 @@
 #include "views/hud/MainView.h"
 
 #include "core/MainGame.h"
+#include "core/screens/PlayerInfoView.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Stage.h"
 #include "net/WSManager.h"
@@ -152,6 +153,8 @@ void MainView::bindEvents() {
     });
     addEvent(GameCustomEvent::MAIN_OBTAIN, [this] { creatObtainList(); });
     addEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW, [this] { updateActiveSquadBtns(); });
+    // The town panel's squad button closes the panel and asks for the squad screen.
+    addEvent(GameCustomEvent::OPEN_DUIWU_VIEW, [] { openSquadScreen(); });
     addEvent(GameCustomEvent::UPDATE_TASK_PANEL_DATA,
              [this, missionOf](const Event& event) { setTraceTask(missionOf(event)); });
     addEvent(GameCustomEvent::COMPLETE_TASK_TARGET, [this](const Event& event) { updateTaskNode(event.valueOr(0)); });

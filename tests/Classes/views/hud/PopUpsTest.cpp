@@ -145,6 +145,14 @@ TEST_F(Hud, TheTownPanelTellsItsAgeAndResetsTheAccount) {
     runFor(0.4f);
     EXPECT_FALSE(isOpen(UINAME::CityInfo));
 
+    views().showView(UINAME::CityInfo);
+    runFor(0.6f);
+    tap("btn_duiwu");
+    runFor(0.4f);
+    EXPECT_FALSE(isOpen(UINAME::CityInfo));
+    EXPECT_TRUE(isOpen(UINAME::NewSquad));
+    views().hideView(UINAME::NewSquad);
+
     grant(12006, 7);
     views().showView(UINAME::CityInfo);
     runFor(0.6f);
