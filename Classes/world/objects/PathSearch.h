@@ -3,27 +3,32 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace kyv {
 
-/// One search on a thread of its own, whose outcome is applied on the main thread unless it is cancelled first.
+/// One search on a thread of the searches' own, whose outcome is applied on the main thread unless it is cancelled
+/// first. The threads outlive their searches: a crowd asks for several searches a frame, and starting a thread takes
+/// tens of microseconds of the frame that asks.
 class PathSearch {
 public:
     using Outcome = std::function<void()>;
     using Work = std::function<Outcome(const std::atomic<bool>& cancelled)>;
+    struct Job;
 
     explicit PathSearch(Work work);
-    /// Cancels the search and waits for its thread.
+    /// Cancels the search and waits for it to end, if it has begun.
     ~PathSearch();
+    PathSearch(const PathSearch&) = delete;
+    PathSearch& operator=(const PathSearch&) = delete;
 
-    void cancel() { *cancelled_ = true; }
+    void cancel();
     /// How many searches have not posted their outcome yet. Any thread.
     static int running();
+    /// How many threads the searches have now. Any thread.
+    static int threads();
 
 private:
-    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread_;
+    std::shared_ptr<Job> job_;
 };
 
 }  // namespace kyv
