@@ -67,11 +67,12 @@ void CullingIndex::noteMoved(MapObject& object) {
 
 std::vector<Ref<MapObject>> CullingIndex::candidates(const ViewBoundary& view) {
     ++pass_;
-    std::vector<MapObject*> picked;
+    // With its serial beside it, so that the sort below reads no object again.
+    std::vector<std::pair<std::uint64_t, MapObject*>> picked;
     const auto pick = [this, &picked](const std::vector<MapObject*>& objects) {
         for (MapObject* object : objects) {
             if (std::exchange(object->cullingSlot.lastPass, pass_) != pass_) {
-                picked.push_back(object);
+                picked.emplace_back(object->cullingSlot.serial, object);
             }
         }
     };
@@ -91,9 +92,13 @@ std::vector<Ref<MapObject>> CullingIndex::candidates(const ViewBoundary& view) {
     }
 
     // The workers report moves in no fixed order, and the order of attaching decides between equal drawing orders.
-    std::sort(picked.begin(), picked.end(),
-              [](const MapObject* a, const MapObject* b) { return a->cullingSlot.serial < b->cullingSlot.serial; });
-    return {picked.begin(), picked.end()};
+    std::ranges::sort(picked, {}, &std::pair<std::uint64_t, MapObject*>::first);
+    std::vector<Ref<MapObject>> ordered;
+    ordered.reserve(picked.size());
+    for (const auto& [serial, object] : picked) {
+        ordered.emplace_back(object);
+    }
+    return ordered;
 }
 
 SquareRange CullingIndex::squaresOf(const ViewBoundary& area) const {
