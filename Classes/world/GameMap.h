@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -379,6 +380,9 @@ public:
     static void clearHeatMapGenerated(int id);
     /// Zero outside the map.
     Vec2 getPathVector(int id, int col, int row) const;
+    /// The same, read again only when the cell or one of the map's flow fields has changed since `memo` was taken.
+    /// Movers ask for their way twice a frame, and mostly from the cell of the frame before.
+    Vec2 getPathVector(int id, int col, int row, FlowMemo& memo) const;
     /// `kNoPath` for a cell that is unreachable or outside the map; 0 before the first search.
     int getHeatValue(int id, int col, int row) const;
 
@@ -502,6 +506,10 @@ private:
     /// movers that read their ways wait only for a wave's result to be handed over, not for a search to copy the grid.
     mutable std::shared_mutex pathMutex_;
     std::unordered_map<int, std::vector<FlowBlock>> heatMaps_;
+    /// Set anew, from a count that all maps share, by whatever has written a heat map, before it lets go of
+    /// `pathMutex_`. So a mover that finds it unchanged may keep the way it last read, without the lock.
+    std::atomic<std::uint64_t> flowChange_ = 0;
+    void noteFlowChanged();
     std::uint64_t gridGeneration_ = 0;  ///< Counts the grids, so that a search knows whether its own is still there.
     MapCell pathPlayerCell_{-1, -1};    ///< The avatar's cell, when the last wave found a mover on it.
     std::vector<MoverFootprint> movers_;

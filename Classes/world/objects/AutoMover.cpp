@@ -334,7 +334,7 @@ void AutoMover::move() {
     }
     blockedWait_ = kPatienceFrames;
     const float step = frameDt_ * kWalkSpeed;
-    const Vec2 flow = parentMap->getPathVector(getPathfindingId(), mapCol, mapRow);
+    const Vec2 flow = parentMap->getPathVector(getPathfindingId(), mapCol, mapRow, flowMemo_);
     const Vec2 centre = cellCentre();
     if (flow == moveDir) {
         setPos(mapPos + moveDir * step, true);
@@ -391,7 +391,7 @@ void AutoMover::travel() {
     if (distance < kHomingDistance || directTravel_) {
         moveDir = destination_ - mapPos;
     } else {
-        const Vec2 flow = parentMap->getPathVector(getPathfindingId(), mapCol, mapRow);
+        const Vec2 flow = parentMap->getPathVector(getPathfindingId(), mapCol, mapRow, flowMemo_);
         moveDir += (flow - moveDir) * (frameDt_ / (frameDt_ + kTurnSeconds));
     }
     takeCellFromPosition();

@@ -10,6 +10,7 @@
 #include "foundation/ItemType.h"
 #include "world/MapBlock.h"
 #include "world/objects/MapObject.h"
+#include "world/paths/Flow.h"
 
 namespace kyv {
 
@@ -18,7 +19,7 @@ class PathSearch;
 /// A character that walks by itself: it idles, wanders near its home cell, follows its own flow field, travels to
 /// where the server says and plays tool animations. Its figure is either sprite frames or a skeleton.
 ///
-/// `update` runs on a worker. Wander targets are found on a thread of their own and handed back on the main thread.
+/// `update` runs on a worker. Wander targets are found on the searches' threads and handed back on the main thread.
 class AutoMover : public MapObject {
 public:
     enum class MoverState {
@@ -43,6 +44,7 @@ public:
     ~AutoMover() override;
 
     virtual int getPathfindingId() const = 0;
+    const AutoMover* asMover() const override { return this; }
 
     void update(float dt) override;
     /// Always updates the depth too.
@@ -104,7 +106,7 @@ protected:
     bool tryMove() const;
     /// The step of `ChooseTarget`: waits while a search looks for a cell to wander to.
     void randomPos();
-    /// Runs `search` on the mover's thread, then on the main thread whatever it returns. `search` must not touch the
+    /// Runs `search` on a search thread, then on the main thread whatever it returns. `search` must not touch the
     /// mover, and should return soon once the flag that it is given is set.
     void startSearch(std::function<std::function<void()>(const std::atomic<bool>& stopped)> search);
 
@@ -153,6 +155,7 @@ private:
     SpineAction spineAction_ = SpineAction::Idle;
     Direction spineFacing_ = Direction::Left;
     std::unique_ptr<PathSearch> search_;
+    FlowMemo flowMemo_;
 };
 
 }  // namespace kyv

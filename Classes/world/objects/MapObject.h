@@ -19,6 +19,7 @@ class Skeleton;
 
 namespace kyv {
 
+class AutoMover;
 class GameMap;
 
 /// Anything that stands on a map: a sprite with a cell, a position in map pixels (y downwards), a rectangle for
@@ -47,6 +48,9 @@ public:
     /// The depth and the drawing order of something whose foot is at map y.
     static constexpr float depthAt(float y) { return 64535 - y; }
     static constexpr int orderAt(float y) { return static_cast<int>(y) + 10; }
+
+    /// Null unless it walks by itself. Each map asks its movers for their footprints every frame.
+    virtual const AutoMover* asMover() const { return nullptr; }
 
     void setId(int id) { objectId = id; }
     int getId() const { return objectId; }

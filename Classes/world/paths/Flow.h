@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/Geometry.h"
+
 namespace kyv {
 
 /// The distance of a cell from which no path leads to the target.
@@ -20,6 +22,16 @@ constexpr int makePathfindingId(MoverClass moverClass, int number) {
 struct FlowBlock {
     std::uint32_t distance : 24 = 0;
     std::uint32_t direction : 8 = 0;  ///< Indexes `flowIndex`.
+};
+
+/// A mover's last reading of its flow field. It holds while the mover stays in the cell and no field of the map has
+/// changed; only the mover's own update uses it.
+struct FlowMemo {
+    std::uint64_t change = 0;  ///< 0 before the first reading.
+    int id = 0;
+    int col = 0;
+    int row = 0;
+    engine::Vec2 way;
 };
 
 }  // namespace kyv

@@ -108,7 +108,7 @@ void GameMap::publishMovers() {
     for (const MapObjectKind kind :
          {MapObjectKind::Npc, MapObjectKind::Pet, MapObjectKind::Animal, MapObjectKind::WildAnimal}) {
         for (const auto& [id, object] : objectsOf(kind)) {
-            if (const auto* mover = dynamic_cast<const AutoMover*>(object.get())) {
+            if (const AutoMover* mover = object->asMover()) {
                 movers_.push_back({mover->getPathfindingId(),
                                    mover->collisionRect,
                                    {mover->mapCol, mover->mapRow},
@@ -226,6 +226,7 @@ void GameMap::searchOnCopy(int id, const WaveRequest& request) {
         if (generation == gridGeneration_) {
             heatMapOf(id).swap(heat);
             pathPlayerCell_ = covered;
+            noteFlowChanged();
         }
     }
     if (id == kPlayerPathfindingId) {
@@ -265,6 +266,7 @@ void GameMap::generateHeatMap(int id, const WaveRequest& request) {
     WaveRules rules = rulesFor(id, request, mapId, occupied);
     if (request.allMaps) {
         rules.onPortal = [&](int portalId, int distance) {
+            noteFlowChanged();
             path.unlock();
             held.unlock();
             continueThroughPortal(id, portalId, distance, request);
@@ -272,7 +274,10 @@ void GameMap::generateHeatMap(int id, const WaveRequest& request) {
             path.lock();
         };
     }
-    if (!spreadWave({width, height, blocks_, lockCounts_}, heatMapOf(id), request.cell, request.startDistance, rules)) {
+    const bool spread =
+        spreadWave({width, height, blocks_, lockCounts_}, heatMapOf(id), request.cell, request.startDistance, rules);
+    noteFlowChanged();
+    if (!spread) {
         return;
     }
     if (playerIsCovered) {
@@ -343,6 +348,7 @@ void GameMap::generateVectorMap(int id, bool diag) {
     const auto held = lock();
     const std::unique_lock path(pathMutex_);
     pointDownhill(width, height, heatMapOf(id), diag, pathPlayerCell_);
+    noteFlowChanged();
 }
 
 void GameMap::clearHeat(int id) {
@@ -351,6 +357,7 @@ void GameMap::clearHeat(int id) {
     for (FlowBlock& cell : heatMapOf(id)) {
         cell.distance = kNoPath;
     }
+    noteFlowChanged();
 }
 
 void GameMap::clearHeatMapGenerated(int id) { SearchBook::shared().forgetEntered(id); }
@@ -360,6 +367,25 @@ Vec2 GameMap::getPathVector(int id, int col, int row) const {
     const auto heat = heatMaps_.find(id);
     return heat != heatMaps_.end() && isInside(col, row) ? flowIndex[heat->second[indexOf(col, row)].direction]
                                                          : Vec2{};
+}
+
+Vec2 GameMap::getPathVector(int id, int col, int row, FlowMemo& memo) const {
+    // Acquires what the writer of the change wrote before it, as its lock would.
+    if (memo.change != 0 && memo.change == flowChange_.load(std::memory_order_acquire) && memo.id == id &&
+        memo.col == col && memo.row == row) {
+        return memo.way;
+    }
+    const std::shared_lock path(pathMutex_);
+    const auto heat = heatMaps_.find(id);
+    const Vec2 way =
+        heat != heatMaps_.end() && isInside(col, row) ? flowIndex[heat->second[indexOf(col, row)].direction] : Vec2{};
+    memo = {flowChange_.load(std::memory_order_relaxed), id, col, row, way};
+    return way;
+}
+
+void GameMap::noteFlowChanged() {
+    static std::atomic<std::uint64_t> changes = 0;
+    flowChange_.store(++changes, std::memory_order_release);
 }
 
 int GameMap::getHeatValue(int id, int col, int row) const {

@@ -340,5 +340,40 @@ TEST_F(WaveTest, TheAvatarsCellIsNeverOccupiedButCutsNoCorners) {
     EXPECT_EQ(map.getPathVector(1, 3, 3), flowIndex[1]);
 }
 
+TEST_F(WaveTest, AWayKeptFromTheFrameBeforeFollowsEveryNewField) {
+    GameMap& map = addMap(1, 6, 2);
+    GameMap& other = addMap(2, 6, 2);
+    const int animal = makePathfindingId(MoverClass::Animal, 1);
+    FlowMemo memo;
+    const auto wayOf = [&](GameMap& on, int id, MapCell cell) {
+        const Vec2 kept = on.getPathVector(id, cell.col, cell.row, memo);
+        EXPECT_EQ(kept, on.getPathVector(id, cell.col, cell.row));
+        return kept;
+    };
+    const struct {
+        int id;
+        bool allMaps;
+        MapCell target;
+        Vec2 way;
+    } searches[] = {
+        {animal, false, {5, 0}, {1, 0}},  // on a copy of the grid
+        {animal, false, {0, 1}, {0, 1}},
+        {1, true, {5, 0}, {1, 0}},  // through the map's own grid
+        {1, true, {0, 1}, {0, 1}},
+    };
+    for (const auto& search : searches) {
+        map.targetToBlock(search.id, search.target.col, search.target.row, false, search.allMaps, false, -1, -1, -1,
+                          false);
+        EXPECT_EQ(wayOf(map, search.id, {0, 0}), search.way);
+        EXPECT_EQ(wayOf(map, search.id, {0, 0}), search.way) << "read again from the same cell";
+    }
+    EXPECT_EQ(wayOf(map, animal, {0, 0}), Vec2(0, 1)) << "another mover's field";
+    EXPECT_EQ(wayOf(map, 1, {5, 1}), Vec2(-1, 0)) << "another cell";
+    EXPECT_EQ(wayOf(other, 1, {5, 1}), Vec2()) << "another map";
+
+    map.setGridSize(6, 2);
+    EXPECT_EQ(wayOf(map, 1, {5, 1}), Vec2()) << "a new grid, without fields";
+}
+
 }  // namespace
 }  // namespace kyv
