@@ -4,6 +4,7 @@
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "tests/support/game/MapTest.h"
+#include "world/objects/AutoMover.h"
 
 namespace kyv {
 namespace {
@@ -14,9 +15,12 @@ public:
     Relocation() { game().currentMap = &street; }
     ~Relocation() override { moves.clean(); }
 
-    void play(int frames) {
-        for (; frames > 0; --frames) {
-            stepMap(street);
+    /// Frames of the map until the resident stands on `to`, or for at most so many frames. A walk's search runs on
+    /// a thread of its own, which each frame waits for, so that a busy machine takes no more frames than an idle one.
+    void walk(GameMap& on, const Npc& npc, const GameMap& to, int frames = 600) {
+        for (; frames > 0 && npc.parentMap.get() != &to; --frames) {
+            await("the residents' searches", [] { return AutoMover::searchesRunning() == 0; });
+            stepMap(on);
         }
     }
 
@@ -32,9 +36,7 @@ TEST_F(Relocation, AResidentWalksToTheDoorAndMovesInThere) {
     moves.add({7, 41, 2, 3});
     EXPECT_TRUE(moves.isInside(7));
     npc->moveToNewBuilding(8, 3);
-    for (int frame = 0; frame < 600 && npc->parentMap.get() != &inside; ++frame) {
-        play(1);
-    }
+    walk(street, *npc, inside);
     ASSERT_EQ(npc->parentMap.get(), &inside) << "it arrived below the door, at 8,4";
     EXPECT_EQ(std::tie(npc->mapCol, npc->mapRow), std::tuple(2, 3)) << "the second target";
     EXPECT_EQ(inside.getNpc(7), npc);
@@ -61,9 +63,7 @@ TEST_F(Relocation, AFinishedUpgradeSendsTheResidentsOnItsMapInThroughTheNewDoor)
     flexibleBuildingNPCList.erase(22002);
     EXPECT_TRUE(moves.isInside(7));
     EXPECT_FALSE(moves.isInside(12)) << "it stands on another map";
-    for (int frame = 0; frame < 600 && npc->parentMap.get() != &inside; ++frame) {
-        stepMap(farm);
-    }
+    walk(farm, *npc, inside);
     ASSERT_EQ(npc->parentMap.get(), &inside) << "it walked to the cell below the new door";
     EXPECT_EQ(std::tie(npc->mapCol, npc->mapRow), std::tuple(2, 3));
     EXPECT_FALSE(moves.isInside(7));
