@@ -83,6 +83,30 @@ TEST_F(EngineBaker, TheEngineReadsWhatItWrites) {
     EXPECT_GT(std::ranges::count_if(carrot.pixels(), [](Color c) { return c.a == 255 && c.r > 200 && c.b < 80; }), 500);
 }
 
+TEST_F(EngineBaker, EachGroupOfASheetHasPagesOfItsOwn) {
+    write("art/a.xml", kArt);
+    write("art/b.xml", R"(<package>
+  <sheet name="split" preload="true" one-page="true"><frame name="shown" size="32 32"><Dot/></frame></sheet>
+  <sheet name="split" group="later">
+    <frame name="later1" size="32 32"><Dot/></frame>
+    <frame name="later2" size="32 32"><Dot color="#00ff00"/></frame>
+  </sheet>
+  <sheet name="split" group="indoors"><frame name="indoors" size="32 32"><Dot/></frame></sheet>
+</package>)");
+    ASSERT_THAT(bake(), testing::StartsWith("baked"));
+    files::addSearchPath(baked() / "package/res", true);
+    ASSERT_TRUE(frames::loadSheet("plist/split.plist"));
+
+    const auto pageOf = [](std::string_view frame) { return frames::get(frame)->texture; };
+    EXPECT_EQ(pageOf("shown"), textures::find("plist/split.png")) << "the unnamed group comes first";
+    EXPECT_EQ(pageOf("indoors"), textures::find("plist/split-2.png"));
+    EXPECT_EQ(pageOf("later1"), textures::find("plist/split-3.png"));
+    EXPECT_EQ(pageOf("later2"), pageOf("later1"));
+    EXPECT_NE(frames::get("later1")->rect, frames::get("later2")->rect);
+    EXPECT_FALSE(files::find("plist/split-4.png"));
+    EXPECT_EQ(pageOf("shown")->size(), Size(8, 10)) << "a page as small as its own group";
+}
+
 TEST_F(EngineBaker, MakesOnlyWhatChangedAndEndsWhereAFreshBakeWould) {
     write("art/a.xml", kArt);
     write("art/b.xml", R"(<package><sheet name="gone"><frame name="g" size="4 4"/></sheet></package>)");

@@ -1,6 +1,7 @@
 #include "tools/baker/Sheets.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "tools/baker/Packing.h"
@@ -37,7 +38,8 @@ public:
             inputs_.add(name)
                 .add(frame.drawing.svg)
                 .add(fmt::format("{} {} {} {}", frame.drawing.anchor.x, frame.drawing.anchor.y, frame.trim,
-                                 fmt::join(frame.insets, " ")));
+                                 fmt::join(frame.insets, " ")))
+                .add(frame.group);
         }
     }
 
@@ -56,9 +58,9 @@ public:
 
     /// The pictures to draw before finish().
     std::vector<Tile>& listTiles() {
-        std::unordered_map<std::string_view, std::size_t> known[2];
+        std::map<std::pair<std::string_view, bool>, std::unordered_map<std::string_view, std::size_t>> known;
         for (const auto& [name, frame] : sheet_.frames) {
-            const auto [entry, added] = known[frame.trim].emplace(frame.drawing.svg, tiles_.size());
+            const auto [entry, added] = known[{frame.group, frame.trim}].emplace(frame.drawing.svg, tiles_.size());
             if (added) {
                 tiles_.push_back({&frame});
             }
@@ -68,15 +70,7 @@ public:
     }
 
     void finish(Outputs& outputs) {
-        std::vector<Box> sizes;
-        sizes.reserve(tiles_.size());
-        for (const Tile& tile : tiles_) {
-            sizes.push_back(tile.ink);
-        }
-        const Packing packing = pack(sizes);
-        if (sheet_.onePage && packing.pages.size() > 1) {
-            throw Mistake(sheet_.where, "the sheet no longer fits on one page");
-        }
+        const Packing packing = packGroups();
         std::vector<std::string> pages;
         for (int page = 0; page < std::ssize(packing.pages); ++page) {
             Bitmap bitmap(packing.pages[page].width, packing.pages[page].height);
@@ -103,6 +97,35 @@ public:
     }
 
 private:
+    /// Each group is packed on pages of its own, so that a page holds only what is drawn together.
+    Packing packGroups() const {
+        std::map<std::string_view, std::vector<std::size_t>> tilesOfGroup;
+        for (std::size_t i = 0; i < tiles_.size(); ++i) {
+            tilesOfGroup[tiles_[i].frame->group].push_back(i);
+        }
+        Packing packing{.slots = std::vector<Slot>(tiles_.size())};
+        for (const auto& [group, tiles] : tilesOfGroup) {
+            std::vector<Box> sizes;
+            sizes.reserve(tiles.size());
+            for (const std::size_t tile : tiles) {
+                sizes.push_back(tiles_[tile].ink);
+            }
+            const Packing own = pack(sizes);
+            if (sheet_.onePage && own.pages.size() > 1 && group.empty()) {
+                throw Mistake(sheet_.where, "the sheet no longer fits on one page");
+            }
+            if (sheet_.onePage && own.pages.size() > 1) {
+                throw Mistake(sheet_.where, "the group \"{}\" no longer fits on one page", group);
+            }
+            const int first = static_cast<int>(packing.pages.size());
+            for (std::size_t i = 0; i < tiles.size(); ++i) {
+                packing.slots[tiles[i]] = {first + own.slots[i].page, own.slots[i].x, own.slots[i].y};
+            }
+            packing.pages.insert(packing.pages.end(), own.pages.begin(), own.pages.end());
+        }
+        return packing;
+    }
+
     std::string pagePath(int page) const {
         return fs::path(path_).replace_extension().string() + (page == 0 ? "" : fmt::format("-{}", page + 1)) + ".png";
     }
@@ -168,7 +191,7 @@ void spellOutIcons(Element& element) {
 }
 
 void Sheets::addSheet(const Element& element) {
-    element.allowOnly("name preload one-page");
+    element.allowOnly("name preload one-page group");
     const std::string file = fileOf(element.required("name"));
     Sheet& sheet = sheets_.try_emplace(file, Sheet{.where = element.where}).first->second;
     sheet.preload |= element.flag("preload");
@@ -185,7 +208,7 @@ void Sheets::addSheet(const Element& element) {
             insets = child.numbers("insets", 4);
         }
         const bool trim = insets.empty() && child.flag("trim", true);
-        const Frame frame{Drawing::from(child), std::move(insets), trim};
+        const Frame frame{Drawing::from(child), std::move(insets), trim, element.string("group")};
         for (const std::string& name : words(child.required("name"))) {
             addFrame(file, name, frame);
         }

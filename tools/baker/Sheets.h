@@ -32,6 +32,8 @@ public:
         Drawing drawing;
         std::vector<double> insets;
         bool trim = true;
+        /// Frames drawn together share a group, and a group its pages; the unnamed group comes first.
+        std::string group;
     };
     struct Sheet {
         std::map<std::string, Frame> frames;
