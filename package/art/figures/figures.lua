@@ -81,26 +81,28 @@ ACTIONS = {
   finishfish = {rodOut, rodUp, rodOut, rodUp},
 }
 
--- The frames of the sets drawn alike in one direction as a list of {pose, names}, so that each pose is drawn once.
+-- The frames of the sets drawn alike in one direction as a list of {pose, names, group}, so that each pose is drawn
+-- once. Standing and walking are drawn all the time and share the sheet's first page; each other action has pages of its
+-- own, which are read only once a figure does it.
 function posesOf(sets, side)
   local list, known = {}, {}
-  local function add(name, pose)
+  local function add(name, pose, group)
     local key = table.concat({pose.step or 0, pose.reach or "", pose.tool or "", pose.aim or "", pose.crouch or 0}, " ")
     if not known[key] then
-      known[key] = {pose = pose, names = {}}
+      known[key] = {pose = pose, names = {}, group = group or ""}
       list[#list + 1] = known[key]
     end
     for _, set in ipairs(sets) do table.insert(known[key].names, set .. "_" .. name) end
   end
   add(side, {})
-  add("lift_" .. side, {reach = 170})
+  add("lift_" .. side, {reach = 170}, "lift")
   for i, step in ipairs(STRIDE) do
     add(side .. i, {step = step})
     add("walk_" .. side .. i, {step = step})
-    add("lift_" .. side .. i, {step = step, reach = 170})
+    add("lift_" .. side .. i, {step = step, reach = 170}, "lift")
   end
   for action in ("axe pickaxe hoe sickle shovel harvest watercan refill fishcast fishing finishfish"):gmatch("%S+") do
-    for i, pose in ipairs(ACTIONS[action]) do add(action .. "_" .. side .. i, pose) end
+    for i, pose in ipairs(ACTIONS[action]) do add(action .. "_" .. side .. i, pose, action) end
   end
   return list
 end
