@@ -58,7 +58,7 @@ TEST_F(ProcessFigure, memory) {
     for (std::string word; status >> word && word != "VmHWM:";) {
     }
     ASSERT_TRUE(status >> kibibytes);
-    report("memory", kibibytes / 1024, Bound::AtMost, 512, "MiB", "resident peak on the farm, with software GL");
+    report("memory", kibibytes / 1024, Bound::AtMost, 256, "MiB", "resident peak on the farm, with software GL");
 }
 
 }  // namespace
