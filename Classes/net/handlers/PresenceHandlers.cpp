@@ -148,6 +148,8 @@ void WSManager::processTransmittingCallBack(const std::string& payload) {
     avatar->removeFromParent();
     place->map->addChild(avatar);
     standAt(*avatar, *place);
+    // A walk that was still on its way led to a place on the map that the avatar has left.
+    avatar->endTravel();
 }
 
 void WSManager::processExitGameBoxCallBack(const std::string& payload) {

@@ -396,17 +396,23 @@ void AutoMover::travel() {
     }
     takeCellFromPosition();
     if (distance <= step) {
-        moverState = MoverState::Idle;
-        directTravel_ = false;
-        if (const auto pending = std::exchange(pendingAction_, std::nullopt)) {
-            startAction(pending->direction, pending->action);
-        }
-        return;
+        return endTravel();
     }
     moveDir = moveDir.normalized();
     setPos(mapPos + moveDir * step, true);
     facing = getDirectionFromAngle(std::atan2(moveDir.y, moveDir.x));
     showWalking(12);
+}
+
+void AutoMover::endTravel() {
+    if (moverState != MoverState::Travel) {
+        return;
+    }
+    moverState = MoverState::Idle;
+    directTravel_ = false;
+    if (const auto pending = std::exchange(pendingAction_, std::nullopt)) {
+        startAction(pending->direction, pending->action);
+    }
 }
 
 void AutoMover::playAnimation(std::optional<Direction> direction, ActionAnimation action) {

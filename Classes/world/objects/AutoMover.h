@@ -62,6 +62,8 @@ public:
     void setMovingFrame(std::optional<Direction> direction, int frameIndex);
 
     void moveToDest(Vec2 point);
+    /// Ends a travel where the mover stands, as an arrival does: an action that waits for it starts.
+    void endTravel();
     void playAnimation(std::optional<Direction> direction, ActionAnimation action);
     void moveAndPlayAnimation(Vec2 point, std::optional<Direction> direction, ActionAnimation action);
     void cancelAnimation();

@@ -49,6 +49,9 @@ TEST_F(GameBox, AvatarsAppearWalkTravelAndGo) {
     receive(R"(0237 {"mapIndex": 7, "uid": 12, "position": {"x": 256.5, "y": 300}})");
     EXPECT_EQ(placeOf(*avatar(12)), std::tuple(Vec2(256.5, 300), 2, 2, 7));
     EXPECT_EQ(avatar(12)->parent(), &seven);
+    stepMap(seven, 3);
+    EXPECT_EQ(placeOf(*avatar(12)), std::tuple(Vec2(256.5, 300), 2, 2, 7)) << "the walk before the teleport is over";
+    EXPECT_EQ(avatar(12)->moverState, Mover::Idle);
 
     const Ref<Npc> leaving = avatar(12);
     receive("0230  12");
