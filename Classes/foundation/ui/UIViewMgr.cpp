@@ -38,9 +38,14 @@ UIViewMgr* UIViewMgr::getInstance() {
 }
 
 bool UIViewMgr::init() {
-    if (layer_) {
+    // The layers belong to the running scene. The game runs one scene for good; a process that runs another after it,
+    // as the tests do one after another, starts over there without the views of the last.
+    const Scene* running = Stage::get().scene();
+    if (layer_ && (!running || layer_->parent() == running)) {
         return true;
     }
+    views_.clear();
+    stack_.clear();
     layer_ = addLayer(Global::_uiLayer);
     upperLayer_ = addLayer(Global::_uiUpLayer);
     lowerLayer_ = addLayer(Global::_uiDownLayer);

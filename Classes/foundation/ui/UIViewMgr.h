@@ -91,7 +91,8 @@ public:
     void guideHideViewHandle(UINAME id);
     void closeRedPointHandle(UINAME id);
 
-    /// Builds the layers; `getInstance` has done so already, and a second call changes nothing.
+    /// Builds the layers in the running scene; `getInstance` has done so already, and a second call in the same scene
+    /// changes nothing.
     bool init();
 
 private:

@@ -57,9 +57,10 @@ bool holdsCard(const Squad& squad, int cardId) {
 
 }  // namespace
 
+// Each game's start begins with no cards, as does each test of a process that runs many.
 void CharacterSystem::init() {
-    static CharacterSystem system;
-    instance = &system;
+    static std::optional<CharacterSystem> system;
+    instance = &system.emplace();
 }
 
 void CharacterSystem::parseGradeUpShardJson(const Json& table) {

@@ -76,6 +76,17 @@ TEST_F(Views, TheLockEndsEvenWhenItsViewHasGone) {
     EXPECT_FALSE(views().isLocked());
 }
 
+// The game runs one scene; a process that runs many tests runs one scene after another.
+TEST_F(Views, ANewSceneHasLayersOfItsOwnAndNoneOfTheOldViews) {
+    open(UINAME::Task);
+    Stage::get().runScene(make<Scene>());
+    step();
+    EXPECT_FALSE(isOpen(UINAME::Task));
+    EXPECT_EQ(views().getUILayer()->parent(), Stage::get().scene());
+    open(UINAME::Task);
+    EXPECT_TRUE(isShowing("myText_1"));
+}
+
 TEST_F(Views, AHiddenViewIsReusedAndARemovedOneIsBuiltAgain) {
     Stage::get().setDesignSize({2340, 1080});
     const Weak<Node> first = views().showView(UINAME::Shop);
