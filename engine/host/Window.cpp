@@ -186,6 +186,19 @@ Size Window::size() const {
     return {width, height};
 }
 
+void Window::resize(Size size) {
+    SDL_SetWindowSize(window_, static_cast<int>(size.width), static_cast<int>(size.height));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+Rect Window::area() const {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const Size extent = size();
+    return {x, y, extent.width, extent.height};
+}
+
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void Window::showMessage(const std::string& title, const std::string& text) {

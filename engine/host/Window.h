@@ -29,6 +29,10 @@ public:
     ~Window();
 
     Size size() const;
+    /// Gives the window that size and centres it on the display again.
+    void resize(Size size);
+    /// Where the window lies on the display, in the display's pixels from its top left corner.
+    Rect area() const;
     void setTitle(const std::string& title);
     void showMessage(const std::string& title, const std::string& text);
 

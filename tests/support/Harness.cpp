@@ -41,6 +41,32 @@ Node* findBelow(const Node& node, std::string_view path) {
 
 bool holds(std::string_view line, std::string_view fragment) { return line.find(fragment) != line.npos; }
 
+/// KYV_WINDOW=1 shows every frame in a window on the display as well, for a person to watch or to look at afterwards.
+bool inWindow() {
+    static const bool set = std::getenv("KYV_WINDOW") != nullptr;
+    return set;
+}
+
+/// The window on the display. One serves every test of the run, since a second one in the same process stays black.
+Window* windowOnDisplay() {
+    static std::string problem;
+    static const std::unique_ptr<Window> window = Window::open(Window::Kind::OnScreen, windowSize(), problem);
+    if (!window) {
+        throw std::runtime_error(problem);
+    }
+    return window.get();
+}
+
+/// What the display shows of the window, taken from the display itself, so that it is what a player would see.
+bool saveFromDisplay(const Window& window, const std::filesystem::path& file) {
+    const Rect area = window.area();
+    std::string path = file.string();
+    std::erase(path, '\'');
+    const std::string command = fmt::format("import -window root -crop {}x{}+{}+{} +repage '{}'", area.width,
+                                            area.height, area.x, area.y, path);
+    return std::system(command.c_str()) == 0;
+}
+
 }  // namespace
 
 Harness::Harness() {
@@ -82,7 +108,19 @@ void Harness::shutDown(Application* application) {
 
 void Harness::frame(float dt) {
     Clock::advance(std::chrono::microseconds(std::llround(dt * 1e6)));
-    Stage::get().tick(dt);
+    if (!inWindow()) {
+        return Stage::get().tick(dt);
+    }
+    Stage::get().tick(dt, [] { present(); });
+}
+
+void Harness::present() {
+    Window& window = *windowOnDisplay();
+    // The game may choose its width only once it runs; the window follows, one pixel for each design unit.
+    if (window.size() != windowSize()) {
+        window.resize(windowSize());
+    }
+    window.present();
 }
 
 void Harness::step(int frames) {
@@ -177,7 +215,9 @@ void Harness::type(std::string_view text) {
 
 void Harness::startDrawing() {
     std::string problem;
-    if (!window_ && !(window_ = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem))) {
+    if (inWindow()) {
+        windowOnDisplay();
+    } else if (!window_ && !(window_ = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem))) {
         throw std::runtime_error(problem);
     }
 }
@@ -192,6 +232,12 @@ void Harness::snapshot(std::string_view name) {
     std::string file = fmt::format("{}.{}-{}.png", test.test_suite_name(), test.name(), name);
     std::ranges::replace(file, '/', '_');
     EXPECT_TRUE(render().savePng(sourceFolder() / "build/snapshots" / file));
+    if (inWindow()) {
+        present();
+        const std::filesystem::path shown = sourceFolder() / "build/snapshots/window" / file;
+        std::filesystem::create_directories(shown.parent_path());
+        EXPECT_TRUE(saveFromDisplay(*windowOnDisplay(), shown)) << "the display's picture of the window was not saved";
+    }
 }
 
 void Harness::expectLog(std::string_view fragment) { expected_.emplace_back(fragment); }

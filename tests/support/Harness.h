@@ -21,6 +21,8 @@ namespace test {
 /// Input goes through the engine's real queue and hit-testing. Nothing is drawn until a picture is asked for.
 /// A missing or damaged asset, or an error in the log, fails the test unless `expectLog` has allowed it.
 /// With KYV_LOG=1 in the environment the log goes to the terminal; a failed test prints its last lines anyway.
+/// With KYV_WINDOW=1 each frame is also drawn in a window on the display, at the screen's size, and each snapshot
+/// also saves what the display shows of it, under build/snapshots/window/.
 class Harness : public testing::Test {
 public:
     /// Where the driven clock starts: 2026-01-05 02:00 UTC.
@@ -104,6 +106,9 @@ protected:
     void shutDown(engine::Application* application = nullptr);
 
 private:
+    /// Draws the stage in the window on the display.
+    static void present();
+
     TemporaryFolder folder_;
     std::unique_ptr<engine::Window> window_;
     bool shutDown_ = false;
