@@ -16,6 +16,8 @@ constexpr float kAvatarScale = 0.6f;
 
 Ref<StageSelectView> StageSelectView::create() { return createView<StageSelectView>("game/stage/StageSelectView.csb"); }
 
+void StageSelectView::initUI() { adaptiveMaskLayer("panel_bg"); }
+
 void StageSelectView::bindEvents() {
     onRelease("panel_bg", [this] { dismiss(); });
     onRelease("btn", [this] { confirm(); });

@@ -5,8 +5,8 @@
 namespace kyv {
 
 /// Picks the card that sings on the current map's stage, from those that the server says may. It asks as it is
-/// made, and fills its slots when the answer comes. Nothing opens it by id: whoever needs it makes it and adds it.
-/// Main thread.
+/// made, and fills its slots when the answer comes. Nothing opens it by id: whoever needs it makes it and adds it
+/// where the view manager would place a view. Main thread.
 class StageSelectView : public BaseView {
 public:
     static Ref<StageSelectView> create();
@@ -20,6 +20,7 @@ public:
     int stageId() const { return stageId_; }
 
 protected:
+    void initUI() override;
     void bindEvents() override;
 
 private:

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "actors/player/Player.h"
+#include "engine/scene/Stage.h"
+#include "foundation/Utilities.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/townsfolk/StageSelectView.h"
 #include "world/GameMap.h"
@@ -11,7 +13,8 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// The chooser has no way in, so it is made here as its factory makes it, on a map with a stage.
+/// The chooser has no way in, so it is made here as its factory makes it, on a map with a stage, and shown as the view
+/// manager shows a view.
 class StageChooser : public Holdings {
 protected:
     static constexpr int kStageId = 31;
@@ -34,7 +37,9 @@ protected:
 
     StageSelectView& open() {
         chooser = StageSelectView::create();
+        chooser->setPosition(windowSize().center() - kDesignSize.center());
         views().addChildUILayer(chooser);
+        views().MappingView(chooser, UINAME::StageSelect);
         return *chooser;
     }
     static std::vector<int> slotted(StageSelectView& view) {
@@ -92,7 +97,29 @@ TEST_F(StageChooser, TheButtonShowsTheStagePictureAndTheBackgroundCloses) {
     StageSelectView& second = open();
     tap(Vec2{12, 12});
     EXPECT_EQ(second.parent(), nullptr);
+    EXPECT_FALSE(views().isViewShow(UINAME::StageSelect));
 }
+
+/// The chooser with its cards, as the wider phones show it too: in the middle, and closed by a touch at the very edge.
+class StageChooserInAWindow : public StageChooser, public testing::WithParamInterface<Size> {};
+
+TEST_P(StageChooserInAWindow, StandsInTheMiddleAndItsBackdropReachesTheEdges) {
+    Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
+    StageSelectView& view = open();
+    receive("0195 [1,2,3]");
+    tap(avatarIn(view, 2));
+    EXPECT_FLOAT_EQ(view.widget<Node>("frame").worldBox().center().x, windowSize().width / 2);
+    snapshot("chooser");
+
+    tap(Vec2{12, windowSize().height / 2});
+    EXPECT_EQ(view.parent(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, StageChooserInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
