@@ -122,6 +122,10 @@ TEST_P(BedsInAWindow, ShowTheBedAndTheQuestion) {
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::BedWakeUp); }));
     waitForTouches();
     snapshot("question");
+    // The question's backdrop reaches the window's edges, so a touch there leaves the bed's list open beneath it.
+    tap(Vec2{12, 540});
+    EXPECT_TRUE(isOpen(UINAME::BedRecover));
+    EXPECT_TRUE(isOpen(UINAME::BedWakeUp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, BedsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),

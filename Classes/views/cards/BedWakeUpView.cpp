@@ -19,6 +19,8 @@ Ref<BedWakeUpView> BedWakeUpView::create() {
     return createView<BedWakeUpView>("game/bed/wakeUpView.csb", {"plist/bedRecover.plist"});
 }
 
+void BedWakeUpView::initUI() { adaptiveMaskLayer("bglayout"); }
+
 void BedWakeUpView::bindEvents() {
     onTap("yesBtn", [this] { yes(); });
     onTap("noBtn", [this] { no(); });

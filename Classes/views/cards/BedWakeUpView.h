@@ -17,6 +17,7 @@ public:
     int cardId = -1;
 
 protected:
+    void initUI() override;
     void bindEvents() override;
 };
 
