@@ -71,7 +71,11 @@ public:
     }
 
 private:
-    static std::size_t mostThreads() { return std::max(2U, std::thread::hardware_concurrency()); }
+    static std::size_t mostThreads() {
+        // Asking the system reads a file each time, and a crowd starts several searches a frame.
+        static const std::size_t most = std::max(2U, std::thread::hardware_concurrency());
+        return most;
+    }
 
     void serve() {
         std::unique_lock lock(mutex_);
