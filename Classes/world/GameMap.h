@@ -506,10 +506,14 @@ private:
     /// movers that read their ways wait only for a wave's result to be handed over, not for a search to copy the grid.
     mutable std::shared_mutex pathMutex_;
     std::unordered_map<int, std::vector<FlowBlock>> heatMaps_;
-    /// Set anew, from a count that all maps share, by whatever has written a heat map, before it lets go of
-    /// `pathMutex_`. So a mover that finds it unchanged may keep the way it last read, without the lock.
-    std::atomic<std::uint64_t> flowChange_ = 0;
-    void noteFlowChanged();
+    /// Each set anew, from a count that all maps share, by whatever has written a heat map of the ids that share its
+    /// place, before it lets go of `pathMutex_`. So a mover that finds its own unchanged may keep the way it last read,
+    /// without the lock, while the searches of others end.
+    static constexpr std::size_t kFlowChangeSlots = 256;
+    std::array<std::atomic<std::uint64_t>, kFlowChangeSlots> flowChanges_{};
+    static std::size_t flowChangeSlot(int id) { return static_cast<std::uint32_t>(id) % kFlowChangeSlots; }
+    void noteFlowChanged(int id);
+    void noteEveryFlowChanged();
     std::uint64_t gridGeneration_ = 0;  ///< Counts the grids, so that a search knows whether its own is still there.
     MapCell pathPlayerCell_{-1, -1};    ///< The avatar's cell, when the last wave found a mover on it.
     std::vector<MoverFootprint> movers_;

@@ -96,7 +96,7 @@ void GameMap::setGridSize(int columns, int rows) {
     lockCounts_ = std::vector<std::int8_t>(cells);
     mineCells_ = {};
     heatMaps_.clear();
-    noteFlowChanged();
+    noteEveryFlowChanged();
     movers_.clear();
     moversByLeft_.clear();
     culling_->resize(width * kTileSize, height * kTileSize);

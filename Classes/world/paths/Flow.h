@@ -24,8 +24,8 @@ struct FlowBlock {
     std::uint32_t direction : 8 = 0;  ///< Indexes `flowIndex`.
 };
 
-/// A mover's last reading of its flow field. It holds while the mover stays in the cell and no field of the map has
-/// changed; only the mover's own update uses it.
+/// A mover's last reading of its flow field. It holds while the mover stays in the cell and its field has not been
+/// written; only the mover's own update uses it.
 struct FlowMemo {
     std::uint64_t change = 0;  ///< 0 before the first reading.
     int id = 0;

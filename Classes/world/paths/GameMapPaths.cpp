@@ -226,7 +226,7 @@ void GameMap::searchOnCopy(int id, const WaveRequest& request) {
         if (generation == gridGeneration_) {
             heatMapOf(id).swap(heat);
             pathPlayerCell_ = covered;
-            noteFlowChanged();
+            noteFlowChanged(id);
         }
     }
     if (id == kPlayerPathfindingId) {
@@ -266,7 +266,7 @@ void GameMap::generateHeatMap(int id, const WaveRequest& request) {
     WaveRules rules = rulesFor(id, request, mapId, occupied);
     if (request.allMaps) {
         rules.onPortal = [&](int portalId, int distance) {
-            noteFlowChanged();
+            noteFlowChanged(id);
             path.unlock();
             held.unlock();
             continueThroughPortal(id, portalId, distance, request);
@@ -276,7 +276,7 @@ void GameMap::generateHeatMap(int id, const WaveRequest& request) {
     }
     const bool spread =
         spreadWave({width, height, blocks_, lockCounts_}, heatMapOf(id), request.cell, request.startDistance, rules);
-    noteFlowChanged();
+    noteFlowChanged(id);
     if (!spread) {
         return;
     }
@@ -348,7 +348,7 @@ void GameMap::generateVectorMap(int id, bool diag) {
     const auto held = lock();
     const std::unique_lock path(pathMutex_);
     pointDownhill(width, height, heatMapOf(id), diag, pathPlayerCell_);
-    noteFlowChanged();
+    noteFlowChanged(id);
 }
 
 void GameMap::clearHeat(int id) {
@@ -357,7 +357,7 @@ void GameMap::clearHeat(int id) {
     for (FlowBlock& cell : heatMapOf(id)) {
         cell.distance = kNoPath;
     }
-    noteFlowChanged();
+    noteFlowChanged(id);
 }
 
 void GameMap::clearHeatMapGenerated(int id) { SearchBook::shared().forgetEntered(id); }
@@ -371,21 +371,34 @@ Vec2 GameMap::getPathVector(int id, int col, int row) const {
 
 Vec2 GameMap::getPathVector(int id, int col, int row, FlowMemo& memo) const {
     // Acquires what the writer of the change wrote before it, as its lock would.
-    if (memo.change != 0 && memo.change == flowChange_.load(std::memory_order_acquire) && memo.id == id &&
-        memo.col == col && memo.row == row) {
+    const std::atomic<std::uint64_t>& change = flowChanges_[flowChangeSlot(id)];
+    if (memo.change != 0 && memo.id == id && memo.col == col && memo.row == row &&
+        memo.change == change.load(std::memory_order_acquire)) {
         return memo.way;
     }
     const std::shared_lock path(pathMutex_);
     const auto heat = heatMaps_.find(id);
     const Vec2 way =
         heat != heatMaps_.end() && isInside(col, row) ? flowIndex[heat->second[indexOf(col, row)].direction] : Vec2{};
-    memo = {flowChange_.load(std::memory_order_relaxed), id, col, row, way};
+    memo = {change.load(std::memory_order_relaxed), id, col, row, way};
     return way;
 }
 
-void GameMap::noteFlowChanged() {
-    static std::atomic<std::uint64_t> changes = 0;
-    flowChange_.store(++changes, std::memory_order_release);
+namespace {
+
+/// Shared by every map, so that a mover that goes to another map finds no count of its own there.
+std::atomic<std::uint64_t> flowChangeCount = 0;
+
+}  // namespace
+
+void GameMap::noteFlowChanged(int id) {
+    flowChanges_[flowChangeSlot(id)].store(++flowChangeCount, std::memory_order_release);
+}
+
+void GameMap::noteEveryFlowChanged() {
+    for (std::atomic<std::uint64_t>& change : flowChanges_) {
+        change.store(++flowChangeCount, std::memory_order_release);
+    }
 }
 
 int GameMap::getHeatValue(int id, int col, int row) const {

@@ -368,6 +368,13 @@ TEST_F(WaveTest, AWayKeptFromTheFrameBeforeFollowsEveryNewField) {
         EXPECT_EQ(wayOf(map, search.id, {0, 0}), search.way) << "read again from the same cell";
     }
     EXPECT_EQ(wayOf(map, animal, {0, 0}), Vec2(0, 1)) << "another mover's field";
+    // The searches of other movers in between, whatever their ids, leave a mover's own way as it was.
+    for (const int number : {2, 257, 1 + (1 << 20)}) {
+        map.targetToBlock(makePathfindingId(MoverClass::Animal, number), 5, 0, false, false, false, -1, -1, -1, false);
+        EXPECT_EQ(wayOf(map, animal, {0, 0}), Vec2(0, 1)) << number;
+    }
+    map.targetToBlock(animal, 5, 0, false, false, false, -1, -1, -1, false);
+    EXPECT_EQ(wayOf(map, animal, {0, 0}), Vec2(1, 0)) << "its own next search";
     EXPECT_EQ(wayOf(map, 1, {5, 1}), Vec2(-1, 0)) << "another cell";
     EXPECT_EQ(wayOf(other, 1, {5, 1}), Vec2()) << "another map";
 
