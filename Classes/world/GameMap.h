@@ -496,6 +496,7 @@ private:
 
     std::unique_ptr<ObjectRegistry> registry_;
     std::unique_ptr<CullingIndex> culling_;
+    std::vector<Ref<MapObject>> cullingCandidates_;  ///< Empty between passes.
     ViewBoundary view_;
     std::array<Ref<TileLayer>, kTerrainLayerCount> terrain_;
     std::unique_ptr<DebugOverlay> debugOverlay_;

@@ -65,25 +65,29 @@ void CullingIndex::noteMoved(MapObject& object) {
     moved_.push_back(&object);
 }
 
-std::vector<Ref<MapObject>> CullingIndex::candidates(const ViewBoundary& view) {
+void CullingIndex::candidates(const ViewBoundary& view, std::vector<Ref<MapObject>>& ordered) {
     ++pass_;
     // With its serial beside it, so that the sort below reads no object again.
-    std::vector<std::pair<std::uint64_t, MapObject*>> picked;
-    const auto pick = [this, &picked](const std::vector<MapObject*>& objects) {
+    picked_.clear();
+    const auto pick = [this](const std::vector<MapObject*>& objects) {
         for (MapObject* object : objects) {
             if (std::exchange(object->cullingSlot.lastPass, pass_) != pass_) {
-                picked.emplace_back(object->cullingSlot.serial, object);
+                picked_.emplace_back(object->cullingSlot.serial, object);
             }
         }
     };
 
     // What has moved may have jumped out of the view, and what is new may have been put into the scene by hand.
-    const std::vector<MapObject*> moved = std::exchange(moved_, {});
-    for (MapObject* object : moved) {
+    {
+        const std::lock_guard guard(movedMutex_);
+        filing_.swap(moved_);
+    }
+    for (MapObject* object : filing_) {
         object->cullingSlot.moved = false;
         file(*object, squaresOf(*object));
     }
-    pick(moved);
+    pick(filing_);
+    filing_.clear();
 
     const SquareRange seen = squaresOf(view);
     forEachSquare(seen, pick);
@@ -92,13 +96,12 @@ std::vector<Ref<MapObject>> CullingIndex::candidates(const ViewBoundary& view) {
     }
 
     // The workers report moves in no fixed order, and the order of attaching decides between equal drawing orders.
-    std::ranges::sort(picked, {}, &std::pair<std::uint64_t, MapObject*>::first);
-    std::vector<Ref<MapObject>> ordered;
-    ordered.reserve(picked.size());
-    for (const auto& [serial, object] : picked) {
+    std::ranges::sort(picked_, {}, &std::pair<std::uint64_t, MapObject*>::first);
+    ordered.clear();
+    ordered.reserve(picked_.size());
+    for (const auto& [serial, object] : picked_) {
         ordered.emplace_back(object);
     }
-    return ordered;
 }
 
 SquareRange CullingIndex::squaresOf(const ViewBoundary& area) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/Common.h"
@@ -26,8 +27,9 @@ public:
     /// From the thread that has just changed the object's boundary.
     void noteMoved(MapObject& object);
 
-    /// Every object that may be in the view or may have to leave it, in the order of their insertion.
-    std::vector<Ref<MapObject>> candidates(const ViewBoundary& view);
+    /// Every object that may be in the view or may have to leave it, in the order of their insertion, in place of
+    /// what `ordered` held.
+    void candidates(const ViewBoundary& view, std::vector<Ref<MapObject>>& ordered);
 
 private:
     SquareRange squaresOf(const ViewBoundary& area) const;
@@ -42,9 +44,12 @@ private:
     SquareRange lastView_;
     std::uint64_t inserted_ = 0;
     std::uint64_t pass_ = 0;
+    /// Kept from pass to pass, with their serials beside them, so that a pass allocates nothing.
+    std::vector<std::pair<std::uint64_t, MapObject*>> picked_;
 
     std::mutex movedMutex_;
     std::vector<MapObject*> moved_;
+    std::vector<MapObject*> filing_;  ///< What a pass takes out of `moved_`.
 };
 
 }  // namespace kyv

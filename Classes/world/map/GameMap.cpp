@@ -195,11 +195,16 @@ bool GameMap::acceptsItem(std::string_view what, int itemId, int col, int row) c
 
 void GameMap::updateVisible(float left, float right, float top, float bottom) {
     view_ = {left, right, top, bottom};
-    for (const Ref<MapObject>& object : culling_->candidates(view_)) {
+    // The list is kept from frame to frame, and taken while it is walked, in case an object's culling culls again.
+    std::vector<Ref<MapObject>> candidates = std::exchange(cullingCandidates_, {});
+    culling_->candidates(view_, candidates);
+    for (const Ref<MapObject>& object : candidates) {
         if (object->cullingSlot.map == this) {
             object->updateVisible(left, right, top, bottom);
         }
     }
+    candidates.clear();
+    cullingCandidates_ = std::move(candidates);
 
     if (MainGame::instance && DebugOverlay::isWanted(MainGame::instance->debugOverlays)) {
         if (!debugOverlay_) {
