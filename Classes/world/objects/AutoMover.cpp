@@ -61,21 +61,37 @@ struct Wanderer {
     /// The open cells around home, row by row, that neither the mover nor an NPC stands on.
     std::vector<MapCell> candidates() const {
         std::vector<MapCell> taken{cell};
-        std::vector<MapCell> open;
+        // The blocked flags of the cells around home, row by row. A hen's home is the whole farm, so the list of the
+        // open cells is made after the lock.
+        std::vector<std::uint8_t> blocked;
+        MapCell first;
+        MapCell last;
         {
-            // Other movers wait for this lock, so it covers no more than the reading.
+            // Other movers and the frame wait for this lock, so it covers no more than the reading.
             const auto lock = map->lock();
             for (const MoverFootprint& mover : map->publishedMovers()) {
                 if (mover.isNpc) {
                     taken.push_back(mover.cell);
                 }
             }
-            const int lastCol = std::min(home.col + radius, map->width - 1);
-            for (int row = std::max(home.row - radius, 0); row <= std::min(home.row + radius, map->height - 1); ++row) {
-                for (int col = std::max(home.col - radius, 0); col <= lastCol; ++col) {
-                    if (!map->getMapBlock(col, row)->blocked) {
-                        open.push_back({col, row});
-                    }
+            first = {std::max(home.col - radius, 0), std::max(home.row - radius, 0)};
+            last = {std::min(home.col + radius, map->width - 1), std::min(home.row + radius, map->height - 1)};
+            if (first.col <= last.col && first.row <= last.row) {
+                blocked.reserve(static_cast<std::size_t>(last.col - first.col + 1) * (last.row - first.row + 1));
+            }
+            for (int row = first.row; row <= last.row; ++row) {
+                for (int col = first.col; col <= last.col; ++col) {
+                    blocked.push_back(map->getMapBlock(col, row)->blocked ? 1 : 0);
+                }
+            }
+        }
+        std::vector<MapCell> open;
+        open.reserve(blocked.size());
+        std::size_t index = 0;
+        for (int row = first.row; row <= last.row; ++row) {
+            for (int col = first.col; col <= last.col; ++col) {
+                if (blocked[index++] == 0) {
+                    open.push_back({col, row});
                 }
             }
         }
