@@ -27,6 +27,7 @@ private:
     /// The open hotel's, which is the one that charges.
     static int dailyPrice();
     void chooseDays(int days);
+    void placeCoin();
     void rent();
 
     int cardId_ = 0;

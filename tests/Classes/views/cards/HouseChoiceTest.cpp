@@ -22,6 +22,21 @@ constexpr int kCottage = 22001;
 constexpr int kHotelItem = 22028;
 constexpr int kHotelId = 40;
 
+/// How far the rent's coin stands from the word before it and from the sign after it.
+std::pair<float, float> coinGaps(RentRoomView& rent) {
+    const auto& cost = rent.widget<ui::Text>("warningT");
+    const auto widthOf = [&](std::string_view text) {
+        const Ref<ui::Text> probe = make<ui::Text>(text);
+        probe->setStyle(cost.style());
+        return probe->textSize().width;
+    };
+    const std::string& line = cost.string();
+    const float left = cost.worldBox().x;
+    const Rect coin = rent.widget("coinImg").worldBox();
+    return {coin.x - (left + widthOf(line.substr(0, line.find(' ')))),
+            left + widthOf(line.substr(0, line.find("×"))) - coin.maxX()};
+}
+
 /// The house choice for one card, opened as the card hub opens it.
 class HouseChoice : public Holdings {
 protected:
@@ -192,9 +207,15 @@ TEST_F(HouseChoice, TheRentIsTheOpenHotelsOwnPriceAndNeedsItsView) {
     openHotel();
     RentRoomView& rent = openRent();
     EXPECT_EQ(rent.widget<ui::Text>("warningT").string(), "花费    ×70");
+    const auto [before, after] = coinGaps(rent);
+    EXPECT_GE(before, 0);
+    EXPECT_NEAR(before, after, 1);
     EXPECT_TRUE(rent.canPay());
     tap("t1");
     EXPECT_EQ(rent.widget<ui::Text>("warningT").string(), "花费        ×140");
+    const auto [wordToCoin, coinToSign] = coinGaps(rent);
+    EXPECT_GE(wordToCoin, 0);
+    EXPECT_NEAR(wordToCoin, coinToSign, 1) << "the coin stands in the middle of the longer stay's blanks too";
     EXPECT_FALSE(rent.canPay());
     tap("yesBtn");
     EXPECT_THAT(sent(), testing::IsEmpty());
