@@ -300,8 +300,11 @@ TEST_P(HousingInAWindow, ShowsTheHousesTheHotelAndTheOlderLivingScreen) {
     snapshot("cards");
     tap(fmt::format("card{}", lodger));
     waitForTouches();
+    tap("t6");
     snapshot("days");
-    tap(kOutside);
+    tap("yesBtn");
+    settle();
+    snapshot("rented");
     tap(kOutside);
     closeHub(*this);
 

@@ -152,8 +152,10 @@ class HotelTileInAWindow : public HotelTile, public testing::WithParamInterface<
 TEST_P(HotelTileInAWindow, ShowsTheTilesAndTheStay) {
     Stage::get().setFrameSize(GetParam());
     Stage::get().setDesignSize(GetParam());
-    // Where the view manager would place a screen that carried the board.
+    // Where the view manager would place a screen that carried the board, with the three tiles across its middle.
+    constexpr float kTilesWidth = 850;
     holder->setPosition(windowSize().center() - kDesignSize.center());
+    board->setPosition(holder->position() + Vec2{(kDesignSize.width - kTilesWidth) / 2, 0});
     tile(0);
     hotel->setRoomTime(1, currentTimeMillis() + 1000);
     HotelLayout& free = tile(1, addCard(4));
