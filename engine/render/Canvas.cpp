@@ -6,6 +6,12 @@
 
 namespace engine {
 namespace {
+
+/// How far ahead of the visit a sibling's memory is asked for, and how much of it: what a sprite's drawing reads.
+constexpr std::size_t kLookAhead = 4;
+constexpr std::size_t kNodeSpan = 256;
+constexpr std::size_t kCacheLine = 64;
+
 Color tinted(Color color, Color tint) { return tint == kWhite ? color : color == kWhite ? tint : color * tint; }
 }  // namespace
 
@@ -26,15 +32,25 @@ void Canvas::drawTree(Node& node) {
     const bool clips = node.beginClip(*this);
     if (!clips || !list_.isClippedAway()) {
         const std::vector<Ref<Node>>& children = node.ownChildren();
+        // Siblings lie apart in memory, so each is asked for a few siblings ahead of its drawing.
+        const auto visit = [&](std::size_t index) {
+            if (index + kLookAhead < children.size()) {
+                const auto* ahead = reinterpret_cast<const std::byte*>(children[index + kLookAhead].get());
+                for (std::size_t offset = 0; offset < kNodeSpan; offset += kCacheLine) {
+                    __builtin_prefetch(ahead + offset);
+                }
+            }
+            drawTree(*children[index]);
+        };
         std::size_t next = 0;
         for (; next < children.size() && children[next]->localOrder_ < 0; ++next) {
-            drawTree(*children[next]);
+            visit(next);
         }
         if (state_.tint.a != 0) {
             node.draw(*this);
         }
         for (; next < children.size(); ++next) {
-            drawTree(*children[next]);
+            visit(next);
         }
     }
     if (clips) {
@@ -58,18 +74,16 @@ void Canvas::quad(const Rect& area, const Rect& uv, const Material& material, Co
     if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
         return;
     }
-    std::vector<Vertex>& vertices = list_.vertices;
-    const auto first = static_cast<std::uint32_t>(vertices.size());
     const float z = state_.z;
-    // Written in place: a sprite is little more than these four.
-    if (vertices.capacity() < first + 4) {
-        vertices.reserve(2 * (first + 4));
-    }
-    vertices.push_back({transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}});
-    vertices.push_back({transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}});
-    vertices.push_back({transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}});
-    vertices.push_back({transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}});
-    list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).addQuad(first);
+    // A sprite is little more than these four. They are worked out before any is stored: the compiler must assume that
+    // a store of the colour's bytes changes whatever is read after it.
+    const Vertex corners[] = {{transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}},
+                              {transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}},
+                              {transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}},
+                              {transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}}};
+    const auto first = static_cast<std::uint32_t>(list_.vertices().size());
+    std::ranges::copy(corners, list_.addVertices(std::size(corners)));
+    list_.addQuad(material, state_.cameraMask, state_.globalOrder, box, first);
 }
 
 void Canvas::frame(const SpriteFrame& frame, const Rect& area, Color color) {
@@ -119,10 +133,11 @@ void Canvas::triangles(std::span<const Vertex> vertices, std::span<const std::ui
     if (indices.empty() || box.empty() || !list_.canSee(box, state_.cameraMask)) {
         return;
     }
-    const auto first = static_cast<std::uint32_t>(list_.vertices.size());
+    const auto first = static_cast<std::uint32_t>(list_.vertices().size());
+    Vertex* out = list_.addVertices(vertices.size());
     for (const Vertex& vertex : vertices) {
-        list_.vertices.push_back({state_.transform.apply(vertex.position), state_.z + vertex.z,
-                                  tinted(vertex.color, state_.tint), vertex.uv});
+        *out++ = {state_.transform.apply(vertex.position), state_.z + vertex.z, tinted(vertex.color, state_.tint),
+                  vertex.uv};
     }
     std::vector<std::uint32_t>& joined =
         list_.batchFor(material, state_.cameraMask, state_.globalOrder, box).triangles();

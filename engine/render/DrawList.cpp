@@ -9,14 +9,17 @@ namespace {
 constexpr std::size_t kLookBack = 16;
 constexpr std::size_t kMaxBoxes = 256;
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+void join(DrawList::Batch& batch, const Rect& box) {
+    batch.bounds = batch.bounds.united(box);
+    if (batch.boxes.size() < kMaxBoxes) {
+        batch.boxes.push_back(box);
+    }
 }
 
 bool covers(const DrawList::Batch& batch, const Rect& box) {
-    return overlap(batch.bounds, box) &&
+    return DrawList::overlap(batch.bounds, box) &&
            (batch.boxes.size() >= kMaxBoxes ||
-            std::ranges::any_of(batch.boxes, [&](const Rect& own) { return overlap(own, box); }));
+            std::ranges::any_of(batch.boxes, [&](const Rect& own) { return DrawList::overlap(own, box); }));
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ std::vector<std::uint32_t>& DrawList::Batch::triangles() {
 
 void DrawList::begin(std::vector<View> cameraViews) {
     views = std::move(cameraViews);
-    vertices.clear();
+    vertexCount_ = 0;
     spare_.assign(std::move_iterator(batches.rbegin()), std::move_iterator(batches.rend()));
     batches.clear();
     clips.clear();
@@ -55,16 +58,11 @@ void DrawList::finish() {
     }
 }
 
-bool DrawList::canSee(const Rect& box, unsigned cameraMask) const {
-    if (clip_ != kNoClip && clips[clip_].area && !overlap(*clips[clip_].area, box)) {
-        return false;
-    }
-    for (const View& view : views) {
-        if ((view.flag & cameraMask) != 0 && overlap(view.area, box)) {
-            return true;
-        }
-    }
-    return false;
+void DrawList::growVertices(std::size_t count) {
+    vertexCapacity_ = std::max<std::size_t>(2 * count, 1024);
+    std::unique_ptr<Vertex[]> larger = std::make_unique_for_overwrite<Vertex[]>(vertexCapacity_);
+    std::copy_n(vertices_.get(), vertexCount_, larger.get());
+    vertices_ = std::move(larger);
 }
 
 DrawList::Batch& DrawList::newBatch(const Key& key, const Rect& box) {
@@ -86,10 +84,7 @@ DrawList::Batch& DrawList::batchFor(const Material& material, unsigned cameraMas
     for (std::size_t back = 1; back <= std::min(kLookBack, batches.size()); ++back) {
         Batch& batch = batches[batches.size() - back];
         if (!batch.mesh && batch.key == key) {
-            batch.bounds = batch.bounds.united(box);
-            if (batch.boxes.size() < kMaxBoxes) {
-                batch.boxes.push_back(box);
-            }
+            join(batch, box);
             return batch;
         }
         if ((batch.key.cameraMask & cameraMask) != 0 && covers(batch, box)) {
@@ -97,6 +92,22 @@ DrawList::Batch& DrawList::batchFor(const Material& material, unsigned cameraMas
         }
     }
     return newBatch(key, box);
+}
+
+// Sprites after each other mostly join the batch before them, with their vertices after its own, so that is tried
+// first.
+void DrawList::addQuad(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box,
+                       std::uint32_t first) {
+    if (!batches.empty()) {
+        Batch& last = batches.back();
+        if (last.quadCount > 0 && first == last.quadVertex + 4 * last.quadCount && !last.mesh && last.indices.empty() &&
+            last.key == Key{material, cameraMask, globalOrder, clip_}) {
+            join(last, box);
+            ++last.quadCount;
+            return;
+        }
+    }
+    batchFor(material, cameraMask, globalOrder, box).addQuad(first);
 }
 
 DrawList::Batch& DrawList::meshBatch(const Material& material, unsigned cameraMask, float globalOrder,

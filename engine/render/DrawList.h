@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,10 +69,24 @@ public:
     void begin(std::vector<View> cameraViews);
     void finish();
 
-    bool canSee(const Rect& box, unsigned cameraMask) const;
+    /// Inline, since every draw asks it.
+    bool canSee(const Rect& box, unsigned cameraMask) const {
+        if (clip_ != kNoClip && clips[clip_].area && !overlap(*clips[clip_].area, box)) {
+            return false;
+        }
+        return std::ranges::any_of(
+            views, [&](const View& view) { return (view.flag & cameraMask) != 0 && overlap(view.area, box); });
+    }
+    /// Whether two boxes share some area; touching edges do not count.
+    static bool overlap(const Rect& a, const Rect& b) {
+        return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+    }
     /// The batch that a draw covering `box` joins. It is good until the next call.
     Batch& batchFor(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
     Batch& meshBatch(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
+    /// `batchFor` and then `Batch::addQuad` for the quad whose four vertices start at `first`.
+    void addQuad(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box,
+                 std::uint32_t first);
 
     void pushClip(std::optional<Rect> area);
     /// Pushes a clip whose stencil is what `drawStencil` draws.
@@ -81,13 +97,29 @@ public:
 
     int drawCalls() const;
 
+    /// The frame's vertices, in the order they were added.
+    std::span<const Vertex> vertices() const { return {vertices_.get(), vertexCount_}; }
+    /// Room for `count` more vertices, which the caller writes in full. It is good until the next call.
+    Vertex* addVertices(std::size_t count) {
+        if (vertexCount_ + count > vertexCapacity_) {
+            growVertices(vertexCount_ + count);
+        }
+        return vertices_.get() + std::exchange(vertexCount_, vertexCount_ + count);
+    }
+
     std::vector<View> views;
-    std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     std::vector<Clip> clips;
 
 private:
     Batch& newBatch(const Key& key, const Rect& box);
+    void growVertices(std::size_t count);
+
+    /// Kept from frame to frame, and written through a pointer: a vector's end, moved with each vertex, had to be read
+    /// again after every store of a colour's bytes, which may alias it.
+    std::unique_ptr<Vertex[]> vertices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t vertexCapacity_ = 0;
 
     int clip_ = kNoClip;
     /// Last frame's batches, kept for their memory.

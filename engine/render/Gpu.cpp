@@ -307,7 +307,7 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     glClearColor(0, 0, 0, clearAlpha);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    fillBuffer<Vertex>(GL_ARRAY_BUFFER, list.vertices, GL_STREAM_DRAW);
+    fillBuffer(GL_ARRAY_BUFFER, list.vertices(), GL_STREAM_DRAW);
 
     bool depthUsed = false;
     for (const DrawList::View& view : list.views) {

@@ -87,7 +87,7 @@ void Stage::compose() {
     }
     list.finish();
     statistics_.drawCalls = list.drawCalls();
-    statistics_.vertices = list.vertices.size();
+    statistics_.vertices = list.vertices().size();
 }
 
 void Stage::draw(const Rect& viewport) {

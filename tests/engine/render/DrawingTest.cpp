@@ -209,14 +209,27 @@ TEST_F(EngineDrawing, QuadsKeepTheirPlacesBesideOtherTriangles) {
     EXPECT_EQ(at(42, 2), kGreen);
     EXPECT_EQ(at(70, 10), kGreen);
 
-    // Many more than the last frame had.
+    // A stencil of the same picture draws its own quad between two sprites that share a draw call.
     scene().removeAllChildren();
-    for (int i = 0; i < 100; ++i) {
+    sprite(0, 0);
+    const Ref<Node> stencil = make<Node>();
+    fillWith(*stencil, frame).setSize({20, 20});
+    scene().add<StencilClip>(stencil).setPosition({100, 40});
+    sprite(40, 0);
+    EXPECT_EQ(at(55, 15), kRed);
+    EXPECT_EQ(at(55, 5), kBlue);
+    EXPECT_EQ(at(115, 55), kBlack);
+
+    // Many more than the last frame had: their vertices outgrow the room kept for them in the middle of the frame.
+    scene().removeAllChildren();
+    for (int i = 0; i < 400; ++i) {
         sprite(static_cast<float>(i % 50 * 4), static_cast<float>(40 + i / 50 * 4), 4);
     }
-    EXPECT_EQ(at(199, 47), kRed);
-    EXPECT_EQ(at(199, 44), kBlue);
-    EXPECT_EQ(at(197, 44), kBlack);
+    for (const int bottom : {40, 44, 68}) {
+        EXPECT_EQ(at(199, bottom + 3), kRed) << bottom;
+        EXPECT_EQ(at(199, bottom), kBlue) << bottom;
+        EXPECT_EQ(at(197, bottom), kBlack) << bottom;
+    }
 }
 
 TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
