@@ -44,7 +44,7 @@ void Node::runLayout() const {
     const_cast<Node*>(this)->layOut();
 }
 
-Affine Node::transformToParent() const {
+Affine Node::turnedTransformToParent() const {
     Affine result{scale_.x, 0, 0, scale_.y, 0, 0};
     if (rotation_ != 0) {
         const float sine = std::sin(rotation_ * kRadiansPerDegree);

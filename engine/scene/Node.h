@@ -70,7 +70,17 @@ public:
     Vec2 skew() const { return skew_; }
     void setSkew(Vec2 degrees) { skew_ = degrees; }
 
-    Affine transformToParent() const;
+    Affine transformToParent() const {
+        // Inline for the nodes that are neither rotated nor skewed, which are most: drawing asks it of every node each
+        // frame, and a result returned through memory stalled the caller's reading of it.
+        if (rotation_ != 0 || skew_ != Vec2{}) {
+            return turnedTransformToParent();
+        }
+        const Vec2 pivot = size().at(anchor_);
+        const Vec2 origin =
+            position() + (placedByCorner_ ? pivot : Vec2{}) - Affine{scale_.x, 0, 0, scale_.y}.apply(pivot);
+        return {scale_.x, 0, 0, scale_.y, origin.x, origin.y};
+    }
     Affine transformToWorld() const;
     Vec2 toWorld(Vec2 local) const { return transformToWorld().apply(local); }
     Vec2 toLocal(Vec2 world) const { return transformToWorld().inverse().apply(world); }
@@ -199,6 +209,8 @@ private:
     Node& holder() const { return const_cast<Node*>(this)->childHolder(); }
     const std::vector<Ref<Node>>& ownChildren() const;
     void runLayout() const;
+    /// `transformToParent` for a node that is rotated or skewed.
+    Affine turnedTransformToParent() const;
     void enterScene();
     void exitScene();
     void cancelEverything();
