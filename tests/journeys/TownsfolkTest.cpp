@@ -131,5 +131,28 @@ INSTANTIATE_TEST_SUITE_P(Aspects, TalkInAWindow, testing::Values(Size{1920, 1080
                              return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
 
+/// A resident's idle line over its head, as the wider phones show it.
+class IdleBubbleInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(IdleBubbleInAWindow, ShowsTheLineInsideTheBubble) {
+    Stage::get().setFrameSize(GetParam());
+    startInTheMeadow(*this);
+    Npc* smith = game().getNpcById(2);
+    ASSERT_NE(smith, nullptr);
+    approach(reach::cellAt(smith->mapPos));
+    ASSERT_TRUE(waitUntil([smith] { return smith->childByTag(1) != nullptr; }));
+    snapshot("near");
+    // The village head's line, the longest of the sample's, in the same place.
+    smith->childByTag(1)->removeFromParent();
+    smith->showTalkFrame({"村里的事，大伙儿商量着办。"});
+    runFor(0.2f);
+    snapshot("longest");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, IdleBubbleInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
 }  // namespace
 }  // namespace kyv

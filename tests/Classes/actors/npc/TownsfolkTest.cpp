@@ -1,3 +1,5 @@
+#include <map>
+
 #include "actors/npc/BehaviorController.h"
 #include "actors/npc/NPCBehavior.h"
 #include "actors/npc/Npc.h"
@@ -6,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/Json.h"
 #include "foundation/Utilities.h"
+#include "foundation/labels/PLabel.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/shops/ShopSystem.h"
@@ -276,6 +279,43 @@ TEST_F(Townsfolk, ANewBuildingsResidentWalksBelowItsDoorAndMovesOnWhenThere) {
     EXPECT_EQ(npc->mapCol, 3);
     EXPECT_EQ(npc->mapRow, 4);
     EXPECT_FALSE(moves.isInside(5));
+}
+
+/// The sample's residents, for their idle bubbles.
+class TalkBubble : public MapTest {};
+
+TEST_F(TalkBubble, EveryIdleLineStaysInsideTheBubbleAndClearOfItsIcon) {
+    kyv::GameMap& map = addMap(6, 30, 30);
+    std::vector<std::pair<int, std::string>> lines;
+    for (const auto& [id, entry] : Npc::npcTemplateMap) {
+        for (const std::string& line : entry.npcGeneralDialogue) {
+            lines.emplace_back(id, line);
+        }
+    }
+    ASSERT_GT(lines.size(), 10U) << "the sample's residents have their lines";
+    // Two full lines, which the bubble has room for.
+    lines.emplace_back(lines.front().first, "村里的事，大伙儿商量着办。村里的事，大伙儿商量着办。");
+    std::map<int, Npc*> residents;
+    for (const auto& [id, line] : lines) {
+        Npc*& npc = residents[id];
+        npc = npc ? npc : map.spawnNpc(id, 4, 9);
+        ASSERT_NE(npc, nullptr) << id;
+        npc->showTalkFrame({line});
+        kyv::Node* bubble = npc->childByTag(1);
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_EQ(bubble->children().size(), 1U);
+        const kyv::Node& label = *bubble->children().front();
+        ASSERT_EQ(dynamic_cast<const kyv::PLabel&>(label).getString(), line);
+        // Where the picture draws its body, inside the stroke and above the tail, and its icon, in the lower right
+        // corner of the body.
+        const kyv::Size size = bubble->size();
+        const kyv::Rect body(5, 21, size.width - 10, size.height - 26);
+        const kyv::Rect icon(size.width - 48, 26, 32, 32);
+        const kyv::Rect text = label.boundingBox();
+        EXPECT_EQ(body.intersection(text), text) << line << ": " << text << " in " << size;
+        EXPECT_FALSE(icon.intersects(text)) << line << ": " << text;
+        bubble->removeFromParent();
+    }
 }
 
 TEST_F(Townsfolk, ABadNpcRecordIsLoggedAndChangesNothing) {
