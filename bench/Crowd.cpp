@@ -133,7 +133,7 @@ TEST_F(CrowdFigure, crowd) {
     }
     digest("crowd", states_);
     report("crowd", many, Bound::AtMost, 1000.0 / 60 / 4, "ms", "10,000 objects and 100 walkers");
-    report("crowd-growth", many / few, Bound::AtMost, 6, "x", fmt::format("{:.2f} ms with 1,000 and 10", few));
+    report("crowd-growth", many / few, Bound::AtMost, 3, "x", fmt::format("{:.2f} ms with 1,000 and 10", few));
 }
 
 }  // namespace
