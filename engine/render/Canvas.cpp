@@ -11,52 +11,74 @@ namespace {
 constexpr std::size_t kLookAhead = 4;
 constexpr std::size_t kNodeSpan = 256;
 constexpr std::size_t kCacheLine = 64;
-
-Color tinted(Color color, Color tint) { return tint == kWhite ? color : color == kWhite ? tint : color * tint; }
 }  // namespace
 
 void Canvas::drawTree(Node& node) {
-    if (!node.visible_ || (node.tintsChildren_ && node.tint_.a == 0)) {
-        return;
-    }
     const State outer = state_;
+    drawNode(node, outer);
+    state_ = outer;
+}
+
+[[gnu::always_inline]] inline void Canvas::enter(const Node& node, const State& outer) {
     state_.transform = outer.transform * node.transformToParent();
     state_.z = outer.z + node.z_;
     state_.tint = tinted(node.tint_, outer.childTint);
     state_.childTint = node.tintsChildren_ ? state_.tint : kWhite;
-    if (!outer.insidePart) {
-        state_.cameraMask = node.cameraMask_;
-        state_.globalOrder = node.globalOrder_;
-    }
+    state_.cameraMask = outer.insidePart ? outer.cameraMask : node.cameraMask_;
+    state_.globalOrder = outer.insidePart ? outer.globalOrder : node.globalOrder_;
+    state_.insidePart = outer.insidePart;
+}
 
+// Inline in the visit of the children, since most nodes are leaves, sprites above all: a leaf is drawn without a call
+// that would look for its children, and without keeping and restoring the state, since the next sibling's replaces
+// it in full. The state is stored field by field, and kept whole, each node's drawing waited for those stores to
+// land before it could read them back as a whole.
+[[gnu::always_inline]] inline void Canvas::drawNode(Node& node, const State& outer) {
+    if (!node.visible_ || (node.tintsChildren_ && node.tint_.a == 0)) {
+        return;
+    }
+    enter(node, outer);
     const bool clips = node.beginClip(*this);
     if (!clips || !list_.isClippedAway()) {
-        const std::vector<Ref<Node>>& children = node.ownChildren();
-        // Siblings lie apart in memory, so each is asked for a few siblings ahead of its drawing.
-        const auto visit = [&](std::size_t index) {
-            if (index + kLookAhead < children.size()) {
-                const auto* ahead = reinterpret_cast<const std::byte*>(children[index + kLookAhead].get());
-                for (std::size_t offset = 0; offset < kNodeSpan; offset += kCacheLine) {
-                    __builtin_prefetch(ahead + offset);
-                }
+        // Laying the node out, when its transform asked for its size, may have given it children.
+        if (node.children_.empty()) {
+            if (state_.tint.a != 0) {
+                node.draw(*this);
             }
-            drawTree(*children[index]);
-        };
-        std::size_t next = 0;
-        for (; next < children.size() && children[next]->localOrder_ < 0; ++next) {
-            visit(next);
-        }
-        if (state_.tint.a != 0) {
-            node.draw(*this);
-        }
-        for (; next < children.size(); ++next) {
-            visit(next);
+        } else {
+            drawWithChildren(node);
         }
     }
     if (clips) {
         list_.popClip();
     }
-    state_ = outer;
+}
+
+void Canvas::drawWithChildren(Node& node) {
+    const State own = state_;
+    const std::vector<Ref<Node>>& children = node.ownChildren();
+    // Siblings lie apart in memory, so each is asked for a few siblings ahead of its drawing.
+    const auto visit = [&](std::size_t index) {
+        if (index + kLookAhead < children.size()) {
+            // Every line that the span touches: a node seldom starts on a line's edge.
+            const auto ahead = reinterpret_cast<std::uintptr_t>(children[index + kLookAhead].get());
+            for (std::uintptr_t line = ahead & ~(kCacheLine - 1); line < ahead + kNodeSpan; line += kCacheLine) {
+                __builtin_prefetch(reinterpret_cast<const void*>(line));
+            }
+        }
+        drawNode(*children[index], own);
+    };
+    std::size_t next = 0;
+    for (; next < children.size() && children[next]->localOrder_ < 0; ++next) {
+        visit(next);
+    }
+    if (own.tint.a != 0) {
+        state_ = own;
+        node.draw(*this);
+    }
+    for (; next < children.size(); ++next) {
+        visit(next);
+    }
 }
 
 void Canvas::drawPart(Node& node) {
@@ -66,25 +88,6 @@ void Canvas::drawPart(Node& node) {
 }
 
 bool Canvas::isInView(const Rect& area) const { return list_.canSee(state_.transform.apply(area), state_.cameraMask); }
-
-void Canvas::quad(const Rect& area, const Rect& uv, const Material& material, Color color) {
-    const Affine& transform = state_.transform;
-    const Rect box = transform.apply(area);
-    color = tinted(color, state_.tint);
-    if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
-        return;
-    }
-    const float z = state_.z;
-    // A sprite is little more than these four. They are worked out before any is stored: the compiler must assume that
-    // a store of the colour's bytes changes whatever is read after it.
-    const Vertex corners[] = {{transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}},
-                              {transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}},
-                              {transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}},
-                              {transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}}};
-    const auto first = static_cast<std::uint32_t>(list_.vertices().size());
-    std::ranges::copy(corners, list_.addVertices(std::size(corners)));
-    list_.addQuad(material, state_.cameraMask, state_.globalOrder, box, first);
-}
 
 void Canvas::frame(const SpriteFrame& frame, const Rect& area, Color color) {
     if (frame.texture) {

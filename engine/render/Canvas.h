@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -16,8 +17,25 @@ class Canvas {
 public:
     explicit Canvas(DrawList& list) : list_(list) {}
 
-    /// `uv` has its top edge at y; a negative width or height mirrors it.
-    void quad(const Rect& area, const Rect& uv, const Material& material, Color color = kWhite);
+    /// `uv` has its top edge at y; a negative width or height mirrors it. Inline, since each sprite draws one.
+    [[gnu::always_inline]] void quad(const Rect& area, const Rect& uv, const Material& material, Color color = kWhite) {
+        const Affine& transform = state_.transform;
+        const Rect box = transform.apply(area);
+        color = tinted(color, state_.tint);
+        if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
+            return;
+        }
+        const float z = state_.z;
+        // They are worked out before any is stored: the compiler must assume that a store of the colour's bytes
+        // changes whatever is read after it.
+        const Vertex corners[] = {{transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}},
+                                  {transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}},
+                                  {transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}},
+                                  {transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}}};
+        const auto first = static_cast<std::uint32_t>(list_.vertices().size());
+        std::ranges::copy(corners, list_.addVertices(std::size(corners)));
+        list_.addQuad(material, state_.cameraMask, state_.globalOrder, box, first);
+    }
     void fill(const Rect& area, Color color) { quad(area, {}, {}, color); }
     /// A frame whose untrimmed size is stretched over `area`.
     void frame(const SpriteFrame& frame, const Rect& area, Color color = kWhite);
@@ -44,6 +62,10 @@ public:
     void drawTree(Node& node);
 
 private:
+    static Color tinted(Color color, Color tint) {
+        return tint == kWhite ? color : color == kWhite ? tint : color * tint;
+    }
+
     struct State {
         Affine transform;
         float z = 0;
@@ -53,6 +75,13 @@ private:
         float globalOrder = 0;
         bool insidePart = false;  ///< Parts keep their owner's camera mask and global order.
     };
+
+    /// Draws `node` inside its parent's state `outer`, and leaves the state changed.
+    void drawNode(Node& node, const State& outer);
+    /// The rest of `drawNode` for a node that has children: they and the node, in their order.
+    void drawWithChildren(Node& node);
+    /// Takes on the state that `node` draws in, inside its parent's.
+    void enter(const Node& node, const State& outer);
 
     DrawList& list_;
     State state_;

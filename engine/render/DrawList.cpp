@@ -5,20 +5,12 @@
 namespace engine {
 namespace {
 
-/// How many batches a draw may jump back over, and how many boxes a batch tells apart.
+/// How many batches a draw may jump back over.
 constexpr std::size_t kLookBack = 16;
-constexpr std::size_t kMaxBoxes = 256;
-
-void join(DrawList::Batch& batch, const Rect& box) {
-    batch.bounds = batch.bounds.united(box);
-    if (batch.boxes.size() < kMaxBoxes) {
-        batch.boxes.push_back(box);
-    }
-}
 
 bool covers(const DrawList::Batch& batch, const Rect& box) {
     return DrawList::overlap(batch.bounds, box) &&
-           (batch.boxes.size() >= kMaxBoxes ||
+           (batch.boxes.size() >= DrawList::kMaxBoxes ||
             std::ranges::any_of(batch.boxes, [&](const Rect& own) { return DrawList::overlap(own, box); }));
 }
 
@@ -84,7 +76,7 @@ DrawList::Batch& DrawList::batchFor(const Material& material, unsigned cameraMas
     for (std::size_t back = 1; back <= std::min(kLookBack, batches.size()); ++back) {
         Batch& batch = batches[batches.size() - back];
         if (!batch.mesh && batch.key == key) {
-            join(batch, box);
+            batch.join(box);
             return batch;
         }
         if ((batch.key.cameraMask & cameraMask) != 0 && covers(batch, box)) {
@@ -92,22 +84,6 @@ DrawList::Batch& DrawList::batchFor(const Material& material, unsigned cameraMas
         }
     }
     return newBatch(key, box);
-}
-
-// Sprites after each other mostly join the batch before them, with their vertices after its own, so that is tried
-// first.
-void DrawList::addQuad(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box,
-                       std::uint32_t first) {
-    if (!batches.empty()) {
-        Batch& last = batches.back();
-        if (last.quadCount > 0 && first == last.quadVertex + 4 * last.quadCount && !last.mesh && last.indices.empty() &&
-            last.key == Key{material, cameraMask, globalOrder, clip_}) {
-            join(last, box);
-            ++last.quadCount;
-            return;
-        }
-    }
-    batchFor(material, cameraMask, globalOrder, box).addQuad(first);
 }
 
 DrawList::Batch& DrawList::meshBatch(const Material& material, unsigned cameraMask, float globalOrder,

@@ -16,6 +16,8 @@ namespace engine {
 class DrawList {
 public:
     static constexpr int kNoClip = -1;
+    /// How many boxes a batch tells apart.
+    static constexpr std::size_t kMaxBoxes = 256;
 
     struct View {
         unsigned flag;
@@ -51,6 +53,13 @@ public:
 
         /// Adds the quad whose four vertices start at `first`: two triangles, the second on its upper edge.
         void addQuad(std::uint32_t first);
+        /// Widens the bounds by a draw's box, and keeps the box while they are few.
+        void join(const Rect& box) {
+            bounds = bounds.united(box);
+            if (boxes.size() < kMaxBoxes) {
+                boxes.push_back(box);
+            }
+        }
         /// For other triangles: the list that they join, with the batch's quads in it.
         std::vector<std::uint32_t>& triangles();
     };
@@ -84,9 +93,21 @@ public:
     /// The batch that a draw covering `box` joins. It is good until the next call.
     Batch& batchFor(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
     Batch& meshBatch(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
-    /// `batchFor` and then `Batch::addQuad` for the quad whose four vertices start at `first`.
-    void addQuad(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box,
-                 std::uint32_t first);
+    /// `batchFor` and then `Batch::addQuad` for the quad whose four vertices start at `first`. Sprites after each
+    /// other mostly join the batch before them, with their vertices after its own, so that is tried first, inline.
+    [[gnu::always_inline]] void addQuad(const Material& material, unsigned cameraMask, float globalOrder,
+                                        const Rect& box, std::uint32_t first) {
+        if (!batches.empty()) {
+            Batch& last = batches.back();
+            if (last.quadCount > 0 && first == last.quadVertex + 4 * last.quadCount && !last.mesh &&
+                last.indices.empty() && last.key == Key{material, cameraMask, globalOrder, clip_}) {
+                last.join(box);
+                ++last.quadCount;
+                return;
+            }
+        }
+        batchFor(material, cameraMask, globalOrder, box).addQuad(first);
+    }
 
     void pushClip(std::optional<Rect> area);
     /// Pushes a clip whose stencil is what `drawStencil` draws.

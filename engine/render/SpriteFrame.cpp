@@ -15,6 +15,10 @@ namespace engine {
 SpriteFrame::SpriteFrame(Texture* source) : SpriteFrame(source, {{}, source ? source->size() : Size{}}) {}
 SpriteFrame::SpriteFrame(Texture* source, const Rect& area) : texture(source), rect(area), size(area.size()) {}
 
+Rect SpriteFrame::stretchedTrimmedBox(Size shown) const {
+    return Affine{shown.width / size.width, 0, 0, shown.height / size.height}.apply(trimmedBox());
+}
+
 namespace frames {
 namespace {
 

@@ -32,7 +32,7 @@ public:
         if (shown == size || size.width <= 0 || size.height <= 0) {
             return trimmedBox();
         }
-        return Affine{shown.width / size.width, 0, 0, shown.height / size.height}.apply(trimmedBox());
+        return stretchedTrimmedBox(shown);
     }
     /// `rect` in texture coordinates: y is its top edge.
     Rect uv() const {
@@ -47,6 +47,10 @@ public:
     Vec2 offset;                 ///< From the untrimmed centre to the trimmed one, y up.
     std::optional<Vec2> anchor;  ///< A sprite takes it over.
     Insets insets;               ///< All zero unless the picture is made for nine-slice stretching.
+
+private:
+    /// The rarer case of `trimmedBox`, apart, so that the common one is inlined where every sprite draws.
+    Rect stretchedTrimmedBox(Size shown) const;
 };
 
 /// The frames of the loaded sheets, by name. Any thread.
