@@ -20,7 +20,17 @@ void Canvas::drawTree(Node& node) {
 }
 
 [[gnu::always_inline]] inline void Canvas::enter(const Node& node, const State& outer) {
-    state_.transform = outer.transform * node.transformToParent();
+    const Affine& around = outer.transform;
+    if (around.b == 0 && around.c == 0 && node.rotation_ == 0 && node.skew_ == Vec2{}) {
+        // Neither the node nor its parent turned, as for most: the product without its terms of zero, which are
+        // most of its work.
+        const Vec2 origin = node.uprightOrigin();
+        const float a = around.a * node.scale_.x;
+        const float d = around.d * node.scale_.y;
+        state_.transform = {a, 0, 0, d, around.a * origin.x + around.tx, around.d * origin.y + around.ty};
+    } else {
+        state_.transform = around * node.transformToParent();
+    }
     state_.z = outer.z + node.z_;
     state_.tint = tinted(node.tint_, outer.childTint);
     state_.childTint = node.tintsChildren_ ? state_.tint : kWhite;

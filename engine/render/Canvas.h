@@ -20,21 +20,17 @@ public:
     /// `uv` has its top edge at y; a negative width or height mirrors it. Inline, since each sprite draws one.
     [[gnu::always_inline]] void quad(const Rect& area, const Rect& uv, const Material& material, Color color = kWhite) {
         const Affine& transform = state_.transform;
+        if (transform.b == 0 && transform.c == 0) {
+            return uprightQuad(area, uv, material, color);
+        }
         const Rect box = transform.apply(area);
         color = tinted(color, state_.tint);
         if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
             return;
         }
-        const float z = state_.z;
-        // They are worked out before any is stored: the compiler must assume that a store of the colour's bytes
-        // changes whatever is read after it.
-        const Vertex corners[] = {{transform.apply(area.origin()), z, color, {uv.x, uv.maxY()}},
-                                  {transform.apply(Vec2{area.maxX(), area.y}), z, color, {uv.maxX(), uv.maxY()}},
-                                  {transform.apply(Vec2{area.x, area.maxY()}), z, color, {uv.x, uv.y}},
-                                  {transform.apply(Vec2{area.maxX(), area.maxY()}), z, color, {uv.maxX(), uv.y}}};
-        const auto first = static_cast<std::uint32_t>(list_.vertices().size());
-        std::ranges::copy(corners, list_.addVertices(std::size(corners)));
-        list_.addQuad(material, state_.cameraMask, state_.globalOrder, box, first);
+        addQuad({transform.apply(area.origin()), transform.apply(Vec2{area.maxX(), area.y}),
+                 transform.apply(Vec2{area.x, area.maxY()}), transform.apply(Vec2{area.maxX(), area.maxY()})},
+                box, uv, material, color);
     }
     void fill(const Rect& area, Color color) { quad(area, {}, {}, color); }
     /// A frame whose untrimmed size is stretched over `area`.
@@ -64,6 +60,42 @@ public:
 private:
     static Color tinted(Color color, Color tint) {
         return tint == kWhite ? color : color == kWhite ? tint : color * tint;
+    }
+
+    /// `quad` where nothing turns, as for most sprites: the same sums without their terms of zero, which are most of
+    /// them, so the same vertices.
+    [[gnu::always_inline]] void uprightQuad(const Rect& area, const Rect& uv, const Material& material, Color color) {
+        const Affine& transform = state_.transform;
+        const float left = transform.a * area.x;
+        const float right = transform.a * area.maxX();
+        const float bottom = transform.d * area.y;
+        const float top = transform.d * area.maxY();
+        const float width = transform.a * area.width;
+        const float height = transform.d * area.height;
+        const Vec2 origin{left + transform.tx, bottom + transform.ty};
+        const Rect box{origin.x + std::min(width, 0.f), origin.y + std::min(height, 0.f),
+                       std::max(width, 0.f) - std::min(width, 0.f), std::max(height, 0.f) - std::min(height, 0.f)};
+        color = tinted(color, state_.tint);
+        if (color.a == 0 || box.empty() || !list_.canSee(box, state_.cameraMask)) {
+            return;
+        }
+        const float maxX = right + transform.tx;
+        const float maxY = top + transform.ty;
+        addQuad({origin, {maxX, origin.y}, {origin.x, maxY}, {maxX, maxY}}, box, uv, material, color);
+    }
+    /// The quad's four corners, in world space, lower left, lower right, upper left, upper right.
+    [[gnu::always_inline]] void addQuad(const std::array<Vec2, 4>& corners, const Rect& box, const Rect& uv,
+                                        const Material& material, Color color) {
+        const float z = state_.z;
+        // They are worked out before any is stored: the compiler must assume that a store of the colour's bytes
+        // changes whatever is read after it.
+        const Vertex vertices[] = {{corners[0], z, color, {uv.x, uv.maxY()}},
+                                   {corners[1], z, color, {uv.maxX(), uv.maxY()}},
+                                   {corners[2], z, color, {uv.x, uv.y}},
+                                   {corners[3], z, color, {uv.maxX(), uv.y}}};
+        const auto first = static_cast<std::uint32_t>(list_.vertices().size());
+        std::ranges::copy(vertices, list_.addVertices(std::size(vertices)));
+        list_.addQuad(material, state_.cameraMask, state_.globalOrder, box, first);
     }
 
     struct State {

@@ -76,9 +76,7 @@ public:
         if (rotation_ != 0 || skew_ != Vec2{}) {
             return turnedTransformToParent();
         }
-        const Vec2 pivot = size().at(anchor_);
-        const Vec2 origin =
-            position() + (placedByCorner_ ? pivot : Vec2{}) - Affine{scale_.x, 0, 0, scale_.y}.apply(pivot);
+        const Vec2 origin = uprightOrigin();
         return {scale_.x, 0, 0, scale_.y, origin.x, origin.y};
     }
     Affine transformToWorld() const;
@@ -211,6 +209,11 @@ private:
     void runLayout() const;
     /// `transformToParent` for a node that is rotated or skewed.
     Affine turnedTransformToParent() const;
+    /// Where a node that is neither rotated nor skewed puts its lower-left corner in its parent's space.
+    Vec2 uprightOrigin() const {
+        const Vec2 pivot = size().at(anchor_);
+        return position() + (placedByCorner_ ? pivot : Vec2{}) - Vec2{scale_.x * pivot.x, scale_.y * pivot.y};
+    }
     void enterScene();
     void exitScene();
     void cancelEverything();
