@@ -21,7 +21,7 @@ void Canvas::drawTree(Node& node) {
 
 [[gnu::always_inline]] inline void Canvas::enter(const Node& node, const State& outer) {
     const Affine& around = outer.transform;
-    if (around.b == 0 && around.c == 0 && node.rotation_ == 0 && node.skew_ == Vec2{}) {
+    if (around.b == 0 && around.c == 0 && !node.turned_) {
         // Neither the node nor its parent turned, as for most: the product without its terms of zero, which are
         // most of its work.
         const Vec2 origin = node.uprightOrigin();

@@ -65,15 +65,21 @@ public:
     void setScaleY(float scale) { scale_.y = scale; }
     /// Degrees, clockwise.
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        turned_ = rotation_ != 0 || skew_ != Vec2{};
+    }
     /// Degrees.
     Vec2 skew() const { return skew_; }
-    void setSkew(Vec2 degrees) { skew_ = degrees; }
+    void setSkew(Vec2 degrees) {
+        skew_ = degrees;
+        turned_ = rotation_ != 0 || skew_ != Vec2{};
+    }
 
     Affine transformToParent() const {
         // Inline for the nodes that are neither rotated nor skewed, which are most: drawing asks it of every node each
         // frame, and a result returned through memory stalled the caller's reading of it.
-        if (rotation_ != 0 || skew_ != Vec2{}) {
+        if (turned_) {
             return turnedTransformToParent();
         }
         const Vec2 origin = uprightOrigin();
@@ -230,6 +236,8 @@ private:
     unsigned cameraMask_ = kDefaultCameraMask;
     int localOrder_ = 0;
     bool visible_ = true;
+    /// Rotated or skewed: kept by the setters, since drawing asks it of every node.
+    bool turned_ = false;
     bool normalized_ = false;
     bool placedByCorner_ = false;
     bool tintsChildren_ = false;
