@@ -145,7 +145,10 @@ TEST_F(TableLoading, AScriptsOwnWorkHoldsTheQueue) {
     loader->addMaxCounter(2);
     loader->addNowCounter(1);
     EXPECT_FALSE(loader->checkComplete());
-    EXPECT_EQ(net::activity().inFlight + server.takeRequests().size(), 0u);
+    // The listing's transfer is counted until its thread lets it go, which may be after its answer was read: once
+    // nothing is in flight, a table asked for too early would stand among the requests.
+    EXPECT_TRUE(waitInRealTime([] { return net::activity().inFlight == 0; }));
+    EXPECT_EQ(server.takeRequests().size(), 0u);
     loader->addNowCounter(1);
     EXPECT_EQ(finish(), Names{"a.json"});
 }
