@@ -169,6 +169,22 @@ void Canvas::mesh(Mesh& mesh, const Material& material) {
     batch.meshTransform = state_.transform;
     batch.meshZ = state_.z;
     batch.meshTint = state_.tint;
+    // Of a mesh seen in part, as a map's picture in a small window, only the pieces that can be seen are drawn, in
+    // their order: the driver would otherwise transform and bin every triangle of it, on this thread.
+    bool whole = true;
+    for (const Mesh::Piece& piece : mesh.pieces()) {
+        if (list_.canSee(state_.transform.apply(piece.box), state_.cameraMask)) {
+            const std::span<const std::uint32_t> part = mesh.indices().subspan(piece.firstIndex, piece.indexCount);
+            batch.indices.insert(batch.indices.end(), part.begin(), part.end());
+        } else {
+            whole = false;
+        }
+    }
+    if (whole) {
+        batch.indices.clear();
+    } else if (batch.indices.empty()) {
+        list_.dropLastBatch();
+    }
 }
 
 void Canvas::clipToRect(const Rect& area) { list_.pushClip(state_.transform.apply(area)); }

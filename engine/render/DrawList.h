@@ -40,7 +40,7 @@ public:
         /// only counts them: they are drawn from one list of indices that every such batch shares.
         std::uint32_t quadVertex = 0;
         std::uint32_t quadCount = 0;
-        /// Otherwise its triangles.
+        /// Otherwise its triangles; for a mesh, empty, or those of its triangles that can be seen.
         std::vector<std::uint32_t> indices;
         Rect bounds;
         /// The box of each draw, while they are few.
@@ -93,6 +93,11 @@ public:
     /// The batch that a draw covering `box` joins. It is good until the next call.
     Batch& batchFor(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
     Batch& meshBatch(const Material& material, unsigned cameraMask, float globalOrder, const Rect& box);
+    /// Takes back the batch added last, as for a mesh of which no piece can be seen after all.
+    void dropLastBatch() {
+        spare_.push_back(std::move(batches.back()));
+        batches.pop_back();
+    }
     /// `batchFor` and then `Batch::addQuad` for the quad whose four vertices start at `first`. Sprites after each
     /// other mostly join the batch before them, with their vertices after its own, so that is tried first, inline.
     [[gnu::always_inline]] void addQuad(const Material& material, unsigned cameraMask, float globalOrder,

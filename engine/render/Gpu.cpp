@@ -227,13 +227,17 @@ void Gpu::draw(const Pass& pass, const DrawList::Batch& batch, float alphaThresh
     if (batch.quadCount > 0) {
         return drawQuads(batch);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh ? mesh->buffers_[1] : indexBuffer_);
-    const std::span<const std::uint32_t> indices = mesh ? mesh->indices() : batch.indices;
-    if (!mesh) {
-        fillBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STREAM_DRAW);
-    } else if (!std::exchange(mesh->uploaded_, true)) {
+    if (mesh && !std::exchange(mesh->uploaded_, true)) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->buffers_[1]);
         fillBuffer(GL_ARRAY_BUFFER, mesh->vertices(), GL_STATIC_DRAW);
-        fillBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STATIC_DRAW);
+        fillBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices(), GL_STATIC_DRAW);
+    }
+    // A mesh seen in part comes with the indices of its triangles that can be seen.
+    const bool wholeMesh = mesh && batch.indices.empty();
+    const std::span<const std::uint32_t> indices = wholeMesh ? mesh->indices() : batch.indices;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, wholeMesh ? mesh->buffers_[1] : indexBuffer_);
+    if (!wholeMesh) {
+        fillBuffer(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STREAM_DRAW);
     }
     describeVertices();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -1,4 +1,6 @@
 #include "engine/io/Files.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/TextLayout.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Shapes.h"
@@ -230,6 +232,68 @@ TEST_F(EngineDrawing, QuadsKeepTheirPlacesBesideOtherTriangles) {
         EXPECT_EQ(at(199, bottom), kBlue) << bottom;
         EXPECT_EQ(at(197, bottom), kBlack) << bottom;
     }
+}
+
+TEST_F(EngineDrawing, AMeshSeenInPartHandsTheDriverOnlyItsPiecesThatCanBeSeenInTheirOrder) {
+    // A green grid of 4-pixel cells over the whole window, and after it a red cell on top of one of them.
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    const auto cell = [&](const Rect& area, Color color) {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        for (const Vec2 corner : {area.origin(), Vec2{area.maxX(), area.y}, Vec2{area.x, area.maxY()},
+                                  Vec2{area.maxX(), area.maxY()}}) {
+            vertices.push_back({corner, 0, color});
+        }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    };
+    for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 50; ++col) {
+            cell({col * 4, row * 4, 4, 4}, kGreen);
+        }
+    }
+    cell({20, 20, 10, 10}, kRed);
+    RectClip& window = scene().add<RectClip>(Rect{0, 0, 100, 100});
+    MeshNode& grid = window.add<MeshNode>();
+    grid.setGeometry(vertices, indices);
+
+    const auto drawnIndices = [&] {
+        Stage::get().compose();
+        DrawList list;
+        list.begin({{~0U, {0, 0, 200, 100}}});
+        Canvas(list).drawTree(scene());
+        list.finish();
+        const auto batch = std::ranges::find_if(list.batches, [](const DrawList::Batch& each) { return each.mesh; });
+        return batch == list.batches.end() ? std::optional<std::vector<std::uint32_t>>() : batch->indices;
+    };
+    const std::optional<std::vector<std::uint32_t>> half = drawnIndices();
+    ASSERT_TRUE(half);
+    // The cells of the left half, and those that share a piece with them.
+    EXPECT_GT(half->size(), indices.size() / 2);
+    EXPECT_LT(half->size(), indices.size() * 7 / 10);
+    for (std::size_t quad = 6; quad < half->size(); quad += 6) {
+        EXPECT_LT((*half)[quad - 6], (*half)[quad]);
+    }
+    EXPECT_EQ(at(25, 25), kRed);
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(97, 2), kGreen);
+    EXPECT_EQ(at(103, 50), kBlack);
+
+    // Seen whole, it draws from its own list; with its box seen but none of its pieces, not at all.
+    window.setRect({0, 0, 200, 100});
+    EXPECT_EQ(drawnIndices(), std::vector<std::uint32_t>());
+    EXPECT_EQ(at(150, 50), kGreen);
+    // The grid's lower half pressed to the bottom and its upper half to the top, split where a piece ends.
+    vertices.resize(4 * 25 * 50);
+    indices.resize(6 * 25 * 50);
+    const std::size_t split = 25 * 50 / 2 / (Mesh::kPieceTriangles / 2) * (Mesh::kPieceTriangles / 2);
+    for (std::size_t index = 0; index < vertices.size(); ++index) {
+        float& y = vertices[index].position.y;
+        y = index / 4 < split ? y / 10 : 60 + y * 0.4f;
+    }
+    grid.setGeometry(vertices, indices);
+    window.setRect({0, 40, 200, 30});
+    EXPECT_EQ(drawnIndices(), std::nullopt);
+    EXPECT_EQ(drawCalls(), 0);
 }
 
 TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
