@@ -312,6 +312,18 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     fillBuffer(GL_ARRAY_BUFFER, list.vertices(), GL_STREAM_DRAW);
+    // The pictures that the frame draws for the first time, as on a new map, are decoded side by side.
+    std::vector<Texture*> textures;
+    const auto add = [&](const std::vector<DrawList::Batch>& batches) {
+        for (const DrawList::Batch& batch : batches) {
+            textures.push_back(batch.key.material.texture);
+        }
+    };
+    add(list.batches);
+    for (const DrawList::Clip& clip : list.clips) {
+        add(clip.stencil);
+    }
+    Texture::uploadTogether(textures);
 
     bool depthUsed = false;
     for (const DrawList::View& view : list.views) {

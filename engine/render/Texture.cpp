@@ -2,8 +2,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
+#include <numeric>
+#include <thread>
 
 #include "engine/core/Lasting.h"
 #include "engine/core/Log.h"
@@ -50,20 +55,84 @@ void premultiply(std::span<Color> pixels) {
 
 /// A picture from a file is decoded and handed to the driver a strip at a time, so that the largest sheet is never
 /// held whole beside the driver's copy of it.
-bool uploadFile(const std::filesystem::path& file, int width, int height) {
-    const std::optional<std::string> bytes = files::read(file.string());
+int rowsPerStrip(int width) {
+    constexpr std::size_t kStripBytes = 1 << 19;
+    return std::max(1, static_cast<int>(kStripBytes / (sizeof(Color) * width)));
+}
+
+/// The file's bytes, when they hold a picture of the texture's size.
+std::optional<std::string> pictureBytes(const std::filesystem::path& file, int width, int height) {
+    std::optional<std::string> bytes = files::read(file.string());
     const std::optional<Size> size = Bitmap::pngSize(bytes.value_or(""));
-    if (!size || *size != Size{width, height}) {
+    return size && *size == Size{width, height} ? std::move(bytes) : std::nullopt;
+}
+
+void allocate(int width, int height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void uploadStrip(int width, int top, int rows, std::span<const Color> pixels) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+bool uploadFile(const std::filesystem::path& file, int width, int height) {
+    const std::optional<std::string> bytes = pictureBytes(file, width, height);
+    if (!bytes) {
         return false;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    constexpr std::size_t kStripBytes = 1 << 19;
-    const int rowsPerStrip = std::max(1, static_cast<int>(kStripBytes / (sizeof(Color) * width)));
-    return Bitmap::decodeRows(*bytes, rowsPerStrip, [&](int top, int rows, std::span<Color> pixels) {
+    allocate(width, height);
+    return Bitmap::decodeRows(*bytes, rowsPerStrip(width), [&](int top, int rows, std::span<Color> pixels) {
         premultiply(pixels);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        uploadStrip(width, top, rows, pixels);
     });
 }
+
+/// What a texture whose picture cannot be decoded shows.
+void uploadUndecodable(const std::filesystem::path& file) {
+    log::damaged("picture", file.string(), "cannot be decoded");
+    const Bitmap blank(1, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.pixels().data());
+}
+
+/// Carries pictures from the threads that decode them to the one that uploads them. A decoding thread waits while
+/// the line is full, so that only a few strips are held beside the driver's copies.
+class StripLine {
+public:
+    enum class Kind { Begin, Rows, End };
+    struct Piece {
+        std::size_t picture = 0;
+        Kind kind = Kind::Begin;
+        /// For `Begin`, whether the file holds a picture of the texture's size; for `End`, whether it was decoded.
+        bool good = false;
+        int top = 0;
+        int rows = 0;
+        std::vector<Color> pixels;
+    };
+
+    explicit StripLine(std::size_t room) : room_(room) {}
+
+    void send(Piece piece) {
+        std::unique_lock lock(mutex_);
+        roomLeft_.wait(lock, [&] { return pieces_.size() < room_; });
+        pieces_.push_back(std::move(piece));
+        arrived_.notify_one();
+    }
+    Piece receive() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return !pieces_.empty(); });
+        Piece piece = std::move(pieces_.front());
+        pieces_.pop_front();
+        roomLeft_.notify_all();
+        return piece;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::condition_variable roomLeft_;
+    std::deque<Piece> pieces_;
+    std::size_t room_;
+};
 
 void upload(Texture::Source& source, int width, int height) {
     if (source.intensityAlpha) {
@@ -79,8 +148,7 @@ void upload(Texture::Source& source, int width, int height) {
         bitmap = Bitmap();
     }
     if (bitmap.empty()) {
-        log::damaged("picture", source.file.string(), "cannot be decoded");
-        bitmap = Bitmap(1, 1);
+        return uploadUndecodable(source.file);
     }
     premultiply(bitmap.pixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -125,6 +193,76 @@ void Texture::updateRegion(int x, int y, int width, int height, std::span<const 
         premultiplied[i] = scaled(texels[i], texels[i + 1]);
     }
     source_->regions.push_back({x, y, width, height, std::move(premultiplied)});
+}
+
+void Texture::uploadTogether(std::span<Texture* const> textures) {
+    std::vector<Texture*> waiting;
+    for (Texture* texture : textures) {
+        if (texture && texture->name_ == 0 && !texture->source_->file.empty() &&
+            std::ranges::find(waiting, texture) == waiting.end()) {
+            waiting.push_back(texture);
+        }
+    }
+    // Small pictures are left to `bind`: handing them over would cost more than decoding them.
+    constexpr double kPixelsWorthThreads = 1 << 20;
+    const double pixels = std::transform_reduce(waiting.begin(), waiting.end(), 0.0, std::plus(), [](const Texture* each) {
+        return static_cast<double>(each->width_) * each->height_;
+    });
+    if (pixels < kPixelsWorthThreads) {
+        return;
+    }
+    constexpr std::size_t kMostDecoders = 4;
+    const std::size_t decoders = std::min(waiting.size(), kMostDecoders);
+    StripLine line(decoders);
+    std::atomic<std::size_t> next = 0;
+    const auto decode = [&] {
+        using enum StripLine::Kind;
+        for (std::size_t picture = next++; picture < waiting.size(); picture = next++) {
+            const Texture& texture = *waiting[picture];
+            const std::optional<std::string> bytes =
+                pictureBytes(texture.source_->file, texture.width_, texture.height_);
+            line.send({.picture = picture, .kind = Begin, .good = bytes.has_value()});
+            const bool decoded =
+                bytes && Bitmap::decodeRows(*bytes, rowsPerStrip(texture.width_),
+                                            [&](int top, int rows, std::span<Color> pixels) {
+                                                premultiply(pixels);
+                                                line.send({.picture = picture,
+                                                           .kind = Rows,
+                                                           .top = top,
+                                                           .rows = rows,
+                                                           .pixels = {pixels.begin(), pixels.end()}});
+                                            });
+            line.send({.picture = picture, .kind = End, .good = decoded});
+        }
+    };
+    std::vector<std::jthread> threads(decoders);
+    for (std::jthread& thread : threads) {
+        thread = std::jthread(decode);
+    }
+    for (std::size_t ended = 0; ended < waiting.size();) {
+        const StripLine::Piece piece = line.receive();
+        Texture& texture = *waiting[piece.picture];
+        if (piece.kind == StripLine::Kind::Begin) {
+            glGenTextures(1, &texture.name_);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture.name_);
+        switch (piece.kind) {
+            case StripLine::Kind::Begin:
+                if (piece.good) {
+                    allocate(texture.width_, texture.height_);
+                }
+                break;
+            case StripLine::Kind::Rows: uploadStrip(texture.width_, piece.top, piece.rows, piece.pixels); break;
+            case StripLine::Kind::End:
+                if (!piece.good) {
+                    uploadUndecodable(texture.source_->file);
+                }
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                ++ended;
+                break;
+        }
+    }
 }
 
 void Texture::setSmooth(bool smooth) { filterPending_ |= std::exchange(smooth_, smooth) != smooth; }

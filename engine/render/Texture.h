@@ -34,6 +34,10 @@ public:
 
     /// Binds it in GL, uploading first what is still waiting. Returns its GL name.
     unsigned bind();
+    /// Uploads the pictures from files that these textures still wait for side by side: they are decoded on other
+    /// threads while this one hands their strips to the driver, so that even one picture is decoded while the driver
+    /// copies it. Small pictures, and the rest, are left to `bind`.
+    static void uploadTogether(std::span<Texture* const> textures);
 
 private:
     int width_;
