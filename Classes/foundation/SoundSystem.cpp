@@ -33,8 +33,9 @@ void SoundSystem::release() {
 }
 
 void SoundSystem::classInit() {
-    music_ = SoundBank::load("bgm.fsb");
-    effects_ = SoundBank::load("fx.fsb");
+    // Read on a thread of their own, since the start waits for nothing that they hold: the music alone is 10 MB.
+    banksLoading_ = std::async(std::launch::async,
+                               [] { return std::pair(SoundBank::load("bgm.fsb"), SoundBank::load("fx.fsb")); });
     musicGroup_ = mixer_.addGroup();
     effectsGroup_ = mixer_.addGroup();
     device_ = std::make_unique<AudioDevice>(mixer_);
@@ -68,8 +69,21 @@ void SoundSystem::play(const SoundBank& bank, Mixer::Group group, const std::str
     }
 }
 
-void SoundSystem::playBgm() { play(music_, musicGroup_, kMusic, kMusicLoop); }
-void SoundSystem::playSound(const std::string& name) { play(effects_, effectsGroup_, name, std::nullopt); }
+void SoundSystem::awaitBanks() {
+    if (banksLoading_.valid()) {
+        std::tie(music_, effects_) = banksLoading_.get();
+    }
+}
+
+void SoundSystem::playBgm() {
+    awaitBanks();
+    play(music_, musicGroup_, kMusic, kMusicLoop);
+}
+
+void SoundSystem::playSound(const std::string& name) {
+    awaitBanks();
+    play(effects_, effectsGroup_, name, std::nullopt);
+}
 
 void SoundSystem::stopBgm() {
     if (const auto channel = channels_.find(kMusic); channel != channels_.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ public:
     /// Null until init().
     static inline SoundSystem* instance = nullptr;
 
-    /// Loads both banks and opens the output. Does nothing the second time.
+    /// Starts reading both banks and opens the output. Does nothing the second time.
     static void init();
     /// Closes the output and lets go of the banks.
     static void release();
@@ -65,11 +66,14 @@ public:
 
 private:
     void classInit();
+    /// Takes the banks once they have been read.
+    void awaitBanks();
     void play(const engine::SoundBank& bank, engine::Mixer::Group group, const std::string& name,
               std::optional<engine::Mixer::Loop> loop);
     void playOneOf(const char* stem, int count);
     void setVolume(engine::Mixer::Group group, const char* setting, float volume, bool save);
 
+    std::future<std::pair<engine::SoundBank, engine::SoundBank>> banksLoading_;
     engine::SoundBank music_;
     engine::SoundBank effects_;
     engine::Mixer mixer_;
