@@ -29,6 +29,9 @@ if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     add_compile_options(-funsigned-char)
 endif()
 add_link_options(-fuse-ld=mold)
+# A library's calls of its own functions are bound when it is linked: the loader would otherwise look each one up at
+# every start, since the game's library is loaded with all its calls bound.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 
 # Adds every source file below the given folders to the target.
 function(kyv_sources target)
