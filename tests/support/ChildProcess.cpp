@@ -44,13 +44,21 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<std::string> ChildProcess::readLine() {
-    std::string line;
-    for (char next = 0; read(output_, &next, 1) == 1; line += next) {
-        if (next == '\n') {
+    char block[4096];
+    for (std::size_t searched = 0;;) {
+        if (const std::size_t end = unread_.find('\n', searched); end != std::string::npos) {
+            std::string line = unread_.substr(0, end);
+            unread_.erase(0, end + 1);
             return line;
         }
+        searched = unread_.size();
+        const ssize_t count = read(output_, block, sizeof block);
+        if (count <= 0) {
+            break;
+        }
+        unread_.append(block, static_cast<std::size_t>(count));
     }
-    return line.empty() ? std::nullopt : std::optional(line);
+    return unread_.empty() ? std::nullopt : std::optional(std::exchange(unread_, {}));
 }
 
 std::string ChildProcess::readAll() {

@@ -26,6 +26,9 @@ public:
 private:
     int pid_ = 0;
     int output_ = -1;
+    /// Read from the output beyond the last line given. It is read in blocks: a byte at a time, a program that writes
+    /// much, such as the game with `--verbose`, would wait for the reader.
+    std::string unread_;
     std::optional<int> exitCode_;
 };
 
