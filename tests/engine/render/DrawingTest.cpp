@@ -335,6 +335,22 @@ TEST_F(EngineDrawing, AWidePictureIsHandedToTheDriverInStripsThatLandInTheirRows
     }
 }
 
+TEST_F(EngineDrawing, LargePicturesFirstDrawnTogetherAreDecodedSideBySideAndADamagedOneIsOnlyLogged) {
+    // Large enough together to be decoded on other threads; the second is cut short after its header.
+    ASSERT_TRUE(Bitmap(1024, 600, kRed).savePng(dataFolder() / "red.png"));
+    ASSERT_TRUE(Bitmap(1024, 600, kBlue).savePng(dataFolder() / "blue.png"));
+    provideFile("red.png", *files::read((dataFolder() / "red.png").string()));
+    provideFile("cut.png", files::read((dataFolder() / "blue.png").string())->substr(0, 100));
+
+    fillWith(scene(), make<SpriteFrame>(textures::load("red.png"))).setSize({100, 100});
+    fillWith(scene(), make<SpriteFrame>(textures::load("cut.png"))).setPosition({100, 0});
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(150, 50), kBlack);
+    expectLog("cut.png");
+    EXPECT_EQ(logCount("cut.png"), 1);
+    EXPECT_EQ(at(50, 50), kRed);
+}
+
 TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     ASSERT_TRUE(Bitmap(4, 4, kRed).savePng(dataFolder() / "page.png"));
     const std::string png = *files::read((dataFolder() / "page.png").string());
