@@ -34,8 +34,8 @@ void SoundSystem::release() {
 
 void SoundSystem::classInit() {
     // Read on a thread of their own, since the start waits for nothing that they hold: the music alone is 10 MB.
-    banksLoading_ = std::async(std::launch::async,
-                               [] { return std::pair(SoundBank::load("bgm.fsb"), SoundBank::load("fx.fsb")); });
+    banksLoading_ =
+        std::async(std::launch::async, [] { return std::pair(SoundBank::load("bgm.fsb"), SoundBank::load("fx.fsb")); });
     musicGroup_ = mixer_.addGroup();
     effectsGroup_ = mixer_.addGroup();
     device_ = std::make_unique<AudioDevice>(mixer_);

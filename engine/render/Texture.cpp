@@ -205,9 +205,9 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
     }
     // Small pictures are left to `bind`: handing them over would cost more than decoding them.
     constexpr double kPixelsWorthThreads = 1 << 20;
-    const double pixels = std::transform_reduce(waiting.begin(), waiting.end(), 0.0, std::plus(), [](const Texture* each) {
-        return static_cast<double>(each->width_) * each->height_;
-    });
+    const double pixels =
+        std::transform_reduce(waiting.begin(), waiting.end(), 0.0, std::plus(),
+                              [](const Texture* each) { return static_cast<double>(each->width_) * each->height_; });
     if (pixels < kPixelsWorthThreads) {
         return;
     }
@@ -222,16 +222,15 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
             const std::optional<std::string> bytes =
                 pictureBytes(texture.source_->file, texture.width_, texture.height_);
             line.send({.picture = picture, .kind = Begin, .good = bytes.has_value()});
-            const bool decoded =
-                bytes && Bitmap::decodeRows(*bytes, rowsPerStrip(texture.width_),
-                                            [&](int top, int rows, std::span<Color> pixels) {
-                                                premultiply(pixels);
-                                                line.send({.picture = picture,
-                                                           .kind = Rows,
-                                                           .top = top,
-                                                           .rows = rows,
-                                                           .pixels = {pixels.begin(), pixels.end()}});
-                                            });
+            const bool decoded = bytes && Bitmap::decodeRows(*bytes, rowsPerStrip(texture.width_),
+                                                             [&](int top, int rows, std::span<Color> pixels) {
+                                                                 premultiply(pixels);
+                                                                 line.send({.picture = picture,
+                                                                            .kind = Rows,
+                                                                            .top = top,
+                                                                            .rows = rows,
+                                                                            .pixels = {pixels.begin(), pixels.end()}});
+                                                             });
             line.send({.picture = picture, .kind = End, .good = decoded});
         }
     };

@@ -240,8 +240,8 @@ TEST_F(EngineDrawing, AMeshSeenInPartHandsTheDriverOnlyItsPiecesThatCanBeSeenInT
     std::vector<std::uint32_t> indices;
     const auto cell = [&](const Rect& area, Color color) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
-        for (const Vec2 corner : {area.origin(), Vec2{area.maxX(), area.y}, Vec2{area.x, area.maxY()},
-                                  Vec2{area.maxX(), area.maxY()}}) {
+        for (const Vec2 corner :
+             {area.origin(), Vec2{area.maxX(), area.y}, Vec2{area.x, area.maxY()}, Vec2{area.maxX(), area.maxY()}}) {
             vertices.push_back({corner, 0, color});
         }
         indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
