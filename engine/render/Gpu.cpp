@@ -105,6 +105,19 @@ void scissorTo(const Rect& pixels) {
               static_cast<GLsizei>(std::lround(pixels.maxY()) - bottom));
 }
 
+/// The textures of the stencils that `Gpu::paintStencil` draws for a clip, in its order.
+void addStencilTextures(const DrawList& list, int clipIndex, std::vector<Texture*>& textures) {
+    const int stencilClip = clipIndex == DrawList::kNoClip ? DrawList::kNoClip : list.clips[clipIndex].stencilClip;
+    if (stencilClip == DrawList::kNoClip) {
+        return;
+    }
+    const DrawList::Clip& clip = list.clips[stencilClip];
+    addStencilTextures(list, clip.parent, textures);
+    for (const DrawList::Batch& batch : clip.stencil) {
+        textures.push_back(batch.key.material.texture);
+    }
+}
+
 }  // namespace
 
 Shader::Shader(std::string vertexSource, std::string fragmentSource)
@@ -312,16 +325,24 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     fillBuffer(GL_ARRAY_BUFFER, list.vertices(), GL_STREAM_DRAW);
-    // The pictures that the frame draws for the first time, as on a new map, are decoded side by side.
+    // The pictures that the frame draws for the first time, as on a new map, are decoded side by side: those that the
+    // passes below draw, in the order that they draw them.
     std::vector<Texture*> textures;
-    const auto add = [&](const std::vector<DrawList::Batch>& batches) {
-        for (const DrawList::Batch& batch : batches) {
+    for (const DrawList::View& view : list.views) {
+        if (view.area.empty()) {
+            continue;
+        }
+        int clip = DrawList::kNoClip;
+        for (const DrawList::Batch& batch : list.batches) {
+            if ((batch.key.cameraMask & view.flag) == 0) {
+                continue;
+            }
+            if (batch.key.clip != clip) {
+                clip = batch.key.clip;
+                addStencilTextures(list, clip, textures);
+            }
             textures.push_back(batch.key.material.texture);
         }
-    };
-    add(list.batches);
-    for (const DrawList::Clip& clip : list.clips) {
-        add(clip.stencil);
     }
     Texture::uploadTogether(textures);
 

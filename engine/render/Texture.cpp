@@ -87,9 +87,10 @@ bool uploadFile(const std::filesystem::path& file, int width, int height) {
     });
 }
 
+void logUndecodable(const std::filesystem::path& file) { log::damaged("picture", file.string(), "cannot be decoded"); }
+
 /// What a texture whose picture cannot be decoded shows.
-void uploadUndecodable(const std::filesystem::path& file) {
-    log::damaged("picture", file.string(), "cannot be decoded");
+void uploadBlank() {
     const Bitmap blank(1, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.pixels().data());
 }
@@ -148,7 +149,8 @@ void upload(Texture::Source& source, int width, int height) {
         bitmap = Bitmap();
     }
     if (bitmap.empty()) {
-        return uploadUndecodable(source.file);
+        logUndecodable(source.file);
+        return uploadBlank();
     }
     premultiply(bitmap.pixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -234,6 +236,8 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
             line.send({.picture = picture, .kind = End, .good = decoded});
         }
     };
+    // Those that cannot be decoded are logged in the order given, as `bind` would log them, not as they fail.
+    std::vector<bool> undecodable(waiting.size());
     std::vector<std::jthread> threads(decoders);
     for (std::jthread& thread : threads) {
         thread = std::jthread(decode);
@@ -254,12 +258,18 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
             case StripLine::Kind::Rows: uploadStrip(texture.width_, piece.top, piece.rows, piece.pixels); break;
             case StripLine::Kind::End:
                 if (!piece.good) {
-                    uploadUndecodable(texture.source_->file);
+                    undecodable[piece.picture] = true;
+                    uploadBlank();
                 }
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                 ++ended;
                 break;
+        }
+    }
+    for (std::size_t picture = 0; picture < waiting.size(); ++picture) {
+        if (undecodable[picture]) {
+            logUndecodable(waiting[picture]->source_->file);
         }
     }
 }

@@ -351,6 +351,45 @@ TEST_F(EngineDrawing, LargePicturesFirstDrawnTogetherAreDecodedSideBySideAndADam
     EXPECT_EQ(at(50, 50), kRed);
 }
 
+TEST_F(EngineDrawing, LargePicturesThatCannotBeDecodedAreLoggedInTheOrderTheyAreDrawnAndOnlyWhenDrawn) {
+    // The first to be drawn breaks off near its end, the second right after its header, so that the second is given
+    // up long before the first; together they are large enough to be decoded on other threads.
+    Bitmap noise(1024, 600);
+    for (std::size_t i = 0; i < noise.pixels().size(); ++i) {
+        noise.pixels()[i] =
+            Color(static_cast<int>(i * 7 % 251), static_cast<int>(i * 13 % 241), static_cast<int>(i % 256));
+    }
+    ASSERT_TRUE(noise.savePng(dataFolder() / "noise.png"));
+    const std::string png = *files::read((dataFolder() / "noise.png").string());
+    constexpr std::size_t kData = 33;
+    ASSERT_EQ(png.substr(kData + 4, 4), "IDAT");
+    const std::size_t length = (std::uint8_t(png[kData]) << 24 | std::uint8_t(png[kData + 1]) << 16 |
+                                std::uint8_t(png[kData + 2]) << 8 | std::uint8_t(png[kData + 3])) *
+                               9 / 10;
+    std::string late = png.substr(0, kData);
+    for (const int shift : {24, 16, 8, 0}) {
+        late += static_cast<char>(length >> shift & 0xff);
+    }
+    late += "IDAT" + png.substr(kData + 8, length) + std::string(4, '\0') + png.substr(png.size() - 12);
+    provideFile("late.png", late);
+    provideFile("early.png", png.substr(0, 100));
+    provideFile("unseen.png", png.substr(0, 100));
+
+    fillWith(scene(), make<SpriteFrame>(textures::load("late.png"))).setSize({100, 100});
+    fillWith(scene(), make<SpriteFrame>(textures::load("early.png"))).setPosition({100, 0});
+    // A stencil whose clip lets nothing be drawn is not drawn either.
+    const Ref<Node> stencil = make<Node>();
+    fillWith(*stencil, make<SpriteFrame>(textures::load("unseen.png")));
+    box(scene().add<StencilClip>(stencil), kGreen, {300, 0, 10, 10});
+    expectLog("late.png");
+    expectLog("early.png");
+    EXPECT_EQ(at(150, 50), kBlack);
+    const std::vector<std::string> lines = logLinesAfter("damaged picture ");
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_THAT(lines[0], testing::HasSubstr("late.png"));
+    EXPECT_THAT(lines[1], testing::HasSubstr("early.png"));
+}
+
 TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     ASSERT_TRUE(Bitmap(4, 4, kRed).savePng(dataFolder() / "page.png"));
     const std::string png = *files::read((dataFolder() / "page.png").string());
