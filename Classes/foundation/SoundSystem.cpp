@@ -33,9 +33,10 @@ void SoundSystem::release() {
 }
 
 void SoundSystem::classInit() {
-    // Read on a thread of their own, since the start waits for nothing that they hold: the music alone is 10 MB.
-    banksLoading_ =
-        std::async(std::launch::async, [] { return std::pair(SoundBank::load("bgm.fsb"), SoundBank::load("fx.fsb")); });
+    // Read on a thread of their own, since the start waits for nothing that they hold: the music alone is 10 MB. Where
+    // no thread can be started, they are read when the first sound waits for them.
+    banksLoading_ = std::async(std::launch::async | std::launch::deferred,
+                               [] { return std::pair(SoundBank::load("bgm.fsb"), SoundBank::load("fx.fsb")); });
     musicGroup_ = mixer_.addGroup();
     effectsGroup_ = mixer_.addGroup();
     device_ = std::make_unique<AudioDevice>(mixer_);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Lasting.h"
@@ -238,9 +239,18 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
     };
     // Those that cannot be decoded are logged in the order given, as `bind` would log them, not as they fail.
     std::vector<bool> undecodable(waiting.size());
-    std::vector<std::jthread> threads(decoders);
-    for (std::jthread& thread : threads) {
-        thread = std::jthread(decode);
+    // A thread that cannot be started leaves its share to the others, and all of it to `bind` when none can.
+    std::vector<std::jthread> threads;
+    threads.reserve(decoders);
+    try {
+        while (threads.size() < decoders) {
+            threads.emplace_back(decode);
+        }
+    } catch (const std::system_error& error) {
+        log::warning("pictures are decoded on {} threads instead of {}: {}", threads.size(), decoders, error.what());
+    }
+    if (threads.empty()) {
+        return;
     }
     for (std::size_t ended = 0; ended < waiting.size();) {
         const StripLine::Piece piece = line.receive();
