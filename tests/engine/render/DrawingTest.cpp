@@ -363,9 +363,11 @@ TEST_F(EngineDrawing, LargePicturesThatCannotBeDecodedAreLoggedInTheOrderTheyAre
     const std::string png = *files::read((dataFolder() / "noise.png").string());
     constexpr std::size_t kData = 33;
     ASSERT_EQ(png.substr(kData + 4, 4), "IDAT");
-    const std::size_t length = (std::uint8_t(png[kData]) << 24 | std::uint8_t(png[kData + 1]) << 16 |
-                                std::uint8_t(png[kData + 2]) << 8 | std::uint8_t(png[kData + 3])) *
-                               9 / 10;
+    std::size_t length = 0;
+    for (std::size_t at = kData; at < kData + 4; ++at) {
+        length = length << 8 | static_cast<std::uint8_t>(png[at]);
+    }
+    length = length * 9 / 10;
     std::string late = png.substr(0, kData);
     for (const int shift : {24, 16, 8, 0}) {
         late += static_cast<char>(length >> shift & 0xff);
