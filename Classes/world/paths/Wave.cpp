@@ -10,7 +10,6 @@ namespace kyv {
 namespace {
 
 constexpr int kPlainCost = 10;
-constexpr int kObstacleCost = 255;
 /// Tile and road types from here on have no cost of their own, and count as plain ground.
 constexpr int kCostedTypes = 100;
 
@@ -30,59 +29,89 @@ constexpr std::array<std::uint8_t, 1024> roadCostMap = [] {
 }();
 
 /// The cells that wait to be settled: a ring of first-in-first-out buckets, one for each distance. No step costs as
-/// much as the ring is long, so the distances in it never meet.
+/// much as the ring is long, so the distances in it never meet. Every bucket has the same room, which is always more
+/// than all the cells waiting, so no single entry needs a test for it.
 class Frontier {
 public:
     Frontier(std::size_t distance, int dearestStep)
-        : buckets_(std::bit_ceil(static_cast<std::size_t>(dearestStep) + 1)),
-          mask_(buckets_.size() - 1),
-          current_(distance & mask_) {}
+        : mask_(std::bit_ceil(static_cast<std::size_t>(dearestStep) + 1) - 1),
+          used_(mask_ + 1),
+          current_(distance & mask_) {
+        makeRoom(kFirstRoom);
+    }
 
-    /// Whether a neighbour is wanted cannot be foreseen, and a wrong guess costs the processor more than all the rest
-    /// of a step. So the entry is always written, and only counted when it is.
-    void pushIf(bool wanted, std::uint32_t entry, std::size_t distance) {
-        Bucket& bucket = buckets_[distance & mask_];
-        if (bucket.used == bucket.room) [[unlikely]] {
-            grow(bucket);
+    /// Called before each cell's `pushEachIf`: whether a neighbour is wanted cannot be foreseen, so every entry
+    /// offered is written into its bucket, and a cell offers at most `kOffered`. The current bucket also keeps the
+    /// entries already taken.
+    void readyForCell() {
+        if (taken_ + waiting_ + kOffered > room_) [[unlikely]] {
+            makeRoom(room_ * 2);
         }
-        bucket.entries[bucket.used] = entry;
-        bucket.used += wanted;
+    }
+
+    /// Writes each entry at its distance and counts only the wanted ones, in their order. Each bucket's count is read
+    /// once before any is written: entries of one bucket take their places from those before them, so no write
+    /// waits on the one before, and a wrong guess of which are wanted cannot cost the processor a restart.
+    template <std::size_t N>
+    void pushEachIf(const std::array<bool, N>& wanted, const std::array<std::uint32_t, N>& entries,
+                    const std::array<std::size_t, N>& distances) {
+        static_assert(N <= kOffered);
+        std::array<std::size_t, N> bucket;
+        std::array<std::size_t, N> at;
+        for (std::size_t each = 0; each < N; ++each) {
+            bucket[each] = distances[each] & mask_;
+            at[each] = used_[bucket[each]];
+        }
+        for (std::size_t each = 1; each < N; ++each) {
+            for (std::size_t before = 0; before < each; ++before) {
+                at[each] += static_cast<std::size_t>(bucket[before] == bucket[each]) & wanted[before];
+            }
+        }
+        for (std::size_t each = 0; each < N; ++each) {
+            entries_[(bucket[each] << roomShift_) + at[each]] = entries[each];
+            used_[bucket[each]] = static_cast<std::uint32_t>(at[each] + wanted[each]);
+            waiting_ += wanted[each];
+        }
     }
 
     /// False once every bucket is empty.
     bool pop(std::uint32_t& entry) {
-        Bucket* bucket = &buckets_[current_];
-        for (std::size_t passed = 0; taken_ == bucket->used; ++passed) {
-            if (passed > mask_) {
-                return false;
-            }
-            bucket->used = taken_ = 0;
-            current_ = (current_ + 1) & mask_;
-            bucket = &buckets_[current_];
+        if (waiting_ == 0) {
+            return false;
         }
-        entry = bucket->entries[taken_++];
+        while (taken_ == used_[current_]) {
+            used_[current_] = 0;
+            taken_ = 0;
+            current_ = (current_ + 1) & mask_;
+        }
+        --waiting_;
+        entry = entries_[(current_ << roomShift_) + taken_++];
         return true;
     }
 
 private:
-    struct Bucket {
-        std::unique_ptr<std::uint32_t[]> entries;
-        std::size_t used = 0;
-        std::size_t room = 0;
-    };
+    static constexpr std::size_t kOffered = 4;
+    static constexpr std::size_t kFirstRoom = 256;
 
-    static void grow(Bucket& bucket) {
-        const std::size_t room = bucket.room * 2 + 256;
-        auto entries = std::make_unique_for_overwrite<std::uint32_t[]>(room);
-        std::copy_n(bucket.entries.get(), bucket.used, entries.get());
-        bucket.entries = std::move(entries);
-        bucket.room = room;
+    void makeRoom(std::size_t room) {
+        room = std::max(room, std::bit_ceil(taken_ + waiting_ + kOffered));
+        auto entries = std::make_unique_for_overwrite<std::uint32_t[]>((mask_ + 1) * room);
+        for (std::size_t bucket = 0; entries_ && bucket <= mask_; ++bucket) {
+            std::copy_n(entries_.get() + (bucket << roomShift_), used_[bucket], entries.get() + bucket * room);
+        }
+        entries_ = std::move(entries);
+        room_ = room;
+        roomShift_ = static_cast<std::size_t>(std::countr_zero(room));
     }
 
-    std::vector<Bucket> buckets_;
     std::size_t mask_;
+    std::vector<std::uint32_t> used_;
+    std::unique_ptr<std::uint32_t[]> entries_;
+    std::size_t room_ = 0;
+    std::size_t roomShift_ = 0;
     std::size_t current_;
     std::size_t taken_ = 0;
+    std::size_t waiting_ = 0;
 };
 
 bool isInside(const WaveGrid& grid, MapCell cell) {
@@ -139,14 +168,16 @@ struct Layout {
     std::size_t size;
 };
 
-void writeEntryCosts(const WaveGrid& grid, const WaveRules& rules, const Layout& layout, std::uint16_t* costs) {
+/// Writes what entering each cell costs through `costAt(place)`, a reference to the place's cost.
+template <typename CostAt>
+void writeEntryCosts(const WaveGrid& grid, const WaveRules& rules, const Layout& layout, CostAt costAt) {
     const int obstacle = rules.throughObstacles ? 0 : kNoPath;
     const MAPBLOCK* blocks = grid.blocks.data();
     const std::int8_t* locks = grid.lockCounts.data();
     const auto write = [&](auto costOf) {
         layout.eachCell([&](std::size_t cell, std::size_t place) {
             const int closed = blocks[cell].blocked | (locks[cell] > 0);
-            costs[place] = static_cast<std::uint16_t>(costOf(blocks[cell]) | closed * obstacle);
+            costAt(place) = static_cast<std::uint16_t>(costOf(blocks[cell]) | closed * obstacle);
         });
     };
     if (rules.weighted) {
@@ -156,20 +187,32 @@ void writeEntryCosts(const WaveGrid& grid, const WaveRules& rules, const Layout&
     }
     for (const MapCell cell : rules.occupied) {
         if (isInside(grid, cell)) {
-            costs[layout.indexOf(cell.col, cell.row)] |= obstacle;
+            costAt(layout.indexOf(cell.col, cell.row)) |= obstacle;
         }
     }
 }
 
-/// The wave over the costs of a grid with a border of one cell, where no step needs a test at the map's edge: the
-/// border lies at distance 0, which no step lowers. So it works on a copy of the distances, which it writes back.
-void spreadBordered(const WaveGrid& grid, const Layout& bordered, const std::uint16_t* cost, std::span<FlowBlock> heat,
+/// A cell as the wave works on it: what entering it costs beside its distance, so that a step reads one word. No
+/// distance that a wave writes passes `kNoPath`, which is the most that a step may lower.
+struct Place {
+    std::uint16_t cost;
+    std::uint16_t distance;
+};
+
+/// The wave over the places of a grid with a border of one cell, where no step needs a test at the map's edge: the
+/// border lies at distance 0, which no step lowers. The places' costs are written; their distances are copied from
+/// `heat`, which gets back those that the wave lowered.
+void spreadBordered(const WaveGrid& grid, const Layout& bordered, Place* places, std::span<FlowBlock> heat,
                     MapCell origin, int startDistance, const WaveRules& rules) {
-    const auto distances = bordered.make<std::uint32_t>();
-    std::uint32_t* const distance = distances.get();
-    bordered.eachCell([&](std::size_t cell, std::size_t place) { distance[place] = heat[cell].distance; });
+    // The dearest step that can be taken sets how many distances the frontier holds at once.
+    int dearest = 1;
+    bordered.eachCell([&](std::size_t cell, std::size_t place) {
+        places[place].distance = static_cast<std::uint16_t>(std::min<std::uint32_t>(heat[cell].distance, kNoPath));
+        const int cost = places[place].cost;
+        dearest = std::max(dearest, cost < kNoPath ? cost : 0);
+    });
     const std::size_t start = bordered.indexOf(origin.col, origin.row);
-    distance[start] = startDistance;
+    places[start].distance = static_cast<std::uint16_t>(std::min(startDistance, kNoPath));
     const auto portals = rules.onPortal ? bordered.make<bool>() : nullptr;
     if (portals) {
         bordered.eachCell([&](std::size_t cell, std::size_t place) {
@@ -180,37 +223,46 @@ void spreadBordered(const WaveGrid& grid, const Layout& bordered, const std::uin
     const std::size_t stop =
         rules.stopAt && isInside(grid, *rules.stopAt) ? bordered.indexOf(rules.stopAt->col, rules.stopAt->row) : 0;
 
-    const auto reach = [cost, distance](Frontier& frontier, std::size_t next, std::size_t from) {
-        const std::size_t known = distance[next];
-        const std::size_t total = from + cost[next];
-        const bool wanted = total < known;
-        distance[next] = static_cast<std::uint32_t>(wanted ? total : known);
-        frontier.pushIf(wanted, static_cast<std::uint32_t>(next), total);
-    };
     const std::size_t stride = bordered.stride;
-    Frontier frontier(static_cast<std::size_t>(startDistance), rules.weighted ? kObstacleCost + kPlainCost : 1);
-    frontier.pushIf(true, static_cast<std::uint32_t>(start), startDistance);
+    Frontier frontier(places[start].distance, dearest);
+    frontier.pushEachIf<1>({true}, {static_cast<std::uint32_t>(start)}, {places[start].distance});
     for (std::uint32_t place = 0; frontier.pop(place) && place != stop;) {
-        const std::size_t from = distance[place];
+        frontier.readyForCell();
+        const std::size_t from = places[place].distance;
         if (portals && portals[place]) {
             const auto row = static_cast<int>(place / stride) - 1;
             const auto col = static_cast<int>(place % stride) - 1;
             rules.onPortal(grid.blocks[row * grid.width + col].objectId, static_cast<int>(from));
         }
-        reach(frontier, place - stride, from);
-        reach(frontier, place + stride, from);
-        reach(frontier, place - 1, from);
-        reach(frontier, place + 1, from);
+        const std::array<std::uint32_t, 4> next{static_cast<std::uint32_t>(place - stride),
+                                                static_cast<std::uint32_t>(place + stride), place - 1, place + 1};
+        std::array<bool, 4> wanted;
+        std::array<std::size_t, 4> total;
+        for (std::size_t each = 0; each < 4; ++each) {
+            Place& step = places[next[each]];
+            const std::size_t known = step.distance;
+            total[each] = from + step.cost;
+            wanted[each] = total[each] < known;
+            step.distance = static_cast<std::uint16_t>(wanted[each] ? total[each] : known);
+        }
+        frontier.pushEachIf(wanted, next, total);
     }
 
-    bordered.eachCell([&](std::size_t cell, std::size_t place) { heat[cell].distance = distance[place]; });
+    bordered.eachCell([&](std::size_t cell, std::size_t place) {
+        // A distance beyond `kNoPath` was read as that, and stays unless the wave lowered it.
+        const std::uint32_t known = heat[cell].distance;
+        const std::uint32_t reached = places[place].distance;
+        heat[cell].distance = reached == kNoPath ? std::max<std::uint32_t>(known, kNoPath) : reached;
+    });
+    heat[static_cast<std::size_t>(origin.row) * grid.width + origin.col].distance = startDistance;
 }
 
 }  // namespace
 
 std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rules) {
     std::vector<std::uint16_t> costs(grid.blocks.size());
-    writeEntryCosts(grid, rules, Layout::of(grid, 0), costs.data());
+    writeEntryCosts(grid, rules, Layout::of(grid, 0),
+                    [&costs](std::size_t place) -> std::uint16_t& { return costs[place]; });
     return costs;
 }
 
@@ -224,9 +276,10 @@ bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin,
         return false;
     }
     const Layout bordered = Layout::of(grid, 1);
-    const auto costs = bordered.make<std::uint16_t>();
-    writeEntryCosts(grid, rules, bordered, costs.get());
-    spreadBordered(grid, bordered, costs.get(), heat, origin, startDistance, rules);
+    const auto places = bordered.make<Place>();
+    writeEntryCosts(grid, rules, bordered,
+                    [&places](std::size_t place) -> std::uint16_t& { return places[place].cost; });
+    spreadBordered(grid, bordered, places.get(), heat, origin, startDistance, rules);
     return true;
 }
 
@@ -236,9 +289,9 @@ bool spreadWave(const WaveGrid& grid, std::span<const std::uint16_t> costTable, 
         return false;
     }
     const Layout bordered = Layout::of(grid, 1);
-    const auto costs = bordered.make<std::uint16_t>();
-    bordered.eachCell([&](std::size_t cell, std::size_t place) { costs[place] = costTable[cell]; });
-    spreadBordered(grid, bordered, costs.get(), heat, origin, startDistance, rules);
+    const auto places = bordered.make<Place>();
+    bordered.eachCell([&](std::size_t cell, std::size_t place) { places[place].cost = costTable[cell]; });
+    spreadBordered(grid, bordered, places.get(), heat, origin, startDistance, rules);
     return true;
 }
 

@@ -37,8 +37,8 @@ int stepCost(const MAPBLOCK& block);
 std::vector<std::uint16_t> entryCosts(const WaveGrid& grid, const WaveRules& rules);
 
 /// Lowers the distances in `heat` to those from `origin`, which counts as `startDistance`. Cells are settled by
-/// distance, and equal ones in the order that they were reached. False, with nothing changed, when `origin` lies
-/// outside the grid or is nearer already.
+/// distance, and equal ones in the order that they were reached. A distance beyond `kNoPath` counts as that. False,
+/// with nothing changed, when `origin` lies outside the grid or is nearer already.
 bool spreadWave(const WaveGrid& grid, std::span<FlowBlock> heat, MapCell origin, int startDistance,
                 const WaveRules& rules);
 /// The same with the `entryCosts` worked out before. Only a wave that hears of portals reads `grid`'s cells.

@@ -138,8 +138,8 @@ class WaveTest : public test::MapTest {
 protected:
     MapCell anyCell(const GameMap& map) { return {random_.below(map.width), random_.below(map.height)}; }
 
-    GameMap& addRandomMap(int mapId) {
-        GameMap& map = addMap(mapId, random_.between(1, 24), random_.between(1, 24));
+    GameMap& addRandomMap(int mapId, int largestSide = 24) {
+        GameMap& map = addMap(mapId, random_.between(1, largestSide), random_.between(1, largestSide));
         for (int count = map.width * map.height; count > 0; --count) {
             const MapCell cell = anyCell(map);
             MAPBLOCK& block = *map.getMapBlock(cell.col, cell.row);
@@ -223,6 +223,27 @@ TEST_F(WaveTest, EqualsThePlainSearchOnRandomWorlds) {
         }
     }
     EXPECT_GT(reachedElsewhere, 1000) << "the worlds must exercise the portals";
+}
+
+// Wide enough that the cells waiting at one distance outgrow the room that a wave starts with, and dear steps
+// spread them over many distances.
+TEST_F(WaveTest, EqualsThePlainSearchOnLargeWorlds) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        random_ = Random(seed);
+        GameMap& map = addRandomMap(1, 180);
+        for (const int id : {1, makePathfindingId(MoverClass::Animal, 2)}) {
+            const Search search{id, true, false, false, -1, {-1, -1}, false};
+            const MapCell target = anyCell(map);
+            map.targetToBlock(id, target.col, target.row, true, false, false, -1, -1, -1, false);
+            PlainSearch plain(search);
+            plain.wave(map, target, 0, -1);
+            for (int index = 0; index < map.width * map.height; ++index) {
+                const MapCell cell{index % map.width, index / map.width};
+                ASSERT_EQ(map.getHeatValue(id, cell.col, cell.row), plain.at(map, cell))
+                    << fmt::format("seed {} id {} cell {}", seed, id, index);
+            }
+        }
+    }
 }
 
 TEST_F(WaveTest, ThePlayerTakesTheLongerWayByRoad) {
