@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -40,17 +41,46 @@ struct TextureCache {
     StringMap<Ref<Texture>> byFile;
 };
 
+/// `channel * alpha / 255`, rounded to the nearest, without a division.
 std::uint8_t scaled(unsigned channel, unsigned alpha) {
-    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+    const unsigned product = channel * alpha + 128;
+    return static_cast<std::uint8_t>((product + (product >> 8)) >> 8);
 }
 
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
+using Words = std::uint16_t __attribute__((vector_size(16)));
+
+/// `scaled` for the channels of two pixels at once, each widened to 16 bits; the alphas stay as they are.
+Words scaledPair(Words channels) {
+    const Words alphas = __builtin_shufflevector(channels, channels, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Words product = channels * alphas + 128;
+    const Words scaled = (product + (product >> 8)) >> 8;
+    const Words isAlpha = {0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
+    return (scaled & ~isAlpha) | (channels & isAlpha);
+}
+
+/// Four pixels a step: the largest sheets spend a good share of their decoding here.
 void premultiply(std::span<Color> pixels) {
-    for (Color& pixel : pixels) {
-        if (pixel.a != 255) {
-            pixel.r = scaled(pixel.r, pixel.a);
-            pixel.g = scaled(pixel.g, pixel.a);
-            pixel.b = scaled(pixel.b, pixel.a);
-        }
+    static_assert(sizeof(Color) == 4);
+    std::size_t at = 0;
+    for (; at + 4 <= pixels.size(); at += 4) {
+        Bytes bytes;
+        std::memcpy(&bytes, &pixels[at], sizeof bytes);
+        const Words first =
+            __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), Words);
+        const Words second =
+            __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15), Words);
+        const HalfBytes firstScaled = __builtin_convertvector(scaledPair(first), HalfBytes);
+        const HalfBytes secondScaled = __builtin_convertvector(scaledPair(second), HalfBytes);
+        bytes =
+            __builtin_shufflevector(firstScaled, secondScaled, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(&pixels[at], &bytes, sizeof bytes);
+    }
+    for (Color& pixel : pixels.subspan(at)) {
+        pixel.r = scaled(pixel.r, pixel.a);
+        pixel.g = scaled(pixel.g, pixel.a);
+        pixel.b = scaled(pixel.b, pixel.a);
     }
 }
 
@@ -128,7 +158,24 @@ public:
         return piece;
     }
 
+    /// Room for a strip's pixels, from one that was handed back when there is one: a strip as large as most, taken
+    /// afresh, is memory that the system must map again.
+    std::vector<Color> room() {
+        const std::lock_guard lock(mutex_);
+        if (spare_.empty()) {
+            return {};
+        }
+        std::vector<Color> pixels = std::move(spare_.back());
+        spare_.pop_back();
+        return pixels;
+    }
+    void handBack(std::vector<Color> pixels) {
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(pixels));
+    }
+
 private:
+    std::vector<std::vector<Color>> spare_;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::condition_variable roomLeft_;
@@ -216,7 +263,9 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
     }
     constexpr std::size_t kMostDecoders = 4;
     const std::size_t decoders = std::min(waiting.size(), kMostDecoders);
-    StripLine line(decoders);
+    // A strip holds half a mebibyte at most: eight let the decoders run ahead of the uploads by 4 MiB at most.
+    constexpr std::size_t kStripsAhead = 8;
+    StripLine line(kStripsAhead);
     std::atomic<std::size_t> next = 0;
     const auto decode = [&] {
         using enum StripLine::Kind;
@@ -225,15 +274,16 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
             const std::optional<std::string> bytes =
                 pictureBytes(texture.source_->file, texture.width_, texture.height_);
             line.send({.picture = picture, .kind = Begin, .good = bytes.has_value()});
-            const bool decoded = bytes && Bitmap::decodeRows(*bytes, rowsPerStrip(texture.width_),
-                                                             [&](int top, int rows, std::span<Color> pixels) {
-                                                                 premultiply(pixels);
-                                                                 line.send({.picture = picture,
-                                                                            .kind = Rows,
-                                                                            .top = top,
-                                                                            .rows = rows,
-                                                                            .pixels = {pixels.begin(), pixels.end()}});
-                                                             });
+            const bool decoded =
+                bytes &&
+                Bitmap::decodeRows(
+                    *bytes, rowsPerStrip(texture.width_), [&](int top, int rows, std::span<Color> pixels) {
+                        premultiply(pixels);
+                        std::vector<Color> strip = line.room();
+                        strip.assign(pixels.begin(), pixels.end());
+                        line.send(
+                            {.picture = picture, .kind = Rows, .top = top, .rows = rows, .pixels = std::move(strip)});
+                    });
             line.send({.picture = picture, .kind = End, .good = decoded});
         }
     };
@@ -253,7 +303,7 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
         return;
     }
     for (std::size_t ended = 0; ended < waiting.size();) {
-        const StripLine::Piece piece = line.receive();
+        StripLine::Piece piece = line.receive();
         Texture& texture = *waiting[piece.picture];
         if (piece.kind == StripLine::Kind::Begin) {
             glGenTextures(1, &texture.name_);
@@ -265,7 +315,10 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
                     allocate(texture.width_, texture.height_);
                 }
                 break;
-            case StripLine::Kind::Rows: uploadStrip(texture.width_, piece.top, piece.rows, piece.pixels); break;
+            case StripLine::Kind::Rows:
+                uploadStrip(texture.width_, piece.top, piece.rows, piece.pixels);
+                line.handBack(std::move(piece.pixels));
+                break;
             case StripLine::Kind::End:
                 if (!piece.good) {
                     undecodable[piece.picture] = true;

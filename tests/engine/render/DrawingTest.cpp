@@ -335,6 +335,32 @@ TEST_F(EngineDrawing, AWidePictureIsHandedToTheDriverInStripsThatLandInTheirRows
     }
 }
 
+TEST_F(EngineDrawing, ATranslucentPictureIsDrawnWithEachChannelScaledByItsAlphaAndRounded) {
+    // Over black, what is drawn is the picture's pixel with its colour scaled by its alpha.
+    Bitmap translucent(200, 100);
+    const auto colorAt = [](int x, int y) { return Color(x, 255 - x, (x * 7 + y) % 256, (y * 5 + x) % 256); };
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x) {
+            translucent.at(x, y) = colorAt(x, y);
+        }
+    }
+    ASSERT_TRUE(translucent.savePng(dataFolder() / "translucent.png"));
+    provideFile("translucent.png", *files::read((dataFolder() / "translucent.png").string()));
+    fillWith(scene(), make<SpriteFrame>(textures::load("translucent.png")));
+
+    const Bitmap seen = render();
+    const auto scaled = [](int channel, int alpha) { return (channel * alpha + 127) / 255; };
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const Color want = colorAt(x, y);
+            const Color got = seen.at(x, y);
+            ASSERT_EQ(std::tuple(got.r, got.g, got.b),
+                      std::tuple(scaled(want.r, want.a), scaled(want.g, want.a), scaled(want.b, want.a)))
+                << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(EngineDrawing, LargePicturesFirstDrawnTogetherAreDecodedSideBySideAndADamagedOneIsOnlyLogged) {
     // Large enough together to be decoded on other threads; the second is cut short after its header.
     ASSERT_TRUE(Bitmap(1024, 600, kRed).savePng(dataFolder() / "red.png"));
