@@ -20,8 +20,9 @@ constexpr float kAvatarScale = 0.8f;
 constexpr Size kFigureClip{780, 850};
 constexpr Vec2 kFigureClipAt{0, -220};
 constexpr float kFigureX = 395;
-// The picture's figure stands right of and below the picture's middle; this puts its feet where a skeleton's stand.
-constexpr Vec2 kPictureAt{-220, -520};
+// The picture's figure stands right of and above the picture's middle; this puts its feet where a skeleton's stand,
+// low in the slot, so that its head stays below the portrait and the stamina bar.
+constexpr Vec2 kPictureAt{-220, -690};
 constexpr float kPictureScale = 0.85f;
 constexpr Vec2 kLeaveAt{100, 400};
 constexpr float kHighlightScale = 1.1f;

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/cards/DelSquadView.h"
 #include "views/cards/NewSquadView.h"
 #include "views/cards/SelectSquadView.h"
 #include "views/cards/SquadCardAvatarNode.h"
+#include "views/cards/SquadCardNode.h"
 #include "views/common/ItemPictures.h"
 
 namespace kyv {
@@ -134,6 +136,44 @@ TEST_F(SquadScreens, BrowsingWrapsAndTheNumeralsCentreOnTheRow) {
         views().hideView(UINAME::NewSquad);
     }
     EXPECT_THAT(sent(), IsEmpty());
+}
+
+/// Where a node's own box lies on the screen.
+Rect onScreen(const Node& node) { return node.transformToWorld().apply(Rect{{}, node.size()}); }
+
+/// The drawn part of a slot's figure on the screen: the trimmed picture, or a skeleton's bounds.
+Rect figureOnScreen(SquadCardNode& panel) {
+    Node& holder = panel.widget<Node>("cardspine");
+    for (const Ref<Node>& child : holder.children()) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(child.get()); sprite && sprite->frame()) {
+            return sprite->transformToWorld().apply(sprite->frame()->trimmedBox());
+        }
+    }
+    const Node* clip = holder.childByTag(1);
+    const Node* skeleton = clip ? clip->childByTag(1) : nullptr;
+    return skeleton ? skeleton->parent()->transformToWorld().apply(skeleton->boundingBox()) : Rect{};
+}
+
+TEST_F(SquadScreens, EveryFigureStandsBelowItsPortraitAndStamina) {
+    // Cards 3 to 5 stand as pictures, card 1 and 2 as skeletons.
+    setSquads({{3, 4, 5}, {1, 2, -1}}, 0);
+    for (int shown = 0; shown < 2; ++shown) {
+        openSquads().initData(shown);
+        for (const Ref<Node>& child : view<NewSquadView>(UINAME::NewSquad).widget<Node>("frame").children()) {
+            auto* panel = dynamic_cast<SquadCardNode*>(child.get());
+            if (!panel || !panel->widget<Node>("Card").isVisible()) {
+                continue;
+            }
+            const Rect figure = figureOnScreen(*panel);
+            ASSERT_GT(figure.height, 100) << panel->widget<ui::Text>("cardName").string();
+            const Rect card = onScreen(panel->widget<Node>("Card"));
+            for (const char* above : {"avatar", "loadingBar", "spT"}) {
+                EXPECT_LE(figure.y + figure.height, onScreen(panel->widget<Node>(above)).y)
+                    << panel->widget<ui::Text>("cardName").string() << " covers its " << above;
+            }
+            EXPECT_GE(figure.y, card.y - 1) << panel->widget<ui::Text>("cardName").string() << " stands below its slot";
+        }
+    }
 }
 
 TEST_F(SquadScreens, AnEleventhSquadIsRefusedAndANewOneGoesOutWithTheNextSave) {
