@@ -8,6 +8,7 @@ namespace kyv {
 namespace {
 
 constexpr float kGap = 16;
+constexpr float kSeatBelow = 10;
 constexpr Color kInk{74, 51, 32};
 
 ui::Image& addPicture(Node& frame, std::string_view picture, Vec2 at, float scale) {
@@ -41,14 +42,18 @@ void JewelryItem::setboxData(const BoxGrid& grid) {
     Node& frame = widget<Node>("frame");
     const auto width = static_cast<float>(grid.width);
     const auto height = static_cast<float>(grid.height);
-    // As high as the touch area, since the shape stands at its top and the piece at its bottom.
-    addGround(frame, {width * kCellSide / 2, 170 - height * kCellSide / 2},
-              {width * kCellSide - kGap, height * kCellSide});
+    // The shape stands at the top of the touch area and the piece low in it, so the ground spans the touch area and
+    // reaches a little below it, to hold the piece's seat whole.
+    addGround(frame, {width * kCellSide / 2, 170 - (height * kCellSide + kSeatBelow) / 2},
+              {width * kCellSide - kGap, height * kCellSide + kSeatBelow});
     ui::Text& shape = frame.add<ui::Text>(fmt::format("{}", grid.shape), kGameFont, 30);
     shape.setTextColor(kInk);
     shape.setPosition({40, 150});
+    // A seat shows where the piece goes, filled or not.
+    const Vec2 seat{width * kCellSide - 100, 100 - height * 100};
+    addPicture(frame, "jewelrybox/seat.png", seat, 1);
     if (grid.itemId != 0) {
-        addPicture(frame, iconOf(grid.itemId), {width * kCellSide - 100, 100 - height * 100}, 0.4f);
+        addPicture(frame, iconOf(grid.itemId), seat, 0.4f);
     }
 }
 

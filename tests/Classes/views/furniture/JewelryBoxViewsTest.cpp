@@ -3,7 +3,9 @@
 #include "engine/ui/ScrollView.h"
 #include "systems/furniture/JewelryBoxModel.h"
 #include "tests/Classes/systems/Holdings.h"
+#include "views/common/ItemPictures.h"
 #include "views/furniture/JewelryBoxView.h"
+#include "views/furniture/JewelryItem.h"
 #include "views/furniture/ShowJewelryBoxView.h"
 
 namespace kyv {
@@ -111,6 +113,37 @@ TEST_F(JewelryBoxViews, ATapShowsTheShapeAndADropPutsAPieceOnlyIntoAnEmptyCompar
     drag(piece.center(), areasOf("boxscroll").at(0)->worldBox().center());
     EXPECT_THAT(sent(), ElementsAre("0226 1,3,0,2"));
     EXPECT_EQ(JewelryBoxModel::getInstance()->grids().at(0).itemId, kRing);
+}
+
+TEST_F(JewelryBoxViews, EveryPieceSitsOnASeatWithinItsCompartment) {
+    receiveBox({{1, 1, kRing}, {2, 1, kRing}, {1, 2, kRing}, {1, 1}});
+    arrange();
+    std::vector<Rect> seats;
+    std::vector<Rect> pieces;
+    for (const Ref<Node>& child :
+         view<ShowJewelryBoxView>(UINAME::ShowJewelryBox).widget<ui::ScrollView>("boxscroll").inner().children()) {
+        auto* compartment = dynamic_cast<JewelryItem*>(child.get());
+        if (!compartment) {
+            continue;
+        }
+        for (const Ref<Node>& part : compartment->widget<Node>("frame").children()) {
+            const auto* image = dynamic_cast<const ui::Image*>(part.get());
+            if (image && image->frame() && image->frame()->name == "jewelrybox/seat.png") {
+                seats.push_back(image->worldBox());
+            } else if (image && image->frame() && image->frame()->name == iconOf(kRing)) {
+                pieces.push_back(image->worldBox());
+            }
+        }
+    }
+    ASSERT_EQ(seats.size(), 4) << "an empty compartment has its seat too";
+    ASSERT_EQ(pieces.size(), 3);
+    const std::vector<const Node*> areas = areasOf("boxscroll");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].center(), seats[i].center()) << i;
+        const Rect area = areas.at(i)->worldBox();
+        EXPECT_TRUE(area.contains(pieces[i].origin()) && area.contains({pieces[i].maxX(), pieces[i].maxY()}))
+            << "compartment " << i << " holds its piece whole";
+    }
 }
 
 TEST_F(JewelryBoxViews, CompartmentsTakeTheFirstFreeCellsThreeToARow) {
