@@ -4,8 +4,10 @@
 #include "engine/ui/ScrollView.h"
 #include "server/core/Request.h"
 #include "server/rules/progress/Records.h"
+#include "systems/collection/CollectionSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/hud/MainView.h"
 #include "views/missions/NewTaskView.h"
 #include "views/missions/TaskTags.h"
 #include "views/missions/TaskView.h"
@@ -162,6 +164,29 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     Stage::get().setFrameSize(GetParam());
     dealLaterMissions(*this);
     enterFarm();
+    // The strip of guide icons grows from the middle of the top edge, and the banner of a newly found item stands by
+    // the task panel: the journals' buttons keep out of the way of all three.
+    ASSERT_TRUE(waitUntil([this] { return isShowing("oldJournalBtn") && isShowing("finishedBtn"); }));
+    auto& hud = view<MainView>(UINAME::Main);
+    for (const int guide : {1, 2, 3}) {
+        hud.addGuideIcon(guide);
+    }
+    std::vector<Rect> others{showing("task_bg").worldBox()};
+    for (const Ref<Node>& icon : showing("guideIconNode").children()) {
+        others.push_back(icon->worldBox());
+    }
+    CollectionSystem::instance->newItemQueue.push_back(10001);
+    hud.createNewItemNode();
+    for (const Ref<Node>& banner : showing("newItemNode").children()) {
+        others.push_back(banner->worldBox());
+    }
+    ASSERT_EQ(others.size(), 6) << "the panel, three icons, the banner and its touch area";
+    for (const char* button : {"oldJournalBtn", "finishedBtn"}) {
+        for (const Rect& other : others) {
+            EXPECT_FALSE(showing(button).worldBox().intersects(other)) << button;
+        }
+    }
+    snapshot("corner");
     openFromHud(*this, "taskIcon", UINAME::NewTask);
     tap(*showing("rewardList").children().front());
     snapshot("journal");
