@@ -125,6 +125,8 @@ public:
     /// The account has been logged in elsewhere: the connection ends, and the player is asked before this game takes
     /// the account back.
     void yieldAccount();
+    /// The server cannot read the account's saves and has refused the login; it keeps them as they are.
+    void showSavesUnreadable();
     void finishAuth();
     void failAuth();
     void enterIdInfo(const std::string& name, const std::string& idNumber);
@@ -420,6 +422,8 @@ private:
     std::int64_t nextTryMillis_ = 0;
     /// Set after too many drops, or when another game has the account: the connect step asks the player first.
     bool askBeforeConnecting_ = false;
+    /// Another game has logged in on the account, so the question is whether to take it back.
+    bool accountInUseElsewhere_ = false;
     /// When the wait for the login's answer ends, on the engine's clock.
     std::int64_t authDeadlineMillis_ = 0;
     std::vector<std::string> resourceList_;

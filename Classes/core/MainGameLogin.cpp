@@ -26,6 +26,11 @@ constexpr int kDropsBeforePrompt = 4;
 constexpr std::int64_t kFirstRetryDelayMillis = 1000;
 /// How long the login may go unanswered.
 constexpr std::int64_t kAuthAnswerSeconds = 15;
+constexpr const char* kRetryQuestion = "连接失败，是否重试？";
+constexpr const char* kTakeBackQuestion = "该账号已在别处登录，是否在这里重新登录？";
+constexpr const char* kSavesUnreadable = "存档暂时无法读取，服务器会原样保留它，请稍后再登录。";
+/// Over the phone login, which opens next.
+constexpr int kOverTheLogin = 10;
 
 /// These open each other, so any of them may be showing when the boot moves on.
 void closeLoginViews() {
@@ -68,6 +73,7 @@ void MainGame::closeLogin() {
     // Whoever has just logged in gets a fresh round of tries.
     connectionDrops_ = 0;
     askBeforeConnecting_ = false;
+    accountInUseElsewhere_ = false;
     // From the real-name form the login is reached with the earlier account still connected.
     WSManager::instance->disconnectQuietly();
     WSManager::instance->clearCacheQueue();
@@ -115,7 +121,7 @@ void MainGame::showRetryPrompt() {
     closeLoginViews();
     if (auto* prompt = UIViewMgr::getInstance()->showView<CommomPopView>(UINAME::CommomPop)) {
         prompt->setZ(uiDepth::kAboveLoading);
-        prompt->setContent("连接失败，是否重试？", 2);
+        prompt->setContent(accountInUseElsewhere_ ? kTakeBackQuestion : kRetryQuestion, 2);
         prompt->setClosesOnBackgroundTouch(false);
         prompt->setOkButtonCallBack([this] { retryConnection(); });
         prompt->setNoButtonCallBack([this] { failAuth(); });
@@ -126,6 +132,7 @@ void MainGame::retryConnection() {
     connectionDrops_ = 0;
     nextTryMillis_ = 0;
     askBeforeConnecting_ = false;
+    accountInUseElsewhere_ = false;
     connect();
 }
 
@@ -145,7 +152,17 @@ void MainGame::connectAgainLater() {
 void MainGame::yieldAccount() {
     log::warning("the account has been logged in elsewhere");
     askBeforeConnecting_ = true;
+    accountInUseElsewhere_ = true;
     WSManager::instance->disconnect();
+}
+
+void MainGame::showSavesUnreadable() {
+    log::warning("the server cannot read the account's saves");
+    if (auto* notice = UIViewMgr::getInstance()->showView<CommomPopView>(UINAME::CommomPop)) {
+        notice->setZ(uiDepth::kAboveLoading);
+        notice->setLocalOrder(kOverTheLogin);
+        notice->setContent(kSavesUnreadable, 1);
+    }
 }
 
 void MainGame::sendAuth() {
@@ -168,7 +185,10 @@ void MainGame::finishAuth() {
     bootState = BootState::Initialize;
 }
 
-void MainGame::failAuth() { bootState = BootState::ShowLogin; }
+void MainGame::failAuth() {
+    accountInUseElsewhere_ = false;
+    bootState = BootState::ShowLogin;
+}
 
 void MainGame::showRealNameForm() {
     UIViewMgr::getInstance()->hideView(UINAME::Loading);

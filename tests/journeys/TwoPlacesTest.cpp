@@ -198,6 +198,7 @@ TEST_F(TwoPlaces, TheNewerLoginKeepsTheAccount) {
     const Cost cost = playWindow();
     EXPECT_EQ(game().bootState, BootState::WaitForRetry);
     EXPECT_TRUE(isShowing("btn_yes"));
+    EXPECT_EQ(textOf("text_word"), "该账号已在别处登录，是否在这里重新登录？");
     EXPECT_EQ(logCount("SEND AUTH"), logins);
     EXPECT_LE(cost.logLines, kMostLogLines);
     EXPECT_LE(cost.processorMicros, mostProcessorMicros(alone.processorMicros));

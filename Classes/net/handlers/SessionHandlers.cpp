@@ -55,6 +55,11 @@ void WSManager::processAuth(const std::string& payload) {
         }
         return refuseLogin();
     }
+    if (payload == "ERROR") {
+        // The saves could not be read. The server refuses rather than let the account start afresh over them.
+        MainGame::instance->showSavesUnreadable();
+        return refuseLogin();
+    }
 
     const Fields fields(payload);
     const std::optional<std::int64_t> serverTime = parseTime(fields[0]);

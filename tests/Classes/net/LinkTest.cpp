@@ -114,13 +114,14 @@ TEST_F(Link, ARefusedLoginLeadsToThePhoneLogin) {
         const char* reply;
         bool keepsToken;
         bool showsNotice;
-    } cases[] = {{"-1", false, false},
-                 {"-2", true, true},
-                 {"-3", true, true},
-                 {"1700000000000,42", true, false},
+        bool saysSavesUnreadable;
+    } cases[] = {{"-1", false, false, false},
+                 {"-2", true, true, false},
+                 {"-3", true, true, false},
+                 {"1700000000000,42", true, false, false},
                  // Saves that the server cannot read.
-                 {"ERROR", true, false}};
-    for (const auto& [reply, keepsToken, showsNotice] : cases) {
+                 {"ERROR", true, false, true}};
+    for (const auto& [reply, keepsToken, showsNotice, saysSavesUnreadable] : cases) {
         SCOPED_TRACE(reply);
         credentials::store("token", "t");
         UIViewMgr::getInstance()->hideAll();
@@ -130,6 +131,7 @@ TEST_F(Link, ARefusedLoginLeadsToThePhoneLogin) {
         EXPECT_EQ(game().bootState, BootState::ShowLogin);
         EXPECT_EQ(credentials::load("token").has_value(), keepsToken);
         EXPECT_EQ(UIViewMgr::getInstance()->isViewShow(UINAME::AntiAddiction), showsNotice);
+        EXPECT_EQ(UIViewMgr::getInstance()->isViewShow(UINAME::CommomPop), saysSavesUnreadable);
     }
 }
 

@@ -66,6 +66,8 @@ public:
     void stopServer();
     /// On the same port and saves.
     void startServer();
+    /// The server's saves, for a test that damages them while the server is stopped.
+    std::filesystem::path serverSaves() const { return serverFolder_.path() / "saves.db"; }
     /// The server's complaints that hold `fragment` no longer fail the test.
     void expectProblem(std::string_view fragment) { expectedProblems_.emplace_back(fragment); }
 
