@@ -126,6 +126,10 @@ int play(const Options& options, const fs::path& ownFolder) {
     if (fs::create_directories(dataFolder, error); error) {
         return fail(fmt::format("The data folder {} cannot be made: {}.", dataFolder.string(), error.message()));
     }
+    // Nothing could be kept there, not even the log that would say why the game does not start.
+    if (files::isReadOnlyFolder(dataFolder)) {
+        return fail(fmt::format("The data folder {} is read-only.", dataFolder.string()));
+    }
     log::open(dataFolder / "engine.log");
     log::setEchoToTerminal(options.verbose);
     openStorage(package.lexically_normal(), dataFolder, !options.dataFolder);

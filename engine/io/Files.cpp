@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 
@@ -131,5 +132,16 @@ bool writeAtomically(const fs::path& file, std::string_view bytes, bool ownerOnl
 }
 
 std::size_t readCount() { return filesRead; }
+
+bool isReadOnlyFolder(const fs::path& folder) {
+    std::string probe = (folder / ".probe-XXXXXX").string();
+    const int file = mkstemp(probe.data());
+    if (file < 0) {
+        return errno == EROFS || errno == EACCES || errno == EPERM;
+    }
+    close(file);
+    unlink(probe.c_str());
+    return false;
+}
 
 }  // namespace engine::files

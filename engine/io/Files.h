@@ -26,6 +26,9 @@ std::optional<std::string> read(std::string_view name);
 /// Replaces the file in one step, making its folder first: a kill leaves the old bytes or the new.
 bool writeAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly = false);
 
+/// Whether this process, with its rights, is refused a new file in the folder: it, or its file system, is read-only.
+bool isReadOnlyFolder(const std::filesystem::path& folder);
+
 /// How many files have been read so far.
 std::size_t readCount();
 

@@ -1,11 +1,9 @@
 #include "server/core/Database.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <fmt/format.h>
 #include <sqlite3.h>
+
+#include "engine/io/Files.h"
 
 namespace server {
 namespace {
@@ -24,18 +22,6 @@ COMMIT;
 
 namespace fs = std::filesystem;
 
-// Whether a file can be made there, by this process with its rights.
-bool takesNewFiles(const fs::path& folder) {
-    std::string probe = (folder / ".probe-XXXXXX").string();
-    const int file = mkstemp(probe.data());
-    if (file < 0) {
-        return errno != EROFS && errno != EACCES && errno != EPERM;
-    }
-    close(file);
-    unlink(probe.c_str());
-    return true;
-}
-
 // SQLite knows no folders, and calls a folder on a read-only file system a "disk I/O error".
 std::string whyNotOpened(sqlite3* database, const fs::path& file) {
     const int status = sqlite3_errcode(database);
@@ -44,7 +30,7 @@ std::string whyNotOpened(sqlite3* database, const fs::path& file) {
     }
     const bool writing =
         status == SQLITE_READONLY || status == SQLITE_IOERR || status == SQLITE_CANTOPEN || status == SQLITE_PERM;
-    if (writing && !takesNewFiles(file.parent_path())) {
+    if (writing && engine::files::isReadOnlyFolder(file.parent_path())) {
         return fmt::format("the data folder {} is read-only", file.parent_path().string());
     }
     return status == SQLITE_READONLY ? "the file is read-only" : sqlite3_errmsg(database);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "engine/host/Application.h"
 #include "engine/host/Window.h"
 #include "engine/io/Files.h"
@@ -52,15 +54,20 @@ TEST_F(EngineHost, ARealWindowTakesAClickAndChineseText) {
 }
 
 TEST_F(EngineHost, TheLauncherSaysWhatIsWrongInOneSentence) {
+    namespace fs = std::filesystem;
+    const fs::path readOnly = dataFolder() / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     struct Case {
         std::vector<std::string> options;
-        const char* says;
+        std::string says;
     };
     for (const Case& each : {Case{{}, "no display"},
                              {{"--size", "wide"}, "not a window size"},
                              {{"--package"}, "needs a value"},
                              {{"--package", "/nowhere"}, "no package"},
-                             {{"--fast"}, "no option --fast"}}) {
+                             {{"--fast"}, "no option --fast"},
+                             {{"--data-dir", readOnly}, "The data folder " + readOnly.string() + " is read-only."}}) {
         std::vector<std::string> line{"env",
                                       "-u",
                                       "DISPLAY",
@@ -71,6 +78,10 @@ TEST_F(EngineHost, TheLauncherSaysWhatIsWrongInOneSentence) {
                                       test::programFolder() / "kyv",
                                       "--data-dir",
                                       dataFolder()};
+        if (geteuid() == 0) {
+            // Root may write anywhere: the launcher gives that up, so that the folder's permissions bind it.
+            line.insert(line.begin(), {"setpriv", "--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search"});
+        }
         line.insert(line.end(), each.options.begin(), each.options.end());
         ChildProcess launcher(line);
         const std::string output = launcher.readAll();
