@@ -42,11 +42,17 @@ public:
     Json forThisRun;
 
 private:
-    /// The next change would write over it, so it moves aside first, where someone can look at it.
+    /// The next change would write over it, so it moves aside first, where someone can look at it. Each damaged file
+    /// is kept: the first as "<file>.damaged", the later ones as "<file>.damaged.2", ".3" and so on.
     void keepDamaged() const {
-        const std::filesystem::path aside = std::filesystem::path(file_).concat(".damaged");
+        std::filesystem::path aside = std::filesystem::path(file_).concat(".damaged");
         std::error_code error;
-        std::filesystem::rename(file_, aside, error);
+        for (int number = 2; std::filesystem::exists(aside, error); ++number) {
+            aside = std::filesystem::path(file_).concat(fmt::format(".damaged.{}", number));
+        }
+        if (!error) {
+            std::filesystem::rename(file_, aside, error);
+        }
         log::damaged(
             "store", file_.string(),
             error ? fmt::format("not a JSON object, and it cannot be kept aside: {}; starting empty", error.message())

@@ -74,6 +74,16 @@ TEST_F(EngineStorage, SettingsAreOnDiskAtOnceAndSecretsArePrivate) {
     reopen();
     EXPECT_EQ(settings::getFloat("volume"), 0.5f);
     EXPECT_EQ(logCount("settings.json"), 1);
+
+    // Each later damaged file is kept too, under the next number.
+    for (const char* damaged : {"[]", "7"}) {
+        files::writeAtomically(dataFolder() / "settings.json", damaged);
+        reopen();
+    }
+    EXPECT_EQ(files::read((dataFolder() / "settings.json.damaged").string()), "{\"volume\":");
+    EXPECT_EQ(files::read((dataFolder() / "settings.json.damaged.2").string()), "[]");
+    EXPECT_EQ(files::read((dataFolder() / "settings.json.damaged.3").string()), "7");
+    EXPECT_EQ(logCount("settings.json.damaged.3, starting empty"), 1);
 }
 
 TEST_F(EngineStorage, ACrashedRunsLogOutlivesTheStartsAfterIt) {
