@@ -32,7 +32,7 @@ inline void require(bool condition, std::string_view otherwise) {
 class Arguments {
 public:
     explicit Arguments(std::string_view text, char separator = ',')
-        : rest_(text), separator_(separator), atEnd_(text.empty()) {}
+        : whole_(text), rest_(text), separator_(separator), atEnd_(text.empty()) {}
 
     int integer();
     /// Both ends included.
@@ -52,9 +52,14 @@ public:
     bool atEnd() const { return atEnd_; }
 
 private:
+    /// Which field of what, for a message about the one that was read last.
+    std::string lastField() const;
+
+    std::string_view whole_;
     std::string_view rest_;
     char separator_;
     bool atEnd_;
+    int fieldsRead_ = 0;
 };
 
 }  // namespace server

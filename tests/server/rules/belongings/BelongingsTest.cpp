@@ -276,6 +276,9 @@ TEST_F(BelongingsTest, CardsAndAccessoriesGrow) {
     ask("0166 2,1");
     EXPECT_EQ(get("0016 ")[1]["treasureId"], Json(2));
     EXPECT_THAT(ask("0363 1,3:1"), ElementsAre("0363 ERROR")) << "an accessory cannot eat itself";
+    // Amounts are joined by "-", so a negative one leaves the field before it empty; the log says which.
+    EXPECT_THAT(ask("0363 1,28:-1"), ElementsAre("0363 ERROR"));
+    EXPECT_THAT(server.problems(), ElementsAre(R"("0363 1,28:-1": field 2 of "28:" is empty where a number belongs)"));
     const Json fed = get("0363 2,2:60-3:1");
     EXPECT_EQ(fed["exp"]["value"], Json(5063)) << "the bars up to level 20, the last of its class";
     EXPECT_EQ(fed["craft"], Json(120));

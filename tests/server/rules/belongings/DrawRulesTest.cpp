@@ -138,9 +138,10 @@ TEST_F(DrawRules, RefusedDraws) {
         EXPECT_EQ(ask(frame), Frames{}) << frame;
     }
     EXPECT_EQ(owned(kSilverPaper), kNewAccountPapers);
-    malformed = {R"("0222 1,0": 0 is not from 1 to 10)", R"("0222 1,-1": -1 is not from 1 to 10)",
-                 R"("0222 1,20": 20 is not from 1 to 10)", R"("0222 1": a field is missing)",
-                 R"("0222 x,1": a field is no number)"};
+    malformed = {R"("0222 1,0": field 2 of "1,0" is 0, not from 1 to 10)",
+                 R"("0222 1,-1": field 2 of "1,-1" is -1, not from 1 to 10)",
+                 R"("0222 1,20": field 2 of "1,20" is 20, not from 1 to 10)", R"("0222 1": field 2 of "1" is missing)",
+                 R"("0222 x,1": field 1 of "x,1" is "x", which is no number)"};
     EXPECT_EQ(ask("0222 1,10").size(), 1U);
     // Two papers left: not enough for ten.
     EXPECT_EQ(ask("0222 1,10"), Frames{});
