@@ -1,6 +1,7 @@
 // The storehouse's order board: orders that ask for goods and pay a reward, a board for each storehouse, dealt afresh
 // each day and on each of a few free refreshes. The table's orders come in turn.
 
+#include "engine/core/Log.h"
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/OrderBoard.h"
@@ -136,6 +137,12 @@ void finishOrder(Request& request) {
         posted->finished = true;
         report(request, Deed::FinishOrder);
         grant(request, Reward::from((*row)["reward"]));
+    } else {
+        const char* why = !row               ? "it is not on the board"
+                          : posted->finished ? "it is finished already"
+                                             : "too little to pay";
+        engine::log::warning("server: account {} does not finish order {} of storehouse {}: {}", request.userId(),
+                             orderId, buildingId, why);
     }
     request.push(Command::DispatchCenterCallback, describe(request, board));
 }

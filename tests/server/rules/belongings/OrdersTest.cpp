@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/OrderBoard.h"
@@ -13,6 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
@@ -98,12 +100,22 @@ TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
     // Again, though there is wood for it, one that is not on the board, and one that the purse cannot pay: the board
     // comes back as it was, and nothing is paid or taken.
     server.act(kAccount, [](Request& request) { request.edit<Town>().copper = 559; });
+    std::vector<std::string> logged;
+    engine::log::setObserver([&logged](engine::log::Level, std::string_view line) { logged.emplace_back(line); });
     for (const int order : {1, 9, 2}) {
         const std::string frame = site().insert(site().find(','), fmt::format(",{}", order));
         EXPECT_EQ(board(ask("0213 " + frame).at(0)), "0/3 1:1* 2:2 3:1") << order;
     }
+    engine::log::setObserver({});
     EXPECT_EQ(copper(), 559);
     EXPECT_EQ(amountIn(1), 7);
+    const auto refusal = [this](int order, std::string_view why) {
+        return fmt::format("server: account 10001 does not finish order {} of storehouse {}: {}", order,
+                           site().substr(0, site().find(',')), why);
+    };
+    EXPECT_THAT(logged, testing::IsSupersetOf({HasSubstr(refusal(1, "it is finished already")),
+                                               HasSubstr(refusal(9, "it is not on the board")),
+                                               HasSubstr(refusal(2, "too little to pay"))}));
 }
 
 // A board saved against rows that a later, shorter table no longer holds.
