@@ -28,6 +28,11 @@ WSFrame readFrame(std::string_view text) {
             text.substr(std::min(text.size(), kCommandDigits + 1))};
 }
 
+std::string logName(WSCommand command) {
+    const std::string_view name = commandName(command);
+    return name.empty() ? fmt::format("{:04}", static_cast<int>(command)) : std::string(name);
+}
+
 void logRejected(WSCommand command, std::string_view payload) {
     constexpr std::size_t kShown = 200;
     engine::log::warning("rejected {:04} {}: {}", static_cast<int>(command), commandName(command),

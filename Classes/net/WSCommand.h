@@ -13,20 +13,6 @@ enum class WSCommand : int {
 #define COMMAND(name, number) name = (number),
 #include "net/WSCommand.def"
 #undef COMMAND
-
-    // These have no name in the log.
-    GET_WEATHER_TIME = 256,  // "0256 " → {currentSeason, weather, time, randomWeather, litreThirteenLevelTime}
-    UPDATE_ZOVIRUVE_PERMISSIONS = 271,  // pushed: the guests' permissions {LEVEL_1, LEVEL_2, LEVEL_3, LEVEL_4}
-    PARTY_INVITATION = 283,             // "0283 kind,startMs,userId…" → not read
-    AGREE_PARTY_INVITATION = 289,       // "0289 answer,partyId" → not read
-    END_PARTY = 290,                    // "0290 partyId" → not read
-    SET_UNREAD = 320,                   // "0320 key,value" → not read
-    GET_UNREAD = 321,                   // "0321 " → {"kind:id": value}
-    RECYCLE_ITEMS = 324,                // "0324 list" → money,{slot+1: amount taken}
-    GET_MINE_CONFIG = 376,              // "0376 layer" → the layer's configuration
-    DIALOGUE_APPROVE = 379,             // "0379 missionId,answer" → {npcApprove, cardApprove}
-    ADD_RESIDENT_CARD = 382,
-    DEV_CONSOLE = 1023,  // "1023 line" → not read
 };
 
 /// What the server echoes once it has answered everything sent before.
@@ -39,6 +25,8 @@ inline constexpr std::array needCacheList{WSCommand::GAMEBOX_MOVE_CALLBACK, WSCo
 
 /// For the log. Empty for a number without a name.
 std::string_view commandName(WSCommand command);
+/// The name, or the four digits of a number without one.
+std::string logName(WSCommand command);
 
 /// The two halves of "0024 {…}". The payload points into the text that was read.
 struct WSFrame {

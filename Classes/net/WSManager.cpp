@@ -55,7 +55,7 @@ void WSManager::send(const std::string& text) {
         connect();
     }
     const WSFrame frame = readFrame(text);
-    log::info("SEND {} {}", commandName(frame.command), frame.command == WSCommand::AUTH ? "" : frame.payload);
+    log::info("SEND {} {}", logName(frame.command), frame.command == WSCommand::AUTH ? "" : frame.payload);
     socket_.send(text);
 }
 
@@ -119,7 +119,7 @@ void WSManager::deliver(const std::string& text) {
     const std::string payload(frame.payload);
     LuaNetMgr::getInstance()->dealMsg(static_cast<int>(frame.command), payload);
     if (frame.command != WSCommand::PING) {
-        log::info("{} {}", commandName(frame.command), payload);
+        log::info("{} {}", logName(frame.command), payload);
     }
     postEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, text);
     const auto handler = handlers_.find(frame.command);

@@ -73,7 +73,7 @@ TEST_F(Journey, FriendshipShow) {
     const int raised = smith().favor;
     choose(*this, "好锋利！");
     talkThrough(*this);
-    EXPECT_GE(logCount("SEND  2202,0"), 1);
+    EXPECT_GE(logCount("SEND DIALOGUE_APPROVE 2202,0"), 1);
     ASSERT_TRUE(waitUntil([] { return showNow() == 0; }));
     settle();
     EXPECT_EQ(smith().favor, raised + 5);

@@ -38,15 +38,20 @@ private:
 TEST_F(Link, FramesArePlainOrGzipAndAllElseIsDropped) {
     Heard heard;
     const std::string zipped = gzip::compress("0072 1");
-    for (const std::string& message : Frames{"0072 1", zipped, zipped.substr(0, 12), "", "0072", "ERROR", "ERROR ",
-                                             "0072 7", "0010 x", "0103 42", "0103 ERROR", "0072 2"}) {
+    for (const std::string& message :
+         Frames{"0072 1", zipped, zipped.substr(0, 12), "", "0072", "ERROR", "ERROR ", "0072 7", "0010 x", "0103 42",
+                "0103 ERROR", "0283 z", "0777 y", "0072 2"}) {
         otherEnd().push(message);
     }
     ASSERT_TRUE(waitInRealTime([] { return game().stepDone; }));
-    EXPECT_EQ(heard.take(),
-              (Frames{"0072 1", "0072 1", "ERROR ", "0072 7", "0010 x", "0103 42", "0103 ERROR", "0072 2"}));
+    EXPECT_EQ(heard.take(), (Frames{"0072 1", "0072 1", "ERROR ", "0072 7", "0010 x", "0103 42", "0103 ERROR", "0283 z",
+                                    "0777 y", "0072 2"}));
     EXPECT_EQ(game().mapPiecesLoaded, 2);
     EXPECT_EQ(game().seedCount, 42);
+    // Every frame's line names its command, or gives its number when it has no name.
+    EXPECT_EQ(logCount("ASSEMBLE x"), 1);
+    EXPECT_EQ(logCount("PARTY_INVITATION z"), 1);
+    EXPECT_EQ(logCount("0777 y"), 1);
 }
 
 TEST_F(Link, ScriptsHearWhatTheyRegisteredBeforeTheHandler) {
