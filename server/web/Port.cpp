@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -44,6 +46,8 @@ constexpr milliseconds kLongestAcceptPause{500};
 /// Connections wait to be accepted while so few descriptors are left, which the saves, the log and the bucket's files
 /// keep for themselves.
 constexpr int kSpareDescriptors = 16;
+/// How long a stopping server waits for its games to answer that it goes; the rest are cut off.
+constexpr milliseconds kGoodbyeTime{500};
 
 int descriptorLimit() {
     rlimit limit{};
@@ -92,6 +96,16 @@ public:
         if (hub_.sockets.erase(id_)) {
             hub_.listener.closed(id_);
         }
+    }
+
+    /// Tells the game that the server goes, after what it has been sent already, and runs `done` once it has answered
+    /// or failed to.
+    void sayGoodbye(std::function<void()> done) {
+        stream_.async_close(beast::websocket::close_code::going_away,
+                            [self = shared_from_this(), done = std::move(done)](Error) {
+                                self->drop();
+                                done();
+                            });
     }
 
 private:
@@ -248,6 +262,7 @@ public:
         : hub_{std::move(socketPath), requestTime, listener},
           acceptor_(context_, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(wanted)}),
           acceptPause_(context_),
+          goodbye_(context_),
           number_(acceptor_.local_endpoint().port()) {
         // A child process must not keep the port or a connection open.
         ::fcntl(acceptor_.native_handle(), F_SETFD, FD_CLOEXEC);
@@ -258,8 +273,9 @@ public:
         thread_ = std::thread([this] { context_.run(); });
     }
 
+    /// A game whose connection is cut would take it for a fault, so each is told first.
     void stop() {
-        context_.stop();
+        asio::post(context_, [this] { sayGoodbye(); });
         thread_.join();
     }
 
@@ -304,6 +320,35 @@ private:
         });
     }
 
+    void sayGoodbye() {
+        Error ignored;
+        acceptor_.close(ignored);
+        acceptPause_.cancel();
+        std::vector<std::shared_ptr<Connection>> open;
+        for (const auto& [id, connection] : hub_.sockets) {
+            if (auto alive = connection.lock()) {
+                open.push_back(std::move(alive));
+            }
+        }
+        if (open.empty()) {
+            return context_.stop();
+        }
+        auto left = std::make_shared<std::size_t>(open.size());
+        for (const std::shared_ptr<Connection>& connection : open) {
+            connection->sayGoodbye([this, left] {
+                if (--*left == 0) {
+                    context_.stop();
+                }
+            });
+        }
+        goodbye_.expires_after(kGoodbyeTime);
+        goodbye_.async_wait([this](Error cancelled) {
+            if (!cancelled) {
+                context_.stop();
+            }
+        });
+    }
+
     void pauseAccepting(int errorNumber) {
         if (pause_ == milliseconds()) {
             // Not the error's own message: its category is called through a pointer, and the sanitizers' check of
@@ -324,6 +369,7 @@ private:
     asio::io_context context_;
     Tcp::acceptor acceptor_;
     asio::steady_timer acceptPause_;
+    asio::steady_timer goodbye_;
     milliseconds pause_{};
     int number_;
     std::thread thread_;

@@ -26,15 +26,18 @@ public:
         /// Waits for that many frames, or until the connection is closed.
         Frames receive(std::size_t count);
         bool isClosed() const { return socket_.state() == engine::net::WebSocket::State::Closed; }
+        /// What the connection reported as it ended, if it did not end cleanly.
+        const std::vector<std::string>& errors() const { return errors_; }
 
     private:
         void onOpen(engine::net::WebSocket&) override {}
         void onMessage(engine::net::WebSocket&, std::string_view message) override { frames_.emplace_back(message); }
         void onClose(engine::net::WebSocket&) override {}
-        void onError(engine::net::WebSocket&, std::string_view) override {}
+        void onError(engine::net::WebSocket&, std::string_view why) override { errors_.emplace_back(why); }
 
         test::Harness& harness_;
         Frames frames_;
+        std::vector<std::string> errors_;
         engine::net::WebSocket socket_;
     };
 
