@@ -20,6 +20,8 @@ Serves the game on loopback until it is interrupted or terminated.
 
   --data-dir DIR      where the saves and the log are kept; files in DIR/bucket are served before the baked ones
   --overrides FILE    once listening, write what "kyv --overrides FILE" needs to play here
+  --join-file FILE    the same for another game that logs in as an account of its own, with a made-up identity
+                      for the real-name form; removed when the server stops
   --login             leave the local account's token out of that file, and print a made-up identity
   --port N            the port (default: a free one)
   --baked DIR         the baker's output (default: the one built with this program)
@@ -33,6 +35,7 @@ constexpr const char* kLocalAccount = "local";
 struct CommandLine {
     server::Options options;
     std::filesystem::path overrides;
+    std::filesystem::path joinFile;
     bool login = false;
     bool verbose = false;
     bool help = false;
@@ -65,6 +68,8 @@ CommandLine parse(std::span<char*> words) {
             line.options.dataFolder = value();
         } else if (name == "--overrides") {
             line.overrides = value();
+        } else if (name == "--join-file") {
+            line.joinFile = value();
         } else if (name == "--baked") {
             line.options.bakedFolder = value();
         } else if (name == "--port") {
@@ -122,8 +127,21 @@ void serve(CommandLine line) {
         const Json overrides = Json::object({{"settings", local.clientSettings()}, {"credentials", credentials}});
         server::writePrivateFile(line.overrides, overrides.dump());
     }
+    if (!line.joinFile.empty()) {
+        // No token: the other game keeps its own login, or goes through the phone login to get one.
+        const server::Identity identity = local.madeUpIdentity();
+        const Json join =
+            Json::object({{"settings", local.clientSettings()},
+                          {"credentials", Json::object()},
+                          {"identity", Json::object({{"name", identity.name}, {"number", identity.number}})}});
+        server::writePrivateFile(line.joinFile, join.dump());
+    }
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    if (!line.joinFile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(line.joinFile, ignored);
+    }
 }
 
 }  // namespace

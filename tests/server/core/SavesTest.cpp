@@ -36,17 +36,21 @@ protected:
     ~Program() override { end(SIGKILL); }
 
     /// Gives the launcher's overrides.
-    Json start() {
+    Json start(const std::vector<std::string>& more = {}) {
         local.reset();
         const fs::path file = dataFolder() / "overrides.json";
         fs::remove(file);
         const fs::path saves = savesFolder();
         const fs::path server = program();
-        const char* words[] = {server.c_str(), "--data-dir", saves.c_str(), "--overrides", file.c_str(), nullptr};
+        std::vector<const char*> words{server.c_str(), "--data-dir", saves.c_str(), "--overrides", file.c_str()};
+        for (const std::string& word : more) {
+            words.push_back(word.c_str());
+        }
+        words.push_back(nullptr);
         // A full disk is played by a limit on the size of files, whose signal would end the server instead of
         // failing its write. The child keeps what is ignored here.
         std::signal(SIGXFSZ, SIG_IGN);
-        EXPECT_EQ(posix_spawn(&process_, words[0], nullptr, nullptr, const_cast<char**>(words), environ), 0);
+        EXPECT_EQ(posix_spawn(&process_, words[0], nullptr, nullptr, const_cast<char**>(words.data()), environ), 0);
         EXPECT_TRUE(waitInRealTime([&] { return fs::exists(file); }));
         EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         return Json::parse(readFile(file).value());
@@ -94,6 +98,24 @@ TEST_F(Program, KeepsWhatItAnsweredThroughAKillAndEndsCleanlyWhenAsked) {
     end(SIGKILL);
     EXPECT_THAT(answerTo("0210 ", start()), HasSubstr("不倒翁"));
     EXPECT_EQ(end(SIGTERM), 0);
+}
+
+TEST_F(Program, TellsTheGamesThatItGoesAndLeavesAnotherGameWhatItNeedsToJoinMeanwhile) {
+    const fs::path joinFile = dataFolder() / "join.json";
+    const Json overrides = start({"--join-file", joinFile.string()});
+    ASSERT_TRUE(fs::exists(joinFile));
+    EXPECT_EQ(fs::status(joinFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const Json join = Json::parse(readFile(joinFile).value());
+    EXPECT_EQ(join["settings"], overrides["settings"]);
+    EXPECT_NE(join["settings"]["storage_key"].asString(), "");
+    EXPECT_EQ(join["credentials"], Json::object()) << "the other game logs in by itself";
+    EXPECT_NE(join["identity"]["number"].asString(), "");
+
+    const std::unique_ptr<Socket> playing = logIn(overrides);
+    EXPECT_EQ(end(SIGTERM), 0);
+    EXPECT_TRUE(waitInRealTime([&] { return playing->isClosed(); }));
+    EXPECT_THAT(playing->errors(), ElementsAre()) << "the connection ends with a goodbye, not cut";
+    EXPECT_FALSE(fs::exists(joinFile));
 }
 
 TEST_F(Program, AFullDiskKeepsWhatWasAnsweredAndItsLogComesBackWithRoom) {
