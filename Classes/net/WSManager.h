@@ -80,8 +80,12 @@ public:
     ReplyQueue<Weak<HuntingTrap>> trapRetrieveReplyQueue;
     ReplyQueue<std::weak_ptr<CraftQueue>> craftReplyQueue;
     ReplyQueue<std::weak_ptr<IncubatorEntry>> hatchReplyQueue;
-    /// The jade taken for each store purchase, 0 for one paid otherwise.
-    ReplyQueue<int> purchaseReplyQueue;
+    /// Each store purchase: the jade taken for it (0 for one paid otherwise), and what was bought.
+    struct PendingPurchase {
+        int jadeTaken = 0;
+        int productId = 0;
+    };
+    ReplyQueue<PendingPurchase> purchaseReplyQueue;
 
     // Consistency checks: ask for the server's copy and report where it differs from ours.
     void checkBackpack();

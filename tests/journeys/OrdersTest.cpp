@@ -78,12 +78,14 @@ TEST_F(Journey, Orders) {
     // Five logs for 80 copper: the order leaves the grid, and its reward comes from the server.
     tapOrder(*this, 0);
     submit(*this);
+    EXPECT_THAT(takeToasts(), testing::Contains("订单已交付，获得铜钱×80！"));
     EXPECT_EQ(placers(*this), "老铁 田婶");
     EXPECT_EQ(purse(), (Purse{580, 200, 15}));
     snapshot("submitted");
 
     // Now the smith's order can be paid, and then the last one.
     submit(*this);
+    EXPECT_THAT(takeToasts(), testing::Contains("订单已交付，获得石料×4！"));
     EXPECT_EQ(purse(), (Purse{20, 200, 10}));
     EXPECT_EQ(inBackpack(kStone), 4);
     submit(*this);

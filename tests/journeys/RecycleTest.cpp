@@ -41,10 +41,12 @@ TEST_F(Journey, Recycle) {
     snapshot("chosen");
 
     const int copper = game().money + 10 * 15 + 4 * 18;
+    takeToasts();
     tap("recycle_btn");
     settle();
     step(2);
     EXPECT_EQ(game().money, copper);
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("回收成功，获得铜钱×222！"));
     EXPECT_EQ(inBackpack(kCarrot) + inBackpack(kStrawberry), 0);
     EXPECT_EQ(inBackpack(kWood), 20);
     EXPECT_EQ(textOf("recycleAmount"), "0/∞");

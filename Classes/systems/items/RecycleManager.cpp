@@ -4,7 +4,9 @@
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
+#include "foundation/ui/MsgMgr.h"
 #include "systems/items/Backpack.h"
+#include "systems/items/GoodsText.h"
 
 namespace kyv {
 
@@ -16,7 +18,8 @@ void RecycleManager::init() {
 void RecycleManager::processGetRecycleData(const std::string& reply) {
     const Fields fields = Fields::first(2, reply);
     // The items go even when the purse is at its cap: the server has taken them already.
-    MainGame::instance->addMoney(fields.intAt(0), false, true);
+    const int paid = fields.intAt(0);
+    MainGame::instance->addMoney(paid, false, true);
     const Json taken = Json::parse(fields[1]);
     for (const auto& [wireSlot, amount] : taken.members()) {
         if (const std::optional<int> slot = parseIntInRange(wireSlot, 1, Backpack::kMaxSlots)) {
@@ -24,6 +27,7 @@ void RecycleManager::processGetRecycleData(const std::string& reply) {
         }
     }
     postEvent(GameCustomEvent::UPDATE_RECYCLE_VIEW);
+    showToast(paid > 0 ? fmt::format("回收成功，获得{}！", goodsText(paid, {})) : std::string("回收成功！"));
 }
 
 }  // namespace kyv

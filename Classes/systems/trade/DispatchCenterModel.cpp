@@ -2,9 +2,11 @@
 
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
+#include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
+#include "systems/items/GoodsText.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/trade/DispatchCenterView.h"
 
@@ -93,6 +95,12 @@ void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
     game.addTownExp(-static_cast<int>(need.cityExp), false);
     game.addDiamond(-need.rechargeableCoin, false);
     finishEntrust(buildingId, entrustId, mapId);
+    std::vector<std::pair<int, int>> items;
+    for (const idAndAmount& line : entrust->reward.itemList) {
+        items.emplace_back(line.id, line.amount);
+    }
+    const std::string reward = goodsText(entrust->reward.money, items);
+    showToast(reward.empty() ? std::string("订单已交付！") : fmt::format("订单已交付，获得{}！", reward));
     MissionSystem::instance->finishStorehouseOrder(1);
     for (const idAndAmount& line : need.itemList) {
         Backpack::instance->consumeItem(line.id, line.amount, false);

@@ -3,6 +3,7 @@
 #include "core/MainGame.h"
 #include "engine/ui/Controls.h"
 #include "foundation/Utilities.h"
+#include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/crafting/CraftManager.h"
@@ -160,8 +161,12 @@ void BuildView::changeCount(int by) {
 }
 
 void BuildView::tapMake() {
-    if (!selected_ || widget("make").name() != "OK") {
+    if (!selected_) {
         return;
+    }
+    if (widget("make").name() != "OK") {
+        // The same words as the count picker's for what is short.
+        return showToast(selectedMade_ >= selectedLimit_ ? "已达到数量上限！" : "材料不够或者金钱不够！");
     }
     if (makeGuideCallBack) {
         std::exchange(makeGuideCallBack, nullptr)();

@@ -2,8 +2,10 @@
 
 #include "core/MainGame.h"
 #include "engine/io/Json.h"
+#include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
+#include "systems/items/GoodsText.h"
 #include "views/trade/RechargePayFinishView.h"
 
 namespace kyv {
@@ -44,6 +46,10 @@ int shownPrice(const IRechargeProduct& product) {
 
 bool isPurchaseRefused(std::string_view body) { return body.starts_with('-') || body == "ERROR"; }
 
+bool isRefusalWithNotice(std::string_view body) {
+    return body.size() == 2 && body[0] == '-' && body[1] >= '1' && body[1] <= '5';
+}
+
 RechargeModel* RechargeModel::getInstance() {
     static RechargeModel model;
     return &model;
@@ -64,7 +70,7 @@ void RechargeModel::reqGetProductList(int tabIndex) {
 
 void RechargeModel::reqBuyProduct(int tabIndex, int productId, PayType payType, int jadeTaken) {
     lastTabIndex_ = tabIndex;
-    WSManager::instance->purchaseReplyQueue.push(jadeTaken);
+    WSManager::instance->purchaseReplyQueue.push({.jadeTaken = jadeTaken, .productId = productId});
     WSManager::instance->request(WSCommand::BUY_PRODUCT, tabIndex, productId, static_cast<int>(payType));
 }
 
@@ -88,16 +94,30 @@ void RechargeModel::processedBuyProductSuccessCallBack(const std::string&) {}
 
 void RechargeModel::onPurchase(const std::string& body) {
     // The replies come in the order of the requests, so the oldest entry is this one's.
-    const int jadeTaken = WSManager::instance->purchaseReplyQueue.take();
+    const WSManager::PendingPurchase purchase = WSManager::instance->purchaseReplyQueue.take();
     if (isPurchaseRefused(body)) {
-        // The refusal's notice is the server link's to show.
-        if (jadeTaken > 0) {
-            MainGame::instance->addDiamond(jadeTaken, false);
+        if (purchase.jadeTaken > 0) {
+            MainGame::instance->addDiamond(purchase.jadeTaken, false);
+        }
+        // The notice of the five refusal codes is the server link's to show; any other refusal would say nothing.
+        if (!isRefusalWithNotice(body)) {
+            showToast("购买未成功，没有扣除任何费用。");
         }
         return;
     }
     if (auto* done = UIViewMgr::getInstance()->showView<RechargePayFinishView>(UINAME::RechargePayFinish)) {
         done->setType(lastTabIndex_);
+    }
+    // The jade that a product brings has a toast of its own when it arrives.
+    const auto bought = std::ranges::find(products_, purchase.productId, &IRechargeProduct::productId);
+    if (bought != products_.end()) {
+        std::vector<std::pair<int, int>> items;
+        for (const reChargeItem& item : bought->product.itemList) {
+            items.emplace_back(item.itemId, item.amount);
+        }
+        if (const std::string arrived = goodsText(bought->product.money, items); !arrived.empty()) {
+            showToast(fmt::format("获得了{}！", arrived));
+        }
     }
 }
 

@@ -198,8 +198,10 @@ TEST_F(Catalogue, CostsTurnRedWhenShortAndCopperDecidesTheCount) {
     EXPECT_THAT(costs(), ElementsAre("X120", "X40"));
     EXPECT_EQ(showing("time").parent()->childByTag<ui::Text>(kStone)->style().color, kToastRed);
     EXPECT_FALSE(ready());
+    takeToasts();
     tap(make());
     EXPECT_FALSE(views().isViewShow(UINAME::SelectCraft));
+    EXPECT_THAT(takeToasts(), ElementsAre("材料不够或者金钱不够！"));
     tap("sub");
     EXPECT_TRUE(ready());
 
@@ -237,6 +239,9 @@ TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
     EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 2);
     EXPECT_EQ(countLine(kMill).string(), "2/2");
     EXPECT_FALSE(ready());
+    takeToasts();
+    tap(make());
+    EXPECT_THAT(takeToasts(), ElementsAre("已达到数量上限！"));
     EXPECT_EQ(showing<ui::Text>("bar/time").string(), "3分0秒");
     runFor(1.5f);
     EXPECT_THAT(showing<ui::Text>("bar/time").string(), testing::StartsWith("2分5"));

@@ -138,17 +138,20 @@ TEST_F(Store, TheRequestsHaveTheirWireForms) {
 
 // A purchase in jade takes it before it asks; a refusal gives it back, and only a purchase that went through shows
 // the picture of its tab.
-TEST_F(Store, ARefusedPurchaseGivesBackItsJadeAndShowsNoPicture) {
+TEST_F(Store, ARefusedPurchaseGivesBackItsJadeAndSaysSoAndADoneOneSaysWhatArrived) {
     struct Case {
         std::string_view reply;
         int jade;
         bool done, notice;
+        std::vector<std::string> toasts;
     };
+    const std::vector<std::string> arrived{"获得了铜钱×500、胡萝卜种子×2！"};
+    const std::vector<std::string> refused{"购买未成功，没有扣除任何费用。"};
     const Case cases[] = {
-        {"OK", 40, true, false},    {"", 40, true, false},        {"-2", 100, false, true},
-        {"-10", 100, false, false}, {"ERROR", 100, false, false}, {"-", 100, false, false},
+        {"OK", 40, true, false, arrived},    {"", 40, true, false, arrived},        {"-2", 100, false, true, {}},
+        {"-10", 100, false, false, refused}, {"ERROR", 100, false, false, refused}, {"-", 100, false, false, refused},
     };
-    for (const auto& [reply, jade, done, notice] : cases) {
+    for (const auto& [reply, jade, done, notice, toasts] : cases) {
         SCOPED_TRACE(reply);
         views().hideAll();
         game().diamond = 100;
@@ -158,10 +161,12 @@ TEST_F(Store, ARefusedPurchaseGivesBackItsJadeAndShowsNoPicture) {
         tap("btn_yes");
         EXPECT_EQ(game().diamond, 40);
         EXPECT_THAT(sent(), testing::Contains("0148 0,7,3"));
+        takeToasts();
         receive(fmt::format("0148 {}", reply));
         EXPECT_EQ(game().diamond, jade);
         EXPECT_EQ(isOpen(UINAME::RechargePayFinish), done);
         EXPECT_EQ(isOpen(UINAME::AntiAddiction), notice);
+        EXPECT_EQ(takeToasts(), toasts);
         // The month card's count is asked again, whatever the answer.
         EXPECT_THAT(sent(), testing::Contains("0232 1,1"));
     }
