@@ -335,6 +335,10 @@ void NpcShopView::buyBtnCallBack() {
             initData();
             showTip("交易成功");
         }
+    } else if (const Item* chosen = !buying_ && current_ > 0 ? stacks_[current_ - 1].get() : nullptr;
+               chosen && !ItemProvider::instance->isSellable(chosen->type)) {
+        // The same words as the shop at the door's.
+        showTip("该物品不可出售！");
     } else if (!buying_ && current_ > 0 && canSell()) {
         const KeptItem sold = stacks_[current_ - 1];
         const Item* before = sold.get();

@@ -132,6 +132,16 @@ TEST_F(OlderShop, OnlyATradeThatGoesThroughSaysSo) {
     EXPECT_EQ(tips(), 1) << "交易成功";
 }
 
+TEST_F(OlderShop, AStackOfAKindThatNoShopBuysSaysSoAndStays) {
+    fill({{kWood, 7}, {kAxe, 1}});
+    NpcShopView& shop = open(1);
+    tap(cell("2"));
+    shop.buyBtnCallBack();
+    EXPECT_EQ(slots(), "0:12001x7 1:3001x1");
+    EXPECT_EQ(tips(), 1);
+    EXPECT_EQ(textOf("text_tip"), "该物品不可出售！");
+}
+
 TEST_F(OlderShop, AfterAPurchaseTheRebuiltGridKeepsTheChosenGoodsMarked) {
     NpcShopView& shop = open(2);
     tap(cell("-2"));
