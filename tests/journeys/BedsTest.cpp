@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 constexpr MapCell kHomeDoor{50, 14};
 constexpr int kHome = 101;
-constexpr MapCell kBed{3, 5};
+constexpr MapCell kBed{5, 5};
 /// The second of the squad, who lives in the home and is not the avatar.
 constexpr int kTired = 2;
 constexpr int kTiredStamina = 60;
@@ -106,6 +106,48 @@ TEST_F(Journey, Beds) {
     // Only the login's own time has passed.
     EXPECT_LE(SleepManager::instance->getLeftWakeUp(kTired), left);
     EXPECT_GT(SleepManager::instance->getLeftWakeUp(kTired), left - 10'000);
+}
+
+/// The context button opens the bed from every free cell beside it, when the avatar stops there facing it, and when
+/// it goes on pushing against the bed.
+TEST_F(Journey, TheBedAnswersFromEverySide) {
+    constexpr std::array kArrows{Key::Up, Key::Right, Key::Down, Key::Left};
+    constexpr int kPushFrames = 40;
+    struct Side {
+        MapCell stand;
+        Direction facing;
+    };
+    // The bed fills columns 5 and 6 of rows 3 to 5; the wall lies above it and the wardrobe at 3,3.
+    constexpr std::array kSides{Side{{5, 6}, Direction::Up},    Side{{6, 6}, Direction::Up},
+                                Side{{4, 4}, Direction::Right}, Side{{4, 5}, Direction::Right},
+                                Side{{7, 3}, Direction::Left},  Side{{7, 4}, Direction::Left},
+                                Side{{7, 5}, Direction::Left}};
+    enterFarm();
+    walkTo(kHomeDoor);
+    ASSERT_TRUE(waitUntil([] { return Journey::game().getCurrentMapId() == kHome; }, 1200));
+    waitUntilLoaded();
+    for (const Side& side : kSides) {
+        for (const int push : {0, kPushFrames}) {
+            walkTo(side.stand);
+            face(side.facing);
+            // Where the player stands in view, clear of what the HUD's left side holds.
+            const Vec2 middle = cellOnScreen(side.stand.col, side.stand.row);
+            const Rect stand{middle - Vec2{50, 50}, Size{100, 100}};
+            for (const char* covering : {"minimap", "ScrollView_task", "taskIcon"}) {
+                EXPECT_FALSE(showing(covering).worldBox().intersects(stand))
+                    << side.stand << " lies under " << covering;
+            }
+            if (push != 0) {
+                pressKey(kArrows[static_cast<std::size_t>(side.facing)], push);
+            }
+            waitForTouches();
+            tap("btn_caiji");
+            EXPECT_TRUE(waitUntil([] { return Journey::isOpen(UINAME::BedRecover); }, 60))
+                << "from " << side.stand << (push != 0 ? ", pushing" : "");
+            tap(Vec2{12, 12});
+            settle();
+        }
+    }
 }
 
 /// The bed and the wake-up question, as the wider phones show them too.
