@@ -1,12 +1,15 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextField.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/crafting/CraftManager.h"
+#include "tests/journeys/Lists.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BuildView.h"
 #include "views/crafting/GetBuildItem.h"
 #include "views/crafting/SelectCraftView.h"
 #include "views/crafting/TerrainSelectView.h"
+#include "views/trade/NewNpcShopView.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
 #include "world/placement/BuildIndicator.h"
@@ -16,13 +19,25 @@ namespace {
 
 constexpr int kMillRecipe = 38;
 constexpr int kWellRecipe = 24;
+constexpr int kKitchenRecipe = 27;
 constexpr int kMill = 22008;
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;
+constexpr int kAxe = 3001;
+constexpr int kPickaxe = 1001;
 constexpr int kShovel = 13001;
 constexpr int kHelper = 2;
+constexpr int kTownMapId = 7;
 /// The mill's foot, as the avatar below it faces up.
 constexpr MapCell kMillFrom{58, 20};
+/// The first day's work by the door.
+constexpr MapCell kMaple{55, 22};
+constexpr std::array<MapCell, 3> kRocks{{{53, 20}, {57, 22}, {49, 20}}};
+constexpr MapCell kTownGate{39, 1};
+constexpr MapCell kSmithCounter{48, 14};
+constexpr MapCell kFarmGate{30, 32};
+/// What the mill and the well take that the maple and the rocks do not give.
+constexpr int kStoneToBuy = 16;
 
 BuildView& catalogue() { return *Journey::views().getView<BuildView>(UINAME::Build); }
 
@@ -48,12 +63,66 @@ int millsOnTheFarm() {
     return static_cast<int>(std::ranges::count(buildings, kMill, &Building::buildingId));
 }
 
-/// The mill and the well from the catalogue, the mill sped up from the progress list and placed from the picker.
+TileType occupantOf(MapCell cell) { return Journey::game().currentMap->getMapBlock(cell.col, cell.row)->tileType; }
+
+/// Strikes until nothing is left on the cell.
+void clear(Journey& journey, int tool, MapCell cell) {
+    for (int blow = 0; blow < 12 && occupantOf(cell) != TileType::None; ++blow) {
+        journey.selectTool(tool).useOn(cell);
+    }
+    journey.runFor(2);
+    ASSERT_EQ(occupantOf(cell), TileType::None) << cell;
+}
+
+/// The maple and the rocks by the door, felled and broken with the tools that a new player has.
+void gatherByTheDoor(Journey& journey) {
+    const int wood = Journey::inBackpack(kWood);
+    clear(journey, kAxe, kMaple);
+    EXPECT_EQ(Journey::inBackpack(kWood), wood + 10) << "the maple and its stump";
+    for (const MapCell rock : kRocks) {
+        clear(journey, kPickaxe, rock);
+    }
+    EXPECT_EQ(Journey::inBackpack(kStone), 3 * 3);
+}
+
+/// The rest of the stone from the smith's counter in town, and back to the farm.
+void buyStone(Journey& journey, int amount) {
+    journey.walkTo(kTownGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kTownMapId);
+    journey.take(kSmithCounter);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    EXPECT_EQ(journey.textOf("text_shopName"), "铁匠铺");
+    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
+    const auto shelf = std::ranges::find(entries, kStone, &ShopEntry::itemId);
+    ASSERT_NE(shelf, entries.end());
+    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    EXPECT_EQ(journey.showing<ui::TextField>("TextField_1").string(), std::to_string(amount));
+    const int copper = Journey::game().money;
+    journey.snapshot("stone");
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    EXPECT_EQ(Journey::game().money, copper - amount * 6);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.walkTo(kFarmGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kHomeFarmMapId);
+}
+
+/// From a new account: wood and stone gathered by the door and bought in town, the mill and the well from the
+/// catalogue, the mill sped up from the progress list and placed from the picker.
 void buildTheMill(Journey& journey) {
     journey.enterFarm();
-    journey.grant(kWood, 30);
-    journey.grant(kStone, 40);
     const int mills = millsOnTheFarm();
+    gatherByTheDoor(journey);
+    buyStone(journey, kStoneToBuy);
 
     journey.tap("btn_yingzao");
     ASSERT_TRUE(Journey::isOpen(UINAME::Build));
@@ -61,8 +130,10 @@ void buildTheMill(Journey& journey) {
     EXPECT_EQ(catalogue().tab(), 0);
     EXPECT_EQ(catalogue().page(), 1);
     EXPECT_EQ(journey.textOf(fmt::format("lim_text_{}", kMillRecipe)), "0/1");
+    EXPECT_EQ(journey.textOf(fmt::format("lim_text_{}", kKitchenRecipe)), "1/1") << "the farm has its kitchen";
     chooseInCatalogue(journey, kMillRecipe);
     EXPECT_EQ(makeState(), "OK");
+    journey.snapshot("ready");
     journey.tap(catalogue().widget("make"));
     ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
     journey.waitForTouches();
@@ -89,6 +160,8 @@ void buildTheMill(Journey& journey) {
     journey.tap("yes");
     journey.settle();
     EXPECT_EQ(CraftManager::instance->getQueueList().size(), 2u);
+    EXPECT_EQ(Journey::inBackpack(kWood), 0);
+    EXPECT_EQ(Journey::inBackpack(kStone), 0);
     journey.tap(Vec2{12, 12});
     EXPECT_FALSE(Journey::isOpen(UINAME::Build));
 

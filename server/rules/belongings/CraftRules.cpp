@@ -8,11 +8,13 @@
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/progress/CutScenes.h"
 #include "server/rules/progress/Progress.h"
+#include "server/rules/world/Layout.h"
 
 namespace server {
 namespace {
 
 constexpr int kMaxCount = 9999;
+constexpr int kHomeFarmMapId = 5;
 constexpr std::int64_t kSpeedUpPeriodMs = 30 * 60 * 1000;
 constexpr int kJadePerSpeedUpPeriod = 3;
 /// The client calls a job done this long after its work.
@@ -216,6 +218,24 @@ bool Workshop::isBusy(Site building) const {
 int Workshop::taskOf(int cardId) const {
     const auto job = std::ranges::find_if(jobs, [cardId](const auto& entry) { return entry.second.cardId == cardId; });
     return job == jobs.end() ? 0 : job->first;
+}
+
+void Workshop::start(Request& request) {
+    std::map<int, int> onTheFarm;
+    for (const Layout& layout : request.tables.get<Atlas>().layouts) {
+        if (layout.mapId != kHomeFarmMapId) {
+            continue;
+        }
+        for (const Layout::Thing& thing : layout.things) {
+            ++onTheFarm[thing.itemId];
+        }
+    }
+    for (const auto& [id, recipe] : catalogueOf(request).recipes) {
+        const auto standing = onTheFarm.find(recipe.productId);
+        if (!recipe.limits.empty() && !recipe.isUpgrade() && standing != onTheFarm.end()) {
+            ordered[id] = standing->second;
+        }
+    }
 }
 
 void addCraftRules(Rules& rules) {

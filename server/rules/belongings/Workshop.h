@@ -38,6 +38,8 @@ struct Workshop {
     /// Units collected, by the product's item id.
     std::map<int, int> history;
 
+    /// The buildings that the home farm starts with count as made, so that their limits hold from the first day.
+    void start(Request& request);
     void fields(auto& field) {
         field("jobs", jobs)("lastTaskId", lastTaskId)("learned", learned)("ordered", ordered)("history", history);
     }

@@ -188,14 +188,14 @@ TEST_F(Catalogue, CostsTurnRedWhenShortAndCopperDecidesTheCount) {
     well.money = 60;
     well.amountLimitList = {{1, 5}};
     game().money = 100;
-    fill({{kStone, 30}});
+    fill({{kStone, 15}});
     open();
     tap(cellOf(kWell));
     EXPECT_EQ(showing<ui::Text>("time").string(), "0分钟");
-    EXPECT_THAT(costs(), ElementsAre("X60", "X20"));
+    EXPECT_THAT(costs(), ElementsAre("X60", "X10"));
     EXPECT_TRUE(ready());
     tap("add");
-    EXPECT_THAT(costs(), ElementsAre("X120", "X40"));
+    EXPECT_THAT(costs(), ElementsAre("X120", "X20"));
     EXPECT_EQ(showing("time").parent()->childByTag<ui::Text>(kStone)->style().color, kToastRed);
     EXPECT_FALSE(ready());
     takeToasts();
@@ -211,7 +211,7 @@ TEST_F(Catalogue, CostsTurnRedWhenShortAndCopperDecidesTheCount) {
     EXPECT_EQ(view().makeCount(), 2);
     tap(cellOf(kMill));
     EXPECT_EQ(view().makeCount(), 1);
-    EXPECT_THAT(costs(), ElementsAre("X300", "X40", "X20"));
+    EXPECT_THAT(costs(), ElementsAre("X150", "X30", "X15"));
 }
 
 TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
@@ -234,8 +234,8 @@ TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
 
     postEvent(GameCustomEvent::UPDATE_BUILD_INFO, kMill);
     step();
-    EXPECT_EQ(view().tally().at(kWood), 99 - 2 * 40);
-    EXPECT_EQ(view().tally().at(kStone), 50 - 2 * 20);
+    EXPECT_EQ(view().tally().at(kWood), 99 - 2 * 30);
+    EXPECT_EQ(view().tally().at(kStone), 50 - 2 * 15);
     EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 2);
     EXPECT_EQ(countLine(kMill).string(), "2/2");
     EXPECT_FALSE(ready());
@@ -253,7 +253,7 @@ TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
     // Another recipe's start, or one of another tab, changes nothing here.
     postEvent(GameCustomEvent::UPDATE_BUILD_INFO, 21);
     step();
-    EXPECT_EQ(view().tally().at(kWood), 99 - 2 * 40);
+    EXPECT_EQ(view().tally().at(kWood), 99 - 2 * 30);
     EXPECT_FALSE(isShowing("bar"));
 }
 

@@ -19,9 +19,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Pair;
 using testing::StartsWith;
+using testing::UnorderedElementsAre;
 
 class BelongingsTest : public testing::Test {
 protected:
@@ -55,6 +58,16 @@ protected:
         int id = 0;
         act([&](Request& request) { id = placeBuilding(request, 5, itemId, {55, 18}); });
         return id;
+    }
+
+    /// The count lines' numbers of a new login, by recipe id.
+    std::vector<std::pair<int, int>> limitCounts() {
+        std::vector<std::pair<int, int>> counts;
+        const Json list = get("0176 ");
+        for (const Json& entry : list.items()) {
+            counts.emplace_back(entry["recipeId"].asInt(), entry["count"].asInt());
+        }
+        return counts;
     }
 
     /// "1:12001x5 3:3001x1", with slots as on the wire.
@@ -130,13 +143,13 @@ TEST_F(BelongingsTest, WhatTheRulesDoNotAllowChangesNothing) {
 }
 
 TEST_F(BelongingsTest, TheTownLimitsHowManyOfABuildingAreOrdered) {
-    // The mill, recipe 38, takes 300 copper, 40 wood and 20 stone; one may stand from town level 1, two from level 5.
+    // The mill, recipe 38, takes 150 copper, 30 wood and 15 stone; one may stand from town level 1, two from level 5.
     fill({{kWood, 99}, {kWood, 99}, {12002, 99}});
     act([](Request& request) { request.edit<Town>().copper = 5000; });
     EXPECT_THAT(ask("0008 -1,38,2,-1,-1"), ElementsAre("0008 ERROR"));
     EXPECT_THAT(ask("0008 -1,38,1,-1,-1"), ElementsAre("0008 1"));
     EXPECT_THAT(ask("0008 2,38,1,-1,-1"), ElementsAre("0008 ERROR"));
-    EXPECT_EQ(copper(), 5000 - 300);
+    EXPECT_EQ(copper(), 5000 - 150);
     act([](Request& request) {
         const std::vector<int>& steps = catalogueOf(request).townLevels;
         request.edit<Town>().experience = std::accumulate(steps.begin(), steps.begin() + 4, 0);
@@ -144,7 +157,17 @@ TEST_F(BelongingsTest, TheTownLimitsHowManyOfABuildingAreOrdered) {
     EXPECT_THAT(ask("0008 2,38,2,-1,-1"), ElementsAre("0008 ERROR"));
     EXPECT_THAT(ask("0008 2,38,1,-1,-1"), ElementsAre("0008 2"));
     // What the count lines show after a new login.
-    EXPECT_EQ(get("0176 ")[0]["count"], Json(2));
+    EXPECT_THAT(limitCounts(), Contains(Pair(38, 2)));
+}
+
+TEST_F(BelongingsTest, TheBuildingsThatTheFarmStartsWithCountTowardTheirLimits) {
+    // The farm has a henhouse, a silo, a well, a kitchen and a furnace, and no mill.
+    EXPECT_THAT(limitCounts(), UnorderedElementsAre(Pair(22, 1), Pair(23, 1), Pair(24, 1), Pair(27, 1), Pair(28, 1)));
+    // The kitchen allows one at town level 1, and the farm has it.
+    fill({{kWood, 99}, {12002, 99}});
+    act([](Request& request) { request.edit<Town>().copper = 5000; });
+    EXPECT_THAT(ask("0008 -1,27,1,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_EQ(copper(), 5000);
 }
 
 TEST_F(BelongingsTest, SortingJoinsStacksAndSlotsCostJade) {
