@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/Stage.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/belongings/Roster.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SkillSystem.h"
 #include "systems/shops/MarketPrices.h"
@@ -76,7 +78,60 @@ void buyFirstLot(Journey& journey, int keep) {
     EXPECT_FALSE(Journey::isOpen(UINAME::MutualMarketPutaway));
 }
 
+/// The cards that buy in the price table: the first card's small talent for trade, and two cards whose skill raises it.
+constexpr std::array kBuyers{1, 5, 8};
+
+/// The buyers in the squad, and copper enough for every lot.
+void joinTheBuyers(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        for (const int card : kBuyers) {
+            server::gainCard(request, card);
+        }
+        server::Roster& roster = request.edit<server::Roster>();
+        roster.squads.at(0) = {kBuyers[0], kBuyers[1], kBuyers[2]};
+        request.edit<server::Town>().copper = 100'000;
+    });
+    journey.logInAgain();
+}
+
+int copperOnTheServer(Journey& journey) {
+    int copper = 0;
+    journey.server().act(Journey::kAccount,
+                         [&](server::Request& request) { copper = request.read<server::Town>().copper; });
+    return copper;
+}
+
 }  // namespace
+
+// Each card buys of each lot, and the server takes what the client's own rule charges, no more and no less.
+TEST_F(Journey, NightMarketChargesAlikeOnBothSides) {
+    fixTheTimeZone();
+    enterFarm();
+    joinTheBuyers(*this);
+    openTheStall(*this);
+    tap(Vec2{12, 12});
+    ASSERT_EQ(lots().size(), 4U);
+
+    int purchases = 0;
+    for (std::size_t buyer = 0; buyer < kBuyers.size(); ++buyer) {
+        CharacterSystem::instance->setCurrent(kBuyers[buyer], true);
+        settle();
+        ASSERT_EQ(CharacterSystem::instance->getCurrentCard()->id, kBuyers[buyer]);
+        for (const NightMarketGoods& lot : lots()) {
+            const int amount = std::min(lot.amount, static_cast<int>(buyer) + 1);
+            const int expected = charge(lot, amount);
+            const int client = game().money;
+            const int server = copperOnTheServer(*this);
+            ASSERT_EQ(ShopSystem::instance->buyNightMarketGoods(lot.id, amount), PurchaseResult::Ok);
+            settle();
+            const std::string purchase = fmt::format("card {}, {} of {}", kBuyers[buyer], amount, lot.name);
+            EXPECT_EQ(client - game().money, expected) << purchase;
+            EXPECT_EQ(server - copperOnTheServer(*this), expected) << purchase;
+            ++purchases;
+        }
+    }
+    EXPECT_EQ(purchases, 12);
+}
 
 TEST_F(Journey, NightMarket) {
     fixTheTimeZone();

@@ -5,7 +5,7 @@
 namespace kyv::market {
 namespace {
 
-// Worked out by hand. The single-precision rules are checked where double precision would round the other way.
+// Worked out by hand. The single-precision rules have a case where double precision rounds the other way.
 TEST(MarketPrices, EachRuleGivesTheCopperWorkedOutByHand) {
     const struct {
         const char* rule;
@@ -21,6 +21,7 @@ TEST(MarketPrices, EachRuleGivesTheCopperWorkedOutByHand) {
         {"all 10 of it are the lot", nightPartPrice(7, 10, 0.8, 56), 56},
         {"3 of 4 at 10 with 0.5", nightPartPrice(10, 3, 0.5, 20), 15},
         {"rounding up never passes the lot", nightPartPrice(3, 1, 0.9, 2), 2},
+        {"5 of 10 at 5 with 0.6 are 15.0000006 in single precision, 15 in double", nightPartPrice(5, 5, 0.6, 30), 16},
         {"one of 3 for 100", stallUnitPrice(100, 3), 33},
         {"one of nothing", stallUnitPrice(100, 0), 0},
         {"2 of 3 for 100", stallPartPrice(33, 2, 100), 66},
