@@ -45,6 +45,8 @@ struct LocalServer::Parts final : Port::Listener {
         std::optional<int> userId;
         /// Its account has been logged in on another connection.
         bool replaced = false;
+        /// It has logged in once, and may idle from then on.
+        bool admitted = false;
         std::uint64_t handled = 0;
         std::uint64_t sent = 0;
     };
@@ -104,6 +106,9 @@ struct LocalServer::Parts final : Port::Listener {
         send(id, socket, game.handle(socket.userId, frame));
         ++socket.handled;
         if (socket.userId) {
+            if (!std::exchange(socket.admitted, true)) {
+                port.admit(id);
+            }
             yieldToLatestLogin(id, *socket.userId);
         }
         tellGameBox();

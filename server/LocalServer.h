@@ -24,7 +24,7 @@ struct Options {
     int port = 0;
     /// Off, developer commands are refused as any player could send them.
     bool developerCommands = false;
-    /// How long an HTTP request may take to arrive.
+    /// How long an HTTP request may take to arrive, and a game socket to log in.
     std::chrono::milliseconds requestTime = kRequestTime;
     /// Delivers a login code, on the server's thread. Unset, `lastLoginCode` has it.
     std::function<void(std::string_view phone, std::string_view code)> sendLoginCode;

@@ -26,7 +26,7 @@ Serves the game on loopback until it is interrupted or terminated.
   --port N            the port (default: a free one)
   --baked DIR         the baker's output (default: the one built with this program)
   --dev-commands      take developer commands, which grant anything to anyone (default: refuse them)
-  --request-time MS   how long an HTTP request may take to arrive (default: 10000)
+  --request-time MS   how long an HTTP request may take to arrive, and a game socket to log in (default: 10000)
   --verbose           log to the terminal too
   --help              show this text
 )";

@@ -67,7 +67,7 @@ struct Hub {
 };
 
 /// Answers HTTP requests until one of them opens the WebSocket. It lives as long as it has a read, a write or a
-/// deadline pending. Until the WebSocket is open, every wait has a deadline.
+/// deadline pending. Until the WebSocket has logged in, every wait has a deadline.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(Tcp::socket socket, Hub& hub)
@@ -88,6 +88,9 @@ public:
             writeMessage();
         }
     }
+
+    /// Its account has logged in: from now on it may idle.
+    void admit() { stopDeadline(); }
 
     void drop() {
         Error ignored;
@@ -210,8 +213,9 @@ private:
                           then(response_.keep_alive() ? &Connection::readRequest : &Connection::drop));
     }
 
+    // A socket that never logs in would hold its descriptor for good, and enough of them lock every login out.
     void onOpen() {
-        stopDeadline();
+        expireIn(hub_.requestTime, &Connection::drop);
         id_ = ++hub_.lastId;
         hub_.sockets[id_] = weak_from_this();
         hub_.listener.opened(id_);
@@ -391,5 +395,7 @@ void Port::send(SocketId socket, std::string message, bool binary) {
 }
 
 void Port::drop(SocketId socket) { loop_->withSocket(socket, &Connection::drop); }
+
+void Port::admit(SocketId socket) { loop_->withSocket(socket, &Connection::admit); }
 
 }  // namespace server

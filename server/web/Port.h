@@ -13,7 +13,7 @@ namespace server {
 
 /// A loopback port that speaks HTTP and, at one path, WebSocket. It runs a thread of its own, and every call of the
 /// listener comes from that thread. A request that is late, too large or malformed is answered with its status and its
-/// connection closed, before the listener sees it.
+/// connection closed, before the listener sees it. A WebSocket that is not admitted in time is closed too.
 class Port {
 public:
     using SocketId = std::uint64_t;
@@ -35,6 +35,9 @@ public:
     void send(SocketId socket, std::string message, bool binary);
     /// Any thread. Cuts the connection without a closing handshake.
     void drop(SocketId socket);
+    /// Any thread. The socket has logged in, so it may stay open without a word. Until then, it is closed after the
+    /// same time that an HTTP request has to arrive.
+    void admit(SocketId socket);
 
 private:
     class Loop;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <thread>
@@ -27,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kShortRequestTime = 300ms;
 /// Far above any bound that the server keeps, so that only a server that never answers runs into it.
 constexpr auto kPatience = 15s;
+/// The game's socket, as a client asks for it.
+constexpr std::string_view kOpenSocket =
+    "GET /api/ws HTTP/1.1\r\nHost: here\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+    "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: c2lsZW50IGFzIGEgbW91c2U=\r\n\r\n";
 
 /// A raw connection, for what no sound client sends.
 class Peer {
@@ -59,12 +64,55 @@ public:
         return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : -1;
     }
 
+    /// Asks for the game's socket; true once it is open.
+    bool openSocket() {
+        send(kOpenSocket);
+        return status() == 101;
+    }
+    /// A text message, masked as a client's must be.
+    void sendMessage(std::string_view text) {
+        const std::array<char, 4> mask{'\x12', '\x34', '\x56', '\x78'};
+        std::string frame{'\x81', static_cast<char>(0x80 | text.size())};
+        frame.append(mask.begin(), mask.end());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            frame += static_cast<char>(text[i] ^ mask[i % 4]);
+        }
+        send(frame);
+    }
+    /// The next message; empty when the connection ends first.
+    std::string message(Clock::duration limit = kPatience) {
+        const Clock::time_point end = Clock::now() + limit;
+        if (!receiveUntil(end, [this] { return received_.size() >= 2; })) {
+            return "";
+        }
+        const std::size_t shortLength = static_cast<unsigned char>(received_[1]) & 0x7f;
+        const std::size_t lengthBytes = shortLength == 126 ? 2 : shortLength == 127 ? 8 : 0;
+        if (!receiveUntil(end, [&] { return received_.size() >= 2 + lengthBytes; })) {
+            return "";
+        }
+        std::size_t length = lengthBytes == 0 ? shortLength : 0;
+        for (std::size_t i = 0; i < lengthBytes; ++i) {
+            length = length << 8 | static_cast<unsigned char>(received_[2 + i]);
+        }
+        if (!receiveUntil(end, [&] { return received_.size() >= 2 + lengthBytes + length; })) {
+            return "";
+        }
+        std::string text = received_.substr(2 + lengthBytes, length);
+        received_.erase(0, 2 + lengthBytes + length);
+        return text;
+    }
+    /// Whether the other side closes the connection within `limit`, with nothing more to read.
+    bool closesWithin(Clock::duration limit) {
+        return !receiveUntil(Clock::now() + limit, [this] { return !received_.empty(); }) && !timedOut_;
+    }
+
 private:
     bool receiveUntil(Clock::time_point end, const std::function<bool()>& enough) {
         while (!enough()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
             pollfd readable{.fd = socket_, .events = POLLIN, .revents = 0};
-            if (left <= 0ms || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            timedOut_ = left <= 0ms || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0;
+            if (timedOut_) {
                 return false;
             }
             char bytes[4096];
@@ -79,6 +127,7 @@ private:
 
     int socket_;
     bool connected_ = false;
+    bool timedOut_ = false;
     std::string received_;
 };
 
@@ -186,8 +235,9 @@ protected:
         while (!fs::exists(overrides) && Clock::now() < end) {
             std::this_thread::sleep_for(10ms);
         }
-        const engine::Json settings = engine::Json::parse(readFile(overrides).value_or("{}"))["settings"];
-        const std::string& storage = settings["storage"].asString();
+        const engine::Json written = engine::Json::parse(readFile(overrides).value_or("{}"));
+        token_ = written["credentials"]["token"].asString();
+        const std::string& storage = written["settings"]["storage"].asString();
         return storage.empty() ? 0 : std::stoi(storage.substr(storage.rfind(':') + 1));
     }
 
@@ -203,7 +253,11 @@ protected:
         return std::chrono::microseconds((user + system) * 1'000'000 / ::sysconf(_SC_CLK_TCK));
     }
 
+    /// Logs in the account that the server made for its own game.
+    const std::string& token() const { return token_; }
+
 private:
+    std::string token_;
     test::TemporaryFolder folder_;
     pid_t child_ = 0;
 };
@@ -224,6 +278,33 @@ TEST_F(Starved, WaitsForDescriptorsWithoutSpinningAndAnswersOnceTheSilentAreClos
     EXPECT_EQ(asking.status(), 404);
     const Clock::duration waited = Clock::now() - begin;
     EXPECT_LT(processorTime() - used, waited / 2) << "out of descriptors, the server waits instead of spinning";
+}
+
+TEST_F(Starved, ClosesGameSocketsThatNeverLogInSoThatALoginGetsIn) {
+    const int port = start();
+    ASSERT_NE(port, 0);
+    // More than the descriptors left, so that those accepted first would keep the rest, and the login, waiting.
+    std::vector<std::unique_ptr<Peer>> silent;
+    for (int i = 0; i < kSilent / 2; ++i) {
+        silent.push_back(std::make_unique<Peer>(port));
+        silent.back()->send(kOpenSocket);
+    }
+
+    Peer player(port);
+    ASSERT_TRUE(player.openSocket());
+    player.sendMessage("1000 " + token());
+    EXPECT_THAT(player.message(), testing::MatchesRegex("1000 [0-9]+,[0-9]+,[0-9]+(,[0-9]+)?"));
+    for (const auto& peer : silent) {
+        EXPECT_EQ(peer->status(), 101);
+        EXPECT_TRUE(peer->closesWithin(kPatience)) << "open but silent";
+    }
+
+    std::this_thread::sleep_for(kShortRequestTime * 3);
+    player.sendMessage("0072 7");
+    std::string echo;
+    while (!echo.starts_with("0072") && !(echo = player.message()).empty()) {
+    }
+    EXPECT_EQ(echo, "0072 7") << "a socket that has logged in may idle";
 }
 
 }  // namespace
