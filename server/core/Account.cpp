@@ -1,10 +1,23 @@
 #include "server/core/Account.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "server/core/Database.h"
 
 namespace server {
+
+namespace {
+
+std::map<std::string, Account::ShapeCheck, std::less<>>& shapes() {
+    static std::map<std::string, Account::ShapeCheck, std::less<>> known;
+    return known;
+}
+
+}  // namespace
+
+void Account::knowShape(std::string_view kind, ShapeCheck check) { shapes().emplace(kind, check); }
 
 // Every section is a record, which is saved as an object.
 void Account::checkSaved() {
@@ -15,6 +28,26 @@ void Account::checkSaved() {
     if (damaged) {
         throw SavesFailure(fmt::format("the saved section {} is damaged", *damaged));
     }
+    const std::string names =
+        database_
+            .run("SELECT group_concat(name, char(10)) FROM (SELECT name FROM sections WHERE account = ? ORDER BY name)",
+                 {userId_})
+            .value_or("");
+    for (std::size_t start = 0; start < names.size();) {
+        const std::size_t end = std::min(names.find('\n', start), names.size());
+        const std::string name = names.substr(start, end - start);
+        start = end + 1;
+        const std::string_view kind = name;
+        const auto known = shapes().find(kind.substr(0, kind.find('/')));
+        if (known == shapes().end()) {
+            continue;
+        }
+        const std::string text =
+            database_.run("SELECT state FROM sections WHERE account = ? AND name = ?", {userId_, name}).value_or("");
+        if (const std::optional<std::string> misfit = known->second(engine::Json::parse(text))) {
+            throw SavesFailure(fmt::format("the saved section {} is damaged: {}", name, *misfit));
+        }
+    }
 }
 
 Account::Section* Account::find(const std::string& name) {
@@ -22,17 +55,22 @@ Account::Section* Account::find(const std::string& name) {
     return found == sections_.end() ? nullptr : found->second.get();
 }
 
-std::optional<engine::Json> Account::open(const std::string& name, std::unique_ptr<Section> section) {
+bool Account::open(const std::string& name, std::unique_ptr<Section> section) {
     const std::optional<std::string> text =
         database_.run("SELECT state FROM sections WHERE account = ? AND name = ?", {userId_, name});
-    std::optional<engine::Json> saved = text ? engine::Json::tryParse(*text) : std::nullopt;
-    if (text && !(saved && saved->isObject())) {
-        throw SavesFailure(fmt::format("the saved section {} is damaged", name));
+    if (text) {
+        const std::optional<engine::Json> saved = engine::Json::tryParse(*text);
+        if (!saved || !saved->isObject()) {
+            throw SavesFailure(fmt::format("the saved section {} is damaged", name));
+        }
+        if (const std::optional<std::string> misfit = section->decode(*saved)) {
+            throw SavesFailure(fmt::format("the saved section {} is damaged: {}", name, *misfit));
+        }
     }
     section->savedText = text.value_or("");
     section->touched = !text;
     sections_[name] = std::move(section);
-    return saved;
+    return text.has_value();
 }
 
 void Account::save() {

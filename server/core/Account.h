@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/core/Codec.h"
 
@@ -18,29 +19,58 @@ public:
     struct Section {
         virtual ~Section() = default;
         virtual engine::Json encode() const = 0;
+        /// Takes over what was saved. Nothing when it fits the section's shape; otherwise why not, with the section
+        /// left as it may then be.
+        virtual std::optional<std::string> decode(const engine::Json& saved) = 0;
 
         std::string savedText;
         bool touched = false;
     };
 
+    /// Why saved JSON does not fit a kind of section; nothing when it does.
+    using ShapeCheck = std::optional<std::string> (*)(const engine::Json& saved);
+    /// The kind is the section's name before any "/" and its key.
+    static void knowShape(std::string_view kind, ShapeCheck check);
+
+    /// A state may say what else it needs to be whole, beyond the kinds of its members:
+    ///
+    ///     std::optional<std::string> misfit() const { ... "it has 0 slots" ... }
     template <class State>
     struct SectionOf final : Section {
+        SectionOf() { static_cast<void>(kShapeKnown); }
+
         engine::Json encode() const override { return codec::encode(state); }
+        std::optional<std::string> decode(const engine::Json& saved) override {
+            if (const std::optional<codec::Misfit> found = codec::misfit<State>(saved)) {
+                return found->text();
+            }
+            codec::decode(saved, state);
+            if constexpr (requires { state.misfit(); }) {
+                return state.misfit();
+            }
+            return std::nullopt;
+        }
 
         State state{};
+
+    private:
+        static std::optional<std::string> misfitOf(const engine::Json& saved) { return SectionOf().decode(saved); }
+        // Each kind of section that some rule reads is known before anyone logs in, so a login checks all of its saves.
+        inline static const bool kShapeKnown = (Account::knowShape(State::kSection, &misfitOf), true);
     };
 
     Account(Database& database, int userId) : database_(database), userId_(userId) {}
 
     int userId() const { return userId_; }
 
-    /// Throws a `SavesFailure` naming the first saved section that cannot be read back.
+    /// Throws a `SavesFailure` naming the first saved section that cannot be read back, or does not fit its kind.
     void checkSaved();
     /// The section if it is in memory.
     Section* find(const std::string& name);
-    /// Keeps a blank section and returns what was saved for it; nothing when the section is new. A saved section that
-    /// cannot be read throws, so that it is never taken for a new one and overwritten.
-    std::optional<engine::Json> open(const std::string& name, std::unique_ptr<Section> section);
+    /// Keeps the section, with what was saved for it read in; false when the section is new. A saved section that
+    /// cannot be read, or does not fit the section's shape, throws and is not kept, so that it is never taken for a new
+    /// one and overwritten.
+    bool open(const std::string& name, std::unique_ptr<Section> section);
 
     /// Writes the touched sections that differ from their saved form.
     void save();

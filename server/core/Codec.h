@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/io/Json.h"
 
 /// Turns saved state into JSON and back. It knows numbers, flags, texts, enumerations, `Json`, optionals, pairs,
@@ -16,7 +18,8 @@
 ///
 ///     void fields(auto& field) { field("id", id)("amount", amount); }
 ///
-/// A field that an older save lacks keeps its initial value.
+/// A field that an older save lacks keeps its initial value. `misfit` tells JSON of another shape, which `decode` would
+/// read as zeros and blanks.
 namespace server::codec {
 
 using engine::Json;
@@ -123,6 +126,105 @@ void decode(const Json& json, T& value) {
         decode(json[1], value.second);
     } else {
         decodeElements(json, value);
+    }
+}
+
+/// Where saved JSON differs in kind from what it is read into: "stacks[2].amount is not a whole number".
+struct Misfit {
+    /// Empty for the whole.
+    std::string path;
+    std::string_view kind;
+
+    std::string text() const { return fmt::format("{} is not {}", path.empty() ? "the whole" : path, kind); }
+    /// The same, seen from the member or element `step` up.
+    Misfit within(std::string step) && {
+        const bool joined = path.empty() || path.starts_with('[');
+        return {std::move(step) + (joined ? "" : ".") + path, kind};
+    }
+};
+
+template <class T>
+std::optional<Misfit> misfit(const Json& json);
+
+struct FieldChecker {
+    const Json& json;
+    std::optional<Misfit> found{};
+
+    FieldChecker& operator()(std::string_view name, auto& value) {
+        if (!found && json.has(name)) {
+            if (std::optional<Misfit> inner = misfit<std::remove_cvref_t<decltype(value)>>(json[name])) {
+                found = std::move(*inner).within(std::string(name));
+            }
+        }
+        return *this;
+    }
+};
+
+template <class T>
+std::optional<Misfit> elementsMisfit(const Json& json) {
+    if (!json.isArray()) {
+        return Misfit{{}, "a list"};
+    }
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const Json& element = json[i];
+        std::optional<Misfit> inner;
+        if constexpr (requires { typename T::mapped_type; }) {
+            inner = element.isArray() && element.size() == 2 ? misfit<typename T::key_type>(element[0])
+                                                             : Misfit{{}, "a pair"};
+            if (!inner) {
+                inner = misfit<typename T::mapped_type>(element[1]);
+            }
+        } else {
+            inner = misfit<typename T::value_type>(element);
+        }
+        if (inner) {
+            return std::move(*inner).within(fmt::format("[{}]", i));
+        }
+    }
+    return std::nullopt;
+}
+
+/// The first place where the JSON cannot be read as a `T`. Nothing when it fits. A missing member fits, since an older
+/// save may lack it.
+template <class T>
+std::optional<Misfit> misfit(const Json& json) {
+    const auto unless = [](bool fits, std::string_view kind) {
+        return fits ? std::nullopt : std::optional<Misfit>(Misfit{{}, kind});
+    };
+    if constexpr (Record<T>) {
+        if (!json.isObject()) {
+            return Misfit{{}, "an object"};
+        }
+        FieldChecker checker{json};
+        T{}.fields(checker);
+        return checker.found;
+    } else if constexpr (std::same_as<T, Json>) {
+        return std::nullopt;
+    } else if constexpr (std::same_as<T, bool>) {
+        return unless(json.isBool(), "a flag");
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        using Number =
+            typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        return unless(json.isInteger() && std::in_range<Number>(json.asInt64()), "a whole number in range");
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return unless(json.isNumber(), "a number");
+    } else if constexpr (std::same_as<T, std::string>) {
+        return unless(json.isString(), "a text");
+    } else if constexpr (Optional<T>) {
+        return json.isNull() ? std::nullopt : misfit<typename T::value_type>(json);
+    } else if constexpr (Pair<T>) {
+        if (!json.isArray() || json.size() != 2) {
+            return Misfit{{}, "a pair"};
+        }
+        if (std::optional<Misfit> inner = misfit<typename T::first_type>(json[0])) {
+            return std::move(*inner).within("[0]");
+        }
+        if (std::optional<Misfit> inner = misfit<typename T::second_type>(json[1])) {
+            return std::move(*inner).within("[1]");
+        }
+        return std::nullopt;
+    } else {
+        return elementsMisfit<T>(json);
     }
 }
 

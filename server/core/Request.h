@@ -93,10 +93,10 @@ private:
         }
         auto blank = std::make_unique<Typed>();
         Typed& result = *blank;
-        if (const std::optional<Json> saved = account_.open(name, std::move(blank))) {
-            codec::decode(*saved, result.state);
-        } else if constexpr (requires { &State::start; }) {
-            result.state.start(*this, key...);
+        if (!account_.open(name, std::move(blank))) {
+            if constexpr (requires { &State::start; }) {
+                result.state.start(*this, key...);
+            }
         }
         return result;
     }

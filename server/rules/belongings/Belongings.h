@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <map>
 #include <set>
 #include <vector>
@@ -14,11 +15,14 @@ struct Backpack : Inventory {
     static constexpr int kMaxSlots = 120;
 
     void start(Request& request);
+    std::optional<std::string> misfit() const { return Inventory::misfit(1, kMaxSlots); }
 };
 
 /// What a chest holds, keyed by its box id. It has no slots until whoever places it calls `growTo`.
 struct Chest : Inventory {
     static constexpr std::string_view kSection = "chest";
+
+    std::optional<std::string> misfit() const { return Inventory::misfit(0, INT_MAX); }
 };
 
 /// The purse and the town's standing.

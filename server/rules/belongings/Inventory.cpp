@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace server {
 namespace {
 
@@ -35,6 +37,18 @@ Json Inventory::list() const {
         records.push(std::move(record));
     }
     return records;
+}
+
+std::optional<std::string> Inventory::misfit(int fewest, int most) const {
+    if (size_ < fewest || size_ > most) {
+        return fmt::format("it has {} slots", size_);
+    }
+    for (const auto& [slot, stack] : stacks_) {
+        if (!exists(slot) || stack.amount < 1) {
+            return fmt::format("it holds {} of item {} in slot {} of {}", stack.amount, stack.itemId, slot, size_);
+        }
+    }
+    return std::nullopt;
 }
 
 Stack* Inventory::at(int slot) { return stacks_.contains(slot) ? &stacks_.at(slot) : nullptr; }

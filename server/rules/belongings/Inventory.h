@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "server/rules/belongings/Catalogue.h"
 
@@ -46,6 +47,9 @@ public:
     void fields(auto& field) { field("size", size_)("stacks", stacks_); }
     /// The stacks as the client reads them.
     Json list() const;
+    /// Why what was saved cannot be these slots: fewer or more of them than `fewest` and `most`, or a stack outside
+    /// them or of no amount.
+    std::optional<std::string> misfit(int fewest, int most) const;
 
     int size() const { return size_; }
     /// Never takes slots away.

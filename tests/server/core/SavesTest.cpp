@@ -253,6 +253,23 @@ TEST_F(DamagedSaves, AreRefusedAtLoginWithTheReasonAndLeftAsTheyWere) {
          [&] { change("REPLACE INTO sections VALUES (10001, 'backpack', '{\"broken')"); }},
         {"account 10001 is refused: the saved section profile is damaged",
          [&] { change("REPLACE INTO sections VALUES (10001, 'profile', '[]')"); }},
+        // JSON, but not of the section's shape.
+        {"account 10001 is refused: the saved section backpack is damaged: it has 0 slots",
+         [&] { change("REPLACE INTO sections VALUES (10001, 'backpack', '{}')"); }},
+        {"account 10001 is refused: the saved section backpack is damaged: stacks is not a list",
+         [&] { change(R"(REPLACE INTO sections VALUES (10001, 'backpack', '{"size":40,"stacks":7}'))"); }},
+        {"account 10001 is refused: the saved section backpack is damaged: stacks[0].amount is not a whole number",
+         [&] {
+             change(R"(REPLACE INTO sections VALUES (10001, 'backpack',
+                       '{"size":40,"stacks":[[0,{"itemId":1001,"amount":"9"}]]}'))");
+         }},
+        {"account 10001 is refused: the saved section backpack is damaged: it holds 1 of item 1001 in slot 40 of 40",
+         [&] {
+             change(R"(REPLACE INTO sections VALUES (10001, 'backpack',
+                       '{"size":40,"stacks":[[40,{"itemId":1001,"amount":1}]]}'))");
+         }},
+        {"account 10001 is refused: the saved section profile is damaged: name is not a text",
+         [&] { change(R"(REPLACE INTO sections VALUES (10001, 'profile', '{"name":7}'))"); }},
         {"account 10001 is refused: saves: database disk image is malformed",
          [&] { spoilPages(firstPageOf("sections")); }},
         {"\"1000 \": a login is refused: saves: database disk image is malformed", [&] { spoilPages(2); }},
