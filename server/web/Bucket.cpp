@@ -110,19 +110,31 @@ std::string Bucket::listing() const {
             names.insert(entry.path().filename());
         }
     }
+    // Name, kind, bytes, version and the SHA-256 of the bytes, by which the game tells a damaged copy from its table.
     std::string text;
-    const auto entry = [&](std::string_view name, std::uintmax_t size, std::int64_t version) {
-        text += fmt::format("{}{}\tN\t{}\t{}", text.empty() ? "" : "\n", name, size, version);
+    const auto entry = [&](std::string_view name, std::uintmax_t size, std::int64_t version, std::string_view digest) {
+        text += fmt::format("{}{}\tN\t{}\t{}\t{}", text.empty() ? "" : "\n", name, size, version, digest);
     };
     for (const std::string& name : names) {
         if (const std::optional<fs::path> file = isPlainName(name) ? find(name) : std::nullopt) {
-            entry(name, fs::file_size(*file), versionOf(*file));
+            const std::int64_t version = versionOf(*file);
+            const std::uintmax_t size = fs::file_size(*file);
+            entry(name, size, version, digestOf(*file, version, size));
         } else if (const std::optional<std::string> announced = packagedVersion(name)) {
             std::error_code missing;
-            entry(name, announced->size(), fs::exists(package_ / name, missing) ? versionOf(package_ / name) : 0);
+            entry(name, announced->size(), fs::exists(package_ / name, missing) ? versionOf(package_ / name) : 0,
+                  crypto::digest(*announced));
         }
     }
     return text;
+}
+
+const std::string& Bucket::digestOf(const fs::path& file, std::int64_t version, std::uintmax_t size) const {
+    Digest& known = digests_[file.string()];
+    if (known.text.empty() || known.version != version || known.size != size) {
+        known = {version, size, crypto::digest(readFile(file).value_or(""))};
+    }
+    return known.text;
 }
 
 std::optional<std::string> Bucket::packagedVersion(std::string_view name) const {

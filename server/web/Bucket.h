@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@
 namespace server {
 
 /// The storage service: signed GETs of the listing, the tables, the version files and the update archives. A file's
-/// version is the time of its last change.
+/// version is the time of its last change; the listing gives its size and digest too.
 class Bucket {
 public:
     static constexpr std::string_view kOperator = "local";
@@ -30,6 +32,8 @@ private:
     bool isSigned(const HttpRequest& request, std::string_view path) const;
     std::optional<std::filesystem::path> find(std::string_view name) const;
     std::string listing() const;
+    /// Kept while the file keeps its version and size.
+    const std::string& digestOf(const std::filesystem::path& file, std::int64_t version, std::uintmax_t size) const;
     std::optional<std::string> packagedVersion(std::string_view name) const;
 
     std::filesystem::path baked_;
@@ -37,6 +41,12 @@ private:
     std::filesystem::path package_;
     std::string key_;
     std::vector<std::string> downloads_;
+    struct Digest {
+        std::int64_t version = 0;
+        std::uintmax_t size = 0;
+        std::string text;
+    };
+    mutable std::map<std::string, Digest> digests_;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include "core/screens/popups/CommomPopView.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/Sha256.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/script/Script.h"
 #include "foundation/Fields.h"
@@ -27,6 +28,12 @@ const net::HttpHeaders textHeaderList{"content-type: text/plain; charset=UTF-8",
 
 std::string tableName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+/// 64 hexadecimal digits in lower case, as the listing writes a SHA-256.
+bool isDigest(const std::string& text) {
+    return text.size() == 64 &&
+           std::ranges::all_of(text, [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
 
 void DataRetriever::init() {
@@ -48,8 +55,11 @@ void DataRetriever::getVersionList() {
 }
 
 void DataRetriever::parseVersionList(const std::string& text) {
-    for (const std::string& line : Fields(text, '\n')) {
-        const Fields fields(line, '\t');  // Name, kind, bytes, version.
+    for (std::string_view line : Fields(text, '\n')) {
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        const Fields fields(line, '\t');  // Name, kind, bytes, version, digest.
         const std::string& file = fields[0];
         const std::optional<std::int64_t> version = parseInt64(fields[3]);
         // A folder's line has no byte count to hold a copy to.
@@ -60,7 +70,8 @@ void DataRetriever::parseVersionList(const std::string& text) {
         if (version && *version >= 0 && !name.empty()) {
             dataVersionMap_[name] = {
                 .version = static_cast<std::uint64_t>(*version),
-                .bytes = bytes && *bytes >= 0 ? std::optional(static_cast<std::size_t>(*bytes)) : std::nullopt};
+                .bytes = bytes && *bytes >= 0 ? std::optional(static_cast<std::size_t>(*bytes)) : std::nullopt,
+                .digest = isDigest(fields[4]) ? fields[4] : std::string()};
         }
     }
 }
@@ -113,7 +124,7 @@ bool DataRetriever::serveFromCache(const std::string& path, const DataGetEntry::
         return false;
     }
     const auto& [name, file] = *listed;
-    const std::optional<std::string> text = tableCache::read(name, file.version, file.bytes);
+    const std::optional<std::string> text = tableCache::read(name, file.version, file.bytes, file.digest);
     const std::optional<Json> table = text ? Json::tryParse(*text) : std::nullopt;
     if (text && !(table && hasRoot(*table, root))) {
         log::warning("the cached table {} is not its table; it is downloaded again", name);
@@ -140,8 +151,14 @@ void DataRetriever::genericDataProcCallback(const net::HttpResponse& response, c
         log::warning("{} failed, responseCode: {} {}", entry.name, response.status, response.error);
         return retryOrAsk(entry, attempt);
     }
+    const auto listed = dataVersionMap_.find(tableName(entry.path));
+    if (listed != dataVersionMap_.end() && !listed->second.digest.empty() &&
+        sha256::hex(*text) != listed->second.digest) {
+        log::warning("{} failed: the table is not the one listed", entry.name);
+        return retryOrAsk(entry, attempt);
+    }
     log::info("{}: {}", entry.name, *text);
-    if (const auto listed = dataVersionMap_.find(tableName(entry.path)); listed != dataVersionMap_.end()) {
+    if (listed != dataVersionMap_.end()) {
         tableCache::write(listed->first, listed->second.version, *text);
     }
     finish(entry.path, *text, Json::parse(*text), entry.callback);

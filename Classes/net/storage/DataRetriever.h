@@ -82,7 +82,7 @@ public:
     void httpGetSend(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers);
     void httpGetSendDisk(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers);
     /// These three hand a current cached copy to `parser` and count it; without one they send the request. A copy is
-    /// current when its version is the listing's, it has the listing's size, and it holds what `root` says.
+    /// current when its version is the listing's, it has the listing's size and digest, and it holds what `root` says.
     void httpGetSendWithCacheUpyun(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
                                    const DataGetEntry::Parser& parser, TableRoot root = TableRoot::Any);
     void httpGetSendWithCache(const std::string& path, ReplyHandler onReply, net::HttpHeaders headers,
@@ -118,6 +118,8 @@ private:
     struct Listed {
         std::uint64_t version = 0;
         std::optional<std::size_t> bytes;
+        /// SHA-256 in hexadecimal; empty when the listing gives none.
+        std::string digest;
     };
     std::unordered_map<std::string, Listed> dataVersionMap_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "engine/io/Sha256.h"
 #include "foundation/Common.h"
 #include "foundation/Fields.h"
 
@@ -14,7 +15,8 @@ std::string versionKey(const std::string& name) { return "data_version_" + name;
 
 }  // namespace
 
-std::optional<std::string> read(const std::string& name, std::uint64_t version, std::optional<std::size_t> bytes) {
+std::optional<std::string> read(const std::string& name, std::uint64_t version, std::optional<std::size_t> bytes,
+                                const std::string& digest) {
     if (static_cast<std::uint64_t>(leadingInt64(settings::getString(versionKey(name)))) < version) {
         return std::nullopt;
     }
@@ -27,6 +29,15 @@ std::optional<std::string> read(const std::string& name, std::uint64_t version, 
     if (bytes && text->size() != *bytes) {
         log::warning("the cached table {} has {} bytes, not the {} listed; it is downloaded again", name, text->size(),
                      *bytes);
+        return std::nullopt;
+    }
+    // Damage that keeps the size, such as blanks in place of the rows, keeps the kind of JSON too.
+    if (digest.empty()) {
+        log::warning("the listing gives no digest of the table {}; it is downloaded again", name);
+        return std::nullopt;
+    }
+    if (sha256::hex(*text) != digest) {
+        log::warning("the cached table {} is not the one listed; it is downloaded again", name);
         return std::nullopt;
     }
     return text;

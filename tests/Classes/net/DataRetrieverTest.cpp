@@ -8,6 +8,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
+#include "engine/io/Sha256.h"
 #include "engine/net/Network.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -27,10 +28,16 @@ protected:
     TableLoading() {
         scene();
         settings::setString(setting::kStorage, server.url("http"));
-        publish("", "zip\tF\t0\t1\na.json\tN\t3\t5\nbroken line\nb.json\tN\t3\t7\r\nunlisted.json\tN\t3\tsoon\n");
+        publish("", "zip\tF\t0\t1\n" + listed("a", "[1]", 5) + "\nbroken line\n" + listed("b", "[2]", 7) +
+                        "\r\nunlisted.json\tN\t3\tsoon\n");
         publish("a.json", "[1]");
         publish("b.json", gzip::compress("[2]"));
         publish("unlisted.json", "[3]");
+    }
+
+    /// The listing's line of a table with that text.
+    static std::string listed(const std::string& table, const std::string& text, int version) {
+        return fmt::format("{}.json\tN\t{}\t{}\t{}", table, text.size(), version, sha256::hex(text));
     }
 
     void publish(const std::string& file, const std::string& body, int status = 200) {
@@ -88,7 +95,7 @@ TEST_F(TableLoading, OnlyNewerUnlistedOrDamagedTablesAreDownloaded) {
     EXPECT_EQ(load(all), (Names{"", "unlisted.json"}));
     EXPECT_EQ(loader->getData("/b"), "[2]");
 
-    publish("", "a.json\tN\t3\t6\nb.json\tN\t3\t7");
+    publish("", listed("a", "[4]", 6) + "\n" + listed("b", "[2]", 7));
     publish("a.json", "[4]");
     EXPECT_EQ(load({"a", "b"}), (Names{"", "a.json"}));
     EXPECT_EQ(loader->getData("/a"), "[4]");
@@ -101,7 +108,7 @@ TEST_F(TableLoading, OnlyNewerUnlistedOrDamagedTablesAreDownloaded) {
     EXPECT_EQ(load({"a", "b"}), (Names{"", "b.json"}));
 }
 
-TEST_F(TableLoading, ACachedCopyOfAnotherSizeOrKindThanTheTableIsDownloadedAgain) {
+TEST_F(TableLoading, ACachedCopyThatIsNotTheListedTableIsDownloadedAgain) {
     const ConfigTable table{"getA", "/a", nullptr, ConfigTable::Scripts::No, nullptr, false, TableRoot::Array};
     const auto loadTable = [&] {
         loader.emplace();
@@ -110,21 +117,36 @@ TEST_F(TableLoading, ACachedCopyOfAnotherSizeOrKindThanTheTableIsDownloadedAgain
         return finish();
     };
     EXPECT_EQ(loadTable(), (Names{"", "a.json"}));
+    EXPECT_EQ(loadTable(), Names{""});
 
-    // The listing says "a" has 3 bytes and is an array.
+    // The listing says "a" is "[1]": 3 bytes, an array. The last two have its size and kind, but not its rows.
     const std::filesystem::path cached = files::writableFolder() / "data/a.json";
-    for (const std::string& damage : {std::string("[]\0", 3), std::string("[1, 2]\0", 7), std::string("{ }\0", 4),
-                                      std::string("\"a\"\0", 4), std::string("[1x\0", 4)}) {
+    for (const std::string& damage :
+         {std::string("[]\0", 3), std::string("[1, 2]\0", 7), std::string("{ }\0", 4), std::string("\"a\"\0", 4),
+          std::string("[1x\0", 4), std::string("[7]\0", 4), std::string("[] \0", 4)}) {
         files::writeAtomically(cached, damage);
         EXPECT_EQ(loadTable(), (Names{"", "a.json"})) << damage;
         EXPECT_EQ(loader->getData("/a"), "[1]");
     }
-    files::writeAtomically(cached, std::string("[7]\0", 4));
-    EXPECT_EQ(loadTable(), Names{""});
-    EXPECT_EQ(loader->getData("/a"), "[7]");
+
+    publish("", "a.json\tN\t3\t5");
+    EXPECT_EQ(loadTable(), (Names{"", "a.json"})) << "without a digest to hold it to";
+}
+
+TEST_F(TableLoading, ADownloadThatIsNotTheListedTableFailsAndIsNotKept) {
+    GameScene::prepareResources();
+    publish("a.json", "[9]");
+    start({"a"});
+    ASSERT_TRUE(waitInRealTime(
+        [&] { return loader->checkComplete() || UIViewMgr::getInstance()->isViewShow(UINAME::CommomPop); }));
+    EXPECT_EQ(server.takeRequests().size(), 1u + 3u);
+    EXPECT_EQ(loader->getData("/a"), "");
+    EXPECT_FALSE(settings::has("data_version_a"));
+    EXPECT_FALSE(files::exists((files::writableFolder() / "data/a.json").string()));
 }
 
 TEST_F(TableLoading, AListedNameShorterThanAnExtensionIsTakenWhole) {
+    publish("", "zip\tN\t3\t1\t" + sha256::hex("[9]"));
     publish("zip.json", "[9]");
     EXPECT_EQ(load({"zip"}), (Names{"", "zip.json"}));
     EXPECT_EQ(settings::getString("data_version_zip"), "1");

@@ -70,6 +70,24 @@ TEST_F(BucketTest, PublishingRaisesThatVersionAlone) {
     EXPECT_EQ(download(tables + "cityExp.json").body, "[1]");
 }
 
+TEST_F(BucketTest, TheListingGivesTheDigestOfWhatEachFileServes) {
+    local->publish("cityExp.json", "[1]");
+    const std::string listing = download(tables).body;
+    int files = 0;
+    for (Arguments lines(listing, '\n'); !lines.atEnd(); ++files) {
+        Arguments fields(lines.field(), '\t');
+        const std::string name(fields.field());
+        fields.field();
+        const std::int64_t size = fields.integer64();
+        fields.integer64();
+        const std::string served = download(tables + name).body;
+        EXPECT_EQ(size, static_cast<std::int64_t>(served.size())) << name;
+        EXPECT_EQ(fields.field(), crypto::digest(served)) << name;
+    }
+    EXPECT_GT(files, 30);
+    EXPECT_THAT(listing, testing::HasSubstr("\t" + crypto::digest("[1]")));
+}
+
 TEST_F(BucketTest, ArchivesAreSignedForTheirStandInPathAndNoNameLeavesTheFolder) {
     local->publish("zip/patch1.zip", "patch");
     local->publish("zip/so1.zip", "library");
