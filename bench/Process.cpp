@@ -33,6 +33,16 @@ protected:
         return game;
     }
 
+    /// The floor under a start, on the tables that the game has cached. Returns once it has drawn.
+    std::unique_ptr<ChildProcess> startBare() {
+        auto bare = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+            test::programFolder() / "kyv-bare-start", folder_.path() / "game"});
+        const std::optional<std::string> said = bare->readLine();
+        EXPECT_TRUE(said && said->starts_with("drawn")) << said.value_or("nothing");
+        return bare;
+    }
+
 private:
     test::TemporaryFolder folder_;
     std::filesystem::path overrides_ = folder_.path() / "overrides.json";
@@ -40,14 +50,26 @@ private:
         {test::programFolder() / "kyv-server", "--data-dir", folder_.path() / "server", "--overrides", overrides_}};
 };
 
+// A start's time depends as much on the machine and what else runs on it as on the game, so it is measured against the
+// floor of any start on the same machine at the same moment, the two taking turns.
 TEST_F(ProcessFigure, boot) {
     std::vector<double> seconds;
-    for (int run = 0; run < 5; ++run) {
-        std::unique_ptr<ChildProcess> game;
-        seconds.push_back(millisOf([&] { game = startGame(); }) / 1000);
+    std::vector<double> floors;
+    for (int run = 0; run < 7; ++run) {
+        std::unique_ptr<ChildProcess> started;
+        seconds.push_back(millisOf([&] { started = startGame(); }) / 1000);
+        started.reset();
+        floors.push_back(millisOf([&] { started = startBare(); }) / 1000);
+        started.reset();
     }
     std::ranges::sort(seconds);
-    report("boot", seconds[2], Bound::AtMost, 0.5, "s", "from the process's start to the running state, tables cached");
+    std::ranges::sort(floors);
+    const double middle = seconds[seconds.size() / 2];
+    const double floor = floors[floors.size() / 2];
+    report("boot", middle / floor, Bound::AtMost, 2, "x",
+           fmt::format("from the process's start to the running state, tables cached: {:.2f} s, against {:.2f} s "
+                       "to load the libraries, open the window, read the tables and draw one frame",
+                       middle, floor));
 }
 
 TEST_F(ProcessFigure, memory) {
