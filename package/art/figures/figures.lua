@@ -12,8 +12,9 @@ FIGURES = {
 -- pixels: card 6 walks as card 3.
 SHARED_FIGURES = {[6] = 3, [7] = 2, [8] = 5, [9] = 1, [10] = 4}
 CARD_IDS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
--- The cards with a skeleton "spine/card/spine_card_%d"; a row of kind 0 in /SpinePosData places each.
-CARD_SKELETONS = {1, 2, 6, 8}
+-- Every card breathes in a skeleton "spine/card/spine_card_%d", placed by its row of kind 0 in /SpinePosData, so that
+-- the talk screen shows the card that the player walks as.
+CARD_SKELETONS = CARD_IDS
 
 -- How card `card` looks, and the names of the sets drawn as figure `n`: {"chr3", "chr6"}.
 function figureOfCard(card) return FIGURES[SHARED_FIGURES[card] or card] end
@@ -33,19 +34,44 @@ function namesIn(sets, suffix)
   return names
 end
 
--- The townsfolk, by NPC id. Resident 18 walks as the second card's figure.
+-- The townsfolk, by NPC id, each unlike the others and unlike every card. Besides the cards' parameters a resident
+-- may have a `build` (1 is a card's width), a `size` (1 is a grown card's height), a `beard` (its colour; `longBeard`
+-- for an old one's) or a `moustache`, `glasses`, an `apron` (its colour) and a `cloth` for what it wears on its head. Heads of their
+-- own: "bun", "bald", "pigtails", "ponytail", "flower" and "scholar". Resident 18 walks as the second card's figure.
 RESIDENTS = {
-  [1] = FIGURES[3],
-  [2] = FIGURES[4],
-  [5] = {hair = "#2b2320", coat = "#6d5a4a", trim = "#d8c3a0", legs = "#3b3430", sash = "#b4552e", head = "band"},
-  [6] = {hair = "#d9d4cc", coat = "#7a5a8c", trim = "#efe2f2", legs = "#433a4d", sash = "#d9b44a", head = "hat"},
-  [7] = {hair = "#cfc9c2", coat = "#5a7d6c", trim = "#e8efe4", legs = "#46524c", sash = "#9a6bb0", head = "buns", skirt = true},
-  [9] = {hair = "#4a2f22", coat = "#f2c34e", trim = "#fff6dc", legs = "#8fbf6a", sash = "#e06a5a", head = "kerchief", skirt = true},
-  [13] = {hair = "#1f1a1c", coat = "#3f6aa0", trim = "#e6eef8", legs = "#2e3a52", sash = "#e6eef8", head = "cap"},
-  [14] = {hair = "#3a2224", coat = "#d9708a", trim = "#fde8ee", legs = "#f6d6de", sash = "#7a3450", head = "buns", skirt = true},
-  [15] = {hair = "#6d6258", coat = "#8c6a3e", trim = "#efe0c2", legs = "#4f5d3a", sash = "#c99a3a", head = "hat"},
-  [16] = {hair = "#7a3e24", coat = "#67b3a8", trim = "#f0faf6", legs = "#f4e1c8", sash = "#f08a5a", head = "kerchief", skirt = true},
-  [17] = {hair = "#251c18", coat = "#b24c3c", trim = "#f3dcc8", legs = "#4a3a34", sash = "#f3dcc8", head = "band"},
+  -- 田婶, who sells seeds: a sturdy woman in a gardener's apron.
+  [1] = {hair = "#4a3226", coat = "#6fa24a", trim = "#f4ecd0", legs = "#6d5a4a", sash = "#e0933a", head = "bun",
+         skirt = true, apron = "#f4e6c4", build = 1.15},
+  -- 老铁, the smith: broad and bald, with a black beard and a leather apron.
+  [2] = {hair = "#3b2d28", coat = "#5a4e48", trim = "#d8c3a0", legs = "#3b3430", sash = "#8a6238", head = "bald",
+         beard = "#3b2d28", apron = "#8a5a3a", build = 1.25, size = 1.04},
+  -- 鲁师傅, the old master of the forge: a grey topknot and beard, a canvas apron.
+  [5] = {hair = "#8f8780", coat = "#4f6d8c", trim = "#e6eef8", legs = "#3b4452", sash = "#c9ab72", head = "bun",
+         beard = "#b8b0a6", apron = "#c9ab72", build = 1.05},
+  -- 柳村长, the village head: tall and white-bearded, in a plum robe.
+  [6] = {hair = "#e8e4de", coat = "#7a5a8c", trim = "#efe2f2", legs = "#433a4d", sash = "#d9b44a", head = "bald",
+         beard = "#f2efe9", longBeard = true, size = 1.06, build = 0.92},
+  -- 玄婆婆, who sells jewels: small, white-haired, in deep green.
+  [7] = {hair = "#d9d4cc", coat = "#3f5d56", trim = "#e8efe4", legs = "#46524c", sash = "#9a6bb0", head = "bun",
+         skirt = true, size = 0.9},
+  -- 小禾, a girl in pigtails.
+  [9] = {hair = "#4a2f22", coat = "#f2c34e", trim = "#fff6dc", legs = "#8fbf6a", sash = "#e06a5a", head = "pigtails",
+         skirt = true, size = 0.84},
+  -- 周先生, the scholar: slim, in glasses and a dark cap.
+  [13] = {hair = "#1f1a1c", coat = "#8fb3c9", trim = "#e6eef8", legs = "#2e3a52", sash = "#2e3a52", head = "scholar",
+          cloth = "#2b2630", glasses = true, build = 0.9, size = 1.05},
+  -- 绣娘, the seamstress: a flower in her hair, in lavender.
+  [14] = {hair = "#3a2224", coat = "#9a6bb0", trim = "#fde8ee", legs = "#f6d6de", sash = "#f2d27a", head = "flower",
+          cloth = "#f08a9a", skirt = true},
+  -- 牛伯, the herdsman: stout, grey-bearded, in a brown cap.
+  [15] = {hair = "#6d6258", coat = "#8c6a3e", trim = "#efe0c2", legs = "#4f5d3a", sash = "#c99a3a", head = "cap",
+          cloth = "#6b4a30", beard = "#9a9088", build = 1.18},
+  -- 小满, who keeps the cats: a ponytail, in teal.
+  [16] = {hair = "#7a3e24", coat = "#67b3a8", trim = "#f0faf6", legs = "#f4e1c8", sash = "#f08a5a", head = "ponytail",
+          skirt = true, size = 0.92},
+  -- 张屠户, the butcher: the broadest of all, shaven but for a moustache, in a white apron over red.
+  [17] = {hair = "#251c18", coat = "#b24c3c", trim = "#f3dcc8", legs = "#4a3a34", sash = "#7a2e24", head = "bald",
+          moustache = "#251c18", apron = "#f3efe6", build = 1.32, size = 1.02},
   [18] = FIGURES[2],
 }
 RESIDENT_IDS = {1, 2, 5, 6, 7, 9, 13, 14, 15, 16, 17, 18}

@@ -21,7 +21,8 @@ class OlderCardScreens : public Holdings {
 protected:
     static constexpr int kBook = 32001;
     static constexpr int kWithSkeleton = 1;
-    static constexpr int kWithPicture = 3;
+    /// The sample draws a skeleton for every card of its tables, and none for this one.
+    static constexpr int kWithPicture = 11;
 
     OlderCardScreens() {
         Player::instance = player;

@@ -53,7 +53,8 @@ TEST_F(CardCommon, TheLevelLineShowsTheWayToTheNextLevelBelowTheTop) {
 
 TEST_F(CardCommon, ACardWithoutASkeletonStandsAsItsPicture) {
     ASSERT_TRUE(Skeleton::exists(cardSkeletonStem(1)));
-    const int without = 3;
+    // The sample draws a skeleton for every card of its tables, and none for this one.
+    const int without = 11;
     ASSERT_FALSE(Skeleton::exists(cardSkeletonStem(without)));
     const Ref<SpriteFrame> some = frames::get("mainUI/selectFrame.png");
     frames::add(cardPicture(1), some);
