@@ -144,10 +144,12 @@ TEST_P(GiftsInAWindow, ShowTheListTheLevelsThePickerAndTheFriendship) {
     tap("findWayBtn");
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::FindWay); }));
     waitForTouches();
+    const Node& home = *showing("Panel_scrollother").children().back();
+    EXPECT_TRUE(showing("ScrollView_bg").worldBox().contains(home.worldBox().center())) << "the home shows unscrolled";
     tap(*showing("Panel_scrollother").children().at(0));
     snapshot("navigation");
     EXPECT_EQ(view<FindWayView>(UINAME::FindWay).selected(), 0);
-    tap(Vec2{40, 40});
+    tap("closeBtn");
     ASSERT_FALSE(isOpen(UINAME::FindWay));
 
     tap("favorBtn");

@@ -2,9 +2,14 @@
 #include "actors/npc/ScriptSystem.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
+#include "foundation/Utilities.h"
+#include "server/rules/Profile.h"
+#include "server/rules/belongings/Roster.h"
 #include "server/rules/world/World.h"
+#include "systems/cards/CharacterSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
@@ -100,6 +105,105 @@ TEST_F(Journey, Townsfolk) {
     EXPECT_EQ(ScriptSystem::instance->talkProgressMap[kTian], kTianAfterTheCarrots);
     EXPECT_TRUE(missions.isMissionFinish(kCarrotsForTian));
     EXPECT_EQ(markOf(tian()), "");
+}
+
+/// The village head's small talk had no favour in it; each resident's has, once a UTC day.
+TEST_F(Journey, SmallTalkRaisesAnyResidentsFavourOnceADay) {
+    constexpr int kVillageHead = 6;
+    startInTheMeadow(*this);
+    Npc* head = game().getNpcById(kVillageHead);
+    ASSERT_NE(head, nullptr);
+    const int favour = head->favor;
+    talkTo(*this, *head);
+    choose(*this, "聊天");
+    choose(*this, "闲聊几句");
+    // In the lower middle, where a line's choices would stand, a tap moves the talk on as anywhere else.
+    tap(Vec2{960, 260});
+    runFor(0.4f);
+    EXPECT_FALSE(isOpen(UINAME::NewTalkToNpc)) << "his one line is over";
+    talkThrough(*this);
+    chatWith(*this, *head);
+    EXPECT_EQ(head->favor, favour + 1);
+    EXPECT_EQ(logCount("SEND TALK 6"), 2);
+
+    skipTime(std::chrono::hours(24));
+    chatWith(*this, *head);
+    EXPECT_EQ(head->favor, favour + 2) << "a day later";
+
+    logInAgain();
+    ASSERT_NE(game().getNpcById(kVillageHead), nullptr);
+    EXPECT_EQ(game().getNpcById(kVillageHead)->favor, favour + 2) << "the server kept both";
+}
+
+/// A resident that walks off stops for an avatar that comes near: a click on it walks up to it, and the gift and
+/// the talk wait for the player.
+TEST_F(Journey, AWanderingResidentWaitsToBeTalkedTo) {
+    using State = AutoMover::MoverState;
+    startInTheMeadow(*this);
+    Npc& seller = tian();
+    seller.idleCountdown = 1;
+    ASSERT_TRUE(waitUntil([&] { return seller.moverState == State::Walk; }, 600)) << "she sets off";
+
+    const MapCell at = reach::cellAt(seller.mapPos);
+    tapCell(at.col, at.row);
+    const Player& player = *Player::instance;
+    ASSERT_TRUE(waitUntil([&] { return isShowing("Panel_zhuaqu") && !player.isMoving(); }, 900))
+        << "the avatar walks up to her, and her gift shows";
+    EXPECT_EQ(seller.moverState, State::Idle);
+    EXPECT_EQ(seller.facing, getDirectionFromVecDiff(player.pos, seller.mapPos)) << "she turns to the avatar";
+    const Vec2 stood = seller.mapPos;
+    runFor(5);
+    EXPECT_EQ(seller.mapPos, stood) << "she waits";
+    EXPECT_TRUE(isShowing("Panel_zhuaqu")) << "and the gift with her";
+    snapshot("caught");
+
+    tap("btn_caiji");
+    ASSERT_TRUE(waitUntil([] { return Journey::isOpen(UINAME::NewTalkToNpc); }));
+    EXPECT_EQ(view<NewTalkToNpcView>(UINAME::NewTalkToNpc).talkNpc(), kTian);
+    EXPECT_TRUE(seller.halted);
+    waitForTouches();
+    runFor(0.6f);
+    choose(*this, "没事儿");
+    settle();
+    EXPECT_FALSE(seller.halted);
+
+    walkTo({.col = 17, .row = 31});
+    seller.idleCountdown = 1;
+    EXPECT_TRUE(waitUntil([&] { return seller.moverState != State::Idle; }, 600)) << "she wanders once left alone";
+}
+
+/// The sheets of the portraits that the talk screen shows.
+std::vector<std::string> portraitsShown() {
+    std::vector<std::string> shown;
+    for (const Ref<Node>& child :
+         Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc).widget<Node>("spine").children()) {
+        if (const auto* portrait = dynamic_cast<const Skeleton*>(child.get()); portrait && portrait->isVisible()) {
+            shown.insert(shown.end(), portrait->sheets().begin(), portrait->sheets().end());
+        }
+    }
+    return shown;
+}
+
+/// The player asks what to choose in its own name, and stands on the left as the card that it walks as.
+TEST_F(Journey, ThePlayerTalksAsItselfAndItsCard) {
+    constexpr int kStone = 3;
+    startInTheMeadow(*this);
+    server().act(kAccount, [](server::Request& request) {
+        request.edit<server::Profile>().name = "禾苗";
+        server::gainCard(request, kStone);
+        request.edit<server::Roster>().squads.at(0) = {kStone, 1, 2};
+        request.edit<server::Roster>().currentCardId = kStone;
+    });
+    logInAgain();
+    ASSERT_EQ(CharacterSystem::instance->getCurrentCard()->id, kStone);
+
+    talkTo(*this, tian());
+    const auto& talk = view<NewTalkToNpcView>(UINAME::NewTalkToNpc);
+    ASSERT_FALSE(talk.talkList().empty());
+    EXPECT_EQ(talk.talkList().front().frame->widget<ui::Text>("name").string(), "禾苗");
+    EXPECT_TRUE(testing::Value(portraitsShown(), testing::Contains(testing::HasSubstr("spine_card_3"))))
+        << testing::PrintToString(portraitsShown());
+    snapshot("as-card-3");
 }
 
 /// The talk screen as the wider phones show it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/npc/ScriptSystem.h"
+#include "actors/player/Player.h"
 #include "engine/render/SpriteFrame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
@@ -153,9 +154,26 @@ void Npc::initPartyIcon() {
 }
 
 void Npc::update(float dt) {
-    if (isVisible()) {
+    if (isVisible() && !waitForPlayer()) {
         AutoMover::update(dt);
     }
+}
+
+bool Npc::waitForPlayer() {
+    // Only a resident about its own wander waits: a walk to a new home, a cut-scene's actor and another player's
+    // avatar go their way, and a talk has halted it already.
+    const bool wandering = moverState == MoverState::Idle || moverState == MoverState::Walk;
+    const Player* player = Player::instance;
+    if (!wanderEnabled || halted || !wandering || !parentMap || !player ||
+        player->currentMap.get() != parentMap.get() || mapPos.distanceTo(player->pos) >= kWaitDistance) {
+        return false;
+    }
+    moverState = MoverState::Idle;
+    animTimer = 0;
+    facing = getDirectionFromVecDiff(player->pos, mapPos);
+    showStanding();
+    checkTalk();
+    return true;
 }
 
 void Npc::setDirection(int dx, int dy) {

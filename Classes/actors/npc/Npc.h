@@ -58,7 +58,7 @@ public:
     /// Sets the id and the frames that go with it; leaves wandering and the registry alone.
     void setNpcId(int id);
     void initPartyIcon();
-    /// A hidden NPC stands still.
+    /// A hidden NPC stands still, and a resident waits for the avatar that comes near.
     void update(float dt) override;
     int getPathfindingId() const override { return (1 << 24) + npcId; }
     void setDirection(int dx, int dy);
@@ -99,6 +99,10 @@ public:
 
 protected:
     void moveToNPCBuild() override;
+    /// Within this of the avatar a resident leaves off wandering: it stops, turns to the avatar and waits.
+    static constexpr float kWaitDistance = 256;
+    /// Whether the resident waits this frame, which it then spends standing.
+    bool waitForPlayer();
     bool isOtherPlayer() const override { return npcId > kFirstPlayerId; }
     const std::vector<std::string>* idleTalkLines() const override {
         static const std::vector<std::string> kNoLines;

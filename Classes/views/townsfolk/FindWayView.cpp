@@ -41,7 +41,9 @@ void FindWayView::initUI() {
 }
 
 void FindWayView::bindEvents() {
-    onRelease("layout_bg", [] { UIViewMgr::getInstance()->hideView(UINAME::FindWay); });
+    const auto close = [] { UIViewMgr::getInstance()->hideView(UINAME::FindWay); };
+    onRelease("layout_bg", close);
+    onTap("closeBtn", close);
 }
 
 void FindWayView::updateScrollData() {

@@ -15,6 +15,7 @@
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
+#include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SpinePosDataProvider.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
@@ -238,12 +239,16 @@ void NewTalkToNpcView::continueScript() {
 
 void NewTalkToNpcView::clearChoices() {
     choicesShown_ = false;
-    widget<ui::ScrollView>("scollTop").removeAllChildren();
+    // An empty list would still take the taps that move the talk on, over the lower middle of the screen.
+    auto& scroll = widget<ui::ScrollView>("scollTop");
+    scroll.removeAllChildren();
+    scroll.setVisible(false);
 }
 
 void NewTalkToNpcView::addRows(const std::vector<std::string>& captions, const std::function<void(int)>& onPress,
                                std::vector<ui::Widget*>* buttons) {
     auto& scroll = widget<ui::ScrollView>("scollTop");
+    scroll.setVisible(true);
     Size inner = scroll.innerSize();
     if (captions.size() > 2) {
         inner.height = static_cast<float>(captions.size()) * kChoicePitch;
@@ -546,7 +551,9 @@ void NewTalkToNpcView::blackScene() {
 
 void NewTalkToNpcView::startTalkToNpc(int npcId) {
     talkNpc_ = npcId;
-    loadCurRole(kFirstCard);
+    // The player stands on the left as the card it walks as.
+    const CharacterCard* walking = CharacterSystem::instance ? CharacterSystem::instance->getCurrentCard() : nullptr;
+    loadCurRole(walking ? walking->id : kFirstCard);
     loadCurNpc(npcId);
     blackScene();
     setNpcFavorData(npcId);

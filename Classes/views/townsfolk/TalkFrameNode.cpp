@@ -7,6 +7,7 @@
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/friends/FriendModel.h"
 #include "views/crafting/NpcCraftView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/trade/NewNpcShopView.h"
@@ -16,10 +17,19 @@ namespace {
 
 constexpr float kChoiceFontSize = 24;
 constexpr Vec2 kTopMiddle{0.5f, 1};
-constexpr std::string_view kPrompter = "庄齐";
 constexpr std::string_view kPrompt = "我该怎么选择呢?";
 constexpr Size kScriptBox{650, 130};
 constexpr Size kFadedScriptBox{490, 70};
+
+/// Who asks "what shall I choose": the player, by the name the town knows, or the card it walks as until the
+/// server has told that name.
+std::string prompter() {
+    if (const PublicUserInfo* own = FriendModel::getInstance()->getUsesrInfo(); own && !own->username.empty()) {
+        return own->username;
+    }
+    const CharacterCard* walking = CharacterSystem::instance ? CharacterSystem::instance->getCurrentCard() : nullptr;
+    return walking ? walking->name : std::string();
+}
 
 NewTalkToNpcView* talkScreen() { return UIViewMgr::getInstance()->getView<NewTalkToNpcView>(UINAME::NewTalkToNpc); }
 
@@ -28,15 +38,19 @@ NewTalkToNpcView* talkScreen() { return UIViewMgr::getInstance()->getView<NewTal
 Ref<TalkFrameNode> TalkFrameNode::create() { return createNode<TalkFrameNode>("game/scene/talkNpcNode.csb"); }
 
 void TalkFrameNode::initUI() {
+    constexpr float kScrollSeconds = 0.2f;
     widget<ui::Text>("script").setBox(kScriptBox);
     widget<ui::Text>("scriptD").setBox(kFadedScriptBox);
+    // The arrows beside a long menu take it to its first choices and to its last.
+    onTap("upBtn", [this] { widget<ui::ScrollView>("scroll").scrollToTop(kScrollSeconds); });
+    onTap("downBtn", [this] { widget<ui::ScrollView>("scroll").scrollToBottom(kScrollSeconds); });
 }
 
 void TalkFrameNode::initData(const std::vector<btnItem>& choices, int npcId) {
     setShown("up", true);
     setShown("down", false);
     setShown("btn", true);
-    setText("name", kPrompter);
+    setText("name", prompter());
     setText("script", kPrompt);
 
     auto& scroll = widget<ui::ScrollView>("scroll");

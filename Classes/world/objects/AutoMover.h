@@ -117,6 +117,8 @@ protected:
     void centreCollisionRect();
     void showStanding();
     void showWalking(float framesPerSecond);
+    /// Shows the talk bubble once as the avatar comes near.
+    void checkTalk();
     /// Makes every standing and walking frame transparent, for a figure that is a skeleton.
     void useTransparentFrames();
     void setSpineRes() override;
@@ -141,7 +143,6 @@ private:
     void idle();
     void bePetted();
     void travel();
-    void checkTalk();
     void startAction(std::optional<Direction> direction, ActionAnimation action);
     void loopSpine(SpineAction action, Direction direction);
     void startWanderSearch();

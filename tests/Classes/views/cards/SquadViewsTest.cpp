@@ -155,7 +155,7 @@ Rect figureOnScreen(SquadCardNode& panel) {
 }
 
 TEST_F(SquadScreens, EveryFigureStandsBelowItsPortraitAndStamina) {
-    // Cards 3 to 5 stand as pictures, card 1 and 2 as skeletons.
+    // Every card of the sample stands as a skeleton.
     setSquads({{3, 4, 5}, {1, 2, -1}}, 0);
     for (int shown = 0; shown < 2; ++shown) {
         openSquads().initData(shown);

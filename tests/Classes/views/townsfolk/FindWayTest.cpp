@@ -51,7 +51,7 @@ TEST_F(NavigationList, SevenResidentsAndTheHomeFillThreeRowsByIdWithTheHomeLast)
     homeBuildingList = {22014, 22013};
     const FindWayView& list = open();
     EXPECT_THAT(names(), ElementsAre("田婶", "老铁", "鲁师傅", "柳村长", "玄婆婆", "小禾", "周先生", "自宅"));
-    EXPECT_EQ(showing<ui::ScrollView>("ScrollView_bg").innerSize().height, 400) << "the list keeps its own height";
+    EXPECT_EQ(showing<ui::ScrollView>("ScrollView_bg").innerSize().height, 500) << "the list keeps its own height";
     ASSERT_EQ(rows().children().size(), 8);
     // Three columns of 320 from the top of the content, each row hanging from its corner.
     const float top = showing<ui::ScrollView>("ScrollView_bg").innerSize().height;

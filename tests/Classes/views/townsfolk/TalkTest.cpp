@@ -88,7 +88,10 @@ protected:
         }
         return texts;
     }
-    std::vector<std::string> lineChoices() { return captions(showing<ui::ScrollView>("scollTop")); }
+    /// What the player sees of the line's choices: none while their list is hidden.
+    std::vector<std::string> lineChoices() {
+        return isShowing("scollTop") ? captions(showing<ui::ScrollView>("scollTop")) : std::vector<std::string>{};
+    }
     static TalkFrameNode& bubble(const NewTalkToNpcView& talk, std::size_t index) {
         return *talk.talkList().at(index).frame.get();
     }
