@@ -67,13 +67,16 @@ std::string heartOf(int itemId) {
 }
 
 /// Chooses the item's cell and gives one. A gift that she takes opens that reaction, which is tapped through.
-void give(Journey& journey, int itemId, int reaction = kLikedReaction) {
+void give(Journey& journey, int itemId, int reaction = kLikedReaction, std::string_view shot = {}) {
     const auto index = cellIndexOf(itemId);
     const std::vector<ui::Layout*> areas = pickerChildren<ui::Layout>();
     ASSERT_LT(index, std::ssize(areas));
     journey.tap(*areas.at(index));
     journey.tap(Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).widget("btn"));
     journey.runFor(0.5f);
+    if (!shot.empty()) {
+        journey.snapshot(shot);
+    }
     if (reaction != kNoReaction) {
         ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc)) << "her reaction";
         const ScriptEntry* playing = Journey::view<NewTalkToNpcView>(UINAME::NewTalkToNpc).script();
@@ -161,7 +164,7 @@ TEST_P(GiftsInAWindow, ShowTheListTheLevelsThePickerAndTheFriendship) {
 
     openPicker(*this);
     snapshot("picker");
-    give(*this, kCake);
+    give(*this, kCake, kLikedReaction, "reaction");
     tap(Vec2{40, 40});
     talkTo(*this, tian());
     tap("favor");
