@@ -56,6 +56,9 @@ Game::Frames Game::handle(std::optional<int>& userId, std::string_view frame) {
         return dispatch(userId, *command, frame.substr(kHeadSize));
     } catch (const Refused& refusal) {
         note(refusals_, quoted, refusal.what());
+        if (const Rules::Entry* entry = rules_.find(*command); entry && entry->afterRefusal && userId) {
+            return restore(*userId, *command, entry->afterRefusal);
+        }
     } catch (const SavesFailure& failure) {
         // Rolled back: what the request would have changed is not kept, and nothing claims it was.
         note(problems_, quoted, fmt::format("not done: {}", failure.what()), engine::log::Level::Error);
@@ -143,6 +146,16 @@ Game::Frames Game::answerCheck(int userId, std::string_view text) {
         }
     }
     return frames;
+}
+
+Game::Frames Game::restore(int userId, Command command, const Rule& rule) {
+    try {
+        return transact(userId, command, "", rule);
+    } catch (const std::exception& problem) {
+        note(problems_, makeFrame(command, ""), fmt::format("not told after a refusal: {}", problem.what()),
+             engine::log::Level::Error);
+        return {};
+    }
 }
 
 Account& Game::accountOf(int userId) { return accounts_.try_emplace(userId, database_, userId).first->second; }

@@ -17,12 +17,19 @@ public:
         Rule rule;
         bool answersFailure = false;
         bool forDevelopers = false;
+        /// Runs, in a transaction of its own, after the rule has been refused.
+        Rule afterRefusal{};
     };
 
     /// A failure sends nothing.
     void on(Command command, Rule rule) { add(command, {std::move(rule)}); }
     /// A failure is answered with "ERROR": for requests whose sender waits for exactly one reply.
     void answered(Command command, Rule rule) { add(command, {.rule = std::move(rule), .answersFailure = true}); }
+    /// For requests that the client sends once it has changed its own copy: a refusal runs `restore`, which sends the
+    /// client what the server holds, so that the two agree again.
+    void ahead(Command command, Rule rule, Rule restore) {
+        add(command, {.rule = std::move(rule), .afterRefusal = std::move(restore)});
+    }
     /// Refused by a server that was started without developer commands. The user id that such a request starts with
     /// has been read, and is not heeded.
     void developer(Command command, Rule rule) { add(command, {.rule = std::move(rule), .forDevelopers = true}); }

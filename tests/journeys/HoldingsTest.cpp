@@ -16,6 +16,8 @@ namespace kyv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Each;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr int kWood = 12001;
@@ -159,6 +161,8 @@ TEST_F(Journey, ClientAndServerAgree) {
     // Few kinds, so that stacks meet: materials, a tool, rods and their baits, an accessory, a limited book, and a
     // blueprint that costs strawberries.
     constexpr std::array kGoods{kWood, 12002, 10001, 11001, 3002, 5001, 6001, 46001, 46002, 45001, 32001, 48001};
+    // What the shops sell of them, and a sapling of which five a day are sold.
+    constexpr std::array kListed{3002, 48001, 9001};
     enterFarm();
 
     Random dice(20260105);
@@ -212,7 +216,7 @@ TEST_F(Journey, ClientAndServerAgree) {
          }},
         {"buy", 5,
          [&] {
-             const int itemId = anyGoods();
+             const int itemId = kListed[dice.below(kListed.size())];
              shop.buyItem(itemId, anyAmount(itemId));
          }},
         {"sell", 4,
@@ -266,7 +270,8 @@ TEST_F(Journey, ClientAndServerAgree) {
         ASSERT_EQ(holdings, serverHoldings(server())) << "operation " << i << ": " << operation.name;
     }
     EXPECT_EQ(effective.size(), std::size(operations)) << testing::PrintToString(effective);
-    EXPECT_THAT(server().refusals(), IsEmpty());
+    // A grant that does not fit is refused whole, and nothing else is.
+    EXPECT_THAT(server().refusals(), Each(HasSubstr("the backpack has no room for the reward")));
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ constexpr double kDestroyRefund = 0.2;
 constexpr int kFishingBaitTag = 66;
 constexpr int kMaxDeveloperAmount = 9999;
 
-void getBackpack(Request& request) {
-    const Backpack& backpack = request.read<Backpack>();
-    request.reply(Json::object({{"gridCount", backpack.size()}, {"list", backpack.list()}}));
-}
+void getBackpack(Request& request) { request.reply(backpackFigures(request)); }
 
 void sortBackpack(Request& request) {
     request.edit<Backpack>().sort();
@@ -121,14 +118,7 @@ void destroyInChest(Request& request) {
     request.reply(std::to_string(boxId) + ',' + std::to_string(slot + 1));
 }
 
-void getTown(Request& request) {
-    const Town& town = request.read<Town>();
-    request.reply(Json::object({{"experience", Json::object({{"value", town.experience}})},
-                                {"aestheticDegree", town.beauty},
-                                {"money", town.copper},
-                                {"friendCoin", town.friendCoins},
-                                {"rechargeableCoin", town.jade}}));
-}
+void getTown(Request& request) { request.reply(townFigures(request)); }
 
 void getCopperCap(Request& request) { request.reply(copperCap(request.arguments.integer(1, 1000))); }
 

@@ -93,6 +93,13 @@ bool fits(Request& request, int itemId, int amount) {
     return request.read<Backpack>().fits(Stack::of(catalogueOf(request).item(itemId), amount));
 }
 
+bool fitsAll(Request& request, const std::vector<std::pair<int, int>>& items, const std::map<int, int>& taken) {
+    Backpack trial = request.read<Backpack>();
+    return trial.take(taken, 1) && std::ranges::all_of(items, [&](const std::pair<int, int>& item) {
+               return trial.put(Stack::of(catalogueOf(request).item(item.first), item.second));
+           });
+}
+
 void takeFromSlot(Request& request, int slot, int amount) {
     require(request.edit<Backpack>().takeFrom(slot, amount), "the slot holds too few");
 }
@@ -165,6 +172,8 @@ bool consume(Request& request, int slot, std::optional<int> cardId) {
 }
 
 void grant(Request& request, const Reward& reward) {
+    // Checked before anything is given: what is paid for or earned is never dropped.
+    require(fitsAll(request, reward.items), "the backpack has no room for the reward");
     Json items = Json::array();
     for (const auto& [itemId, amount] : reward.items) {
         items.push(Json::object({{"itemId", itemId}, {"amount", amount}}));
@@ -183,6 +192,27 @@ void grant(Request& request, const Reward& reward) {
     for (const auto& [itemId, amount] : reward.items) {
         give(request, itemId, amount);
     }
+}
+
+Json townFigures(Request& request) {
+    const Town& town = request.read<Town>();
+    return Json::object({{"experience", Json::object({{"value", town.experience}})},
+                         {"aestheticDegree", town.beauty},
+                         {"money", town.copper},
+                         {"friendCoin", town.friendCoins},
+                         {"rechargeableCoin", town.jade}});
+}
+
+Json backpackFigures(Request& request) {
+    const Backpack& backpack = request.read<Backpack>();
+    return Json::object({{"gridCount", backpack.size()}, {"list", backpack.list()}});
+}
+
+void tellTown(Request& request) { request.push(Command::GetCity, townFigures(request)); }
+
+void tellHoldings(Request& request) {
+    tellTown(request);
+    request.push(Command::GetBackpack, backpackFigures(request));
 }
 
 }  // namespace server

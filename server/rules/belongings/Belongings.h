@@ -71,6 +71,9 @@ const ItemInfo& itemInSlot(Request& request, int slot);
 bool give(Request& request, const Stack& stack);
 bool give(Request& request, int itemId, int amount);
 bool fits(Request& request, int itemId, int amount);
+/// Whether all of them, item ids and amounts, go into the backpack together, once what is `taken` (amounts by item
+/// id) has left it.
+bool fitsAll(Request& request, const std::vector<std::pair<int, int>>& items, const std::map<int, int>& taken = {});
 /// Takes from a backpack slot, or refuses the request.
 void takeFromSlot(Request& request, int slot, int amount = 1);
 
@@ -89,7 +92,19 @@ void payJade(Request& request, int amount);
 /// nothing done, for an item of any other kind.
 bool consume(Request& request, int slot, std::optional<int> cardId = {});
 
-/// Gives the reward and tells the client.
+/// Gives the reward and tells the client. Refuses the request when its items do not all fit into the backpack.
 void grant(Request& request, const Reward& reward);
+
+/// The purse and the town's standing, as the client reads them.
+Json townFigures(Request& request);
+/// The backpack's slots and stacks, as the client reads them.
+Json backpackFigures(Request& request);
+// For requests that the client answers for itself before it asks: after a refusal, these send what stands, and the
+// client's copy agrees with the server's again.
+
+/// The town's figures.
+void tellTown(Request& request);
+/// The town's figures and the backpack.
+void tellHoldings(Request& request);
 
 }  // namespace server

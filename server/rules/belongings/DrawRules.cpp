@@ -91,13 +91,21 @@ void getDrawsToday(Request& request) {
     request.reply(Json::object({{"todayLotteryCount", drawnToday(request, poolId)}}));
 }
 
-/// A card, or fragments for one that is owned; an item where the client's backpack puts it, unless it finds no room.
-/// Returns the card's rarity.
+/// Whether the backpack has room for whatever the draws bring: each of the pool's items, as often as there are draws.
+bool roomForDraws(Request& request, const Json& odds, int amount) {
+    std::vector<std::pair<int, int>> items;
+    for (const Json::Member& entry : odds.members()) {
+        if (const int id = std::stoi(entry.key); id > kLastCardId && chanceOf(entry.value) > 0) {
+            items.emplace_back(id, amount);
+        }
+    }
+    return fitsAll(request, items);
+}
+
+/// A card, or fragments for one that is owned; an item where the client's backpack puts it. Returns the card's rarity.
 std::optional<int> gain(Request& request, int id) {
     if (id > kLastCardId) {
-        if (fits(request, id, 1)) {
-            give(request, id, 1);
-        }
+        require(give(request, id, 1), "the backpack is full");
         return std::nullopt;
     }
     gainCard(request, id);
@@ -113,6 +121,9 @@ void draw(Request& request) {
     const int ticket = pool["costItemId"].asInt();
     // The client spends its tickets from its lowest slots first, and so does the backpack here.
     require(request.edit<Backpack>().take(ticket, amount), "too few tickets");
+    // Checked once the tickets have left, and before anything is drawn, so that no drawn item is dropped.
+    require(roomForDraws(request, pool["characterCardIdProbabilityMap"], amount),
+            "the backpack has no room for the draws");
     countDraws(request, poolId, amount);
 
     std::vector<int> result;

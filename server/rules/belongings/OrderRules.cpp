@@ -90,14 +90,19 @@ int experienceInLevel(Request& request) {
     return left;
 }
 
-bool canPay(Request& request, const Json& need) {
+/// Why the order cannot be finished now: its price is not held, or its reward would not fit once the price is paid.
+/// Nothing when it can.
+const char* hindrance(Request& request, const Json& need, const Reward& reward) {
     std::map<int, int> goods;
     for (const Json& line : need["itemList"].items()) {
         goods[line["itemId"].asInt()] += line["amount"].asInt();
     }
     const Town& town = request.read<Town>();
-    return town.copper >= need["money"].asInt() && town.jade >= need["rechargeableCoin"].asInt() &&
-           experienceInLevel(request) >= need["cityExp"].asInt64() && request.read<Backpack>().has(goods);
+    if (town.copper < need["money"].asInt() || town.jade < need["rechargeableCoin"].asInt() ||
+        experienceInLevel(request) < need["cityExp"].asInt64() || !request.read<Backpack>().has(goods)) {
+        return "too little to pay";
+    }
+    return fitsAll(request, reward.items, goods) ? nullptr : "the backpack has no room for the reward";
 }
 
 /// Takes what the client took, in its order: the purse, the town's experience, then the goods from the first slot on.
@@ -124,7 +129,8 @@ void refreshBoard(Request& request) {
     request.reply(describe(request, board));
 }
 
-/// The client has paid already. A refusal still sends the board, as it stands, so that the client sees it again.
+/// The client has paid already. A refusal still sends the board, as it stands, so that the client sees it again,
+/// and what the client holds, which it has paid from.
 void finishOrder(Request& request) {
     const int buildingId = request.arguments.integer();
     const int orderId = request.arguments.integer();
@@ -132,17 +138,19 @@ void finishOrder(Request& request) {
     OrderBoard& board = boardAt(request, site);
     const auto posted = std::ranges::find(board.orders, orderId, &OrderBoard::Posted::id);
     const Json* row = posted == board.orders.end() ? nullptr : &tableOf(request).orders.items()[posted->row];
-    if (row && !posted->finished && canPay(request, (*row)["require"])) {
+    const Reward reward = row ? Reward::from((*row)["reward"]) : Reward{};
+    const char* const why = !row               ? "it is not on the board"
+                            : posted->finished ? "it is finished already"
+                                               : hindrance(request, (*row)["require"], reward);
+    if (!why) {
         pay(request, (*row)["require"]);
         posted->finished = true;
         report(request, Deed::FinishOrder);
-        grant(request, Reward::from((*row)["reward"]));
+        grant(request, reward);
     } else {
-        const char* why = !row               ? "it is not on the board"
-                          : posted->finished ? "it is finished already"
-                                             : "too little to pay";
         engine::log::warning("server: account {} does not finish order {} of storehouse {}: {}", request.userId(),
                              orderId, buildingId, why);
+        tellHoldings(request);
     }
     request.push(Command::DispatchCenterCallback, describe(request, board));
 }

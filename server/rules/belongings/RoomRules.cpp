@@ -91,8 +91,8 @@ void rentRoom(Request& request) {
     const int days = request.arguments.integer(1, kMostDays);
     const ItemInfo& hotel = hotelAt(request, site);
     require(room.index >= 0 && room.index < hotel.value(1), "no such room");
-    // The client pays whatever its purse holds, renewals included, so the purse may go below nothing here too.
-    addCopper(request, -days * std::max(hotel.value(2), 0));
+    // The client pays whatever its purse holds, renewals included, and learns its purse again when this is refused.
+    payCopper(request, std::int64_t{days} * std::max(hotel.value(2), 0));
     std::vector<Rental>& rentals = request.edit<Rentals>().rentals;
     const auto found = std::ranges::find(rentals, room, &Rental::room);
     Rental& rental = found == rentals.end() ? rentals.emplace_back(Rental{.room = room}) : *found;
@@ -118,7 +118,7 @@ void addRoomRules(Rules& rules) {
     rules.on(Command::GetRoom, getRooms);
     rules.on(Command::CheckIn, checkIn);
     rules.on(Command::CardCheckOut, [](Request& request) { readCard(request).room.reset(); });
-    rules.on(Command::RenewalPostRoom, rentRoom);
+    rules.ahead(Command::RenewalPostRoom, rentRoom, tellTown);
     rules.on(Command::GetLimitRoom, getHotelRooms);
 }
 

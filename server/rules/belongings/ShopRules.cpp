@@ -52,9 +52,23 @@ void getQuotas(Request& request) {
     request.reply(quotas);
 }
 
+/// Whether a resident's shop offers the item, and its type is one that is bought at all.
+bool onSale(Request& request, const ItemInfo& item) {
+    const auto offers = [&item](const Json& resident) {
+        return std::ranges::any_of(resident["shopItemList"].items(),
+                                   [&item](const Json& listed) { return listed.asInt() == item.id; });
+    };
+    const std::span<const Json> types = request.tables.table("itemTypeList").items();
+    const auto type =
+        std::ranges::find_if(types, [&item](const Json& row) { return row["type"].asInt() == item.type; });
+    const bool buyable = type != types.end() && (*type)["buyable"].asInt() != 0;
+    return buyable && std::ranges::any_of(request.tables.table("npcList").items(), offers);
+}
+
 void buy(Request& request) {
     const ItemInfo& item = catalogueOf(request).item(request.arguments.integer());
     const int amount = request.arguments.integer(0, kMaxPurchase);
+    require(onSale(request, item), "no shop sells that");
     require(townLevel(request) >= item.purchaseLevel, "the town's level is too low");
     useQuota(item.buyLimit, todaysLedger(request).bought, item.id, amount);
     payCopper(request, std::int64_t{item.price} * amount);
@@ -96,8 +110,9 @@ void recycle(Request& request) {
 
 void addShopRules(Rules& rules) {
     rules.on(Command::GetTradeList, getQuotas);
-    rules.on(Command::BuyItem, buy);
-    rules.on(Command::SellItem, sell);
+    // The client has paid and filled its backpack, or emptied it and been paid, before it asks.
+    rules.ahead(Command::BuyItem, buy, tellHoldings);
+    rules.ahead(Command::SellItem, sell, tellHoldings);
     rules.on(Command::RecycleItems, recycle);
 }
 

@@ -90,12 +90,7 @@ void buyProduct(Request& request) {
     grant(request, Reward::from(product["product"]));
     if (payType == PayType::WillowBranches) {
         // The client never lowers its count itself: the town's figures tell it.
-        const Town& town = request.read<Town>();
-        request.push(Command::GetCity, Json::object({{"experience", Json::object({{"value", town.experience}})},
-                                                     {"aestheticDegree", town.beauty},
-                                                     {"money", town.copper},
-                                                     {"friendCoin", town.friendCoins},
-                                                     {"rechargeableCoin", town.jade}}));
+        request.push(Command::GetCity, townFigures(request));
     }
     request.reply("OK");
 }

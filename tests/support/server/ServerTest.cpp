@@ -1,8 +1,22 @@
 #include "tests/support/server/ServerTest.h"
 
+#include "server/rules/belongings/Belongings.h"
+
 namespace server {
 
 using engine::net::WebSocket;
+
+void fillBackpack(Request& request, int itemId, const std::set<int>& kept) {
+    Backpack& backpack = request.edit<Backpack>();
+    for (int slot = 0; slot < backpack.size(); ++slot) {
+        if (const Stack* held = backpack.at(slot); held && !kept.contains(held->itemId)) {
+            backpack.takeFrom(slot, held->amount);
+        }
+    }
+    const Stack stack = Stack::of(catalogueOf(request).item(itemId));
+    while (backpack.put(stack)) {
+    }
+}
 
 ServerTest::Socket::Socket(test::Harness& harness, const std::string& url) : harness_(harness) {
     socket_.init(*this, url);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/WebSocket.h"
@@ -11,6 +12,10 @@
 namespace server {
 
 using Frames = std::vector<std::string>;
+
+/// Leaves only the stacks of the `kept` item ids in the backpack, and fills every other slot with one of the item,
+/// which should not stack.
+void fillBackpack(Request& request, int itemId, const std::set<int>& kept = {});
 
 /// A local server of its own on the driven clock, and the ways to talk to it without the game.
 class ServerTest : public test::Harness {

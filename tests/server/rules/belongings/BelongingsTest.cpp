@@ -134,8 +134,15 @@ TEST_F(BelongingsTest, WhatTheRulesDoNotAllowChangesNothing) {
     for (const std::string frame : frames) {
         const std::size_t refusals = server.refusals().size();
         const bool awaited = frame.starts_with("0008") || frame.starts_with("0009");
-        EXPECT_EQ(ask(frame), awaited ? std::vector{frame.substr(0, 5) + "ERROR"} : std::vector<std::string>{})
-            << frame;
+        // The client has paid and filled its backpack, or emptied it and been paid, before it asks to trade.
+        const bool traded = frame.starts_with("0044") || frame.starts_with("0045");
+        const std::vector<std::string> answers = ask(frame);
+        if (traded) {
+            EXPECT_THAT(answers, ElementsAre(StartsWith("0015 "), StartsWith("0024 "))) << frame;
+        } else {
+            EXPECT_EQ(answers, awaited ? std::vector{frame.substr(0, 5) + "ERROR"} : std::vector<std::string>{})
+                << frame;
+        }
         EXPECT_EQ(server.refusals().size(), refusals + 1) << frame;
         EXPECT_EQ(everything(), before) << frame;
     }
@@ -181,15 +188,40 @@ TEST_F(BelongingsTest, SortingJoinsStacksAndSlotsCostJade) {
 }
 
 TEST_F(BelongingsTest, ShopLimitsLastForADay) {
+    // Five peach saplings a day, at 80 copper each, selling for 40.
+    act([](Request& request) { request.edit<Town>().copper = 2000; });
     fill({});
-    ask("0044 67001,2");
-    ask("0044 67001,2");
-    EXPECT_EQ(get("0081 ")["67001"]["buy"], Json(1));
+    ask("0044 9001,3");
+    ask("0044 9001,3");
+    EXPECT_EQ(get("0081 ")["9001"]["buy"], Json(2));
     engine::Clock::advance(24h);
     EXPECT_EQ(get("0081 "), Json::object());
-    ask("0044 67001,3");
-    EXPECT_THAT(ask("0324 1:4"), ElementsAre(R"(0324 80,{"1":4})"));
-    EXPECT_EQ(copper(), 500 - 5 * 40 + 80);
+    ask("0044 9001,5");
+    EXPECT_THAT(ask("0324 1:6"), ElementsAre(R"(0324 240,{"1":6})"));
+    EXPECT_EQ(copper(), 2000 - 8 * 80 + 240);
+}
+
+TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnPrice) {
+    fill({{8001, 1}}, 3);
+    const auto holdings = [this] { return fmt::format("{} {}", slots(), copper()); };
+    const std::string before = holdings();
+    // Draw tickets, which are bought nowhere; a keepsake that costs nothing and sells for 50, a mine ticket, a stall
+    // and a teleport circle, which no shop lists.
+    for (const char* frame : {"0044 33001,99", "0044 26027,99", "0044 67001,1", "0044 22066,1", "0044 26388,1"}) {
+        SCOPED_TRACE(frame);
+        const std::size_t refusals = server.refusals().size();
+        const std::vector<std::string> answers = ask(frame);
+        ASSERT_THAT(answers, ElementsAre(StartsWith("0015 "), StartsWith("0024 ")));
+        EXPECT_EQ(Json::parse(answers[0].substr(5))["money"].asInt(), 500);
+        EXPECT_EQ(server.refusals().size(), refusals + 1);
+        EXPECT_EQ(holdings(), before);
+    }
+    EXPECT_THAT(server.refusals().back(), HasSubstr("no shop sells that"));
+    // A listed seed costs its price, and sells back for its own, which is half of it.
+    EXPECT_THAT(ask("0044 8001,10"), testing::IsEmpty());
+    EXPECT_EQ(holdings(), "1:8001x11 420");
+    EXPECT_THAT(ask("0045 1,11"), testing::IsEmpty());
+    EXPECT_EQ(holdings(), " 464");
 }
 
 TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {

@@ -8,11 +8,13 @@
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/progress/Records.h"
 #include "tests/support/Folders.h"
+#include "tests/support/server/ServerTest.h"
 
 namespace server {
 namespace {
 
 using Frames = std::vector<std::string>;
+using testing::ElementsAre;
 
 constexpr int kSilverPaper = 33001;
 constexpr int kGoldPaper = 33002;
@@ -147,6 +149,15 @@ TEST_F(DrawRules, RefusedDraws) {
     EXPECT_EQ(ask("0222 1,10"), Frames{});
     EXPECT_EQ(owned(kSilverPaper), 2);
     EXPECT_EQ(drawnToday(1), 10);
+}
+
+// The silver pool may bring a book, which needs a slot of its own: with none free nobody draws, and the tickets stay.
+TEST_F(DrawRules, ADrawWhoseItemsFindNoRoomIsRefused) {
+    server->act("ann", [](Request& request) { fillBackpack(request, 3001, {kSilverPaper}); });
+    EXPECT_EQ(ask("0222 1,1"), Frames{});
+    EXPECT_EQ(owned(kSilverPaper), kNewAccountPapers);
+    EXPECT_EQ(drawnToday(1), 0);
+    EXPECT_THAT(server->refusals(), ElementsAre(testing::HasSubstr("no room for the draws")));
 }
 
 }  // namespace

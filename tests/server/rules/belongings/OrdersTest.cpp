@@ -8,6 +8,7 @@
 #include "server/rules/belongings/OrderBoard.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
+#include "tests/support/server/ServerTest.h"
 
 namespace server {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
     engine::log::setObserver([&logged](engine::log::Level, std::string_view line) { logged.emplace_back(line); });
     for (const int order : {1, 9, 2}) {
         const std::string frame = site().insert(site().find(','), fmt::format(",{}", order));
-        EXPECT_EQ(board(ask("0213 " + frame).at(0)), "0/3 1:1* 2:2 3:1") << order;
+        EXPECT_EQ(board(ask("0213 " + frame).back()), "0/3 1:1* 2:2 3:1") << order;
     }
     engine::log::setObserver({});
     EXPECT_EQ(copper(), 559);
@@ -116,6 +117,26 @@ TEST_F(Orders, AFinishedOrderTakesItsGoodsInSlotOrderAndPaysOnce) {
     EXPECT_THAT(logged, testing::IsSupersetOf({HasSubstr(refusal(1, "it is finished already")),
                                                HasSubstr(refusal(9, "it is not on the board")),
                                                HasSubstr(refusal(2, "too little to pay"))}));
+}
+
+TEST_F(Orders, AnOrderWhoseRewardFindsNoRoomKeepsItsPriceAndStaysOpen) {
+    board();
+    server.act(kAccount, [](Request& request) { fillBackpack(request, 3001, {kWood}); });
+    // Order 3 takes 10 jade and 2 wood, and pays 50 copper and 3 carrot seeds.
+    const std::string order = "0213 " + site().insert(site().find(','), ",3");
+    // The client, which has paid, learns what it holds again.
+    const std::vector<std::string> refused = ask(order);
+    ASSERT_THAT(refused, ElementsAre(StartsWith("0015 "), StartsWith("0024 "), StartsWith("0223 ")));
+    EXPECT_EQ(Json::parse(refused[0].substr(5))["rechargeableCoin"].asInt(), 200);
+    EXPECT_EQ(board(refused[2]), "0/3 1:1 2:2 3:1");
+    EXPECT_EQ(amountIn(0) + amountIn(1), 12);
+
+    // Once the price empties a slot, the seeds go there.
+    server.act(kAccount, [](Request& request) { request.edit<Backpack>().takeFrom(0, 1); });
+    EXPECT_THAT(ask(order), ElementsAre(StartsWith("0089 "), StartsWith("0223 ")));
+    EXPECT_EQ(board(), "0/3 1:1 2:2 3:1*");
+    EXPECT_EQ(amountIn(0), 3);
+    EXPECT_EQ(amountIn(1), 9);
 }
 
 // A board saved against rows that a later, shorter table no longer holds.

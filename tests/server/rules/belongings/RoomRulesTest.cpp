@@ -115,11 +115,28 @@ TEST_F(RoomRules, AHotelRoomIsRentedByTheDayAndLetOnlyWhileRented) {
     EXPECT_EQ(hotelRooms()["expire"][1].asInt64(), engine::Clock::millis() + kDay);
 }
 
+TEST_F(RoomRules, ARentNeedsTheCopperFirst) {
+    const std::string rent = fmt::format("0109 {},1,26", at(hotel));
+    // 26 days at 40 is 1,040, above the purse's 1,000. The client, which has paid already, learns its purse again.
+    const Frames refused = ask(rent);
+    ASSERT_THAT(refused, ElementsAre(testing::StartsWith("0015 ")));
+    EXPECT_EQ(Json::parse(refused[0].substr(5))["money"].asInt(), 1000);
+    EXPECT_EQ(server.refusals().size(), 1u);
+    EXPECT_EQ(hotelRooms()["expire"][1].asInt64(), 0);
+
+    ask(fmt::format("0109 {},1,25", at(hotel)));
+    EXPECT_EQ(copper(), 0);
+    ask(fmt::format("0109 {},1,1", at(hotel)));
+    EXPECT_EQ(copper(), 0);
+    EXPECT_EQ(hotelRooms()["expire"][1].asInt64(), engine::Clock::millis() + 25 * kDay);
+}
+
 TEST_F(RoomRules, RentsThatNoClientAsksForChangeNothing) {
     for (const std::string& frame : {fmt::format("0109 {},4,1", at(hotel)), fmt::format("0109 {},0,0", at(hotel)),
                                      fmt::format("0109 {},0,1", at(cottage)), fmt::format("0119 {}", at(cottage))}) {
         const Frames answer = ask(frame);
-        EXPECT_TRUE(answer.empty() || answer.at(0).ends_with("ERROR")) << frame;
+        // A refused rent tells the client its purse, which it has paid from.
+        EXPECT_TRUE(answer.empty() || answer.at(0).ends_with("ERROR") || answer.at(0).starts_with("0015 ")) << frame;
     }
     EXPECT_EQ(copper(), 1000);
     EXPECT_EQ(hotelRooms()["expire"].dump(), "[0,0,0,0]");

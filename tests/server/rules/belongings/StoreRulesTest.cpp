@@ -73,5 +73,20 @@ TEST_F(StoreRules, APackageSellsUpToItsLimitAndTheMonthCardPaysDaily) {
     EXPECT_THAT(ask("0150 2"), IsEmpty());
 }
 
+TEST_F(StoreRules, WhatDoesNotFitIntoTheBackpackIsNeitherPaidForNorClaimed) {
+    ASSERT_EQ(ask("0148 1,1,0").back(), "0148 OK");
+    act([](Request& request) { fillBackpack(request, 3001); });
+    const Json before = town();
+    // Ten carrot and five strawberry seeds for 60 jade; the month card's day brings two potato seeds.
+    EXPECT_THAT(ask("0148 0,11,3"), ElementsAre("0148 ERROR"));
+    EXPECT_THAT(ask("0150 1"), IsEmpty());
+    EXPECT_EQ(town(), before);
+    EXPECT_EQ(get("0149 ")[0]["nextTime"].asInt64(), engine::Clock::millis()) << "still due";
+
+    ask("0060 1");
+    EXPECT_EQ(commands(ask("0150 1")), (std::vector<std::string>{"0089", "0150"}));
+    EXPECT_EQ(town()["rechargeableCoin"].asInt(), before["rechargeableCoin"].asInt() + 20);
+}
+
 }  // namespace
 }  // namespace server
