@@ -13,6 +13,7 @@
 #include "net/LuaNetMgr.h"
 #include "net/WSManager.h"
 #include "net/storage/ConfigTables.h"
+#include "server/rules/world/Buildings.h"
 #include "tests/support/game/HostileGame.h"
 
 namespace kyv {
@@ -49,6 +50,125 @@ void expectSameLines(const std::string& now, const std::string& before) {
     }
 }
 
+/// "building,map" of the first of each kind that the requests below name.
+struct Premises {
+    explicit Premises(server::LocalServer& local) {
+        std::map<int, std::string> at;
+        local.act(Journey::kAccount, [&at](server::Request& request) {
+            for (const int tag : {kNightMarketTag, kStallTag, kStorehouseTag, kHotelTag}) {
+                const server::Site site = server::buildingsTagged(request, tag).at(0);
+                at[tag] = fmt::format("{},{}", site.buildingId, site.mapId);
+            }
+        });
+        nightMarket = at[kNightMarketTag];
+        stall = at[kStallTag];
+        storehouse = at[kStorehouseTag];
+        hotel = at[kHotelTag];
+    }
+
+    static constexpr int kNightMarketTag = 55;
+    static constexpr int kStallTag = 23;
+    static constexpr int kStorehouseTag = 82;
+    static constexpr int kHotelTag = 17;
+
+    std::string nightMarket;
+    std::string stall;
+    std::string storehouse;
+    std::string hotel;
+};
+
+/// A request of the trade, crafting, townsfolk and card rules that the server must refuse in the hostile round's
+/// state, and the commands of its answers: an "ERROR" where the client waits for one, what the client holds where it
+/// has acted first, and nothing where it waits for no answer.
+struct Refused {
+    std::string frame;
+    std::string answers;
+    /// Whether it counts as a refusal or a problem; the others log a line of their own, or answer that nothing is due.
+    bool counted = true;
+};
+
+/// With the prices and items of another shop, of no shop, and of nothing held. Slot 41 lies beyond the backpack.
+std::vector<Refused> refusedRequests(const Premises& at) {
+    const auto idOf = [](const std::string& site) { return site.substr(0, site.find(',')); };
+    const auto mapOf = [](const std::string& site) { return site.substr(site.find(',') + 1); };
+    // As the board and the workshop name them: the building, then what, then the map; or the map, then the building.
+    const std::string storehouseId = idOf(at.storehouse);
+    const std::string storehouseMap = mapOf(at.storehouse);
+    return {
+        // Trade: draw tickets, a keepsake that costs nothing and sells for 50, a mine ticket, a stall, a teleport
+        // circle and the village head's house, which no shop sells; the hoe, which no shop buys; nothing held.
+        {"0044 33001,99", "0015 0024"},
+        {"0044 26027,99", "0015 0024"},
+        {"0044 67001,3", "0015 0024"},
+        {"0044 22066,1", "0015 0024"},
+        {"0044 26388,1", "0015 0024"},
+        {"0044 22091,1", "0015 0024"},
+        {"0045 1,1", "0015 0024"},
+        {"0045 41,1", "0015 0024"},
+        {"0324 1:1", ""},
+        {"0324 41:5", ""},
+        // The store: a product of another tab, in another currency, of no tab; a month card's day not owned.
+        {"0148 1,11,3", "0148"},
+        {"0148 0,11,4", "0148"},
+        {"0148 0,2,1", "0148"},
+        {"0148 0,99,3", "0148"},
+        {"0150 1", ""},
+        {"0150 2", ""},
+        // The night market: a lot that is not its own, more than a lot holds, and the storehouse as a market.
+        {fmt::format("0134 {},999,1", at.nightMarket), ""},
+        {fmt::format("0134 {},1,9999", at.nightMarket), ""},
+        {fmt::format("0134 {},1,1", at.storehouse), ""},
+        // The stall: tickets, which are no market goods; wood not held, at a price below the band; the night market
+        // as a stall; a purchase; a listing that is not there; a box that holds nothing.
+        {fmt::format("0139 {},33001,1,0,0", at.stall), "0139"},
+        {fmt::format("0139 {},12001,999,1,0", at.stall), "0139"},
+        {fmt::format("0139 {},12001,1,1,0", at.nightMarket), "0139"},
+        {fmt::format("0141 {},0,1", at.stall), ""},
+        {"0145 9", ""},
+        {fmt::format("0370 {},1", idOf(at.stall)), ""},
+        // The board: an order that is not on it. The client learns what it holds, and the board.
+        {fmt::format("0213 {},999,{}", storehouseId, storehouseMap), "0015 0024 0223", false},
+        // Crafting: no recipe; materials not held; the mill's recipe at the storehouse; a well's upgrade on the
+        // storehouse; jobs that do not exist.
+        {"0008 -1,999,1,-1,-1", "0008"},
+        {"0008 -1,44,999,-1,-1", "0008"},
+        {fmt::format("0008 -1,38,1,{},{}", storehouseMap, storehouseId), "0008"},
+        {fmt::format("0021 -1,31,{},{},1", storehouseMap, storehouseId), "0021"},
+        {"0009 999", "0009"},
+        {"0022 999", "0022"},
+        {"0174 999", "0174"},
+        // Townsfolk: a gift of nothing and of the hoe; a hand-in for no mission; a banquet at the storehouse; a
+        // favour reward that is not due.
+        {"0013 41,1", ""},
+        {"0013 1,1", ""},
+        {"0063 12001,1,1,1,999", ""},
+        {fmt::format("0088 {}", at.storehouse), "0088"},
+        {"0043 1", "0043", false},
+        // Cards: a pool whose tickets are not held; no pool; a class without its fragments; a room that does not
+        // exist, and a hotel that is none, which the client has paid for; a room not rented; accessories from
+        // nothing held, and of nobody's.
+        {"0222 2,1", ""},
+        {"0222 9,1", ""},
+        {"0168 1", ""},
+        {fmt::format("0109 {},9,1", at.hotel), "0015"},
+        {fmt::format("0109 {},0,1", at.storehouse), "0015"},
+        {fmt::format("0058 1,{},0", at.hotel), ""},
+        {"0166 1,41", ""},
+        {"0362 41", ""},
+        {"0167 1", ""},
+        {"0169 999,41", "0169"},
+        {"0363 999,41:1", "0363"},
+    };
+}
+
+std::string commandsOf(const std::vector<std::string>& frames) {
+    std::string numbers;
+    for (const std::string& frame : frames) {
+        numbers += (numbers.empty() ? "" : " ") + frame.substr(0, 4);
+    }
+    return numbers;
+}
+
 // Every command that the game hears gets every bad payload, real replies of other commands, and its own spoiled.
 // Nothing may crash or hang, and what the game was told must not reach the server: a new login finds the saved game as
 // it was.
@@ -59,6 +179,24 @@ TEST_P(Hostile, Frames) {
     expectLog("missing frame: ");
     expectLog("can not find maps/");
     enterFarmListening();
+    // And what the game asks of the trade, crafting, townsfolk and card rules may be turned into: each request is
+    // refused, and nothing is taken or given. The markets and the board are dealt first, as any visit deals them.
+    {
+        const Premises at(server());
+        for (const std::string& frame : {"0133 " + at.nightMarket, "0140 " + at.stall, "0215 " + at.storehouse}) {
+            server().ask(kAccount, frame);
+        }
+        const std::string before = byRightUnchanged(savedGame());
+        const std::vector<Refused> requests = refusedRequests(at);
+        for (std::size_t n = GetParam(); n < requests.size(); n += kGroups) {
+            const auto& [frame, answers, counted] = requests[n];
+            SCOPED_TRACE(frame);
+            const std::size_t logged = server().refusals().size() + server().problems().size();
+            EXPECT_EQ(commandsOf(server().ask(kAccount, frame)), answers);
+            EXPECT_EQ(server().refusals().size() + server().problems().size(), logged + (counted ? 1 : 0));
+            expectSameLines(byRightUnchanged(savedGame()), before);
+        }
+    }
     const std::string saved = byRightUnchanged(savedGame());
     const std::string seen = describeGame();
 
