@@ -21,6 +21,7 @@ MainGame::MainGame()
       objectPass_(std::make_unique<ObjectPass>(kWorkerCount)),
       http_(std::make_unique<net::HttpClient>()) {
     instance = this;
+    GameHooks::instance = this;
     createLayers();
 }
 
@@ -28,6 +29,7 @@ MainGame::~MainGame() {
     shutDown();
     if (instance == this) {
         instance = nullptr;
+        GameHooks::instance = nullptr;
     }
 }
 

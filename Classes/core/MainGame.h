@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BillboardExchange.h"
-#include "core/BootState.h"
-#include "core/Portal.h"
 #include "engine/scene/Node.h"
 #include "foundation/Common.h"
 #include "foundation/Tiles.h"
+#include "systems/game/GameHooks.h"
 
 namespace engine {
 class Camera;
@@ -54,35 +52,9 @@ struct VisibleRect {
     float maxY = 0;
 };
 
-/// What the map draws over itself for developers.
-struct DebugOverlays {
-    bool objectOutlines = false;
-    bool blockGrid = false;
-    bool pathHeat = false;
-    bool facilityRanges = false;
-    bool playerFacing = false;
-};
-
-/// Where the two worker figures of a busy building stand, and the second one's horizontal scale.
-struct BuildingManInfo {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    int sx2 = 0;
-};
-
-/// The solid rectangle of an object, relative to its position.
-struct MoveCollisionInfo {
-    int offsetX = 0;
-    int offsetY = 0;
-    int width = 0;
-    int high = 0;
-};
-
 /// The game controller: it walks the boot, runs the frame, and keeps the maps, the camera and the town's counters.
 /// Main thread. Map objects may read it during the object pass, and may call what says "any thread".
-class MainGame : public Node {
+class MainGame : public Node, public GameHooks {
 public:
     static inline MainGame* instance = nullptr;
 
@@ -96,18 +68,8 @@ public:
 
     // Boot and session (MainGameBoot.cpp, MainGameLogin.cpp, MainGameEntry.cpp)
 
-    BootState bootState = BootState::EarlyInit;
-    bool isRunning() const { return bootState == BootState::Running; }
-
     std::string loginToken;
-    std::int64_t userId = 0;
-    std::int64_t worldStartTime = 0;
-    int playerAge = 20;
-    bool stepDone = false;  ///< The server has answered everything up to the last barrier.
-    int mapPiecesExpected = 0;
-    int mapPiecesLoaded = 0;
     bool loadOwnWorld = false;  ///< Whether to ask for what only the player's own world has.
-    bool atHome = true;
     bool returnToLoginPending = false;
 
     /// Creates the models that the configuration tables fill.
@@ -122,12 +84,10 @@ public:
     void loadResource();
     void connect();
     void waitForConnection();
-    /// The account has been logged in elsewhere: the connection ends, and the player is asked before this game takes
-    /// the account back.
-    void yieldAccount();
+    void yieldAccount() override;
     /// The server cannot read the account's saves and has refused the login; it keeps them as they are.
-    void showSavesUnreadable();
-    void finishAuth();
+    void showSavesUnreadable() override;
+    void finishAuth() override;
     void failAuth();
     void enterIdInfo(const std::string& name, const std::string& idNumber);
     void enterIdInfoComplete(const net::HttpResponse& response);
@@ -139,8 +99,7 @@ public:
     // The way back (MainGameReset.cpp)
 
     void reset();
-    /// The socket was open and has closed.
-    void showResetView();
+    void showResetView() override;
     void returnToLogin();
     void resetGametoLogin();
     void loginOut();
@@ -158,22 +117,14 @@ public:
     void unloadTexTure();
     /// Puts the folders of unpacked updates in front of the search paths and asks what has been published.
     void startPatchCheck();
-    void showDownPathView(const std::string& archiveName, std::int64_t bytes);
-    void showDownSoView(const std::string& archiveName, std::int64_t bytes);
+    void showDownPathView(const std::string& archiveName, std::int64_t bytes) override;
+    void showDownSoView(const std::string& archiveName, std::int64_t bytes) override;
     void downloadPatch(const std::string& archiveName);
-    void downloadSo(const std::string& archiveName);
-    void finishPatchCheck();
+    void downloadSo(const std::string& archiveName) override;
+    void finishPatchCheck() override;
     void waitPatchState();
 
     // The running frame (MainGameFrame.cpp, MainGameKeys.cpp)
-
-    static constexpr int kSeasonUnknown = 4;
-    int season = kSeasonUnknown;
-    /// Set these after changing the backpack or the town's counters: the frame sends one check at most.
-    bool backpackCheckPending = false;
-    bool townCheckPending = false;
-    bool skipTownCheck = false;
-    DebugOverlays debugOverlays;
 
     /// Null while the game does not run.
     static MainView* hud();
@@ -182,18 +133,12 @@ public:
     void loadedHandle();
     /// Whether the game runs and its loading screen has gone.
     bool isLoaded() const { return isRunning() && loadingHideTimer_ <= 0; }
-    /// The cut-scene goes to its next step after that many seconds.
-    void MovieShowGoNext(float delay) { cutSceneStepTimer_ = delay; }
+    void MovieShowGoNext(float delay) override { cutSceneStepTimer_ = delay; }
 
-    /// Has the object updated on a worker in each frame from the next pass on, until it is removed or has no owner.
-    /// Any thread.
-    void addUpdate(MapObject* object);
-    void removeUpdate(MapObject* object);
-    /// For whatever an object's update may not do on its worker. The main thread runs `action` when the pass has
-    /// ended, in the order the objects registered; outside a pass it runs at once. The object is still alive then,
-    /// but an earlier action may have taken it off its map, so make the deciding check inside `action`.
-    void afterPass(std::function<void()> action);
-    ObjectPass& objectPass() { return *objectPass_; }
+    void addUpdate(MapObject* object) override;
+    void removeUpdate(MapObject* object) override;
+    void afterPass(std::function<void()> action) override;
+    ObjectPass& objectPass() override { return *objectPass_; }
 
     // Camera (MainGameCamera.cpp)
 
@@ -207,14 +152,12 @@ public:
     bool zoomEasing = false;
 
     void createCameras();
-    void updateCamera();
+    void updateCamera() override;
     void updateCameraOnSetMap();
-    /// The tween takes half of `duration`.
-    void initCameraScaleAction(float from, float to, float duration);
+    void initCameraScaleAction(float from, float to, float duration) override;
     /// Moves the tween on by that many seconds of its `duration`.
     void updateCameraScaleAction(float dt);
-    /// Pans from the player by (dx, dy) in `time` hundredths of a second.
-    void initMoveCamera(float dx, float dy, float time, bool nextStep);
+    void initMoveCamera(float dx, float dy, float time, bool nextStep) override;
     void setLocalScale(float scale, float dt);
     void snapLocalScale();
     /// The map position under a point of the window, and the other way round.
@@ -223,31 +166,19 @@ public:
 
     // Maps and portals (MainGameMaps.cpp)
 
-    std::map<int, Ref<GameMap>> mapTable;
-    Weak<GameMap> currentMap;
-    std::map<int, Portal> portalTable;
-    std::map<int, Weak<Building>> entryPortalBuildings;  ///< By the id of the portal that is its door.
-    std::map<int, Weak<Building>> interiorMapBuildings;  ///< By the id of its interior.
-    int homeBuildingId = 0;
-    int homeBuildingMapId = 0;
-    Weak<MapObject> teleportTarget;
-    bool fadeInProgress = false;
-
-    /// Does nothing for an id that is loaded. A flexible map needs a template. `request` asks for the block grid.
-    void createMap(int mapId, int templateId, bool request);
-    GameMap* getMapById(int mapId) const;
-    int getCurrentMapId() const;
-    void setCurrentMap(int mapId);
+    void createMap(int mapId, int templateId, bool request) override;
+    GameMap* getMapById(int mapId) const override;
+    int getCurrentMapId() const override;
+    void setCurrentMap(int mapId) override;
     void preSwitchMapHandler(int oldMapId, int newMapId);
     void switchedMapHandler(int newMapId, int oldMapId);
     void guideEnterMapHandle(int mapId);
-    int getNewFlexibleMapId() const;
+    int getNewFlexibleMapId() const override;
 
-    void addPortal(int id, int mapId, int x, int y, int linkedId, bool flag);
-    /// Null when there is none.
-    Portal* getPortal(int id);
-    int getNewPortalId() const;
-    void portalTo(int portalId);
+    void addPortal(int id, int mapId, int x, int y, int linkedId, bool flag) override;
+    Portal* getPortal(int id) override;
+    int getNewPortalId() const override;
+    void portalTo(int portalId) override;
     void transitionLoading(const Portal& portal);
 
     std::vector<Building*> getAllBuildingsByItemId(int itemId) const;
@@ -256,80 +187,48 @@ public:
 
     // The town's counters (MainGameEconomy.cpp). With `sync`, the next frame compares them with the server's.
 
-    int townLevel = 1;
-    int townExp = 0;  ///< Within the level.
-    int beauty = 0;
-    int money = 0;
-    int moneyCap = 1'500'000;
-    int diamond = 0;  ///< Jade.
-    int friendCoins = 0;
-    std::int64_t seedCount = 0;
-
-    void addTownExp(int amount, bool sync);
+    void addTownExp(int amount, bool sync) override;
     bool isMaxTownLvl() const;
     void checkLicheng_redPoint();
-    void addBeauty(int amount, bool sync);
-    /// True when it is *refused*, with a toast, for the level's cap. Spending is never refused.
-    bool addMoney(int amount, bool checkCap, bool sync);
+    void addBeauty(int amount, bool sync) override;
+    bool addMoney(int amount, bool checkCap, bool sync) override;
     /// True, with a toast, when the amount would take the money *over* the cap.
     bool checkAddMoneyLimit(int amount) const;
-    void setMoney(int amount) { money = amount; }
-    int getMoney() const { return money; }
-    bool checkMoney(int amount) const { return money >= amount; }
-    void addDiamond(int amount, bool sync);
+    void addDiamond(int amount, bool sync) override;
     void addFriendCoin(int amount);
     /// The world's start minus now, in milliseconds: negative while the world runs.
     std::int64_t getWorldStartTs() const;
 
     std::map<int, BillboardExchange> billboardExchanges;
-    int banquetBuildingId = 0;
-    int banquetMapId = 0;
-    int banquetCost = 0;
 
-    void addBillboardExchange(BillboardExchange offer);
+    void addBillboardExchange(BillboardExchange offer) override;
     std::vector<BillboardExchange> getBillboardExchangeList() const;
     bool exchangeBillboardItem(int offerId);
     void inviteEat();
-    void subInviteEatMoney();
+    void subInviteEatMoney() override;
 
     // Who and what is in the world (MainGameRegistry.cpp)
 
-    std::map<int, Ref<Npc>> npcTable;
-    std::map<int, Ref<Npc>> otherPlayerTable;
-    std::map<int, Ref<Animal>> animalTable;
-    std::map<int, Ref<WildAnimal>> wildAnimalTable;
-    std::map<int, Ref<PetObj>> petHouseTable;
-    std::map<int, Ref<Box>> boxTable;
-
-    Npc* addNewNpc(int npcId);
-    Npc* getNpcById(int npcId) const;
-    std::vector<Npc*> getNpcList() const;
+    Npc* addNewNpc(int npcId) override;
+    Npc* getNpcById(int npcId) const override;
+    std::vector<Npc*> getNpcList() const override;
     std::vector<Npc*> getInviteNpcList() const { return getNpcList(); }
-    Npc* addNewOtherPlayer(int playerId);
-    Npc* getOtherPlayer(int playerId) const;
-    void removeOtherPlayer(int playerId);
-    Box* getBox(int boxId) const;
-    int getNewAnimalId() const;
-    int getNewWildAnimalId() const;
-    int getNewBoxId() const;
-    /// Copies for another map, registered for update. An animal's takes the source's place in `animalTable`, and is
-    /// null when it is neither poultry nor livestock.
-    Ref<Animal> copyAnimal(const Animal* source);
-    Ref<PetObj> copyPet(const PetObj* source);
+    Npc* addNewOtherPlayer(int playerId) override;
+    Npc* getOtherPlayer(int playerId) const override;
+    void removeOtherPlayer(int playerId) override;
+    Box* getBox(int boxId) const override;
+    int getNewAnimalId() const override;
+    int getNewWildAnimalId() const override;
+    int getNewBoxId() const override;
+    Ref<Animal> copyAnimal(const Animal* source) override;
+    Ref<PetObj> copyPet(const PetObj* source) override;
 
     void initBuildingManData(std::string_view text);
     void initMoveCollisionData(std::string_view text);
-    /// Both by item id.
-    const std::map<int, BuildingManInfo>& getBuildingManInfoMap() const { return buildingManInfo_; }
-    const std::map<int, MoveCollisionInfo>& getMoveCollisionInfoMap() const { return moveCollisionInfo_; }
 
     // What is drawn over the map (MainGameLayers.cpp)
 
-    /// Hidden at the start of every frame; the player shows it again while it walks by itself.
-    Ref<Sprite> pathMarker;
-
-    /// Cut-scenes fade it.
-    ColorLayer* getLayerColor() const { return colorLayer_; }
+    ColorLayer* getLayerColor() const override { return colorLayer_; }
     ColorLayer* getDarkLayer() const { return darkLayer_; }
     void setFilterColor(Color color, Blend blend);
     void createDarkEnvironment();
@@ -443,9 +342,6 @@ private:
     ZoomTween zoomTween_;
     std::optional<CameraPan> pan_;
     bool weatherPlaced_ = false;
-
-    std::map<int, BuildingManInfo> buildingManInfo_;
-    std::map<int, MoveCollisionInfo> moveCollisionInfo_;
 
     Ref<ColorLayer> colorLayer_;
     Ref<ColorLayer> darkLayer_;

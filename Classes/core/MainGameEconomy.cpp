@@ -9,11 +9,11 @@
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/game/GuideHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/milestones/LiChengDataMrg.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/guides/GuideSystemController.h"
 
 namespace kyv {
 namespace {
@@ -111,7 +111,7 @@ void MainGame::addBeauty(int amount, bool sync) {
     }
     MissionSystem::instance->beautyReached(beauty);
     if (beauty >= kBeautyForGuide) {
-        GuideSystemController::getInstance()->guideChecker(kBeautyGuide);
+        GuideHooks::check(kBeautyGuide);
     }
 }
 

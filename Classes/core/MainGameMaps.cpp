@@ -7,10 +7,10 @@
 #include "foundation/Tables.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
+#include "systems/game/GuideHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/team/SocializeSystem.h"
-#include "views/guides/GuideSystemController.h"
 #include "views/hud/MainView.h"
 #include "views/mines/MineCommonView.h"
 #include "world/GameMap.h"
@@ -195,7 +195,7 @@ void MainGame::guideEnterMapHandle(int mapId) {
         return;
     }
     if (lesson->guide != 0) {
-        GuideSystemController::getInstance()->guideChecker(lesson->guide);
+        GuideHooks::check(lesson->guide);
     }
     if (MainView* view = hud(); view && lesson->icon != 0) {
         view->addGuideIcon(lesson->icon);

@@ -1,10 +1,10 @@
 #include "net/ConsistencyChecks.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 
 namespace kyv {
@@ -46,7 +46,7 @@ std::pair<int, int> splitExperience(std::int64_t total) {
 }  // namespace
 
 TownCheck currentTown() {
-    const MainGame& game = *MainGame::instance;
+    const GameHooks& game = *GameHooks::instance;
     return {game.townLevel, game.townExp, game.beauty, game.getMoney()};
 }
 
@@ -95,7 +95,7 @@ void WSManager::processDevCommand(const std::string& payload) {
 void WSManager::processCheckBackpack(const std::string& payload) {
     const std::map<int, ItemCheck> snapshot = std::exchange(checks_->backpackCheck, {});
     if (std::exchange(checks_->backpackOvertaken, false)) {
-        MainGame::instance->backpackCheckPending = true;
+        GameHooks::instance->backpackCheckPending = true;
         return;
     }
     ItemCheck zeros;
@@ -124,7 +124,7 @@ void WSManager::processCheckCity(const std::string& payload) {
         return logRejected(WSCommand::DEV_COMMAND, payload);
     }
     if (std::exchange(checks_->townOvertaken, false)) {
-        MainGame::instance->townCheckPending = true;
+        GameHooks::instance->townCheckPending = true;
         return;
     }
     const auto [level, experience] = splitExperience(city["experience"]["value"].asInt());

@@ -1,14 +1,14 @@
 #include "net/WSManager.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Gzip.h"
 #include "foundation/TrustedAuthorities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/ConsistencyChecks.h"
 #include "net/LuaNetMgr.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
 #include "systems/visits/VisitSystem.h"
-#include "views/hud/MainView.h"
 
 namespace kyv {
 namespace {
@@ -23,12 +23,13 @@ constexpr std::size_t kShortestFrame = 5;
 void WSManager::init() {
     static WSManager manager;
     instance = &manager;
+    RequestHooks::instance = &manager;
 }
 
 WSManager::WSManager() : checks_(std::make_unique<Checks>()) { bindCallbacks(); }
 WSManager::~WSManager() = default;
 
-int WSManager::userId() { return static_cast<int>(MainGame::instance->userId); }
+int WSManager::userId() { return static_cast<int>(GameHooks::instance->userId); }
 bool WSManager::isGuest() { return VisitSystem::instance && VisitSystem::instance->isGuest(); }
 
 void WSManager::connect() {
@@ -65,7 +66,7 @@ void WSManager::onOpen(net::WebSocket&) {
     connected = true;
     forgetUnanswered();  // What was asked while the socket was not open never went out.
     if (loginOnOpen) {
-        MainGame::instance->bootState = BootState::Auth;
+        GameHooks::instance->bootState = BootState::Auth;
     }
 }
 
@@ -73,13 +74,13 @@ void WSManager::onClose(net::WebSocket&) {
     forgetUnanswered();
     loginOnOpen = false;
     if (std::exchange(connected, false)) {
-        MainGame::instance->showResetView();
+        GameHooks::instance->showResetView();
     }
     log::info("closed");
 
     constexpr float kSwitchStep = 0.12f;
     const UIViewMgr& views = *UIViewMgr::getInstance();
-    if (MainView* hud = views.isViewShow(UINAME::Main) ? views.getView<MainView>(UINAME::Main) : nullptr) {
+    if (HudHooks* hud = views.isViewShow(UINAME::Main) ? views.getView<HudHooks>(UINAME::Main) : nullptr) {
         hud->loadingSwitchTimer(kSwitchStep, true);
     }
 }
@@ -108,7 +109,7 @@ void WSManager::receive(std::string_view message) {
     if (text.size() < kShortestFrame) {
         return log::warning("dropped a message of {} bytes that is no frame", message.size());
     }
-    if (!MainGame::instance->isRunning() && std::ranges::count(needCacheList, readFrame(text).command)) {
+    if (!GameHooks::instance->isRunning() && std::ranges::count(needCacheList, readFrame(text).command)) {
         return heldBack_.push_back(std::move(text));
     }
     deliver(text);

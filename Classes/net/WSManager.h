@@ -14,6 +14,7 @@
 #include "foundation/Common.h"
 #include "net/ReplyQueue.h"
 #include "net/WSCommand.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 
@@ -26,7 +27,7 @@ enum class ItemType : int;
 /// The one connection to the game server: a sender for each request and a handler for each reply. Main thread.
 ///
 /// A parameter called `slot` counts from 0 and the sender adds the wire's 1; a `wireSlot` counts from 1 already.
-class WSManager : public net::WebSocket::Delegate {
+class WSManager : public net::WebSocket::Delegate, public RequestHooks {
 public:
     static inline WSManager* instance = nullptr;
     static void init();
@@ -50,12 +51,7 @@ public:
     int getWSState() const;
     bool isClosed() const { return getWSState() == static_cast<int>(net::WebSocket::State::Closed); }
 
-    /// A frame sent while the socket is not open is lost, and starts a connection.
-    void send(const std::string& text);
-    template <class... Args>
-    void request(WSCommand command, const Args&... args) {
-        send(formatRequest(command, args...));
-    }
+    void send(const std::string& text) override;
     void ping();
     void auth(const std::string& token);
 
@@ -90,35 +86,35 @@ public:
     // Consistency checks: ask for the server's copy and report where it differs from ours.
     void checkBackpack();
     void checkTown();
-    void checkCraftQueue();
+    void checkCraftQueue() override;
     /// A difference has asked for the backpack again. Its reply clears this.
     bool backpackChecking = false;
 
     // Requests: movement, tools and work on the map.
-    void sendPlayerPos(float x, float y);
-    void sendPlayerPosJumpMap(float x, float y);
+    void sendPlayerPos(float x, float y) override;
+    void sendPlayerPosJumpMap(float x, float y) override;
     void getPosition();
-    void useItem(int slot, int col, int row, int dir);
-    void useItemWithCard(int cardId, int slot);
-    void pickUp(int dropId);
-    void treeFell(int treeId, int side);
-    void harvest(int col, int row);
+    void useItem(int slot, int col, int row, int dir) override;
+    void useItemWithCard(int cardId, int slot) override;
+    void pickUp(int dropId) override;
+    void treeFell(int treeId, int side) override;
+    void harvest(int col, int row) override;
     void finishFishing(int fishingId);
-    void cancelFishing(int cardId);
-    void finishCatching(int cageId, Crabcage* cage);
+    void cancelFishing(int cardId) override;
+    void finishCatching(int cageId, Crabcage* cage) override;
     void finishHungtingTrap(int trapId, HuntingTrap* trap);
     void getKnockAnimal(int animalId);
     void pettingAnimals(int animalId);
-    void changeMapBlock(int col, int row, int blockType);
-    void clearHangingDecoration(int decorId);
-    void clearCoatHanger(int col, int row);
+    void changeMapBlock(int col, int row, int blockType) override;
+    void clearHangingDecoration(int decorId) override;
+    void clearCoatHanger(int col, int row) override;
     void refresh(int firstCol, int firstRow, int lastCol, int lastRow);
     void tp(int mapId, int targetId);
     void getStateSync(int a, int b, int c);
     void birdsTroubleUpdate();
-    void getWeatherTime();
+    void getWeatherTime() override;
     void getUnlockedScope();
-    void unlockScope(int scopeId);
+    void unlockScope(int scopeId) override;
 
     // Requests: the contents of maps and buildings.
     void getMap(int mapId);
@@ -143,54 +139,54 @@ public:
     void getPortalList();
     void getMineMapIdList();
     void getBoxPositionList();
-    void getItemInbox(int boxId);
-    void getTrough(int buildingId, int mapId);
-    void getFeedBin(int buildingId, int mapId);
-    void getRoom(int buildingId, int mapId);
-    void getLimitRoom(int buildingId, int mapId);
-    void getTreasures(int buildingId, int mapId);
-    void getSignBoard(int buildingId, int mapId);
-    void getVisitingTaskList(int mapId, int buildingId);
-    void getLastVisitingTime();
-    void getTableList(int tableId, int mapId);
-    void getBedList(int mapId);
-    void getNightMarketGoodsList(int buildingId, int mapId);
-    void getMutualMarketGoodsList(int buildingId, int mapId);
-    void getBulletinBoardItemList(int buildingId, int mapId);
+    void getItemInbox(int boxId) override;
+    void getTrough(int buildingId, int mapId) override;
+    void getFeedBin(int buildingId, int mapId) override;
+    void getRoom(int buildingId, int mapId) override;
+    void getLimitRoom(int buildingId, int mapId) override;
+    void getTreasures(int buildingId, int mapId) override;
+    void getSignBoard(int buildingId, int mapId) override;
+    void getVisitingTaskList(int mapId, int buildingId) override;
+    void getLastVisitingTime() override;
+    void getTableList(int tableId, int mapId) override;
+    void getBedList(int mapId) override;
+    void getNightMarketGoodsList(int buildingId, int mapId) override;
+    void getMutualMarketGoodsList(int buildingId, int mapId) override;
+    void getBulletinBoardItemList(int buildingId, int mapId) override;
 
     // Requests: the backpack, boxes and crafting.
-    void getBackpack();
+    void getBackpack() override;
     void getSortBackpack();
     void unlockBackpackGrid();
-    void moveItem(int fromSlot, int toSlot);
-    void destroyItem(int slot);
-    void destroyBoxItem(int boxId, int slot);
-    void saveItemInbox(int backpackSlot, int boxId, int boxSlot, int amount);
-    void fetchItemInbox(int boxSlot, int boxId, int backpackSlot, int amount);
-    void assemble(int baitWireSlot, int targetWireSlot);
-    void disassemble(int slot);
-    void putTableItem(int op, int tableId, int item, int gridCol, int gridRow, int count);
+    void moveItem(int fromSlot, int toSlot) override;
+    void destroyItem(int slot) override;
+    void destroyBoxItem(int boxId, int slot) override;
+    void saveItemInbox(int backpackSlot, int boxId, int boxSlot, int amount) override;
+    void fetchItemInbox(int boxSlot, int boxId, int backpackSlot, int amount) override;
+    void assemble(int baitWireSlot, int targetWireSlot) override;
+    void disassemble(int slot) override;
+    void putTableItem(int op, int tableId, int item, int gridCol, int gridRow, int count) override;
     void getRecycleBoxList(const std::string& list);
-    void make(int cardId, int recipeId, int count, int mapId, int buildingId, std::weak_ptr<CraftQueue> job);
-    void upgradeBuilding(int cardId, int recipeId, int mapId, int buildingId, std::weak_ptr<CraftQueue> job);
-    void makeFinish(int taskId);
-    void upgradeBuildingFinish(int taskId);
+    void make(int cardId, int recipeId, int count, int mapId, int buildingId, std::weak_ptr<CraftQueue> job) override;
+    void upgradeBuilding(int cardId, int recipeId, int mapId, int buildingId, std::weak_ptr<CraftQueue> job) override;
+    void makeFinish(int taskId) override;
+    void upgradeBuildingFinish(int taskId) override;
     void makeCancel(int taskId);
-    void makeAcceleration(int taskId);
+    void makeAcceleration(int taskId) override;
     void getMakeTaskList();
     void getMakeLimitList();
     void getMakeHistory();
     void getRecipeIdList();
 
     // Requests: farm animals.
-    void buyAnimal(int animalId, int amount);
-    void placeAnimal(int mapId, int houseId);
-    void harvestAnimal(int animalId);
-    void addFeed(int houseId, int mapId, int wireSlot, int amount);
-    void addFeedBin(int granaryId, int mapId, int wireSlot, int amount);
-    void updateThrough(int houseId, int mapId);
-    void hatch(int wireSlot, int houseId, int mapId);
-    void finishHatch(int hatchId);
+    void buyAnimal(int animalId, int amount) override;
+    void placeAnimal(int mapId, int houseId) override;
+    void harvestAnimal(int animalId) override;
+    void addFeed(int houseId, int mapId, int wireSlot, int amount) override;
+    void addFeedBin(int granaryId, int mapId, int wireSlot, int amount) override;
+    void updateThrough(int houseId, int mapId) override;
+    void hatch(int wireSlot, int houseId, int mapId) override;
+    void finishHatch(int hatchId) override;
     void redeemMeat(int wireSlot, int amount);
     void harvestEgg(int a, int b);
     void switchProduct(int a, int b);
@@ -201,74 +197,74 @@ public:
     // Requests: character cards, their accessories and where they live.
     void getCharacterCardList();
     void getCharacterCardQueue();
-    void setCharacterCardQueue(const std::string& squads, int current);
+    void setCharacterCardQueue(const std::string& squads, int current) override;
     void getCurrentCard();
-    void setCurrentCard(int cardId, int squad);
-    void setPlayerAvatar(int cardId);
+    void setCurrentCard(int cardId, int squad) override;
+    void setPlayerAvatar(int cardId) override;
     void cardUpgrade(int cardId);
-    void saveCardProperty(int build, int stamina, int trade, int craft, int cardId);
+    void saveCardProperty(int build, int stamina, int trade, int craft, int cardId) override;
     void getLeaveSquad();
     void getStageAllData();
     void sendCharacterCardGifts(int a, int b);
     void requestCardGifts(int a);
-    void equitAccessory(int cardId, int slot);
-    void unequipAccessory(int cardId);
-    void upgradeAccessory(int accessoryId, int wireSlot);
-    void upgradeAcdessoryLevel(int accessoryId, const std::string& feed);
-    void addAccessory(int slot);
-    void getTreasureList();
-    void checkIn(int cardId, int houseId, int mapId, int room);
-    void cardCheckOut(int cardId);
-    void renewalPostRoom(int hotelId, int mapId, int room, int days);
+    void equitAccessory(int cardId, int slot) override;
+    void unequipAccessory(int cardId) override;
+    void upgradeAccessory(int accessoryId, int wireSlot) override;
+    void upgradeAcdessoryLevel(int accessoryId, const std::string& feed) override;
+    void addAccessory(int slot) override;
+    void getTreasureList() override;
+    void checkIn(int cardId, int houseId, int mapId, int room) override;
+    void cardCheckOut(int cardId) override;
+    void renewalPostRoom(int hotelId, int mapId, int room, int days) override;
     void getPostRandomCharacter(int a, int b);
-    void sleep(int mapId, int bedId, int cardId, int place);
-    void wakeUp(int mapId, int bedId, int cardId);
+    void sleep(int mapId, int bedId, int cardId, int place) override;
+    void wakeUp(int mapId, int bedId, int cardId) override;
     void isSleep();
 
     // Requests: shops and markets.
-    void buyItem(int itemId, int amount);
-    void sellItem(int wireSlot, int amount);
+    void buyItem(int itemId, int amount) override;
+    void sellItem(int wireSlot, int amount) override;
     void getTradeList();
-    void buyNightMarketGoods(int buildingId, int mapId, int goodsId, int amount);
-    void uploadMutualMarketGoods(int buildingId, int mapId, int itemId, int amount, int price, int stall);
-    void buyMutualMarketGoods(int buildingId, int mapId, int goodsId, int amount);
-    void delistingMutualMarketGoods(int goodsId);
-    void getMutualMarketMoneyBox(int buildingId, int ownerUserId);
+    void buyNightMarketGoods(int buildingId, int mapId, int goodsId, int amount) override;
+    void uploadMutualMarketGoods(int buildingId, int mapId, int itemId, int amount, int price, int stall) override;
+    void buyMutualMarketGoods(int buildingId, int mapId, int goodsId, int amount) override;
+    void delistingMutualMarketGoods(int goodsId) override;
+    void getMutualMarketMoneyBox(int buildingId, int ownerUserId) override;
     void receiveMarketBoxMoney(int marketId, int amount);
 
     // Requests: NPCs, dialogue and missions.
     void getNpcList();
-    void talk(int npcId);
-    void talkCard(int cardId);
-    void requestNpcGifts(int npcId);
-    void sendNpcgift(int wireSlot, int npcId);
-    void changeNpcTalkProgress(int npcId, int progress);
-    void changeCardTalkProgress(int cardId, int progress);
-    void taskDialogue(int partnerKind, int partnerId, int missionId);
-    void taskDialogueProgress(int missionId, int finishTarget, int finishScript);
-    void submitItem(int itemId, int amount, int one, int speakerId, int missionId);
-    void submitTreasures(int slot, int position, int museumId, int mapId);
-    void acceptMission(int missionId);
-    void finishMission(int missionId);
+    void talk(int npcId) override;
+    void talkCard(int cardId) override;
+    void requestNpcGifts(int npcId) override;
+    void sendNpcgift(int wireSlot, int npcId) override;
+    void changeNpcTalkProgress(int npcId, int progress) override;
+    void changeCardTalkProgress(int cardId, int progress) override;
+    void taskDialogue(int partnerKind, int partnerId, int missionId) override;
+    void taskDialogueProgress(int missionId, int finishTarget, int finishScript) override;
+    void submitItem(int itemId, int amount, int one, int speakerId, int missionId) override;
+    void submitTreasures(int slot, int position, int museumId, int mapId) override;
+    void acceptMission(int missionId) override;
+    void finishMission(int missionId) override;
     void getFinishMissionList();
     void getMissionList();
-    void setMissionTrackingList(const std::string& list);
+    void setMissionTrackingList(const std::string& list) override;
     void getMissionTrackingList();
-    void getDailyMission();
+    void getDailyMission() override;
     void takeDialogueApprove(int missionId, int answer);
 
     // Requests: the team, parties, boards and visits.
-    void getSocialTeamData();
-    void getTeamMember();
-    void invitaFriend(int userId);
-    void handleTeamInvita(int invitationId, int answer);
-    void handleTeamVote(int voteId, int answer);
-    void getInvitationList();
-    void getVoteList();
-    void removeTeamMember(int userId);
-    void teamTransfer(int userId);
+    void getSocialTeamData() override;
+    void getTeamMember() override;
+    void invitaFriend(int userId) override;
+    void handleTeamInvita(int invitationId, int answer) override;
+    void handleTeamVote(int voteId, int answer) override;
+    void getInvitationList() override;
+    void getVoteList() override;
+    void removeTeamMember(int userId) override;
+    void teamTransfer(int userId) override;
     void setTeamName(const std::string& name);
-    void setTeamSignature(const std::string& signature);
+    void setTeamSignature(const std::string& signature) override;
     void getMemberPermission(int userId);
     void setMemberPermission(int userId, const std::string& key, int allowed);
     void GetOwnerPermissions();
@@ -276,33 +272,33 @@ public:
     void getRecycleList();
     void RecycleAll();
     void recycleSingle(int entryId);
-    void enterGatheringPlace(int mapId, int buildingId);
-    void getOtherMemberPos();
-    void exitGatheringPlace();
+    void enterGatheringPlace(int mapId, int buildingId) override;
+    void getOtherMemberPos() override;
+    void exitGatheringPlace() override;
     void leaveZoviruve();
-    void visitZoviruveMember(int userId);
-    void getZoviruvePermissions();
+    void visitZoviruveMember(int userId) override;
+    void getZoviruvePermissions() override;
     void partyInvitation(int kind, int startSeconds, const std::vector<int>& userIds);
     void agreePartyInvitation(int answer, int partyId);
-    void startParty(int partyId);
-    void endParty(int partyId);
+    void startParty(int partyId) override;
+    void endParty(int partyId) override;
     void bulletinBoardConversion(int offerId);
     void invitedEat(int boardId, int mapId);
-    void setSignBoard(int signId, int mapId, const std::string& text);
-    void getVisitingUserInformation(int mapId, int dockId);
-    void getVisitingFriendInformation(int mapId, int dockId, std::uint64_t friendUserId);
-    void StartVisitingTask(int cardId);
-    void startVisiting(int taskId);
-    void stopVisiting();
-    void finishVisitingTask(int taskId);
-    void getVisitingHistoryList();
+    void setSignBoard(int signId, int mapId, const std::string& text) override;
+    void getVisitingUserInformation(int mapId, int dockId) override;
+    void getVisitingFriendInformation(int mapId, int dockId, std::uint64_t friendUserId) override;
+    void StartVisitingTask(int cardId) override;
+    void startVisiting(int taskId) override;
+    void stopVisiting() override;
+    void finishVisitingTask(int taskId) override;
+    void getVisitingHistoryList() override;
     void getGameBoxPlayerList();
     void getFriendList(int a);
 
     // Requests: the town, collections, achievements and unread marks.
     void getCity();
-    void getLevelLimitMoneyData(int level);
-    void getPlayerUpgradePrompt(int level);
+    void getLevelLimitMoneyData(int level) override;
+    void getPlayerUpgradePrompt(int level) override;
     void getSeedCount();
     void changeUserName(const std::string& name);
     void getCollectionData();
@@ -315,15 +311,15 @@ public:
     void getAchievementData();
     void receiveAchievement(int achievementId);
     void getGuideTipsReward(int tipId);
-    void setUnread(const std::string& key, int value);
-    void getUnread();
+    void setUnread(const std::string& key, int value) override;
+    void getUnread() override;
     void getNewArrivalList();
 
     // Requests: developer commands.
     void clearData(int userId);
     void devTp(int a, int b, int c);
-    void devMission(int missionId);
-    void sendDebugLog(const std::string& text);
+    void devMission(int missionId) override;
+    void sendDebugLog(const std::string& text) override;
 
     // Replies: the connection and the consistency checks.
     void processAuth(const std::string& payload);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The layer check on a scratch copy of the tree: a new upward include, a row left over and a row that leaves out its reason each
-# fail; listing the new include mends it.
+# The layer check on a scratch copy of the tree: a new upward include, a row left over, a row that gives no reason in
+# words and a table over the ceiling each fail; listing the new include mends it.
 set -euo pipefail
 source=$(dirname "$(readlink -f "$0")")/../..
 scratch=$(mktemp -d)
@@ -28,13 +28,20 @@ expect fails "Classes/foundation/Common.cpp includes views/hud/MainView.h, which
 # Net and actors share a level, and a folder may include itself.
 sed -i '1a #include "actors/player/Player.h"\n#include "net/WSManager.h"' "$scratch/Classes/net/WSCommand.cpp"
 # shellcheck disable=SC2016
-echo '| `Classes/foundation/Common.cpp` | `views/hud/MainView.h` | 1.101 |' >>"$scratch/DEVELOPERS.md"
+echo '| `Classes/foundation/Common.cpp` | `views/hud/MainView.h` | the common code opens the HUD |' >>"$scratch/DEVELOPERS.md"
+# The new row takes the table over its ceiling until the ceiling is raised.
+expect fails "more than the ceiling"
+ceiling=$(sed -n 's/^ceiling=//p' "$scratch/tools/layers")
+sed -i "s/^ceiling=.*/ceiling=$((ceiling + 1))/" "$scratch/tools/layers"
 expect passes "each listed"
 
-# A row that leaves out its reason, and a row for an include that is gone.
-sed -i '$ s/| 1.101 |$/| |/' "$scratch/DEVELOPERS.md"
-expect fails "leaves out where the call is asked for"
-sed -i '$ s/| |$/| 1.101 |/' "$scratch/DEVELOPERS.md"
+# Rows that give no reason, or only a number for one, and a row for an include that is gone.
+for reason in '' '12.5' 'as in 3.2' 'HUD'; do
+    sed -i "\$ s/| [^|]* |\$/| $reason |/" "$scratch/DEVELOPERS.md"
+    expect fails "does not say in words"
+done
+sed -i '$ s/| [^|]* |$/| the common code opens the HUD |/' "$scratch/DEVELOPERS.md"
+expect passes "each listed"
 sed -i '/#include "views\/hud\/MainView.h"/d' "$scratch/Classes/foundation/Common.cpp"
 expect fails "Classes/foundation/Common.cpp no longer includes views/hud/MainView.h"
 sed -i '$d' "$scratch/DEVELOPERS.md"

@@ -4,10 +4,10 @@
 
 #include "actors/cutscenes/UnrealNpc.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/core/Clock.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/guides/GuideSystemController.h"
 
 namespace kyv {
 namespace {
@@ -59,9 +59,9 @@ MovieShowDocInfo readDocument(const Json& element) {
 /// The tutorials that follow the opening and the show of document 21.
 void tellGuides(int docId) {
     if (docId == 1) {
-        GuideSystemController::getInstance()->guideChecker(1, false);
+        GuideHooks::check(1);
     } else if (docId == 21) {
-        GuideSystemController::getInstance()->guideChecker(60, false);
+        GuideHooks::check(60);
     }
 }
 
@@ -95,7 +95,7 @@ std::vector<int> mapsOf(MovieShowType type) {
 
 bool hasMaps(MovieShowType type) {
     for (const int mapId : mapsOf(type)) {
-        if (!MainGame::instance->getMapById(mapId)) {
+        if (!GameHooks::instance->getMapById(mapId)) {
             log::warning("cut-scene {} needs map {}, which is not loaded; it does not start", static_cast<int>(type),
                          mapId);
             return false;

@@ -1,9 +1,9 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/cutscenes/UnrealNpc.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "world/GameMap.h"
@@ -77,7 +77,7 @@ void MovieShowMgr::talk(int scriptId, bool queued) {
 }
 
 void MovieShowMgr::putPlayerOn(int mapId, int x, int y) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     game.setCurrentMap(mapId);
     player().setMap(game.currentMap);
     player().setPos({static_cast<float>(x), static_cast<float>(y)});
@@ -125,8 +125,8 @@ void MovieShowMgr::ChuDaoChangLeZhen() {
     static const std::vector<SequenceStep> kSteps{
         [](MovieShowMgr&) {
             hudOff();
-            MainGame::instance->setCurrentMap(6);
-            player().setMap(MainGame::instance->currentMap);
+            GameHooks::instance->setCurrentMap(6);
+            player().setMap(GameHooks::instance->currentMap);
             player().setPos({3100, 5060});
             player().moveToPositionSlowly(3706, 5060);
             return false;
@@ -369,7 +369,7 @@ void MovieShowMgr::QingChengDiTu() {
         waits(&MovieShowMgr::blackAndWhiteSecondHalf),
         [](MovieShowMgr& shows) {
             constexpr int kMission = 232;
-            WSManager::instance->taskDialogue(1, 3, kMission);
+            RequestHooks::instance->taskDialogue(1, 3, kMission);
             MissionSystem::getInstance()->forceCheckComplete(kMission);
             completeMission(kMission);
             shows.endSequence(106);
@@ -387,7 +387,7 @@ void MovieShowMgr::YueYaLiKai() {
             return false;
         },
         [](MovieShowMgr& shows) {
-            MainGame::instance->updateCamera();
+            GameHooks::instance->updateCamera();
             const Vec2 at = player().pos + Vec2{158, 20};
             shows.createUnrealNpc(18, static_cast<int>(at.x), static_cast<int>(at.y));
             shows.setNpcVisible(18, false);
@@ -396,7 +396,7 @@ void MovieShowMgr::YueYaLiKai() {
         },
         talks(792),
         [](MovieShowMgr& shows) {
-            GameMap* map = MainGame::instance->currentMap;
+            GameMap* map = GameHooks::instance->currentMap;
             if (shows.unrealNpcs_.empty() || !map) {
                 return true;
             }

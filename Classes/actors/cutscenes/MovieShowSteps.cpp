@@ -4,12 +4,12 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/cutscenes/UnrealNpc.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "world/GameMap.h"
@@ -155,7 +155,7 @@ StepArgs argsOf(const std::vector<int>& step) {
 }
 
 Player& player() { return *Player::instance; }
-MainGame& game() { return *MainGame::instance; }
+GameHooks& game() { return *GameHooks::instance; }
 
 }  // namespace
 
@@ -252,7 +252,7 @@ Ref<UnrealNpc> spawnActor(GameMap* map, int npcId, int x, int y) {
     }
     map->addChild(actor);
     actor->setParentMap(map);
-    MainGame::instance->addUpdate(actor.get());
+    GameHooks::instance->addUpdate(actor.get());
     actor->setNpcId(npcId);
     actor->setCameraMask(map->cameraMask());
     actor->placeAt({static_cast<float>(x), static_cast<float>(y)});
@@ -312,7 +312,7 @@ namespace {
 
 void removeActor(UnrealNpc& actor, bool cleanup) {
     actor.stopSearch();
-    MainGame::instance->removeUpdate(&actor);
+    GameHooks::instance->removeUpdate(&actor);
     actor.removeFromParent(cleanup);
 }
 
@@ -375,7 +375,7 @@ void MovieShowMgr::lockNpcSwitch(int npcId, bool lock) {
 // Missions, cards and the server
 
 void MovieShowMgr::talkNpcForMission(int npcId, int missionId) {
-    WSManager::instance->taskDialogue(1, npcId, missionId);
+    RequestHooks::instance->taskDialogue(1, npcId, missionId);
     MissionSystem::getInstance()->forceCheckComplete(missionId);
 }
 
@@ -396,20 +396,20 @@ void MovieShowMgr::forceFinishMission(int missionId) {
 void MovieShowMgr::reportPosition(int mapId) {
     const int x = static_cast<int>(player().pos.x);
     const int y = static_cast<int>(player().pos.y);
-    WSManager::instance->request(WSCommand::FORCE_POS, mapId, x, y, 1);
-    WSManager::instance->request(WSCommand::MOVE, x, y);
+    RequestHooks::instance->request(WSCommand::FORCE_POS, mapId, x, y, 1);
+    RequestHooks::instance->request(WSCommand::MOVE, x, y);
 }
 
 void MovieShowMgr::sendPlayerPosForStay() { reportPosition(game().getCurrentMapId()); }
 
 void MovieShowMgr::FinishReachPosMission(int missionId, int x, int y, int mapId) {
-    WSManager::instance->request(WSCommand::FORCE_POS, mapId, x, y, 1);
-    WSManager::instance->request(WSCommand::ARRIVE_MISSION_PLACE, missionId);
+    RequestHooks::instance->request(WSCommand::FORCE_POS, mapId, x, y, 1);
+    RequestHooks::instance->request(WSCommand::ARRIVE_MISSION_PLACE, missionId);
     MissionSystem::getInstance()->arrivePlace(missionId);
 }
 
 void MovieShowMgr::addJiangYueYaCard() {
-    WSManager::instance->send(formatRequest(WSCommand::ADD_RESIDENT_CARD));
+    RequestHooks::instance->send(formatRequest(WSCommand::ADD_RESIDENT_CARD));
     CharacterSystem::instance->unLockJiangYueYa();
 }
 
@@ -429,8 +429,8 @@ void MovieShowMgr::ForXiufuzizhai() {
         if (building && building->buildingId == kOldHomeItemId) {
             building->setBuildingId(kRepairedHomeItemId);
             building->setPos(building->mapPos, true);
-            WSManager::instance->request(WSCommand::UPGRADE_BUILDING, -1, kRepairRecipe, kHomeMapId, id, 0);
-            WSManager::instance->request(WSCommand::UPGRADE_BUILDING_FINISH, 1);
+            RequestHooks::instance->request(WSCommand::UPGRADE_BUILDING, -1, kRepairRecipe, kHomeMapId, id, 0);
+            RequestHooks::instance->request(WSCommand::UPGRADE_BUILDING_FINISH, 1);
             return;
         }
     }

@@ -3,15 +3,15 @@
 #include <optional>
 #include <vector>
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 
 namespace kyv {
 namespace {
 
 void place(const NPCBehaviorTarget& target) {
-    GameMap* map = MainGame::instance->getMapById(target.mapId);
+    GameMap* map = GameHooks::instance->getMapById(target.mapId);
     if (!map) {
         return log::warning("NPC {} stays where it is: its new map {} is not loaded", target.npcId, target.mapId);
     }

@@ -7,7 +7,7 @@
 #include "foundation/events/EventMgr.h"
 #include "foundation/events/EventNames.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -121,7 +121,7 @@ void Npc::sendGift(Item* item) {
     item->amount -= 1;
     favor = raisedFavor(favor, gain);
     giftCount += 1;
-    WSManager::instance->sendNpcgift(slot + 1, npcId);
+    RequestHooks::instance->sendNpcgift(slot + 1, npcId);
     Backpack::instance->callbackUpdate(item, true);
     MissionSystem& missions = *MissionSystem::getInstance();
     missions.addfavornpc(npcId, gain);

@@ -1,13 +1,13 @@
 #include "actors/npc/ScriptSystem.h"
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/events/EventNames.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -81,7 +81,7 @@ ScriptEntry* ScriptSystem::getScript(int scriptId) {
 }
 
 ScriptEntry* ScriptSystem::getScriptByNPC(int npcId) {
-    const Npc* npc = MainGame::instance->getNpcById(npcId);
+    const Npc* npc = GameHooks::instance->getNpcById(npcId);
     const NpcTemplate* entry = npc ? npc->getTemplate() : nullptr;
     if (entry && npc->isGiftReady()) {
         // A reward without its script has none, whatever a row without an id left under 0.
@@ -94,7 +94,7 @@ ScriptEntry* ScriptSystem::getScriptByNPC(int npcId) {
 ScriptEntry* ScriptSystem::getScriptByCard(int talkerKey) { return getScript(talkProgressMap[talkerKey]); }
 
 ScriptEntry* ScriptSystem::getGiftReactionScriptByNpc(int npcId, int kind) {
-    const Npc* npc = MainGame::instance->getNpcById(npcId);
+    const Npc* npc = GameHooks::instance->getNpcById(npcId);
     const NpcTemplate* entry = npc ? npc->getTemplate() : nullptr;
     if (!entry || kind < 0 || kind > 2) {
         return nullptr;
@@ -157,7 +157,7 @@ void ScriptSystem::submitItem(ScriptEntry& entry, const std::vector<int>& data) 
     }
     const int speaker = entry.seq >= 0 && entry.seq < std::ssize(entry.messages) ? entry.messages[entry.seq].chrId : 0;
     for (std::size_t i = 2; i + 1 < data.size(); i += 2) {
-        WSManager::instance->submitItem(data[i], data[i + 1], 1, speaker, missionId);
+        RequestHooks::instance->submitItem(data[i], data[i + 1], 1, speaker, missionId);
         missions.submititem(missionId, data[i], data[i + 1]);
     }
     for (Item* stack : stacks) {
@@ -177,12 +177,12 @@ void ScriptSystem::submitItem(ScriptEntry& entry, const std::vector<int>& data) 
 }
 
 void ScriptSystem::addNpcFavor(int talkerKey) {
-    Npc* npc = MainGame::instance->getNpcById(talkerKey);
+    Npc* npc = GameHooks::instance->getNpcById(talkerKey);
     if (isCardKey(talkerKey)) {
-        WSManager::instance->talkCard(talkerKey - kFirstCardKey);
+        RequestHooks::instance->talkCard(talkerKey - kFirstCardKey);
         MissionSystem::getInstance()->chatCard(talkerKey - kFirstCardKey);
     } else {
-        WSManager::instance->talk(talkerKey);
+        RequestHooks::instance->talk(talkerKey);
         MissionSystem::getInstance()->chatNpc(talkerKey);
     }
     const std::int64_t now = currentTimeMillis();
@@ -200,10 +200,10 @@ void ScriptSystem::collectNpcPresent(int npcId) {
     if (isCardKey(npcId)) {
         return;
     }
-    Npc* npc = MainGame::instance->getNpcById(npcId);
+    Npc* npc = GameHooks::instance->getNpcById(npcId);
     const NpcTemplate* entry = npc ? npc->getTemplate() : nullptr;
     if (!entry) {
-        WSManager::instance->requestNpcGifts(npcId);
+        RequestHooks::instance->requestNpcGifts(npcId);
         return;
     }
     if (npc->approveGiftIndex < 0 || npc->approveGiftIndex >= std::ssize(entry->approveGiftMap)) {
@@ -219,16 +219,16 @@ void ScriptSystem::collectNpcPresent(int npcId) {
     }
     if (Backpack::instance->tryPutMultiple(items)) {
         npc->approveGiftIndex += 1;
-        WSManager::instance->requestNpcGifts(npcId);
+        RequestHooks::instance->requestNpcGifts(npcId);
     }
 }
 
 void ScriptSystem::setNpcDailyScript(int talkerKey, int scriptId) {
     talkProgressMap[talkerKey] = scriptId;
     if (isCardKey(talkerKey)) {
-        WSManager::instance->changeCardTalkProgress(talkerKey - kFirstCardKey, scriptId);
+        RequestHooks::instance->changeCardTalkProgress(talkerKey - kFirstCardKey, scriptId);
     } else {
-        WSManager::instance->changeNpcTalkProgress(talkerKey, scriptId);
+        RequestHooks::instance->changeNpcTalkProgress(talkerKey, scriptId);
     }
 }
 

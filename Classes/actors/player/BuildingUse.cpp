@@ -1,13 +1,14 @@
 #include "actors/player/BuildingUse.h"
 #include "actors/player/Ground.h"
 #include "actors/player/MineNotice.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/crafting/CraftRecipe.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/shops/ShopSystem.h"
@@ -19,7 +20,6 @@
 #include "views/cards/BedRecoverView.h"
 #include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/BulidUpgradeView.h"
-#include "views/guides/GuideSystemController.h"
 #include "views/social/PierVisitView.h"
 #include "views/social/ShowBoardTradeView.h"
 #include "views/social/ShowBoardView.h"
@@ -80,12 +80,12 @@ void with(Building* building, Act act) {
 void openMutualMarket(Use use) {
     const bool own = !VisitSystem::instance->isGuest();
     const auto askForTakings = [&](std::int64_t ownerId) {
-        WSManager::instance->getMutualMarketMoneyBox(use.building.getId(), static_cast<int>(ownerId));
+        RequestHooks::instance->getMutualMarketMoneyBox(use.building.getId(), static_cast<int>(ownerId));
     };
     // Until its own answer comes, the box of the stall last opened must not show, nor be collected, as this one's.
     ShopSystem::instance->moneyBox = 0;
     if (own) {
-        askForTakings(MainGame::instance->userId);
+        askForTakings(GameHooks::instance->userId);
     }
     show<MutualMarketViewOnView>(UINAME::MutualMarketViewOn, [&](auto& view) {
         view.setMapData(use.building.buildingId, use.map.mapId, own, &use.building);
@@ -149,7 +149,7 @@ void useMirror(Use use) {
     const auto seat = static_cast<std::size_t>(std::ranges::find(teleportationList, use.building.buildingId) -
                                                teleportationList.begin());
     const int member = seat < team.seatOwners.size() ? team.seatOwners[seat] : 0;
-    const bool own = member == MainGame::instance->userId;
+    const bool own = member == GameHooks::instance->userId;
     if (visiting && !team.isGuest()) {
         showToast("探访中无法使用。");
     } else if (!team.checkExistMember()) {
@@ -163,8 +163,8 @@ void useMirror(Use use) {
     } else {
         offerTeleportation([member] {
             SocializeSystem::instance->initGuest(member);
-            WSManager::instance->visitZoviruveMember(member);
-            WSManager::instance->getZoviruvePermissions();
+            RequestHooks::instance->visitZoviruveMember(member);
+            RequestHooks::instance->getZoviruvePermissions();
         });
     }
 }
@@ -274,12 +274,12 @@ constexpr Rule kRules[] = {
     {among<bedList>,
      [](Use use) {
          show<BedRecoverView>(UINAME::BedRecover, [&](auto& view) { view.getData(dynamic_cast<Bed*>(&use.building)); });
-         GuideSystemController::getInstance()->guideChecker(kBedGuide);
+         GuideHooks::check(kBedGuide);
      }},
     {is<kOrnamentId>, [](Use) {}},
     {is<SocializeSystem::kCheckInBuildingId>,
      [](Use) {
-         WSManager::instance->getTeamMember();
+         RequestHooks::instance->getTeamMember();
          show(UINAME::Team);
      }},
     {among<teleportationList>, useMirror},

@@ -1,6 +1,6 @@
 #include "actors/player/Ground.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
 #include "world/objects/farming/Crop.h"
@@ -31,7 +31,9 @@ Building* buildingOn(const GameMap& map, MapCell cell) {
     return block && block->tileType == TileType::Building ? map.getBuildingById(block->objectId) : nullptr;
 }
 
-Building* ownerOf(const GameMap& interior) { return valueOr(MainGame::instance->interiorMapBuildings, interior.mapId); }
+Building* ownerOf(const GameMap& interior) {
+    return valueOr(GameHooks::instance->interiorMapBuildings, interior.mapId);
+}
 
 bool isWalkable(const GameMap& map, MapCell cell) {
     const MAPBLOCK* block = unlockedBlock(map, cell);

@@ -1,16 +1,16 @@
 #include "actors/player/Player.h"
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/prompts/AutoShowViewController.h"
 #include "systems/team/SocializeSystem.h"
-#include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/mines/LightSystemController.h"
 #include "world/mines/MineSystemController.h"
@@ -109,7 +109,7 @@ void Player::update(float dt) {
 void Player::autoShowView() { AutoShowViewController::getInstance()->update(); }
 
 void Player::crossOrReport(const MAPBLOCK& block) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     if (block.tileType == TileType::MinePortal) {
         return MineSystemController::getInstance()->goNextLayerHandler(currentMap->mapId);
     }
@@ -128,7 +128,7 @@ void Player::crossOrReport(const MAPBLOCK& block) {
     const bool intoMine = portal->mapId == kFirstMineLayerMapId;
     if (hasWeather(portal->mapId) || portal->mapId == kLastMineLayerMapId || intoMine ||
         isDoorOpen(*currentMap, *portal)) {
-        WSManager::instance->sendPlayerPosJumpMap(pos.x, pos.y);
+        RequestHooks::instance->sendPlayerPosJumpMap(pos.x, pos.y);
         game.portalTo(portal->id);
     }
     if (intoMine) {
@@ -137,7 +137,7 @@ void Player::crossOrReport(const MAPBLOCK& block) {
 }
 
 void Player::repeatHeldButtons() {
-    MainView* hud = MainGame::hud();
+    HudHooks* hud = HudHooks::get();
     if (!hud || (state != IDLE && state != MOVE && state != FISHING) ||
         MovieShowMgr::getInstance()->getCurShowId() != 0) {
         return;

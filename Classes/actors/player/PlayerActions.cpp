@@ -5,13 +5,13 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "world/GameMap.h"
@@ -260,13 +260,13 @@ void Player::useUp(const ActionItem& item) {
         --stack->amount;
         Backpack::instance->callbackUpdate(stack, true);
     } else {
-        MainGame::instance->backpackCheckPending = true;
+        GameHooks::instance->backpackCheckPending = true;
     }
 }
 
 void Player::sendUse(MapCell cell) const {
     reportPosition();
-    WSManager::instance->useItem(actionItem_->slot, cell.col, cell.row, toolDir);
+    RequestHooks::instance->useItem(actionItem_->slot, cell.col, cell.row, toolDir);
 }
 
 }  // namespace kyv

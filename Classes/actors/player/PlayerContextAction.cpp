@@ -7,19 +7,18 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/team/SocializeSystem.h"
 #include "systems/visits/VisitSystem.h"
 #include "views/bag/StorageView.h"
-#include "views/guides/GuideSystemController.h"
-#include "views/hud/MainView.h"
 #include "views/trade/NewNpcShopView.h"
 #include "views/worldmap/UnLockMapView.h"
 #include "world/GameMap.h"
@@ -66,7 +65,7 @@ void openBox(GameMap& map, int boxId) {
     if (auto* view = box ? UIViewMgr::getInstance()->showView<StorageView>(UINAME::Storage) : nullptr) {
         view->setBoxId(boxId);
         view->setBoxObj(box);
-        GuideSystemController::getInstance()->guideChecker(kChestGuide);
+        GuideHooks::check(kChestGuide);
     }
 }
 
@@ -88,7 +87,7 @@ void Player::harvest(int mode) {
         return;
     }
     // Only the harvest goes on while the button stays down; everything else happens once for each press.
-    MainView* hud = UIViewMgr::getInstance()->isViewShow(UINAME::Main) ? MainGame::hud() : nullptr;
+    HudHooks* hud = UIViewMgr::getInstance()->isViewShow(UINAME::Main) ? HudHooks::get() : nullptr;
     const bool held = hud && std::exchange(hud->gatherButtonPressed, false);
     actionStartCallback_ = {};
     if (const Npc* npc = npcInFront()) {

@@ -9,8 +9,8 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
 #include "world/objects/animals/PoultryHouse.h"
@@ -68,7 +68,7 @@ auto sideOfRing(int from, int radius, int count) {
 }
 
 const GameMap* homeInterior() {
-    const MainGame& game = *MainGame::instance;
+    const GameHooks& game = *GameHooks::instance;
     const GameMap* outside = game.getMapById(game.homeBuildingMapId);
     const Building* home = outside ? outside->getBuildingById(game.homeBuildingId) : nullptr;
     return home ? game.getMapById(valueOr(fixedBuildingMapMap, home->buildingId)) : nullptr;
@@ -97,7 +97,7 @@ struct Player::GuideSearch {
     bool visit(const GameMap& map, MapCell cell) {
         const MAPBLOCK& block = *map.getMapBlock(cell.col, cell.row);
         if (block.tileType == TileType::Portal) {
-            const Portal* portal = MainGame::instance->getPortal(block.objectId);
+            const Portal* portal = GameHooks::instance->getPortal(block.objectId);
             if (portal && portal->mapId < kFirstHomeMapId && seenMapIds.insert(portal->mapId).second) {
                 starts.push_back({portal->mapId, reach::cellAt({portal->x, portal->y})});
             }
@@ -116,7 +116,7 @@ bool Player::setCompassTarget(int id) {
         return true;
     };
     if (id <= kLastNpcId) {
-        const Npc* npc = MainGame::instance->getNpcById(id);
+        const Npc* npc = GameHooks::instance->getNpcById(id);
         if (!npc) {
             return false;
         }
@@ -127,7 +127,7 @@ bool Player::setCompassTarget(int id) {
         const NpcTemplate* place = findValue(Npc::npcTemplateMap, id);
         return place && walkTo(place->mapId, {place->x, place->y}, contains(kExactPlaceIds, id));
     }
-    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+    for (const auto& [mapId, map] : GameHooks::instance->mapTable) {
         for (const Building* building : buildingsOf(map, id)) {
             if (const std::optional<MapCell> entrance = entranceOf(*map, *building)) {
                 return walkTo(mapId, *entrance, false);
@@ -178,7 +178,7 @@ void Player::genericAutoFindTargetBlock(const std::shared_ptr<GuideSearch>& sear
     while (search->stands.empty() && !search->starts.empty()) {
         const auto [mapId, start] = search->starts.front();
         search->starts.pop_front();
-        const GameMap* map = MainGame::instance->getMapById(mapId);
+        const GameMap* map = GameHooks::instance->getMapById(mapId);
         if (!map || !findBlockWholeMap(*map, start, std::bind_front(&GuideSearch::visit, search.get()))) {
             continue;
         }
@@ -269,7 +269,7 @@ void Player::findWorkbenchPlaceBlock() {
 }
 
 void Player::findHouse() {
-    if (const auto ruins = buildingsOf(MainGame::instance->getMapById(kRuinMapId), kRuinedHouseId); !ruins.empty()) {
+    if (const auto ruins = buildingsOf(GameHooks::instance->getMapById(kRuinMapId), kRuinedHouseId); !ruins.empty()) {
         const MapCell door{ruins.front()->mapCol + 4, ruins.front()->mapRow};
         guideTo(kRuinMapId, {door.col, door.row - 1}, door);
     }
@@ -277,8 +277,8 @@ void Player::findHouse() {
 
 void Player::findGrassFeeder() {
     const GameMap* coop = nullptr;
-    for (const auto& [mapId, owner] : MainGame::instance->interiorMapBuildings) {
-        coop = dynamic_cast<PoultryHouse*>(owner.get()) ? MainGame::instance->getMapById(mapId) : coop;
+    for (const auto& [mapId, owner] : GameHooks::instance->interiorMapBuildings) {
+        coop = dynamic_cast<PoultryHouse*>(owner.get()) ? GameHooks::instance->getMapById(mapId) : coop;
     }
     const std::vector<Building*> troughs = buildingsOf(coop, kTroughId);
     if (troughs.empty()) {
@@ -293,7 +293,7 @@ void Player::findGrassFeeder() {
 }
 
 void Player::findDispatchCenter() {
-    for (const auto& [mapId, map] : MainGame::instance->mapTable | std::views::reverse) {
+    for (const auto& [mapId, map] : GameHooks::instance->mapTable | std::views::reverse) {
         if (const auto boards = buildingsOf(map, kOrderBoardId); !boards.empty()) {
             const MapCell counter{boards.front()->mapCol + 3, boards.front()->mapRow};
             return guideTo(mapId, counter, {counter.col, counter.row + 1});

@@ -2,7 +2,7 @@
 
 #include "actors/animals/PetObj.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/animals/Animal.h"
 
@@ -48,7 +48,7 @@ Animal* Player::spawnAnimal(int animalId) {
     if (followers().empty()) {
         initMoveBuffer();
     }
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     game.addUpdate(animal);
     animal->setAnimalId(animalId);
     animal->setId(game.getNewAnimalId());
@@ -72,7 +72,7 @@ bool Player::spawnFollowPet(PetObj* pet) {
 }
 
 void Player::lineUp(Animal& animal) {
-    MainGame::instance->animalTable[animal.getId()] = &animal;
+    GameHooks::instance->animalTable[animal.getId()] = &animal;
     animal.setPos(moveBuffer_[trailIndex(animal.followIndex)], true);
     currentMap->addAnimal(&animal);
     animal.wanderEnabled = false;
@@ -91,7 +91,7 @@ void Player::initFollowPos() {
     if (!currentMap->isOutdoor()) {
         return;
     }
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     for (Ref<Animal>& animal : followAnimals) {
         const Ref<Animal> old = std::exchange(animal, game.copyAnimal(animal));
         if (GameMap* map = old->parentMap) {
@@ -124,7 +124,7 @@ void Player::clearFollowAnimal() {
 
 void Player::clearFollowPet() {
     for (PetObj* pet : std::exchange(followPets, {})) {
-        MainGame::instance->removeUpdate(pet);
+        GameHooks::instance->removeUpdate(pet);
         if (GameMap* map = pet->parentMap) {
             map->removePet(pet->getId());
         }

@@ -7,12 +7,12 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
-#include "views/hud/MainView.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/AutoMover.h"
 #include "world/objects/buildings/Building.h"
@@ -55,7 +55,7 @@ std::optional<int> mainFacing(Vec2 direction) {
 }
 
 void showPathMarker(bool show) {
-    if (Sprite* marker = MainGame::instance->pathMarker) {
+    if (Sprite* marker = GameHooks::instance->pathMarker) {
         marker->setVisible(show);
     }
 }
@@ -83,7 +83,7 @@ void Player::setMap(GameMap* map) {
 }
 
 void Player::validateServerPos(int mapId, float x, float y) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     if (MovieShowMgr::getInstance()->getCurShowId() != 0 || !currentMap) {
         return;
     }
@@ -102,7 +102,7 @@ void Player::validateServerPos(int mapId, float x, float y) {
     }
 }
 
-void Player::reportPosition() const { WSManager::instance->sendPlayerPos(pos.x, pos.y); }
+void Player::reportPosition() const { RequestHooks::instance->sendPlayerPos(pos.x, pos.y); }
 
 void Player::moveToward(Vec2 direction) {
     if (direction == Vec2{}) {
@@ -111,7 +111,7 @@ void Player::moveToward(Vec2 direction) {
     }
     if (isFishing()) {
         cancelFishing();
-        if (MainView* hud = MainGame::hud()) {
+        if (HudHooks* hud = HudHooks::get()) {
             hud->setFinishUIActive(false, false);
         }
         removeEvent("fish");
@@ -125,7 +125,7 @@ void Player::moveToward(Vec2 direction) {
 
 void Player::cancelFishing() {
     if (const CharacterCard* card = CharacterSystem::instance->getCurrentCard()) {
-        WSManager::instance->cancelFishing(card->id);
+        RequestHooks::instance->cancelFishing(card->id);
     }
 }
 
@@ -155,7 +155,7 @@ void Player::move() {
 
     const float moved = pos.distanceTo(next);
     pos = next;
-    MainGame::instance->updateCamera();
+    GameHooks::instance->updateCamera();
     if (moved > 1) {
         moveBuffer_[moveBufferIndex_] = pos;
         moveBufferIndex_ = (moveBufferIndex_ + kMoveBufferSize - 1) % kMoveBufferSize;

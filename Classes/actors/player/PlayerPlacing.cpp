@@ -3,11 +3,11 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -76,7 +76,7 @@ void Player::place(int typeId, int, int, int, int, const std::string&, int) {
     if (placingItem_ && placingItem_->itemId == typeId) {
         useUp(*placingItem_);
     } else {
-        MainGame::instance->backpackCheckPending = true;
+        GameHooks::instance->backpackCheckPending = true;
     }
 }
 
@@ -118,7 +118,7 @@ void Player::putCarpetCallback() {
     }
     sendUse(target());
     finishPlacing();
-    MainGame::instance->addBeauty(beauty, true);
+    GameHooks::instance->addBeauty(beauty, true);
     MissionSystem::instance->addbeauty(beauty);
 }
 
@@ -148,7 +148,7 @@ void Player::placeWallDecorCallback() {
     coolDown = kCoolDownSeconds;
     currentMap->spawnWallDecor(targetCol, targetRow, actionItem_->itemId, true, GameMap::kNewId, false);
     sendUse(target());
-    MainGame::instance->addBeauty(actionItem_->value(0), true);
+    GameHooks::instance->addBeauty(actionItem_->value(0), true);
     finishPlacing();
 }
 
@@ -164,7 +164,7 @@ void Player::putFlower(Item* item) {
     const auto start = [this, flower] {
         sendUse(target());
         if (flower) {
-            MainGame::instance->addBeauty(flower->beauty, true);
+            GameHooks::instance->addBeauty(flower->beauty, true);
         }
         useUp(*actionItem_);
     };
@@ -196,7 +196,7 @@ void Player::putClothesCallback() {
         stand->setClothes(actionItem_->itemId);
         sendUse(target());
         useUp(*actionItem_);
-        MainGame::instance->addBeauty(actionItem_->value(0), true);
+        GameHooks::instance->addBeauty(actionItem_->value(0), true);
         MissionSystem::instance->useitem(actionItem_->itemId);
     }
 }
@@ -219,9 +219,9 @@ void Player::putArtifactCallback() {
         return;
     }
     const int position = museum->putArtifact(actionItem_->itemId, display->mapCol, display->mapRow);
-    WSManager::instance->submitTreasures(actionItem_->slot, position, museum->getId(), museum->parentMap->mapId);
+    RequestHooks::instance->submitTreasures(actionItem_->slot, position, museum->getId(), museum->parentMap->mapId);
     useUp(*actionItem_);
-    MainGame::instance->addBeauty(actionItem_->value(0), true);
+    GameHooks::instance->addBeauty(actionItem_->value(0), true);
     MissionSystem::instance->museumcommit(actionItem_->itemId);
 }
 
@@ -237,7 +237,7 @@ void Player::putTableItemCallback() {
     }
     table->playerPlaceItem(actionItem_->itemId, table->getId(), actionItem_->slot);
     useUp(*actionItem_);
-    WSManager::instance->getTableList(table->getId(), currentMap->mapId);
+    RequestHooks::instance->getTableList(table->getId(), currentMap->mapId);
 }
 
 void Player::putFodder(Item* item) {

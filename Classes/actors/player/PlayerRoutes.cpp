@@ -3,8 +3,8 @@
 
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/ui/MsgMgr.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 
 namespace kyv {
@@ -46,7 +46,7 @@ std::function<bool()> Player::prepareSearch(const Route& route) {
     routeRecord.routeSearchMapId = currentMap->mapId;
     routeRecord.routeSearchCell = reach::cellAt(pos);
     return
-        [&record = routeRecord, route, here = currentMap.get(), there = MainGame::instance->getMapById(route.mapId)] {
+        [&record = routeRecord, route, here = currentMap.get(), there = GameHooks::instance->getMapById(route.mapId)] {
             if (there) {
                 there->targetToBlock(kPathfindingId, route.cell.col, route.cell.row, true, true, false, -1, -1, -1,
                                      route.noRoadCost);
@@ -92,7 +92,7 @@ void Player::giveUpRoute() {
 }
 
 void Player::repath() {
-    GameMap* there = MainGame::instance->getMapById(moveTargetMapId);
+    GameMap* there = GameHooks::instance->getMapById(moveTargetMapId);
     if (pathOutcome_ || !there) {
         return;
     }

@@ -2,12 +2,12 @@
 
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Item.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/shops/ShopSystem.h"
@@ -75,7 +75,7 @@ Refusal refuseTeamGuest(const Building* building) {
     if (!SocializeSystem::instance->hasHomePermission(HomePermission::Level4)) {
         return "主人没有对你开放铲建筑权限。";
     }
-    return building->ownerId != static_cast<int>(MainGame::instance->userId) ? "不能铲别人建造的建筑。" : nullptr;
+    return building->ownerId != static_cast<int>(GameHooks::instance->userId) ? "不能铲别人建造的建筑。" : nullptr;
 }
 
 Refusal refuseForResidents(const Building& building) {

@@ -5,13 +5,14 @@
 #include "actors/player/MineNotice.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/guides/GuideSystemController.h"
 #include "views/hud/MainView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "world/GameMap.h"
@@ -128,14 +129,14 @@ std::vector<DropItem*> dropsWithinReach(const GameMap& map, Vec2 position) {
     std::vector<DropItem*> drops = map.getDropItemList();
     std::erase_if(drops, [&](const DropItem* drop) {
         return position.distanceTo(drop->getPos()) >= kPickUpDistance || drop->canAutoPickUp ||
-               !MainGame::instance->isRunning() || drop->dropState != DropItem::State::Landed ||
+               !GameHooks::instance->isRunning() || drop->dropState != DropItem::State::Landed ||
                !Backpack::instance->tryPut(drop->item);
     });
     return drops;
 }
 
 void addGuideIcon(int id) {
-    if (MainView* hud = MainGame::hud()) {
+    if (HudHooks* hud = HudHooks::get()) {
         hud->addGuideIcon(id);
     }
 }
@@ -146,14 +147,14 @@ Player::FaceCells Player::getFace1and2Pos() {
     const int facing = static_cast<int>(getDirectionFromAngle(faceAngle));
     const MapCell first = reach::ahead(reach::cellAt(pos), facing);
     const MapCell second = reach::ahead(first, facing);
-    const GameMap* map = MainGame::instance->currentMap;
+    const GameMap* map = GameHooks::instance->currentMap;
     const auto within = [](int index, int count) { return std::max(std::min(index, count - 1), 0); };
     const int width = map ? map->width : 0;
     return facePositions_ = {within(first.col, width), within(first.row, map ? map->height : 0),
                              within(second.col, width), second.row};
 }
 
-bool Player::isInMineMap() const { return contains(minemapIdList, MainGame::instance->getCurrentMapId()); }
+bool Player::isInMineMap() const { return contains(minemapIdList, GameHooks::instance->getCurrentMapId()); }
 
 void Player::face1Handle() {
     const GameMap& map = *currentMap;
@@ -163,14 +164,14 @@ void Player::face1Handle() {
         return;
     }
     if (const auto tool = toolFor(map, front, ground::holds(map, reach::cellAt(pos), TileType::Grass))) {
-        if (MainView* hud = MainGame::hud()) {
+        if (HudHooks* hud = HudHooks::get()) {
             hud->updateAutoToolsChecker(*tool);
         }
     } else if (block->tileType == TileType::LockedMinePortal) {
         openMineLock(front);
     } else if (const Building* building = ground::buildingOn(map, front);
                building && contains(kRuinIds, building->buildingId)) {
-        GuideSystemController::getInstance()->guideChecker(kRepairGuide);
+        GuideHooks::check(kRepairGuide);
     }
 }
 
@@ -269,17 +270,17 @@ Npc* Player::npcInFront() const {
 }
 
 void Player::isKnockIconShown(bool on) {
-    if (MainView* hud = MainGame::hud()) {
+    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
         hud->showTakeBtn(on, ObjectCollisionType::KnockAnimal, -1);
     }
 }
 
 void Player::isNpcGiftIconShown(bool on, int npcId) {
-    if (MainView* hud = MainGame::hud()) {
+    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
         hud->showTakeBtn(on, ObjectCollisionType::NpcGift, npcId);
     }
     if (on) {
-        GuideSystemController::getInstance()->guideChecker(kGiftGuide);
+        GuideHooks::check(kGiftGuide);
     }
 }
 

@@ -5,16 +5,16 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "actors/weather/WeatherController.h"
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/mines/Mine.h"
 #include "world/objects/farming/Crop.h"
@@ -28,9 +28,9 @@ namespace {
 constexpr int kFirstRockId = 29000;
 
 /// Where the HUD keeps a tool's charge. Without a HUD nothing is charged.
-int& chargeOf(int MainView::*level) {
+int& chargeOf(int HudHooks::*level) {
     static int uncharged = 1;
-    MainView* hud = MainGame::hud();
+    HudHooks* hud = HudHooks::get();
     return hud ? hud->*level : uncharged;
 }
 
@@ -46,7 +46,7 @@ bool isMinable(GameMap& map, MapCell cell) {
         return ground::holds(map, cell, TileType::Rock);
     }
     const int itemId = kFirstRockId + map.getMineMapBlock(cell.col, cell.row)->itemIndex;
-    return !rock->beingMined && !MainGame::instance->fadeInProgress && !contains(pushRepeatedlyMineList, itemId) &&
+    return !rock->beingMined && !GameHooks::instance->fadeInProgress && !contains(pushRepeatedlyMineList, itemId) &&
            !contains(pushableMineList, itemId);
 }
 
@@ -78,10 +78,10 @@ void Player::hoe(Item* item) {
 void Player::hoeCallback() {
     hoeCount_ = 0;
     for (const MapCell cell :
-         reach::chargePattern(target(), faceDir, std::exchange(chargeOf(&MainView::hoeCharge), 1))) {
+         reach::chargePattern(target(), faceDir, std::exchange(chargeOf(&HudHooks::hoeCharge), 1))) {
         if (ground::isTillable(*currentMap, cell)) {
             currentMap->hoeTile(cell.col, cell.row, toolDir, actionItem_->value(0), actionItem_->value(1));
-            WSManager::instance->useItem(actionItem_->slot, cell.col, cell.row, toolDir);
+            RequestHooks::instance->useItem(actionItem_->slot, cell.col, cell.row, toolDir);
             MissionSystem::instance->hoe(1);
             ++hoeCount_;
         }
@@ -113,7 +113,7 @@ void Player::waterCan(Item* item, bool skipStart) {
     }
     const int water = item->useLeft;
     if (water < item->value(1) * item->value(2)) {
-        if (MainView* hud = MainGame::hud()) {
+        if (HudHooks* hud = HudHooks::get()) {
             hud->toolButtonHeld = false;
         }
         return showToast("请到河边取水！", kRefusalColor);
@@ -122,7 +122,7 @@ void Player::waterCan(Item* item, bool skipStart) {
     Callback start = [this, water] { waterPattern(water, WaterTileMode::Started); };
     if (skipStart) {
         start = {};
-        chargeOf(&MainView::waterCharge) = 1;
+        chargeOf(&HudHooks::waterCharge) = 1;
     }
     SoundSystem::instance->watercan();
     genericAction(*item, {.animation = ActionAnimation::WaterCan,
@@ -131,7 +131,7 @@ void Player::waterCan(Item* item, bool skipStart) {
                           .hit =
                               [this, water] {
                                   waterPattern(water, WaterTileMode::Cancelled);
-                                  chargeOf(&MainView::waterCharge) = 1;
+                                  chargeOf(&HudHooks::waterCharge) = 1;
                               }});
 }
 
@@ -145,7 +145,7 @@ void Player::refillCallback() {
 
 // The can's level is not lowered here: the server's reply brings it.
 void Player::waterPattern(int water, WaterTileMode mode) {
-    for (const MapCell cell : reach::chargePattern(target(), faceDir, chargeOf(&MainView::waterCharge))) {
+    for (const MapCell cell : reach::chargePattern(target(), faceDir, chargeOf(&HudHooks::waterCharge))) {
         if (water-- <= 0 || !ground::isWaterable(*currentMap, cell)) {
             continue;
         }
@@ -162,7 +162,7 @@ void Player::seed(Item* item) {
     if (!plant) {
         return;
     }
-    if (!contains(plant->seasons, MainGame::instance->season)) {
+    if (!contains(plant->seasons, GameHooks::instance->season)) {
         return showToast("季节不对！");
     }
     const ItemType type = item->type;
@@ -182,7 +182,7 @@ void Player::seed(Item* item) {
 void Player::sowPattern() {
     reportPosition();
     int seeds = Backpack::instance->getItemAmountByItemId(actionItem_->itemId);
-    const int pattern = chargeOf(&MainView::seedPattern);
+    const int pattern = chargeOf(&HudHooks::seedPattern);
     for (const MapCell cell : reach::chargePattern(target(), faceDir, pattern == 6 ? 1 : pattern)) {
         if (seeds > 0 && maySow(*currentMap, cell, actionItem_->type)) {
             sendUse(cell);

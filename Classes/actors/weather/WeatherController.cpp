@@ -1,10 +1,10 @@
 #include "actors/weather/WeatherController.h"
 
 #include "actors/weather/Weather.h"
-#include "core/MainGame.h"
 #include "engine/core/Clock.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 namespace {
@@ -30,7 +30,7 @@ void WeatherController::update(float /*dt*/) {
 
 void WeatherController::checkWeather() {
     nextCheck_ = currentTimeMillis() + kRetryMillis;
-    WSManager::instance->getWeatherTime();
+    RequestHooks::instance->getWeatherTime();
 }
 
 void WeatherController::WeatherTimeMsg(std::int64_t time, int weather, int newSeason) {
@@ -39,7 +39,7 @@ void WeatherController::WeatherTimeMsg(std::int64_t time, int weather, int newSe
     nextCheck_ = time > now ? time : now + kRetryMillis;
     weatherType_ = weather;
     season_ = static_cast<SeasonType>(newSeason & 3);
-    MainGame::instance->season = season_;
+    GameHooks::instance->season = season_;
     weather_->windSeason = season_;
     weather_->startWeather(weather);
 }

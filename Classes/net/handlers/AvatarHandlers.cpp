@@ -1,7 +1,6 @@
 // Where the avatar is, what it has harvested, and the town's counters.
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
@@ -9,6 +8,7 @@
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSCommand.h"
 #include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
@@ -42,7 +42,7 @@ bool liesOn(const GameMap* map, float x, float y) {
 }  // namespace
 
 void WSManager::processMove(const std::string& payload) {
-    if (!MainGame::instance->isRunning()) {
+    if (!GameHooks::instance->isRunning()) {
         return;
     }
     const Fields fields(payload);
@@ -52,14 +52,14 @@ void WSManager::processMove(const std::string& payload) {
     const int mapId = fields.intAt(0);
     const auto x = static_cast<float>(fields.intAt(1));
     const auto y = static_cast<float>(fields.intAt(2));
-    if (const GameMap* map = MainGame::instance->getMapById(mapId); map && !liesOn(map, x, y)) {
+    if (const GameMap* map = GameHooks::instance->getMapById(mapId); map && !liesOn(map, x, y)) {
         return logRejected(WSCommand::MOVE, payload);
     }
     Player::instance->validateServerPos(mapId, x, y);
 }
 
 void WSManager::processGetPosition(const std::string& payload) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const Fields fields(payload);
     const int mapId = fields.intAt(0);
     if (fields.size() < 3 || !liesOn(game.getMapById(mapId), fields.floatAt(1), fields.floatAt(2))) {
@@ -75,7 +75,7 @@ void WSManager::processHarvest(const std::string& payload) {
     if (payload == "ERROR") {
         return showToast("包袱已满!", kFullColor);
     }
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const Fields fields = Fields::first(3, payload);
     if (game.currentMap) {
         finishHarvest(*game.currentMap, fields.intAt(0), fields.intAt(1));
@@ -100,7 +100,7 @@ void WSManager::processHarvest(const std::string& payload) {
 
 void WSManager::processGetCity(const std::string& payload) {
     const Json city = Json::parse(payload);
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     // In play this comes after a purchase paid in willow branches. The level is rebuilt only as the game starts: in
     // play that would count the whole experience as gained again, and the client keeps its level itself.
     if (!game.isRunning()) {
@@ -120,7 +120,7 @@ void WSManager::processGetLevelLimitMoney(const std::string& payload) {
     if (!cap) {
         return logRejected(WSCommand::GET_CITY_MONEY_LIMIT, payload);
     }
-    MainGame::instance->moneyCap = *cap;
+    GameHooks::instance->moneyCap = *cap;
 }
 
 }  // namespace kyv

@@ -1,6 +1,5 @@
 // Replies about the backpack, chests and the team's recycle list.
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
@@ -8,6 +7,7 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/AccessoriesManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -70,7 +70,7 @@ void WSManager::processUnlockBackpackGrid(const std::string& payload) {
         return logRejected(WSCommand::UNLOCK_BACKPACK_GRID, payload);
     }
     Backpack::instance->setUsableSlots(*slots);
-    MainGame::instance->addDiamond(-Backpack::kSlotPriceInJade, true);
+    GameHooks::instance->addDiamond(-Backpack::kSlotPriceInJade, true);
     if (isHudShown()) {
         postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     }
@@ -80,7 +80,7 @@ void WSManager::processUnlockBackpackGrid(const std::string& payload) {
 void WSManager::processGetItemInbox(const std::string& payload) {
     const Fields fields = Fields::first(2, payload);
     const Json list = Json::parse(fields[1]);
-    Box* box = MainGame::instance->getBox(fields.intAt(0));
+    Box* box = GameHooks::instance->getBox(fields.intAt(0));
     if (!box || !list.isArray()) {
         return logRejected(WSCommand::GET_ITEM_INBOX, payload);
     }
@@ -94,7 +94,7 @@ void WSManager::processDestroyBoxItem(const std::string& payload) {
         return showToast("销毁失败！");
     }
     const Fields fields(payload);
-    Box* box = MainGame::instance->getBox(fields.intAt(0));
+    Box* box = GameHooks::instance->getBox(fields.intAt(0));
     const std::optional<int> wireSlot = box ? fields.intInRange(1, 1, box->slotCount()) : std::nullopt;
     if (!wireSlot) {
         return logRejected(WSCommand::DESTROY_BOX_ITEM, payload);

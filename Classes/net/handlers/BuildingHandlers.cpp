@@ -10,11 +10,11 @@
 #include "net/handlers/BuildingLookup.h"
 #include "net/handlers/MapReply.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/crafting/GetBuildControll.h"
-#include "views/guides/GuideSystemController.h"
-#include "views/hud/MainView.h"
 #include "world/mines/MineSystemController.h"
 #include "world/objects/buildings/BuildingDataProvider.h"
 #include "world/objects/buildings/Museum.h"
@@ -61,7 +61,7 @@ void placeListedBuilding(GameMap& map, const Json& record) {
     building->inPortalId = record["inPortalId"].asInt();
     building->ownerId = static_cast<int>(record["ownerId"].asInt64());
     building->occupied = record["moveLock"].asBool();
-    if (MainGame& game = *MainGame::instance; map.mapId <= kLastMapIdWithDoors && building->inPortalId >= 1) {
+    if (GameHooks& game = *GameHooks::instance; map.mapId <= kLastMapIdWithDoors && building->inPortalId >= 1) {
         game.entryPortalBuildings[building->inPortalId] = building;
         if (const Portal* door = game.getPortal(building->inPortalId)) {
             game.interiorMapBuildings[door->mapId] = building;
@@ -107,16 +107,16 @@ std::optional<int> placeAnnounced(GameMap& map, const Item& item, const PlaceDat
 
 void startPlacementGuides(int itemId) {
     if (const int guideId = valueOr(kGuideByPlacedItem, itemId)) {
-        GuideSystemController::getInstance()->guideChecker(guideId, false);
+        GuideHooks::check(guideId);
     }
-    if (MainView* hud = itemId == kGuideIconItemId ? MainGame::hud() : nullptr) {
+    if (HudHooks* hud = itemId == kGuideIconItemId ? HudHooks::get() : nullptr) {
         hud->addGuideIcon(kPlacedItemGuideIcon);
     }
 }
 
 /// Those of the building's NPCs who are on the shown map walk to its door.
 void callResidents(const Building& building) {
-    const MainGame& game = *MainGame::instance;
+    const GameHooks& game = *GameHooks::instance;
     const GameMap* shown = game.currentMap;
     for (const BuildingNpcInfo& place : valueOr(flexibleBuildingNPCList, building.buildingId)) {
         Npc* npc = game.getNpcById(place.npcId);
@@ -166,8 +166,8 @@ void WSManager::processBuildingBuildCallback(const std::string& payload) {
         return logRejected(WSCommand::BUILDING_BUILD_CALLBACK, payload);
     }
 
-    const bool own = record["ownerId"].asInt64() == MainGame::instance->userId;
-    MainGame::instance->addBeauty(own && !isGuest() ? item->value(0) : 0, true);
+    const bool own = record["ownerId"].asInt64() == GameHooks::instance->userId;
+    GameHooks::instance->addBeauty(own && !isGuest() ? item->value(0) : 0, true);
     if (own) {
         reportPlacement(item->itemId, *map);
         Player::instance->place(item->itemId, place.col, place.row, place.width, place.height, data, *id);
@@ -187,7 +187,7 @@ void WSManager::processUpgradeBuildingFinish(const std::string& payload) {
     // First, since a building that is still busy cannot be taken away.
     CraftManager::instance->finishQueueCallback(fields.intAt(0));
 
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     GameMap* map = namedMap(fields.intAt(1));
     const MapCell cell = cellOf(record);
     const MAPBLOCK* anchor = map ? map->getMapBlock(cell.col, cell.row) : nullptr;

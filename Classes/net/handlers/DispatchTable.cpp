@@ -1,12 +1,12 @@
 // Which handler takes which command.
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/Fields.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
 #include "systems/achievements/AchievementManager.h"
 #include "systems/cards/SleepManager.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/RecycleManager.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "views/guides/GuideSystemController.h"
@@ -39,7 +39,7 @@ void onSeedCount(const std::string& payload) {
     if (!count) {
         return logRejected(WSCommand::GET_SEED_COUNT, payload);
     }
-    MainGame::instance->seedCount = *count;
+    GameHooks::instance->seedCount = *count;
 }
 
 void onToast(const std::string& payload) { showToast(payload); }
@@ -256,7 +256,7 @@ void WSManager::bindCallbacks() {
         {AUTH, own(&WSManager::processAuth)},
         {DEV_COMMAND, own(&WSManager::processDevCommand)},
         {CLIENT_RESTART, [this](const std::string&) { disconnect(); }},
-        {LOGGED_IN_ELSEWHERE, [](const std::string&) { MainGame::instance->yieldAccount(); }},
+        {LOGGED_IN_ELSEWHERE, [](const std::string&) { GameHooks::instance->yieldAccount(); }},
     };
 }
 

@@ -42,8 +42,8 @@ void WSManager::processGetAnimalList(const std::string& payload) {
             animal->setCurrentFodderId(fodderId);
             animal->setMealOffset(timeFrom(record["lastEatTime"]) - animal->lastUpdate);
         }
-        MainGame::instance->addUpdate(animal);
-        MainGame::instance->animalTable[animal->getId()] = animal;
+        GameHooks::instance->addUpdate(animal);
+        GameHooks::instance->animalTable[animal->getId()] = animal;
     }
 }
 
@@ -60,7 +60,7 @@ void WSManager::processGetTrough(const std::string& payload) {
         return;
     }
     for (const int id : reply["animalList"].asInts()) {
-        if (const Ref<Animal> animal = valueOr(MainGame::instance->animalTable, id)) {
+        if (const Ref<Animal> animal = valueOr(GameHooks::instance->animalTable, id)) {
             house->addAnimal(animal, id);
         }
     }

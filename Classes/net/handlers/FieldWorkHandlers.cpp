@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "net/WSCommand.h"
 #include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
@@ -61,10 +61,10 @@ void WSManager::processUseToolCallback(const std::string& payload) {
         return logRejected(WSCommand::USE_TOOL_CALLBACK, payload);
     }
     const auto [user, itemId, col, row, direction, mapId] = *numbers;
-    if (Npc* avatar = user != userId() ? MainGame::instance->getOtherPlayer(user) : nullptr) {
+    if (Npc* avatar = user != userId() ? GameHooks::instance->getOtherPlayer(user) : nullptr) {
         playToolUse(*avatar, itemTypeOf(itemId), {col, row}, *facing);
     }
-    GameMap* map = MainGame::instance->getMapById(mapId);
+    GameMap* map = GameHooks::instance->getMapById(mapId);
     const Item* tool = ItemProvider::instance->getTemplate(itemId);
     if (map && tool && itemTypeOf(itemId) == ItemType::Shovel) {
         map->shoveTile(col, row, static_cast<int>(*facing), tool->value(0), tool->value(1));
@@ -79,7 +79,7 @@ void WSManager::processPourWaterCallback(const std::string& payload) {
         return logRejected(WSCommand::POUR_WATER_CALLBACK, payload);
     }
     const auto [mapId, col, row, itemId, direction, wireSlot, waterLeft] = *numbers;
-    GameMap* map = MainGame::instance->getMapById(mapId);
+    GameMap* map = GameHooks::instance->getMapById(mapId);
     if (const Item* can = ItemProvider::instance->getTemplate(itemId); can && map) {
         map->waterTile(col, row, static_cast<int>(*facing), can->value(1), can->value(2), WaterTileMode::Confirmed);
     }
@@ -101,7 +101,7 @@ void WSManager::processPlantCallback(const std::string& payload) {
     const auto [mapId, col, row, wireSlot, itemId] = *numbers;
     // A guest sees the host's planting, whose slot says nothing about the guest's own backpack.
     Item* stack = isGuest() ? nullptr : stackIn(wireSlot);
-    if (GameMap* map = MainGame::instance->getMapById(mapId); map && (stack || isGuest())) {
+    if (GameMap* map = GameHooks::instance->getMapById(mapId); map && (stack || isGuest())) {
         map->plantItem(col, row, stack, itemId);
     }
 }
@@ -112,7 +112,7 @@ void WSManager::processHarvestBroadcastCallback(const std::string& payload) {
         return logRejected(WSCommand::HARVEST_BROADCAST_CALLBACK, payload);
     }
     const auto [user, col, row] = *numbers;
-    if (Npc* avatar = MainGame::instance->getOtherPlayer(user)) {
+    if (Npc* avatar = GameHooks::instance->getOtherPlayer(user)) {
         const Vec2 point = (Vec2{col, row} - kCenter) * kTileSize;
         avatar->playAnimation(getDirectionFromVecDiff(point, avatar->getPos()), ActionAnimation::Harvest);
     }

@@ -24,10 +24,10 @@ int tableCoordinate(const Json& value) { return std::clamp(value.asInt(), -1, IN
 void placeBox(const Json& record) {
     const int id = record["bid"].asInt();
     const auto [col, row] = cellOf(record);
-    GameMap* map = MainGame::instance->getMapById(record["mapIndex"].asInt());
+    GameMap* map = GameHooks::instance->getMapById(record["mapIndex"].asInt());
     if (!map || !map->isInside(col, row)) {
         log::warning("chest {} stands on no known cell", id);
-    } else if (Box* box = MainGame::instance->getBox(id)) {
+    } else if (Box* box = GameHooks::instance->getBox(id)) {
         box->setMapPos(col, row);
         box->setPos(Vec2{col, row + 1} * kTileSize, true);
         map->addBox(box);
@@ -87,7 +87,7 @@ void WSManager::processGetBoxPositionList(const std::string& payload) {
         placeBox(record);
         listed.insert(record["bid"].asInt());
     }
-    for (const auto& [id, box] : std::map(MainGame::instance->boxTable)) {
+    for (const auto& [id, box] : std::map(GameHooks::instance->boxTable)) {
         if (listed.contains(id)) {
             continue;
         }
@@ -95,7 +95,7 @@ void WSManager::processGetBoxPositionList(const std::string& payload) {
         if (GameMap* map = box->parentMap; map && map->getObject(MapObjectKind::Box, id) == box) {
             map->removeObject(MapObjectKind::Box, id);
         }
-        MainGame::instance->boxTable.erase(id);
+        GameHooks::instance->boxTable.erase(id);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "net/handlers/MapReply.h"
+#include "systems/game/HudHooks.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/hud/MainView.h"
 #include "world/areas/MapUnlockManager.h"
 #include "world/objects/buildings/Building.h"
 
@@ -70,9 +70,9 @@ void WSManager::processUnlockScopeCallback(const std::string& payload) {
 
 void WSManager::processTp(const std::string&) {
     // The move itself comes with the server's next position.
-    const MainGame& game = *MainGame::instance;
+    const GameHooks& game = *GameHooks::instance;
     auto* target = dynamic_cast<Building*>(game.teleportTarget.get());
-    if (MainView* hud = MainGame::hud(); hud && target && UIViewMgr::getInstance()->isViewShow(UINAME::Main)) {
+    if (HudHooks* hud = HudHooks::get(); hud && target && UIViewMgr::getInstance()->isViewShow(UINAME::Main)) {
         hud->updateMiniMapPos(game.getCurrentMapId(), target, {-384, 32});
     }
 }

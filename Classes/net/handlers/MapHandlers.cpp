@@ -22,7 +22,7 @@ bool installGrid(GameMap& map, std::string_view bytes) {
         for (int col = 0; col < map.width; ++col) {
             const MAPBLOCK& block = *map.getMapBlock(col, row);
             if (Portal* portal =
-                    block.tileType == TileType::Portal ? MainGame::instance->getPortal(block.objectId) : nullptr) {
+                    block.tileType == TileType::Portal ? GameHooks::instance->getPortal(block.objectId) : nullptr) {
                 portal->col = col;
                 portal->row = row;
             }
@@ -56,7 +56,7 @@ void WSManager::processGetMapIdList(const std::string& payload) {
     const Json list = Json::parse(payload);
     for (const Json& record : list.items()) {
         const int mapId = record["id"].asInt();
-        MainGame::instance->createMap(mapId, record["itemId"].asInt(), false);
+        GameHooks::instance->createMap(mapId, record["itemId"].asInt(), false);
         GameMap* map = namedMap(mapId);
         if (!map) {
             continue;
@@ -69,15 +69,15 @@ void WSManager::processGetMapIdList(const std::string& payload) {
         }
     }
     sendEcho(WSEcho::StepDone);
-    MainGame::instance->mapPiecesExpected = static_cast<int>(list.items().size());
+    GameHooks::instance->mapPiecesExpected = static_cast<int>(list.items().size());
 }
 
 void WSManager::processGetPortalList(const std::string& payload) {
     const Json list = Json::parse(payload);
     for (const Json& portal : list.items()) {
-        MainGame::instance->addPortal(portal["id"].asInt(), portal["mapIndex"].asInt(), portal["xpos"].asInt(),
-                                      portal["ypos"].asInt(), portal["anotherId"].asInt(-1),
-                                      portal["enabled"].asBool());
+        GameHooks::instance->addPortal(portal["id"].asInt(), portal["mapIndex"].asInt(), portal["xpos"].asInt(),
+                                       portal["ypos"].asInt(), portal["anotherId"].asInt(-1),
+                                       portal["enabled"].asBool());
     }
 }
 

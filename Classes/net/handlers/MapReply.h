@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 
 namespace kyv {
 
 /// The map that a reply names. Null, with a log line, when it is not loaded.
 inline GameMap* namedMap(int mapId) {
-    GameMap* map = MainGame::instance->getMapById(mapId);
+    GameMap* map = GameHooks::instance->getMapById(mapId);
     if (!map) {
         log::warning("a reply names map {}, which is not loaded", mapId);
     }

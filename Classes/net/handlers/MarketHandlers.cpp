@@ -1,12 +1,12 @@
 // The bulletin board and the night market.
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SkillSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -54,8 +54,8 @@ void receiveLot(const NightMarketGoods& goods, int amount) {
     double coefficient = buyer ? buyer->getTradeCoefficient() : 0;
     SkillSystem::instance->checkMutualMarketBuy(goods.itemId, coefficient, buyer);
     const std::int64_t charge = market::nightCharge(goods.discount, goods.originalPrice, amount, coefficient);
-    MainGame::instance->addMoney(-static_cast<int>(std::min<std::int64_t>(charge, std::numeric_limits<int>::max())),
-                                 false, true);
+    GameHooks::instance->addMoney(-static_cast<int>(std::min<std::int64_t>(charge, std::numeric_limits<int>::max())),
+                                  false, true);
     MissionSystem::instance->nightMarketTradeCount();
     if (VisitSystem::instance->isGuest()) {
         MissionSystem::instance->outboundShopping();
@@ -73,7 +73,7 @@ void WSManager::processGetBulletinBoardItemList(const std::string& payload) {
         return logRejected(WSCommand::GET_BULLETIN_BOARD_ITEM_LIST, payload);
     }
     for (const Json& offer : offers.items()) {
-        MainGame::instance->addBillboardExchange(
+        GameHooks::instance->addBillboardExchange(
             {.id = offer["id"].asInt(), .cost = goodsOf(offer["input"]), .reward = goodsOf(offer["reward"])});
     }
 }
@@ -105,7 +105,7 @@ void WSManager::processBuyNightMarketGoodsCallback(const std::string& payload) {
     if (!goods || amount < 1) {
         return log::warning("a night-market sale of {} of goods {} is skipped", amount, sale["id"].asInt());
     }
-    if (*buyer == MainGame::instance->userId) {
+    if (*buyer == GameHooks::instance->userId) {
         receiveLot(*goods, amount);
     }
     // A sale of more than is left is the server's word that the lot is gone.

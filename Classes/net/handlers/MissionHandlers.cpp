@@ -1,13 +1,12 @@
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/collection/UnReadType.h"
+#include "systems/game/HudHooks.h"
 #include "systems/milestones/LiChengDataMrg.h"
 #include "systems/missions/MissionSystem.h"
-#include "views/hud/MainView.h"
 #include "views/social/FriendView.h"
 
 namespace kyv {
@@ -72,7 +71,7 @@ void WSManager::processFinishMission(const std::string& payload) {
         missions.completeMissionRefused();
         return showToast("完成任务失败！");
     }
-    if (MainView* hud = MainGame::hud()) {
+    if (HudHooks* hud = HudHooks::get()) {
         hud->showStageText(*id);
     }
     missions.showCompleteMissionView(*id);
@@ -103,7 +102,7 @@ void WSManager::processCustomRedPoint(const std::string& payload) {
     if (static_cast<UnReadType>(leadingInt(mark.key)) != UnReadType::Talk || mark.value.asInt() != 0) {
         return;
     }
-    if (MainView* hud = MainGame::hud()) {
+    if (HudHooks* hud = HudHooks::get()) {
         hud->setTownRedPointInfo(TownSubBtn::FriendCoins, true, true);
     }
     if (auto* friends = UIViewMgr::getInstance()->getView<FriendView>(UINAME::Friend)) {

@@ -1,11 +1,11 @@
 // The player-to-player market: listings, purchases, delistings and the money box.
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "net/WSManager.h"
 #include "net/handlers/MarketPurchase.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -33,7 +33,7 @@ void payForListing(const MutualMarketGoods& goods, int amount) {
     give(goods.itemId, amount);
     const std::int64_t charge =
         market::stallCharge(goods.totalPrice, goods.itemAmount, amount, tradeCoefficient(goods.itemId));
-    MainGame::instance->addMoney(-static_cast<int>(std::min<std::int64_t>(charge, INT_MAX)), false, true);
+    GameHooks::instance->addMoney(-static_cast<int>(std::min<std::int64_t>(charge, INT_MAX)), false, true);
     if (VisitSystem::instance->isGuest()) {
         MissionSystem::instance->outboundShopping();
         MissionSystem::instance->friendMutualMarketBuy();
@@ -84,7 +84,7 @@ void WSManager::processBuyMutualMarketGoodsCallback(const std::string& payload) 
     if (!goods || bought < 1 || goods->itemAmount < 1) {
         return logRejected(WSCommand::BUY_MUTUAL_MARKET_GOODS_CALLBACK, payload);
     }
-    if (purchase->buyerId == MainGame::instance->userId) {
+    if (purchase->buyerId == GameHooks::instance->userId) {
         payForListing(*goods, bought);
     }
     // More than is left empties the listing as all of it would.

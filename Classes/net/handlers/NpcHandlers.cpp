@@ -4,12 +4,12 @@
 #include "actors/npc/BehaviorController.h"
 #include "actors/npc/Npc.h"
 #include "actors/npc/ScriptSystem.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -37,7 +37,7 @@ void placeNpc(const Json& record) {
     const NpcTemplate* entry = id >= 1 && id <= Npc::kLastTownsfolkId ? findValue(Npc::npcTemplateMap, id) : nullptr;
     const Json& place = record["npcPosition"];
     const int mapId = place["mapIndex"].asInt();
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     GameMap* map = game.getMapById(mapId);
     if (const std::string_view fault = faultOf(record, entry, map); !fault.empty() || !entry || !map) {
         return log::warning("the NPC list skips NPC {}, which {}", id, fault);
@@ -65,7 +65,7 @@ void placeNpc(const Json& record) {
 
 /// The favour is the server's, as it stands: no cap, stop or report.
 void welcomeGuest(int npcId, int favour) {
-    Npc* npc = MainGame::instance->getNpcById(npcId);
+    Npc* npc = GameHooks::instance->getNpcById(npcId);
     const NpcTemplate* entry = findValue(Npc::npcTemplateMap, npcId);
     if (!npc || !entry) {
         return log::warning("the banquet skips NPC {}, which is not loaded", npcId);
@@ -108,7 +108,7 @@ void WSManager::processRequestGifts(const std::string& payload) {
         }
         Backpack::instance->putAndClean(std::move(item));
     }
-    MainGame::instance->backpackCheckPending = true;
+    GameHooks::instance->backpackCheckPending = true;
 }
 
 // The server has held the banquet: it is paid and counted whoever came. A guest who is not loaded is left out.
@@ -123,7 +123,7 @@ void WSManager::processInvitedEat(const std::string& payload) {
     for (const Json& guest : guests.items()) {
         welcomeGuest(guest["id"].asInt(), guest["approve"].asInt());
     }
-    MainGame::instance->subInviteEatMoney();
+    GameHooks::instance->subInviteEatMoney();
     MissionSystem::getInstance()->invitedEat();
 }
 
@@ -135,7 +135,7 @@ void WSManager::processDialogueApprove(const std::string& payload) {
         const int npcId = parseInt(entry.key).value_or(0);
         const int gain = entry.value.asInt();
         if (npcId != 0 && npcId != -1) {
-            Npc* npc = MainGame::instance->getNpcById(npcId);
+            Npc* npc = GameHooks::instance->getNpcById(npcId);
             if (!npc) {
                 log::warning("a favour answer names NPC {}, which is not loaded", npcId);
                 continue;

@@ -37,7 +37,7 @@ Crop* plantListedCrop(GameMap& map, const std::map<int, MapCell>& cells, int id,
     crop->setParentMap(&map);
     crop->setData(itemId);
     map.registerObject(MapObjectKind::Crop, id, crop);
-    MainGame::instance->addUpdate(crop);
+    GameHooks::instance->addUpdate(crop);
     return crop;
 }
 

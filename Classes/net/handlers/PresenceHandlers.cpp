@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
 
@@ -55,7 +55,7 @@ std::string_view faultOf(const GameMap* map, std::optional<Vec2> position) {
 
 std::optional<PlayerPlace> placeOf(WSCommand command, const Json& record) {
     const int userId = record["uid"].asInt();
-    GameMap* map = MainGame::instance->getMapById(record["mapIndex"].asInt());
+    GameMap* map = GameHooks::instance->getMapById(record["mapIndex"].asInt());
     const std::optional<Vec2> position = positionOf(record["position"]);
     if (const std::string_view fault = faultOf(map, position); !fault.empty() || !map || !position) {
         log::warning("{} skips player {}, whose record {}: {}", commandName(command), userId, fault, record.dump());
@@ -71,7 +71,7 @@ void standAt(Npc& avatar, const PlayerPlace& place) {
 }
 
 Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
-    Npc* avatar = MainGame::instance->addNewOtherPlayer(place.userId);
+    Npc* avatar = GameHooks::instance->addNewOtherPlayer(place.userId);
     if (!avatar) {
         log::warning("{} cannot show player {}", commandName(command), place.userId);
         return nullptr;
@@ -104,22 +104,22 @@ void WSManager::processEnterGameBox(const std::string& payload) {
     if (!place) {
         return;
     }
-    if (MainGame::instance->getOtherPlayer(place->userId)) {
-        return MainGame::instance->removeOtherPlayer(place->userId);
+    if (GameHooks::instance->getOtherPlayer(place->userId)) {
+        return GameHooks::instance->removeOtherPlayer(place->userId);
     }
     spawnAvatar(WSCommand::ENTER_GAMEBOX_CALLBACK, *place);
 }
 
 // The avatar finds its way on the map it is now recorded on, but stays drawn on the node it stands on.
 void WSManager::processGameBoxMoveCallBack(const std::string& payload) {
-    if (!MainGame::instance->isRunning()) {
+    if (!GameHooks::instance->isRunning()) {
         return;
     }
     const std::optional<PlayerPlace> place = readPlace(WSCommand::GAMEBOX_MOVE_CALLBACK, payload);
     if (!place) {
         return;
     }
-    Npc* avatar = MainGame::instance->getOtherPlayer(place->userId);
+    Npc* avatar = GameHooks::instance->getOtherPlayer(place->userId);
     if (!avatar) {
         spawnAvatar(WSCommand::GAMEBOX_MOVE_CALLBACK, *place);
         return;
@@ -133,13 +133,13 @@ void WSManager::processGameBoxMoveCallBack(const std::string& payload) {
 // Leaving the team home takes the avatar away, unless the player is a guest there.
 void WSManager::processTransmittingCallBack(const std::string& payload) {
     const Json record = Json::parse(payload);
-    Npc* avatar = MainGame::instance->getOtherPlayer(record["uid"].asInt());
+    Npc* avatar = GameHooks::instance->getOtherPlayer(record["uid"].asInt());
     if (!avatar) {
         return;
     }
     const GameMap* home = avatar->parentMap.get();
     if (home && home->mapId == kTeamHomeMapId && !SocializeSystem::instance->isGuest()) {
-        return MainGame::instance->removeOtherPlayer(record["uid"].asInt());
+        return GameHooks::instance->removeOtherPlayer(record["uid"].asInt());
     }
     const std::optional<PlayerPlace> place = placeOf(WSCommand::TRANSMITTING_CALLBACK, record);
     if (!place) {
@@ -157,7 +157,7 @@ void WSManager::processExitGameBoxCallBack(const std::string& payload) {
     if (!userId) {
         return logRejected(WSCommand::EXIT_GAMEBOX_CALLBACK, payload);
     }
-    MainGame::instance->removeOtherPlayer(*userId);
+    GameHooks::instance->removeOtherPlayer(*userId);
 }
 
 void WSManager::processPlayerGatheringPlacePosCallback(const std::string&) { NOT_BUILT("social"); }

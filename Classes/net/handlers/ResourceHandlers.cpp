@@ -75,7 +75,7 @@ void reportDeath(Kind kind, std::int64_t mapId, std::int64_t objectId, std::int6
                             static_cast<int>(kind), mapId);
     }
     object->deathPending = true;
-    object->diedByOther |= userId != MainGame::instance->userId;
+    object->diedByOther |= userId != GameHooks::instance->userId;
 }
 
 PendingDrop readDrop(const Json& record) {

@@ -1,12 +1,12 @@
 // The server's one way of granting things.
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 
@@ -35,7 +35,7 @@ void showFavour(const std::string& name, int value) { showToast(fmt::format("{}å
 
 void WSManager::processRewardCallback(const std::string& payload) {
     const Json reward = Json::parse(payload);
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const int jade = reward["rechargeableCoin"].asInt();
     game.addMoney(reward["money"].asInt(), false, true);
     game.addTownExp(reward["cityExp"].asInt(), false);

@@ -1,11 +1,11 @@
 // Replies about who lives in which room.
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Hotel.h"
 
@@ -16,7 +16,7 @@ constexpr int kNobody = -1;
 
 template <class Lodging>
 Lodging* findLodging(int mapId, int buildingId) {
-    const GameMap* map = MainGame::instance->getMapById(mapId);
+    const GameMap* map = GameHooks::instance->getMapById(mapId);
     auto* lodging = map ? dynamic_cast<Lodging*>(map->getBuildingById(buildingId)) : nullptr;
     if (!lodging) {
         log::warning("building {} of map {} has no rooms", buildingId, mapId);
@@ -33,7 +33,7 @@ void moveCardIn(House& house, int cardId, int room) {
 }
 
 void moveNpcIn(House* house, int npcId, int room) {
-    Npc* npc = MainGame::instance->getNpcById(npcId);
+    Npc* npc = GameHooks::instance->getNpcById(npcId);
     if (!npc) {
         log::warning("the unknown NPC {} gets no room", npcId);
     } else if (house) {
@@ -66,7 +66,7 @@ void WSManager::processGetRoom(const std::string& payload) {
 void WSManager::processNewNpcCallback(const std::string& payload) {
     const Json list = Json::parse(payload);
     for (const Json& arrival : list.items()) {
-        if (Npc* npc = MainGame::instance->addNewNpc(arrival["id"].asInt())) {
+        if (Npc* npc = GameHooks::instance->addNewNpc(arrival["id"].asInt())) {
             npc->addFavor(arrival["approve"].asInt());
             npc->mapIndex = arrival["mapIndex"].asInt();
             npc->lastTalkTime = arrival["lastTalkTime"].asInt64();

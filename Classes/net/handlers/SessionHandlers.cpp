@@ -1,5 +1,4 @@
 // The socket login, the end of play time and the loading barrier.
-#include "core/MainGame.h"
 #include "core/screens/login/AntiAddictionView.h"
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
@@ -7,6 +6,7 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
 
 namespace kyv {
 namespace {
@@ -38,7 +38,7 @@ void WSManager::auth(const std::string& token) {
 }
 
 void WSManager::refuseLogin() {
-    MainGame::instance->bootState = BootState::ShowLogin;
+    GameHooks::instance->bootState = BootState::ShowLogin;
     skipIdInfoCallback_ = true;
 }
 
@@ -57,7 +57,7 @@ void WSManager::processAuth(const std::string& payload) {
     }
     if (payload == "ERROR") {
         // The saves could not be read. The server refuses rather than let the account start afresh over them.
-        MainGame::instance->showSavesUnreadable();
+        GameHooks::instance->showSavesUnreadable();
         return refuseLogin();
     }
 
@@ -74,7 +74,7 @@ void WSManager::processAuth(const std::string& payload) {
     log::info("Latency: {}ms", latency);
     adjustTime(*serverTime - latency / 2);
 
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     game.userId = *user;
     game.worldStartTime = *worldStart;
     game.playerAge = fields.size() > 3 ? fields.intAt(3) : kDefaultAge;
@@ -83,9 +83,9 @@ void WSManager::processAuth(const std::string& payload) {
 
 void WSManager::processIdInfoCallback(const std::string& payload) {
     if (payload == "ERROR") {
-        MainGame::instance->bootState = BootState::ShowRealName;
+        GameHooks::instance->bootState = BootState::ShowRealName;
     } else if (!skipIdInfoCallback_) {
-        MainGame::instance->finishAuth();
+        GameHooks::instance->finishAuth();
     }
 }
 
@@ -97,8 +97,8 @@ void WSManager::processAntiAddictCallback(const std::string&) {
 
 void WSManager::processEcho(const std::string& payload) {
     switch (static_cast<WSEcho>(leadingInt(payload))) {
-        case WSEcho::StepDone: MainGame::instance->stepDone = true; break;
-        case WSEcho::MapPieceLoaded: ++MainGame::instance->mapPiecesLoaded; break;
+        case WSEcho::StepDone: GameHooks::instance->stepDone = true; break;
+        case WSEcho::MapPieceLoaded: ++GameHooks::instance->mapPiecesLoaded; break;
     }
 }
 

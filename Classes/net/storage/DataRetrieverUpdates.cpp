@@ -1,10 +1,10 @@
 // Asks whether a newer patch or game library has been published.
-#include "core/MainGame.h"
 #include "engine/host/Application.h"
 #include "engine/host/InstalledFile.h"
 #include "engine/io/Files.h"
 #include "foundation/Fields.h"
 #include "net/storage/DataRetriever.h"
+#include "systems/game/GameHooks.h"
 
 namespace kyv {
 namespace {
@@ -48,7 +48,7 @@ void DataRetriever::pathProcCallback(const net::HttpResponse& response) {
     }
     autoDownloadSo = true;
     const std::int64_t libraryBytes = installedLibrary() < published.intAt(2) ? kLibraryArchiveBytes : 0;
-    MainGame::instance->showDownPathView(fmt::format("patch{}.zip", version), published.intAt(1) + libraryBytes);
+    GameHooks::instance->showDownPathView(fmt::format("patch{}.zip", version), published.intAt(1) + libraryBytes);
 }
 
 void DataRetriever::checkSoVersion() {
@@ -56,7 +56,7 @@ void DataRetriever::checkSoVersion() {
 }
 
 void DataRetriever::soProcCallback(const net::HttpResponse& response) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     if (response.status != 200) {
         log::info("so check error responseCode: {}", response.status);
         return game.finishPatchCheck();

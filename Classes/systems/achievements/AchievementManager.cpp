@@ -2,12 +2,11 @@
 
 #include <set>
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
-#include "views/hud/MainView.h"
+#include "systems/game/HudHooks.h"
 
 namespace kyv {
 namespace {
@@ -83,7 +82,7 @@ void AchievementManager::processGetAchievementData(const std::string& payload) {
         }
     }
 
-    if (MainView* hud = MainGame::hud()) {
+    if (HudHooks* hud = HudHooks::get()) {
         hud->setTownRedPointInfo(TownSubBtn::Achievements, checkAllAchievementComplet(), true);
     }
     postEvent(GameCustomEvent::UPDATE_PLAYER_INFORMATION_VIEW);

@@ -5,7 +5,7 @@
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 
@@ -96,7 +96,7 @@ int AccessoriesManager::calculateAmount(int expPerItem, int exp, int level, int 
 void AccessoriesManager::upgradeAccessory(int accessoryId, int slot) {
     const Item* item = Backpack::instance->at(slot);
     if (item && (item->type == ItemType::UpgradeStone || item->type == ItemType::Accessory)) {
-        WSManager::instance->upgradeAccessory(accessoryId, slot + 1);
+        RequestHooks::instance->upgradeAccessory(accessoryId, slot + 1);
         Backpack::instance->consumeItemByUniqueId(slot, 1, true);
     }
 }
@@ -107,7 +107,7 @@ void AccessoriesManager::upgradeSkillAccessory(int accessoryId, const std::map<i
         Backpack::instance->consumeItemByUniqueId(slot, amount, false);
         fed.push_back(fmt::format("{}:{}", slot + 1, amount));
     }
-    WSManager::instance->upgradeAcdessoryLevel(accessoryId, fmt::to_string(fmt::join(fed, "-")));
+    RequestHooks::instance->upgradeAcdessoryLevel(accessoryId, fmt::to_string(fmt::join(fed, "-")));
 }
 
 }  // namespace kyv

@@ -4,8 +4,8 @@
 
 #include "engine/io/Json.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/AccessoriesManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "world/objects/buildings/House.h"
@@ -86,7 +86,7 @@ bool CharacterCard::equipAccessory(Item* item) {
     if (accessory->portalId <= 0) {
         accessory->portalId = AccessoriesManager::instance->createNewData(accessory->itemId);
     }
-    WSManager::instance->equitAccessory(id, item->uniqueId);
+    RequestHooks::instance->equitAccessory(id, item->uniqueId);
     --item->amount;
     Backpack::instance->callbackUpdate(item, true);
     MissionSystem::instance->baoJunEquipCard(accessory->itemId, id, 1);
@@ -101,7 +101,7 @@ bool CharacterCard::unequipAccessory() {
     accessory->ownerCardId = -1;
     reduceAccessoryData();
     Backpack::instance->put(*accessory);
-    WSManager::instance->unequipAccessory(id);
+    RequestHooks::instance->unequipAccessory(id);
     accessory.reset();
     return true;
 }
@@ -121,7 +121,7 @@ void CharacterCard::shiftByAccessory(int sign, int newOwnerId) {
 
 void CharacterCard::setWorkSwitch(WorkKind kind, bool on) {
     workSwitches[static_cast<std::size_t>(kind)] = on ? 1 : 0;
-    WSManager::instance->saveCardProperty(workSwitches[0], workSwitches[1], workSwitches[2], workSwitches[3], id);
+    RequestHooks::instance->saveCardProperty(workSwitches[0], workSwitches[1], workSwitches[2], workSwitches[3], id);
 }
 
 void CharacterCard::setCardLeaveSquad(bool on) {

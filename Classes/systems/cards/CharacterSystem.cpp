@@ -3,14 +3,14 @@
 #include <fmt/ranges.h>
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/Tiles.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/SkillSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "world/GameMap.h"
@@ -41,7 +41,7 @@ void dressAvatarAs(const CharacterCard* card) {
 }
 
 Building* findHome() {
-    if (const GameMap* farm = MainGame::instance->getMapById(kHomeFarmMapId)) {
+    if (const GameMap* farm = GameHooks::instance->getMapById(kHomeFarmMapId)) {
         for (Building* building : farm->getBuildingList()) {
             if (ItemProvider::instance->checkItemInTag(ItemTag::HomeBuilding, building->buildingId)) {
                 return building;
@@ -224,7 +224,7 @@ void CharacterSystem::unLockJiangYueYa() {
     }
     if (Building* home = findHome()) {
         card->setHouse(home, kStoryCardRoom);
-        WSManager::instance->checkIn(card->id, home->getId(), kHomeFarmMapId, kStoryCardRoom);
+        RequestHooks::instance->checkIn(card->id, home->getId(), kHomeFarmMapId, kStoryCardRoom);
         MissionSystem::instance->cardsettle(card->id);
     }
 }
@@ -237,9 +237,9 @@ void CharacterSystem::setCurrent(int cardId, bool notify) {
     activeSquadIndex_ = getSquadIndex(activeSquad_);
     current_ = card;
     if (notify) {
-        WSManager::instance->setCurrentCard(cardId, activeSquadIndex_);
+        RequestHooks::instance->setCurrentCard(cardId, activeSquadIndex_);
         SoundSystem::instance->characterSelect();
-        WSManager::instance->setPlayerAvatar(cardId);
+        RequestHooks::instance->setPlayerAvatar(cardId);
     }
     dressAvatarAs(card);
     postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW);
@@ -313,7 +313,7 @@ void CharacterSystem::saveSquadList() {
                                [](const CharacterCard* card) { return card ? card->id : -1; });
         texts.push_back(fmt::to_string(fmt::join(ids, ",")));
     }
-    WSManager::instance->setCharacterCardQueue(fmt::to_string(fmt::join(texts, ":")), activeSquadIndex_);
+    RequestHooks::instance->setCharacterCardQueue(fmt::to_string(fmt::join(texts, ":")), activeSquadIndex_);
     MissionSystem::instance->makeSquad();
     postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW);
 }

@@ -1,9 +1,9 @@
 #include "systems/cards/SleepManager.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Bed.h"
 
@@ -11,7 +11,7 @@ namespace kyv {
 namespace {
 
 Bed* bedOf(const SleepTask& task) {
-    const GameMap* map = MainGame::instance->getMapById(task.mapId);
+    const GameMap* map = GameHooks::instance->getMapById(task.mapId);
     return map ? dynamic_cast<Bed*>(map->getBuildingById(task.buildingId)) : nullptr;
 }
 

@@ -5,18 +5,18 @@
 #include <array>
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSCommand.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "views/album/CollectionItemView.h"
 #include "views/album/MainCollectionView.h"
 #include "views/common/UINodeManager.h"
-#include "views/hud/MainView.h"
 
 namespace kyv {
 namespace {
@@ -124,7 +124,7 @@ void CollectionSystem::processGetCollectionData(const std::string& payload) {
     }
 
     if (std::exchange(codexLoaded, true)) {
-        if (MainView* hud = MainGame::hud()) {
+        if (HudHooks* hud = HudHooks::get()) {
             hud->setTownRedPointInfo(TownSubBtn::Collection, checkAllTagWarning(), true);
         }
         postEvent(GameCustomEvent::UPDATE_PLAYER_INFORMATION_VIEW);
@@ -274,7 +274,7 @@ bool CollectionSystem::checkTagWarning(CollectionChildType page) const {
             const Npc* npc = entry.second;
             return npc && npc->favor >= kResidentFavor && checkNewNpc(npc->npcId);
         };
-        return std::ranges::any_of(MainGame::instance->npcTable, isNewResident) ||
+        return std::ranges::any_of(GameHooks::instance->npcTable, isNewResident) ||
                pageHasNewEntry(page, UnReadType::Npc);
     }
     if (page == CollectionChildType::Card &&

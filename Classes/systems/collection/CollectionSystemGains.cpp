@@ -1,14 +1,14 @@
 // What the HUD shows when something is gained or the town reaches a level.
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
-#include "views/hud/MainView.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "views/hud/PlayerUpgradeView.h"
 
 namespace kyv {
@@ -68,8 +68,8 @@ void CollectionSystem::getPlayerLevel(const std::string& payload) {
         return logRejected(WSCommand::USER_UPGRADE_CALLBACK, payload);
     }
     townLevel = *level;
-    WSManager::instance->getPlayerUpgradePrompt(townLevel);
-    WSManager::instance->getLevelLimitMoneyData(townLevel);
+    RequestHooks::instance->getPlayerUpgradePrompt(townLevel);
+    RequestHooks::instance->getLevelLimitMoneyData(townLevel);
 }
 
 void CollectionSystem::setPromptList(const std::string& payload) {
@@ -89,10 +89,10 @@ void CollectionSystem::setPromptList(const std::string& payload) {
 }
 
 void CollectionSystem::redPoint_yingZao() {
-    if (!somethingUnlocksAt(MainGame::instance->townLevel)) {
+    if (!somethingUnlocksAt(GameHooks::instance->townLevel)) {
         return;
     }
-    if (auto* hud = UIViewMgr::getInstance()->showView<MainView>(UINAME::Main)) {
+    if (auto* hud = UIViewMgr::getInstance()->showView<HudHooks>(UINAME::Main)) {
         hud->redPoint_yingZao(true);
     }
 }

@@ -2,8 +2,8 @@
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -33,7 +33,7 @@ std::optional<int> CollectionSystem::mark(UnReadType kind, int id) const {
 }
 
 void CollectionSystem::writeMark(UnReadType kind, int id, int value) {
-    WSManager::instance->setUnread(fmt::format("{}:{}", static_cast<int>(kind), id), value);
+    RequestHooks::instance->setUnread(fmt::format("{}:{}", static_cast<int>(kind), id), value);
     marks_[kind][id] = value;
 }
 

@@ -1,19 +1,19 @@
 #include "systems/crafting/CraftManager.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SkillSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/crafting/GetBuildControll.h"
-#include "views/guides/GuideSystemController.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
 
@@ -117,7 +117,7 @@ void creditProduct(const CraftQueue& job) {
 
 void creditExperience(CraftQueue& job) {
     SkillSystem::instance->checkTownExp(job.card(), job.townExp);
-    MainGame::instance->addTownExp(job.townExp, false);
+    GameHooks::instance->addTownExp(job.townExp, false);
     // The card's own share arrives from the server, as a reward.
     if (contains(craftTypeBuildingList, job.product.type)) {
         SkillSystem::instance->checkBuildAfter(job, job.cardExp);
@@ -154,7 +154,7 @@ void CraftManager::update() {
         if (left < 1) {
             job->done = true;
             GetBuildControll::getInstance()->updateRedPoint();
-            GuideSystemController::getInstance()->guideChecker(kJobDoneGuide, false);
+            GuideHooks::check(kJobDoneGuide);
         } else if (secondsPart(left) != job->secondsLeft) {
             showTimeLeft(*job, left);
         }
@@ -167,7 +167,7 @@ bool CraftManager::craft(int recipeId, int count, CharacterCard* card, Building*
     }
     const CraftRecipe& recipe = *getRecipe(recipeId);
     // The panels test copper too, but none may make it negative.
-    if (MainGame::instance->money < std::int64_t{recipe.money} * count) {
+    if (GameHooks::instance->money < std::int64_t{recipe.money} * count) {
         return false;
     }
     const bool rightPlace = building ? contains(recipe.require_id, building->buildingId) : recipe.require_id.empty();
@@ -177,7 +177,7 @@ bool CraftManager::craft(int recipeId, int count, CharacterCard* card, Building*
 
     const std::shared_ptr<CraftQueue> job = startJob(recipe, count, currentTimeMillis(), card, building);
     awaitingTaskId_.push_back(job);
-    MainGame::instance->addMoney(-job->cost, false, false);
+    GameHooks::instance->addMoney(-job->cost, false, false);
     for (const auto& [itemId, amount] : recipe.materials) {
         Backpack::instance->takeFromUsableSlots(itemId, count * amount);
     }
@@ -187,12 +187,12 @@ bool CraftManager::craft(int recipeId, int count, CharacterCard* card, Building*
     const int mapId = building && building->parentMap ? building->parentMap->mapId : -1;
     const int buildingId = building ? building->getId() : -1;
     if (recipe.type == CraftRecipe::kUpgradeType) {
-        WSManager::instance->upgradeBuilding(cardId, recipeId, mapId, buildingId, job);
+        RequestHooks::instance->upgradeBuilding(cardId, recipeId, mapId, buildingId, job);
     } else {
-        WSManager::instance->make(cardId, recipeId, count, mapId, buildingId, job);
+        RequestHooks::instance->make(cardId, recipeId, count, mapId, buildingId, job);
     }
-    MainGame::instance->backpackCheckPending = true;
-    WSManager::instance->checkCraftQueue();
+    GameHooks::instance->backpackCheckPending = true;
+    RequestHooks::instance->checkCraftQueue();
     return true;
 }
 
@@ -210,8 +210,8 @@ void CraftManager::refuseQueue(CraftQueue& job) {
     if (const std::shared_ptr<CraftQueue> refused = extract(awaitingTaskId_, &job)) {
         releaseWorkers(job);
         // Not a gain, so the purse's cap has no say.
-        MainGame::instance->setMoney(MainGame::instance->getMoney() + job.cost);
-        WSManager::instance->getBackpack();
+        GameHooks::instance->setMoney(GameHooks::instance->getMoney() + job.cost);
+        RequestHooks::instance->getBackpack();
     }
 }
 
@@ -222,7 +222,7 @@ CraftQueue* CraftManager::addQueue(int recipeId, int count, std::int64_t startTi
         log::warning("job {} ({} of recipe {}) is skipped", taskId, count, recipeId);
         return nullptr;
     }
-    const GameMap* map = mapId >= 1 && buildingId >= 1 ? MainGame::instance->getMapById(mapId) : nullptr;
+    const GameMap* map = mapId >= 1 && buildingId >= 1 ? GameHooks::instance->getMapById(mapId) : nullptr;
     CharacterCard* card = cardId >= 1 ? CharacterSystem::instance->getById(cardId) : nullptr;
     CraftQueue& job = *jobs_.emplace_back(
         startJob(*recipe, count, startTime, card, map ? map->getBuildingById(buildingId) : nullptr));
@@ -251,9 +251,9 @@ bool CraftManager::finishQueue(const CraftQueue* job) {
         return false;
     }
     if (job->type == CraftRecipe::kUpgradeType) {
-        WSManager::instance->upgradeBuildingFinish(job->taskId);
+        RequestHooks::instance->upgradeBuildingFinish(job->taskId);
     } else {
-        WSManager::instance->makeFinish(job->taskId);
+        RequestHooks::instance->makeFinish(job->taskId);
     }
     return true;
 }
@@ -268,7 +268,7 @@ void CraftManager::finishQueueCallback(int taskId) {
     releaseWorkers(*job);
     accelerated.erase(taskId);
 
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     (job->type == CraftRecipe::kUpgradeType ? game.skipTownCheck : game.townCheckPending) = true;
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     postEvent(GameCustomEvent::UPDATE_GETITEM_VIEW);
@@ -303,7 +303,7 @@ int CraftManager::getSpeedUpPrice(const CraftQueue& job) const {
 
 void CraftManager::finishByRealMoney(const CraftQueue* job) {
     if (job) {
-        WSManager::instance->makeAcceleration(job->taskId);
+        RequestHooks::instance->makeAcceleration(job->taskId);
     }
 }
 
@@ -313,7 +313,7 @@ void CraftManager::finishByRealMoneyCallback(int taskId, int price) {
         return showToast(fmt::format("加速失败！不存在的合成任务ID-{}！", taskId));
     }
     if (!job->done) {
-        MainGame::instance->addDiamond(-price, true);
+        GameHooks::instance->addDiamond(-price, true);
         job->done = true;
         accelerated.insert(taskId);
     }

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
@@ -176,7 +176,7 @@ Building* CraftManager::findCraftBuilding(int recipeId) {
     if (!recipe) {
         return nullptr;
     }
-    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+    for (const auto& [mapId, map] : GameHooks::instance->mapTable) {
         for (Building* building : map->getBuildingList()) {
             if (!building->busy && contains(recipe->require_id, building->buildingId)) {
                 return building;

@@ -1,12 +1,11 @@
 #include "systems/friends/FriendModel.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
-#include "views/hud/MainView.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 namespace {
@@ -31,14 +30,14 @@ std::vector<PublicUserInfo> readUsers(const std::string& body) {
 }
 
 void setRedPoint(TownSubBtn button, bool on) {
-    if (MainView* hud = MainGame::hud()) {
+    if (HudHooks* hud = HudHooks::get()) {
         hud->setTownRedPointInfo(button, on);
     }
 }
 
 template <class... Args>
 void request(WSCommand command, const Args&... args) {
-    WSManager::instance->request(command, args...);
+    RequestHooks::instance->request(command, args...);
 }
 
 }  // namespace

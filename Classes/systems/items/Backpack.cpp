@@ -1,12 +1,12 @@
 #include "systems/items/Backpack.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -226,11 +226,11 @@ void Backpack::destroyItem(int slot) {
     if (slot == heldSlot_) {
         clearHeld();
     }
-    const bool refused = MainGame::instance->addMoney(refundFor(*item), false, true);
+    const bool refused = GameHooks::instance->addMoney(refundFor(*item), false, true);
     if (refused) {
         return;
     }
-    WSManager::instance->destroyItem(slot);
+    RequestHooks::instance->destroyItem(slot);
     exchange(slot, nullptr);
     changed(true);
 }
@@ -248,23 +248,23 @@ void Backpack::moveItem(int fromSlot, int toSlot) {
     if (heldSlot_ == fromSlot || heldSlot_ == toSlot) {
         heldSlot_ = heldSlot_ == fromSlot ? toSlot : fromSlot;
     }
-    WSManager::instance->moveItem(fromSlot, toSlot);
+    RequestHooks::instance->moveItem(fromSlot, toSlot);
     changed(false);
 }
 
 void Backpack::addItemAccessoriesList() {
     for (const Item* item : getItemListByTypeId(ItemType::Accessory)) {
         if (item->uniqueId < usableSlotCount_ && item->portalId < 0) {
-            WSManager::instance->addAccessory(item->uniqueId);
+            RequestHooks::instance->addAccessory(item->uniqueId);
         }
     }
-    WSManager::instance->getTreasureList();
+    RequestHooks::instance->getTreasureList();
 }
 
 void Backpack::changed(bool check) const {
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     if (check) {
-        MainGame::instance->backpackCheckPending = true;
+        GameHooks::instance->backpackCheckPending = true;
     }
 }
 

@@ -1,21 +1,21 @@
 // What happens when the player uses an item.
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/ItemTypeTable.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/team/SocializeSystem.h"
 #include "systems/visits/VisitSystem.h"
-#include "views/hud/MainView.h"
 
 namespace kyv {
 namespace {
@@ -67,7 +67,7 @@ bool lacksStamina(const Item& item, const CharacterCard* card) {
     }
     showThrottledToast("体力不足！");
     if (item.type == ItemType::Hoe) {
-        if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+        if (auto* hud = UIViewMgr::getInstance()->getView<HudHooks>(UINAME::Main)) {
             hud->hoeCharge = 1;
         }
     }
@@ -77,9 +77,9 @@ bool lacksStamina(const Item& item, const CharacterCard* card) {
 /// Tells the server that `card` has consumed one of `item`.
 void sendUse(const Item& item, const CharacterCard& card) {
     if (&card == CharacterSystem::instance->getCurrentCard()) {
-        WSManager::instance->useItem(item.uniqueId, 0, 0, 0);
+        RequestHooks::instance->useItem(item.uniqueId, 0, 0, 0);
     } else {
-        WSManager::instance->useItemWithCard(card.id, item.uniqueId);
+        RequestHooks::instance->useItemWithCard(card.id, item.uniqueId);
     }
 }
 
@@ -124,7 +124,7 @@ bool learn(Item& blueprint) {
         showToast("已学会，不必使用！", kYellow);
         return false;
     }
-    WSManager::instance->useItem(blueprint.uniqueId, 0, 0, 0);
+    RequestHooks::instance->useItem(blueprint.uniqueId, 0, 0, 0);
     for (const int recipeId : blueprint.values) {
         if (const CraftRecipe* recipe = crafts.getRecipe(recipeId)) {
             crafts.unlockRecipe(recipeId);
@@ -174,7 +174,7 @@ void Backpack::use(Item* item, CharacterCard* card) {
     if (!item || !player || (guest && !SocializeSystem::instance->isGuest()) || isOccupied(*player)) {
         return;
     }
-    if (MainGame::instance->townLevel < item->level) {
+    if (GameHooks::instance->townLevel < item->level) {
         return showToast("城镇等级未到物品使用等级！");
     }
     if (item->locked) {

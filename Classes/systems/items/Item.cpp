@@ -4,8 +4,8 @@
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/AccessoriesManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "world/objects/farming/CropDataProvider.h"
@@ -118,14 +118,14 @@ void Item::attachTo(Item* target) {
     target->attachedItem = backpack.exchange(slot, nullptr);
     uniqueId = Backpack::kNoSlot;
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
-    WSManager::instance->assemble(slot + 1, target->uniqueId + 1);
+    RequestHooks::instance->assemble(slot + 1, target->uniqueId + 1);
 }
 
 bool Item::detach() {
     if (!attachedItem || !Backpack::instance->tryPut(*attachedItem)) {
         return false;
     }
-    WSManager::instance->disassemble(uniqueId);
+    RequestHooks::instance->disassemble(uniqueId);
     Backpack::instance->putAndClean(std::move(attachedItem));
     return true;
 }

@@ -1,10 +1,10 @@
 #include "systems/items/RecycleManager.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/GoodsText.h"
 
@@ -19,7 +19,7 @@ void RecycleManager::processGetRecycleData(const std::string& reply) {
     const Fields fields = Fields::first(2, reply);
     // The items go even when the purse is at its cap: the server has taken them already.
     const int paid = fields.intAt(0);
-    MainGame::instance->addMoney(paid, false, true);
+    GameHooks::instance->addMoney(paid, false, true);
     const Json taken = Json::parse(fields[1]);
     for (const auto& [wireSlot, amount] : taken.members()) {
         if (const std::optional<int> slot = parseIntInRange(wireSlot, 1, Backpack::kMaxSlots)) {

@@ -1,7 +1,7 @@
 #include "systems/items/StorageModel.h"
+#include "systems/game/RequestHooks.h"
 
 #include "engine/io/Json.h"
-#include "net/WSManager.h"
 
 namespace kyv {
 
@@ -13,20 +13,20 @@ StorageModel* StorageModel::getInstance() {
 void StorageModel::saveItemInBox(const Item* item, int amount) {
     if (item) {
         pendingPut_ = *item;
-        WSManager::instance->request(WSCommand::SAVE_ITEM_INBOX, item->uniqueId, amount, 0);
+        RequestHooks::instance->request(WSCommand::SAVE_ITEM_INBOX, item->uniqueId, amount, 0);
     }
 }
 
 void StorageModel::fetchItemInbox(const Item* item, int amount) {
     if (item) {
         pendingTakeId_ = item->uniqueId;
-        WSManager::instance->request(WSCommand::FETCH_ITEM_INBOX, item->uniqueId, amount, 0);
+        RequestHooks::instance->request(WSCommand::FETCH_ITEM_INBOX, item->uniqueId, amount, 0);
     }
 }
 
 void StorageModel::getItemInBox(int boxId) {
     boxId_ = boxId;
-    WSManager::instance->request(WSCommand::GET_ITEM_INBOX, boxId);
+    RequestHooks::instance->request(WSCommand::GET_ITEM_INBOX, boxId);
 }
 
 void StorageModel::processedGetItemInBox(const std::string& text) {

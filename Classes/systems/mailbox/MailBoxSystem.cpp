@@ -1,13 +1,13 @@
 #include "systems/mailbox/MailBoxSystem.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UINAME.h"
-#include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/social/MailModel.h"
@@ -34,8 +34,8 @@ MailBoxSystem::MailBoxSystem()
 void MailBoxSystem::reqData() {
     FriendModel::getInstance()->reqGetUserInfo();
     MailModel::getInstance()->reqGetMailList();
-    WSManager::instance->getDailyMission();
-    WSManager::instance->getUnread();
+    RequestHooks::instance->getDailyMission();
+    RequestHooks::instance->getUnread();
     if (entries[MailBoxEntry::NewArrival].state == State::Something) {
         CollectionSystem::instance->setNewArrival(0);
     }
@@ -96,7 +96,7 @@ void MailBoxSystem::removeDispathCenter() { entries.erase(MailBoxEntry::Dispatch
 
 int MailBoxSystem::getDispathCenterBuildId() {
     dispatchCenter.reset();
-    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+    for (const auto& [mapId, map] : GameHooks::instance->mapTable) {
         for (Building* building : map->getBuildingList()) {
             if (contains(dispatchitemCenterList, building->buildingId)) {
                 dispatchCenter = building;

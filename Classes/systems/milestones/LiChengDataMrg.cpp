@@ -1,10 +1,10 @@
 #include "systems/milestones/LiChengDataMrg.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "net/WSManager.h"
-#include "views/hud/MainView.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 namespace {
@@ -68,12 +68,12 @@ void LiChengDataMrg::initRewardData() {
 
 void LiChengDataMrg::completeMissionHandler(int taskId) {
     if (const auto reward = rewards.find(taskId); reward != rewards.end()) {
-        WSManager::instance->request(WSCommand::RECEIVE_PROCESS_AWARD, taskId);
-        MainGame::instance->addDiamond(reward->second[1], true);
-        MainGame::instance->addMoney(reward->second[0], false, true);
+        RequestHooks::instance->request(WSCommand::RECEIVE_PROCESS_AWARD, taskId);
+        GameHooks::instance->addDiamond(reward->second[1], true);
+        GameHooks::instance->addMoney(reward->second[0], false, true);
     }
     const auto node = nodes.find(taskId);
-    MainView* hud = MainGame::hud();
+    HudHooks* hud = HudHooks::get();
     if (hud && node != nodes.end() && !node->second.noStage) {
         hud->showStageText(node->second.stageContent);
     }

@@ -2,9 +2,9 @@
 #include "systems/missions/MissionSystem.h"
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 
 namespace kyv {
 
@@ -109,7 +109,7 @@ std::vector<Mission*> MissionSystem::getDailyList() {
 }
 
 bool MissionSystem::isStartable(const Mission& mission) const {
-    return mission.level <= MainGame::instance->townLevel &&
+    return mission.level <= GameHooks::instance->townLevel &&
            std::all_of(mission.prerequisite.begin(), mission.prerequisite.end(),
                        [this](int id) { return isMissionFinish(id); });
 }
@@ -124,7 +124,7 @@ std::vector<Npc*> MissionSystem::getReadyToStartList() {
     std::vector<Npc*> npcs;
     for (const Mission* mission : getStartableMissionList()) {
         Npc* npc =
-            !mission->autoStart && mission->npcId >= 1 ? MainGame::instance->getNpcById(mission->npcId) : nullptr;
+            !mission->autoStart && mission->npcId >= 1 ? GameHooks::instance->getNpcById(mission->npcId) : nullptr;
         if (npc && !contains(npcs, npc)) {
             npcs.push_back(npc);
         }

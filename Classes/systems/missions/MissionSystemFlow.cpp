@@ -1,17 +1,17 @@
 // Starting, finishing and tracking missions.
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/missions/RangeMissionController.h"
-#include "views/guides/GuideSystemController.h"
-#include "views/hud/MainView.h"
 #include "views/mines/MineCommonView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
 
@@ -50,12 +50,12 @@ bool playStartShow(int missionId) {
 
 void checkGuide(const std::map<int, int>& guides, int missionId) {
     if (const auto guide = guides.find(missionId); guide != guides.end()) {
-        GuideSystemController::getInstance()->guideChecker(guide->second, false);
+        GuideHooks::check(guide->second);
     }
 }
 
 void refreshQuestMarks(int npcId) {
-    if (Npc* npc = npcId != 0 ? MainGame::instance->getNpcById(npcId) : nullptr) {
+    if (Npc* npc = npcId != 0 ? GameHooks::instance->getNpcById(npcId) : nullptr) {
         npc->updateTaskTipsUI();
     }
 }
@@ -73,7 +73,7 @@ bool MissionSystem::startMission(int id, bool showPanel) {
     ongoing_.insert(id);
     Mission& mission = catalogue_.at(id);
     if (!mission.isDaily()) {
-        WSManager::instance->acceptMission(id);
+        RequestHooks::instance->acceptMission(id);
     }
     if (mission.objectives.empty()) {
         mission.finished = true;
@@ -91,7 +91,7 @@ bool MissionSystem::startMission(int id, bool showPanel) {
     if (mission.hasArea()) {
         RangeMissionController::getInstance()->watchedMissions.insert(id);
     }
-    if (MainView* hud = MainGame::hud(); hud && !mission.hide) {
+    if (HudHooks* hud = HudHooks::get(); hud && !mission.hide) {
         hud->startMissionUI(&mission);
         postEvent(GameCustomEvent::REDPOINT_MISSION);
     }
@@ -100,7 +100,7 @@ bool MissionSystem::startMission(int id, bool showPanel) {
 }
 
 void MissionSystem::checkMissionAutoStart(bool force) {
-    if (!force && !MainGame::instance->isRunning()) {
+    if (!force && !GameHooks::instance->isRunning()) {
         return;
     }
     for (const Mission* mission : getStartableMissionList()) {
@@ -135,9 +135,9 @@ bool MissionSystem::completeMission(int id) {
         return false;
     }
     pendingFinishMissionId_.push_back(id);
-    WSManager::instance->finishMission(id);
+    RequestHooks::instance->finishMission(id);
     // The server pays before its reply gets here, so a check sent in between would find a difference.
-    MainGame::instance->skipTownCheck = true;
+    GameHooks::instance->skipTownCheck = true;
     return true;
 }
 
@@ -214,28 +214,28 @@ void MissionSystem::setMissionTrackingList(const std::vector<int>& ids, bool sen
     if (send) {
         std::vector<int> places = tracking_;
         places.resize(kTrackedOnServer, -1);
-        WSManager::instance->setMissionTrackingList(fmt::to_string(fmt::join(places, ",")));
+        RequestHooks::instance->setMissionTrackingList(fmt::to_string(fmt::join(places, ",")));
     }
 }
 
 void MissionSystem::setFinishScript(int id, int step) {
     if (Mission* mission = getOngoingMissionById(id)) {
         mission->finishScript = step;
-        WSManager::instance->taskDialogueProgress(id, mission->finishTarget, step);
+        RequestHooks::instance->taskDialogueProgress(id, mission->finishTarget, step);
     }
 }
 
 void MissionSystem::setFinishTarget(int id, int npcId) {
     if (Mission* mission = getOngoingMissionById(id)) {
         mission->finishTarget = npcId;
-        WSManager::instance->taskDialogueProgress(id, npcId, mission->finishScript);
+        RequestHooks::instance->taskDialogueProgress(id, npcId, mission->finishScript);
     }
 }
 
 void MissionSystem::debugCompleteCurrentMission() {
     for (int id : std::vector(tracking_)) {
         if (Mission* mission = getOngoingMissionById(id)) {
-            WSManager::instance->devMission(id);
+            RequestHooks::instance->devMission(id);
             mission->markAllObjectivesDone();
             completeMission(id);
         }
@@ -257,7 +257,7 @@ void MissionSystem::forceMissionComplete(int id) {
     Mission* mission = getMissionById(id);
     if (!mission) {
         log::warning("mission {} cannot finish: it is not in the table", id);
-        return WSManager::instance->sendDebugLog(fmt::format("不存在的任务{}", id));
+        return RequestHooks::instance->sendDebugLog(fmt::format("不存在的任务{}", id));
     }
     finished_.insert(id);
     left_.erase(id);

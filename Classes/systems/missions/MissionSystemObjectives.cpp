@@ -1,14 +1,14 @@
 // How reports move objectives.
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/missions/RangeMissionController.h"
-#include "views/guides/GuideSystemController.h"
 #include "world/GameMap.h"
 #include "world/areas/MapUnlockManager.h"
 #include "world/objects/animals/AnimalHouse.h"
@@ -48,7 +48,7 @@ void settleByStars(MissionObjective& objective, std::optional<int> stars) {
 }
 
 std::optional<int> npcStars(int npcId) {
-    const Npc* npc = MainGame::instance->getNpcById(npcId);
+    const Npc* npc = GameHooks::instance->getNpcById(npcId);
     return npc ? std::optional(npc->favor / kFavorPerStar) : std::nullopt;
 }
 
@@ -58,8 +58,8 @@ int craftedTotal(int itemId) {
 }
 
 bool isFull(CompleteType type, int buildingId, int itemId) {
-    GameMap* map = MainGame::instance->currentMap;
-    if (!map || MainGame::instance->getCurrentMapId() > kLastOutdoorMapId) {
+    GameMap* map = GameHooks::instance->currentMap;
+    if (!map || GameHooks::instance->getCurrentMapId() > kLastOutdoorMapId) {
         return false;
     }
     Building* building = map->getBuildingById(buildingId);
@@ -74,8 +74,8 @@ bool isFull(CompleteType type, int buildingId, int itemId) {
 /// Gives an objective that counts from the town's beginning its present total. False for any other kind.
 bool takeCurrentTotal(MissionObjective& objective) {
     switch (objective.completeType) {
-        case CompleteType::CumulativeSeed: objective.progress = MainGame::instance->seedCount; return true;
-        case CompleteType::BeautyReached: objective.progress = MainGame::instance->beauty; return true;
+        case CompleteType::CumulativeSeed: objective.progress = GameHooks::instance->seedCount; return true;
+        case CompleteType::BeautyReached: objective.progress = GameHooks::instance->beauty; return true;
         case CompleteType::CumulativeCraft: objective.progress = craftedTotal(objective.data); return true;
         case CompleteType::CardLevelReached:
             for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
@@ -173,7 +173,7 @@ void MissionSystem::updateMissionComplete(int missionId) {
             postEvent(GameCustomEvent::COMPLETE_TASK_TARGET, number);
         }
         if (number == 1 && missionId == kGuidedMission) {
-            GuideSystemController::getInstance()->guideChecker(kGuideAfterFirstObjective, false);
+            GuideHooks::check(kGuideAfterFirstObjective);
         }
     }
     if (mission->autoFinish && mission->allObjectivesDone()) {
@@ -273,12 +273,12 @@ void MissionSystem::npcFavorstarAttain(int npcId) {
 }
 
 void MissionSystem::talknpc(int missionId, int npcId) {
-    WSManager::instance->taskDialogue(kTalkWithNpc, npcId, missionId);
+    RequestHooks::instance->taskDialogue(kTalkWithNpc, npcId, missionId);
     genericIdCountPair(missionId, CompleteType::TalkNpc, npcId, 1);
 }
 
 void MissionSystem::talkcard(int missionId, int cardId) {
-    WSManager::instance->taskDialogue(kTalkWithCard, cardId, missionId);
+    RequestHooks::instance->taskDialogue(kTalkWithCard, cardId, missionId);
     genericIdCountPair(missionId, CompleteType::TalkCard, cardId, 1);
 }
 
@@ -312,7 +312,7 @@ void MissionSystem::guestCatchCrabOrShrimp(const std::map<int, int>& catches) {
 }
 
 void MissionSystem::cumulativeseed() {
-    genericIdTargetPair(CompleteType::CumulativeSeed, 0, MainGame::instance->seedCount);
+    genericIdTargetPair(CompleteType::CumulativeSeed, 0, GameHooks::instance->seedCount);
 }
 
 void MissionSystem::cumulativeCraft(int itemId) {

@@ -1,9 +1,9 @@
 #include "systems/missions/RangeMissionController.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/Tiles.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 
 namespace kyv {
@@ -32,7 +32,7 @@ void RangeMissionController::update(float) {
     if (watchedMissions.empty()) {
         return;
     }
-    const int mapId = MainGame::instance->getCurrentMapId();
+    const int mapId = GameHooks::instance->getCurrentMapId();
     const Vec2 pos = Player::instance->pos;
     const int column = static_cast<int>(pos.x / kTileSize);
     const int row = static_cast<int>(pos.y / kTileSize);
@@ -49,8 +49,8 @@ void RangeMissionController::update(float) {
     for (const MissionObjective& objective : MissionSystem::instance->getMissionById(id)->objectives) {
         if (!objective.done && objective.completeType == CompleteType::ArrivePlace &&
             objective.progress < objective.amount) {
-            WSManager::instance->sendPlayerPos(pos.x, pos.y);
-            WSManager::instance->request(WSCommand::ARRIVE_MISSION_PLACE, id);
+            RequestHooks::instance->sendPlayerPos(pos.x, pos.y);
+            RequestHooks::instance->request(WSCommand::ARRIVE_MISSION_PLACE, id);
             lastArrivedMissionId = id;
             MissionSystem::instance->arrivePlace(id);
         }

@@ -1,6 +1,6 @@
 #include "systems/pets/AnimalModel.h"
 
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/visits/VisitSystem.h"
 
@@ -43,11 +43,11 @@ bool AnimalModel::checkHasAnimalIn(int houseId) const {
 }
 
 void AnimalModel::reqAddFodderPetHouse(int houseId, int mapIndex, int slot, int amount) {
-    WSManager::instance->request(WSCommand::ADD_FODDER_PET_HOUSE, houseId, mapIndex, slot, amount);
+    RequestHooks::instance->request(WSCommand::ADD_FODDER_PET_HOUSE, houseId, mapIndex, slot, amount);
 }
 
 void AnimalModel::reqPetEatItem(int houseId, int mapIndex, int slot, int count) {
-    WSManager::instance->request(WSCommand::PET_EAT_ITEM, houseId, mapIndex, slot, count);
+    RequestHooks::instance->request(WSCommand::PET_EAT_ITEM, houseId, mapIndex, slot, count);
     const auto house = petHouses.find(houseId);
     const auto pet = house == petHouses.end() ? pets.end() : pets.find(house->second.petId);
     if (pet != pets.end()) {
@@ -56,24 +56,24 @@ void AnimalModel::reqPetEatItem(int houseId, int mapIndex, int slot, int count) 
 }
 
 void AnimalModel::reqGetPetHouseList(int mapIndex) {
-    WSManager::instance->request(WSCommand::GET_PET_HOUSE_LIST, mapIndex);
+    RequestHooks::instance->request(WSCommand::GET_PET_HOUSE_LIST, mapIndex);
 }
 
-void AnimalModel::reqGetPetList() { WSManager::instance->request(WSCommand::GET_PET_LIST); }
-void AnimalModel::reqPetFollow() { WSManager::instance->request(WSCommand::PET_FOLLOW); }
-void AnimalModel::reqGetPetData(int id) { WSManager::instance->request(WSCommand::GET_PET_DATA, id); }
+void AnimalModel::reqGetPetList() { RequestHooks::instance->request(WSCommand::GET_PET_LIST); }
+void AnimalModel::reqPetFollow() { RequestHooks::instance->request(WSCommand::PET_FOLLOW); }
+void AnimalModel::reqGetPetData(int id) { RequestHooks::instance->request(WSCommand::GET_PET_DATA, id); }
 
 void AnimalModel::reqCaressPet(int houseId, int mapIndex) {
-    WSManager::instance->request(WSCommand::CARESS_PET, houseId, mapIndex);
+    RequestHooks::instance->request(WSCommand::CARESS_PET, houseId, mapIndex);
 }
 
 void AnimalModel::reqBuyPet(int petDataId) {
-    WSManager::instance->request(WSCommand::BUY_PET, petDataId);
+    RequestHooks::instance->request(WSCommand::BUY_PET, petDataId);
     MissionSystem::instance->buyPet(petDataId, 1);
 }
 
 void AnimalModel::reqPlacePet(int mapIndex, int houseId) {
-    WSManager::instance->request(WSCommand::PLACE_PET, mapIndex, houseId);
+    RequestHooks::instance->request(WSCommand::PLACE_PET, mapIndex, houseId);
     if (!followPets.empty()) {
         MissionSystem::instance->setPetHouse(followPets.front().petType);
     }
@@ -81,16 +81,16 @@ void AnimalModel::reqPlacePet(int mapIndex, int houseId) {
 
 void AnimalModel::reqGetPetFollowList() {
     if (!VisitSystem::instance->isGuest()) {
-        WSManager::instance->request(WSCommand::GET_PET_FOLLOW_LIST);
+        RequestHooks::instance->request(WSCommand::GET_PET_FOLLOW_LIST);
     }
 }
 
 void AnimalModel::reqGetPetHouseData(int houseId, int mapIndex) {
-    WSManager::instance->request(WSCommand::GET_PET_HOUSE_DATA, houseId, mapIndex);
+    RequestHooks::instance->request(WSCommand::GET_PET_HOUSE_DATA, houseId, mapIndex);
 }
 
 void AnimalModel::reqUpdatePetName(int id, const std::string& name) {
-    WSManager::instance->request(WSCommand::UPDATE_PET_NAME, id, name);
+    RequestHooks::instance->request(WSCommand::UPDATE_PET_NAME, id, name);
 }
 
 }  // namespace kyv

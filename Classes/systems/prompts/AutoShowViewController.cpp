@@ -1,7 +1,6 @@
 #include "systems/prompts/AutoShowViewController.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "core/screens/popups/CommomPopView.h"
 #include "core/screens/popups/CommonPop_Small.h"
 #include "engine/ui/Image.h"
@@ -10,12 +9,13 @@
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/team/SocializeSystem.h"
 #include "systems/visits/VisitSystem.h"
-#include "views/guides/GuideSystemController.h"
-#include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/mines/MineSystemController.h"
 #include "world/objects/buildings/Building.h"
@@ -74,7 +74,7 @@ void openMineTicket(const GameMap& map, const Building& entrance) {
 }
 
 void addGuideIcon(int icon) {
-    if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+    if (auto* hud = UIViewMgr::getInstance()->getView<HudHooks>(UINAME::Main)) {
         hud->addGuideIcon(icon);
     }
 }
@@ -153,9 +153,9 @@ void AutoShowViewController::update() {
     if (!armed_) {
         return rearmOnceAway(player->pos);
     }
-    GameMap* map = MainGame::instance->currentMap;
+    GameMap* map = GameHooks::instance->currentMap;
     Building* building = map ? buildingAt(*map, *player) : nullptr;
-    if (building && !MainGame::instance->fadeInProgress) {
+    if (building && !GameHooks::instance->fadeInProgress) {
         prompt(*map, *building);
     }
 }
@@ -213,11 +213,11 @@ void AutoShowViewController::offerTeleportUnlock(GameMap& map, Building& buildin
         if (!map) {
             return;
         }
-        WSManager::instance->request(WSCommand::TRANSFER_ARRAY_UNLOCK, id);
+        RequestHooks::instance->request(WSCommand::TRANSFER_ARRAY_UNLOCK, id);
         map->unlockedTeleports[id] = true;
         MissionSystem::instance->unLockTp(map->mapId);
         remove(teleportButton_);
-        GuideSystemController::getInstance()->guideChecker(kTeleportGuide, false);
+        GuideHooks::check(kTeleportGuide);
         addGuideIcon(kTeleportGuideIcon);
         showToast("解锁成功。");
     };
@@ -231,7 +231,7 @@ void AutoShowViewController::offerMailboxUnlock(GameMap& map, Building& building
         if (!map) {
             return;
         }
-        WSManager::instance->request(WSCommand::MAIL_BOX_UNLOCK, id);
+        RequestHooks::instance->request(WSCommand::MAIL_BOX_UNLOCK, id);
         map->unlockedMailboxes[id] = true;
         MissionSystem::instance->unLockMail();
         remove(mailboxButton_);

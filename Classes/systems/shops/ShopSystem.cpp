@@ -1,13 +1,13 @@
 #include "systems/shops/ShopSystem.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SkillSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -34,7 +34,7 @@ bool fits(int itemId, int count) {
 PurchaseResult checkMarketPurchase(int itemId, int count, int stock, double listPrice, const CharacterCard* buyer) {
     double coefficient = buyer ? buyer->getTradeCoefficient() : 0;
     SkillSystem::instance->checkMutualMarketBuy(itemId, coefficient, buyer);
-    if (MainGame::instance->getMoney() < std::trunc((1 - coefficient) * std::floor(listPrice))) {
+    if (GameHooks::instance->getMoney() < std::trunc((1 - coefficient) * std::floor(listPrice))) {
         return PurchaseResult::MoneyShort;
     }
     if (count < 0 || stock < count) {
@@ -96,10 +96,10 @@ PurchaseResult ShopSystem::checkBuy(int itemId, int count) const {
     if (!fits(itemId, count)) {
         return PurchaseResult::BackpackFull;
     }
-    if (MainGame::instance->getMoney() < std::int64_t{count} * goods->price.money) {
+    if (GameHooks::instance->getMoney() < std::int64_t{count} * goods->price.money) {
         return PurchaseResult::MoneyShort;
     }
-    if (MainGame::instance->townLevel < goods->purchaseLevel) {
+    if (GameHooks::instance->townLevel < goods->purchaseLevel) {
         return PurchaseResult::LevelTooLow;
     }
     if (goods->buyLimit != Item::kUnlimited && goods->buyCount < count) {
@@ -122,12 +122,12 @@ PurchaseResult ShopSystem::buyItem(int itemId, int count) {
         Backpack::instance->takeFromUsableSlots(part.itemId, count * part.amount);
     }
     showToast(fmt::format("买到了{}×{}！", goods.name, count));
-    WSManager::instance->buyItem(itemId, count);
+    RequestHooks::instance->buyItem(itemId, count);
     Backpack::instance->putAndClean(ItemProvider::instance->spawnItemWithAmount(itemId, count));
-    MainGame::instance->addMoney(-count * goods.price.money, false, true);
+    GameHooks::instance->addMoney(-count * goods.price.money, false, true);
     announceBackpack();
     MissionSystem::instance->buy(itemId, count);
-    MainGame::instance->backpackCheckPending = true;
+    GameHooks::instance->backpackCheckPending = true;
     if (goods.buyLimit != Item::kUnlimited) {
         goods.buyCount -= count;
     }
@@ -144,11 +144,11 @@ void ShopSystem::sellItem(Item* item, int count) {
     if (limited && quotas->sellCount < count) {
         return;
     }
-    const bool refused = MainGame::instance->addMoney(count * item->sellPrice.money, false, true);
+    const bool refused = GameHooks::instance->addMoney(count * item->sellPrice.money, false, true);
     if (refused) {
         return;
     }
-    WSManager::instance->sellItem(item->uniqueId + 1, count);
+    RequestHooks::instance->sellItem(item->uniqueId + 1, count);
     item->amount -= count;
     Backpack::instance->callbackUpdate(item, true);
     announceBackpack();
@@ -167,7 +167,7 @@ int ShopSystem::getEntryPurchaseAmountByNpcId(int npcId) const {
     }
     return static_cast<int>(std::ranges::count_if(*entries, [](const ShopEntry& entry) {
         const Item* goods = ItemProvider::instance->getTemplate(entry.itemId);
-        return goods && goods->purchaseLevel <= MainGame::instance->townLevel;
+        return goods && goods->purchaseLevel <= GameHooks::instance->townLevel;
     }));
 }
 
@@ -191,7 +191,8 @@ PurchaseResult ShopSystem::buyNightMarketGoods(int goodsId, int count) {
     if (count == 0) {
         showToast("购买数量不能为0。");
     } else {
-        WSManager::instance->buyNightMarketGoods(nightMarketStall.buildingId, nightMarketStall.mapId, goodsId, count);
+        RequestHooks::instance->buyNightMarketGoods(nightMarketStall.buildingId, nightMarketStall.mapId, goodsId,
+                                                    count);
     }
     return result;
 }
@@ -225,8 +226,8 @@ PurchaseResult ShopSystem::buyMutualMarketGoods(int goodsId, int count, Characte
         checkMarketPurchase(goods->itemId, count, goods->remainingItemAmount, unitPrice * count,
                             card ? card : CharacterSystem::instance->getCurrentCard());
     if (result == PurchaseResult::Ok) {
-        WSManager::instance->buyMutualMarketGoods(mutualMarketStall.buildingId, mutualMarketStall.mapId, goodsId,
-                                                  count);
+        RequestHooks::instance->buyMutualMarketGoods(mutualMarketStall.buildingId, mutualMarketStall.mapId, goodsId,
+                                                     count);
     }
     return result;
 }
@@ -288,8 +289,8 @@ PurchaseResult ShopSystem::uploadMutualMarketGoods(int itemId, int amount, int t
             return refusal;
         }
     }
-    WSManager::instance->uploadMutualMarketGoods(mutualMarketStall.buildingId, mutualMarketStall.mapId, itemId, amount,
-                                                 totalPrice, goodsId);
+    RequestHooks::instance->uploadMutualMarketGoods(mutualMarketStall.buildingId, mutualMarketStall.mapId, itemId,
+                                                    amount, totalPrice, goodsId);
     return PurchaseResult::Ok;
 }
 
@@ -301,7 +302,7 @@ PurchaseResult ShopSystem::delistMutualMarketGoods(int goodsId) {
     if (!fits(goods->itemId, goods->remainingItemAmount)) {
         return PurchaseResult::BackpackFull;
     }
-    WSManager::instance->delistingMutualMarketGoods(goodsId);
+    RequestHooks::instance->delistingMutualMarketGoods(goodsId);
     return PurchaseResult::Ok;
 }
 

@@ -1,10 +1,10 @@
 // The team's records, requests and queries.
 #include "systems/team/SocializeSystem.h"
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/mailbox/MailBoxSystem.h"
 #include "systems/visits/VisitSystem.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<std::string_view, 9> kLogTypeNames{"INVITATION", "VOTE",          "JOIN",     "LEAVE", "JOIN_FAIL",
                                                         "KICK_FAIL",  "SET_TEAM_NAME", "TRANSFER", "PARTY"};
 
-std::int64_t ownId() { return MainGame::instance->userId; }
+std::int64_t ownId() { return GameHooks::instance->userId; }
 
 /// The permission pages skip the first level, which every member has.
 std::optional<std::string_view> permissionOfPage(int n) {
@@ -82,7 +82,7 @@ void SocializeSystem::setMemberPermission(std::vector<std::string> names) {
 }
 
 void SocializeSystem::teamDataCallback(std::string_view noticeName) {
-    WSManager& link = *WSManager::instance;
+    RequestHooks& link = *RequestHooks::instance;
     switch (checkLogType(noticeName)) {
         case TeamLogType::Invitation:
             invitations.clear();
@@ -119,28 +119,28 @@ void SocializeSystem::voteCallback() {
     }
 }
 
-void SocializeSystem::invitaFriend(int userId) { WSManager::instance->invitaFriend(userId); }
-void SocializeSystem::removeTeamMember(int userId) { WSManager::instance->removeTeamMember(userId); }
-void SocializeSystem::teamTransfer(int userId) { WSManager::instance->teamTransfer(userId); }
+void SocializeSystem::invitaFriend(int userId) { RequestHooks::instance->invitaFriend(userId); }
+void SocializeSystem::removeTeamMember(int userId) { RequestHooks::instance->removeTeamMember(userId); }
+void SocializeSystem::teamTransfer(int userId) { RequestHooks::instance->teamTransfer(userId); }
 
 void SocializeSystem::handleInvita(std::int64_t invitingTeam, int answer) {
-    WSManager::instance->handleTeamInvita(static_cast<int>(invitingTeam), answer);
+    RequestHooks::instance->handleTeamInvita(static_cast<int>(invitingTeam), answer);
     if (answer == 0) {
         invitations.erase(invitingTeam);
     } else {
         invitations.clear();
     }
-    WSManager::instance->getTeamMember();
+    RequestHooks::instance->getTeamMember();
 }
 
 void SocializeSystem::handleVote(std::int64_t voteId, int answer) {
-    WSManager::instance->handleTeamVote(static_cast<int>(voteId), answer);
+    RequestHooks::instance->handleTeamVote(static_cast<int>(voteId), answer);
     votes.erase(voteId);
-    WSManager::instance->getTeamMember();
+    RequestHooks::instance->getTeamMember();
 }
 
 void SocializeSystem::setPlayerSign(const std::string& text) {
-    WSManager::instance->setTeamSignature(text);
+    RequestHooks::instance->setTeamSignature(text);
     if (const auto self = std::ranges::find(members, ownId(), &TeamMemberData::userId); self != members.end()) {
         self->signature = text;
     }

@@ -1,11 +1,11 @@
 // What the team draws on the map of its home.
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/scene/Action.h"
 #include "foundation/Tiles.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
@@ -18,13 +18,13 @@ constexpr float kArrowBelowMark = 20;
 /// A frame and a portrait for each seat.
 constexpr int kPortraitTags = 2 * SocializeSystem::kSeats;
 
-GameMap* teamHome() { return MainGame::instance->getMapById(kTeamHomeMapId); }
+GameMap* teamHome() { return GameHooks::instance->getMapById(kTeamHomeMapId); }
 
 std::vector<Building*> teamHomeBuildings() {
     return teamHome() ? teamHome()->getBuildingList() : std::vector<Building*>();
 }
 
-bool isInTeamHome() { return teamHome() && MainGame::instance->currentMap.get() == teamHome(); }
+bool isInTeamHome() { return teamHome() && GameHooks::instance->currentMap.get() == teamHome(); }
 
 Ref<Sprite> addOver(Building& building, std::string_view picture, Vec2 offset, Vec2 anchor = kFoot) {
     Ref<Sprite> sprite = make<Sprite>(picture);
@@ -55,22 +55,22 @@ void SocializeSystem::refreshMemberPos() {
     if (!isInTeamHome()) {
         return;
     }
-    if (!MainGame::instance->fadeInProgress) {
+    if (!GameHooks::instance->fadeInProgress) {
         UIViewMgr::getInstance()->transitionFade();
     }
     for (const auto& [id, figure] : GameMap::ObjectTable(teamHome()->objectsOf(MapObjectKind::Npc))) {
         if (id > kOtherPlayerIdBase) {
-            MainGame::instance->removeOtherPlayer(id - kOtherPlayerIdBase);
+            GameHooks::instance->removeOtherPlayer(id - kOtherPlayerIdBase);
         }
     }
-    WSManager::instance->getOtherMemberPos();
+    RequestHooks::instance->getOtherMemberPos();
 }
 
 bool SocializeSystem::isOwnSeat(int seat) const {
     if (memberIds.empty()) {
         return seat == 0;
     }
-    return seat < std::ssize(seatOwners) && seatOwners[seat] == MainGame::instance->userId;
+    return seat < std::ssize(seatOwners) && seatOwners[seat] == GameHooks::instance->userId;
 }
 
 void SocializeSystem::onPartyMapFresh() {
@@ -111,7 +111,7 @@ void SocializeSystem::freshAllMemberPartyIcon() {
         return;
     }
     if (isInTeamHome()) {
-        Player::instance->setPartyIconsetVisible(partying && willJoinParty(MainGame::instance->userId));
+        Player::instance->setPartyIconsetVisible(partying && willJoinParty(GameHooks::instance->userId));
     }
     for (const auto& [id, object] : teamHome()->objectsOf(MapObjectKind::Npc)) {
         if (const auto* figure = dynamic_cast<Npc*>(object.get()); figure && figure->partyIcon) {

@@ -1,12 +1,12 @@
 // The next party: its timer, its mark on the HUD and its date in words.
 #include <ctime>
 
-#include "core/MainGame.h"
 #include "engine/core/Clock.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
+#include "foundation/ui/BaseView.h"
+#include "systems/game/HudHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/team/SocializeSystem.h"
-#include "views/hud/MainView.h"
 #include "views/social/PartyFrameView.h"
 
 namespace kyv {
@@ -36,15 +36,16 @@ std::string waitingPicture(const std::vector<PartyRunningInfo>& parties) {
 }
 
 void showPartyMark(std::string_view picture) {
-    MainView* view = MainGame::hud();
-    if (!view) {
+    HudHooks* hud = HudHooks::get();
+    if (!hud) {
         return;
     }
-    view->setShown("partyMark", true);
-    view->setShown("party_txt", false);
-    view->setShown("party_time_img", true);
+    BaseView& view = hud->view();
+    view.setShown("partyMark", true);
+    view.setShown("party_txt", false);
+    view.setShown("party_time_img", true);
     if (!picture.empty()) {
-        view->setPicture("party_time_img", picture);
+        view.setPicture("party_time_img", picture);
     }
 }
 
@@ -69,12 +70,12 @@ void SocializeSystem::checkPartyEndTime() {
     const std::int64_t now = Clock::millis() / 1000;
     if (!parties.empty() && parties.front().state == PartyState::Planned && now >= parties.front().start) {
         parties.front().state = PartyState::Running;
-        WSManager::instance->startParty(parties.front().partyId);
+        RequestHooks::instance->startParty(parties.front().partyId);
     }
 
     if (partyEnd > 0 && now >= partyEnd) {
         if (!parties.empty()) {
-            WSManager::instance->endParty(parties.front().partyId);
+            RequestHooks::instance->endParty(parties.front().partyId);
             parties.erase(parties.begin());
         }
         partyEnd = 0;
@@ -86,8 +87,8 @@ void SocializeSystem::checkPartyEndTime() {
         showPartyMark(waitingPicture(parties));
     }
 
-    if (MainView* view = partyEnd == 0 ? MainGame::hud() : nullptr) {
-        view->setShown("partyMark", false);
+    if (HudHooks* hud = partyEnd == 0 ? HudHooks::get() : nullptr) {
+        hud->view().setShown("partyMark", false);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "systems/trade/DispatchCenterModel.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/GoodsText.h"
 #include "systems/missions/MissionSystem.h"
@@ -66,15 +66,15 @@ DispatchCenterModel::DispatchCenterModel() {
 }
 
 void DispatchCenterModel::reqGetDispatchList(int buildingId, int mapId) {
-    WSManager::instance->request(WSCommand::GET_DISPATCH_CENTER_ENTRUST, buildingId, mapId);
+    RequestHooks::instance->request(WSCommand::GET_DISPATCH_CENTER_ENTRUST, buildingId, mapId);
 }
 
 void DispatchCenterModel::refreshEntrust(int buildingId, int mapId) {
-    WSManager::instance->request(WSCommand::REFRESH_ENTRUST, buildingId, mapId);
+    RequestHooks::instance->request(WSCommand::REFRESH_ENTRUST, buildingId, mapId);
 }
 
 void DispatchCenterModel::finishEntrust(int buildingId, int entrustId, int mapId) {
-    WSManager::instance->request(WSCommand::FINISH_ENTRUST, buildingId, entrustId, mapId);
+    RequestHooks::instance->request(WSCommand::FINISH_ENTRUST, buildingId, entrustId, mapId);
 }
 
 void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
@@ -83,7 +83,7 @@ void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
     if (!entrust || entrust->finish) {
         return;
     }
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const ReWard need = entrust->require;
     if (game.getMoney() < need.money || game.diamond < need.rechargeableCoin || need.cityExp > game.townExp) {
         return;

@@ -1,7 +1,7 @@
 #include "systems/trade/NightMarketModel.h"
+#include "systems/game/RequestHooks.h"
 
 #include "engine/io/Json.h"
-#include "net/WSManager.h"
 
 namespace kyv {
 
@@ -61,23 +61,23 @@ void NightMarketModel::processedGetMutualMarketGoodsList(const std::string& text
 }
 
 void NightMarketModel::reqYeshiGetGoods(int buildingId, int mapId) {
-    WSManager::instance->request(WSCommand::GET_NIGHT_MARKET_GOODS_LIST, buildingId, mapId);
+    RequestHooks::instance->request(WSCommand::GET_NIGHT_MARKET_GOODS_LIST, buildingId, mapId);
 }
 
 void NightMarketModel::reqYeshiBuyGoods(int buildingId, int mapId, int goodsId) {
-    WSManager::instance->request(WSCommand::BUY_NIGHT_MARKET_GOODS, buildingId, mapId, goodsId);
+    RequestHooks::instance->request(WSCommand::BUY_NIGHT_MARKET_GOODS, buildingId, mapId, goodsId);
 }
 
 void NightMarketModel::reqHushiMarketData(int buildingId, int mapId) {
-    WSManager::instance->request(WSCommand::GET_MUTUAL_MARKET_GOODS_LIST, buildingId, mapId);
+    RequestHooks::instance->request(WSCommand::GET_MUTUAL_MARKET_GOODS_LIST, buildingId, mapId);
 }
 
 void NightMarketModel::reqHushiBuyGoods(int buildingId, int mapId, int goodsId) {
-    WSManager::instance->request(WSCommand::BUY_MUTUAL_MARKET_GOODS, buildingId, mapId, goodsId);
+    RequestHooks::instance->request(WSCommand::BUY_MUTUAL_MARKET_GOODS, buildingId, mapId, goodsId);
 }
 
 void NightMarketModel::reqHushiShangjiaGoods(int buildingId, int mapId, int itemId, int amount) {
-    WSManager::instance->request(WSCommand::UPLOAD_MUTUAL_MARKET_GOODS, buildingId, mapId, itemId, amount);
+    RequestHooks::instance->request(WSCommand::UPLOAD_MUTUAL_MARKET_GOODS, buildingId, mapId, itemId, amount);
 }
 
 }  // namespace kyv

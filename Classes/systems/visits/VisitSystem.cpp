@@ -1,10 +1,10 @@
 #include "systems/visits/VisitSystem.h"
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
@@ -19,7 +19,7 @@ constexpr std::int64_t kDayMs = 24 * kHourMs;
 
 /// An occupied dock cannot be dug up.
 void markDockOccupied(bool occupied) {
-    for (const auto& [mapId, map] : MainGame::instance->mapTable) {
+    for (const auto& [mapId, map] : GameHooks::instance->mapTable) {
         for (Building* building : map->getBuildingList()) {
             if (contains(dockList, building->buildingId)) {
                 building->occupied = occupied;
@@ -76,21 +76,21 @@ void VisitSystem::getHourMinutes(int& hours, int& minutes) const {
 
 void VisitSystem::getVisitingUserInformation() const {
     if (const Building* dock = getDock(); dock && dock->parentMap) {
-        WSManager::instance->getVisitingUserInformation(dock->parentMap->mapId, dock->getId());
+        RequestHooks::instance->getVisitingUserInformation(dock->parentMap->mapId, dock->getId());
     }
 }
 
 void VisitSystem::getVisitingFriendInformation(std::int64_t userId) const {
     if (const Building* dock = getDock(); dock && dock->parentMap) {
-        WSManager::instance->getVisitingFriendInformation(dock->parentMap->mapId, dock->getId(), userId);
+        RequestHooks::instance->getVisitingFriendInformation(dock->parentMap->mapId, dock->getId(), userId);
     }
 }
 
-void VisitSystem::sendGetHistory() const { WSManager::instance->getVisitingHistoryList(); }
+void VisitSystem::sendGetHistory() const { RequestHooks::instance->getVisitingHistoryList(); }
 
 void VisitSystem::startVisit(const CharacterCard* card) const {
     if (currentTarget && card) {
-        WSManager::instance->StartVisitingTask(card->id);
+        RequestHooks::instance->StartVisitingTask(card->id);
     }
 }
 
@@ -115,7 +115,7 @@ bool VisitSystem::isVisitTaskSameTarget(std::int64_t userId) const {
 }
 
 void VisitSystem::endVisit(int taskId) {
-    WSManager::instance->finishVisitingTask(taskId);
+    RequestHooks::instance->finishVisitingTask(taskId);
     if (const VisitingTask* task = getTaskById(taskId)) {
         if (CharacterCard* card = CharacterSystem::instance->getById(task->cardId)) {
             card->clearTask();
@@ -134,12 +134,12 @@ void VisitSystem::enterVisit(int taskId) {
     }
     zovIrUveToGuest(task->targetUid);
     CharacterSystem::instance->startVisit(task->cardId);
-    WSManager::instance->startVisiting(taskId);
+    RequestHooks::instance->startVisiting(taskId);
 }
 
 void VisitSystem::leaveVisit() {
     cancelVisit();
-    WSManager::instance->stopVisiting();
+    RequestHooks::instance->stopVisiting();
     SocializeSystem::instance->guest = false;
 }
 
@@ -151,7 +151,7 @@ void VisitSystem::cancelVisit() {
 void VisitSystem::zovIrUveToGuest(std::int64_t userId) {
     guest_ = true;
     visitedUserId_ = userId;
-    MainGame::instance->atHome = false;
+    GameHooks::instance->atHome = false;
 }
 
 void VisitSystem::zovIruveLeaveGuest() {

@@ -2,10 +2,24 @@
 
 #include <optional>
 
+#include "systems/game/GuideHooks.h"
+
 namespace kyv {
 
 namespace {
 std::optional<GuideSystemController> controller;
+
+[[maybe_unused]] const bool hooked = [] {
+    GuideHooks::checker = [](int guideId, bool force) {
+        GuideSystemController::getInstance()->guideChecker(guideId, force);
+    };
+    GuideHooks::buildingNoter = [](int buildingId) {
+        if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+            guides->lastBuildingId = buildingId;
+        }
+    };
+    return true;
+}();
 }  // namespace
 
 GuideSystemController* GuideSystemController::getInstance(bool onlyExisting) {

@@ -12,8 +12,8 @@
 #include "actors/player/Player.h"
 #include "foundation/RunOnce.h"
 #include "foundation/ui/BaseView.h"
+#include "systems/game/HudHooks.h"
 #include "views/hud/TerrainSelectData.h"
-#include "views/hud/TownSubBtn.h"
 
 namespace engine::ui {
 class ScrollView;
@@ -28,7 +28,7 @@ class LoadingSwitchView;
 struct Mission;
 
 /// The HUD: the buttons, bars and strips over the map while the game runs. Main thread.
-class MainView : public BaseView {
+class MainView : public BaseView, public HudHooks {
 public:
     using Hook = std::function<void()>;
 
@@ -40,6 +40,8 @@ public:
 
     static Ref<MainView> create();
     ~MainView() override;
+
+    BaseView& view() override { return *this; }
 
     void showTaskAndBag();
     void showTakeBtn(bool show, Player::ObjectCollisionType kind, int npcId);
@@ -55,16 +57,16 @@ public:
 
     void updateMiniMap(int mapId, Building* building);
     /// Centres on `building`, or on the avatar without one.
-    void updateMiniMapPos(int mapId, Building* building, Vec2 offset);
+    void updateMiniMapPos(int mapId, Building* building, Vec2 offset) override;
     void updateTrackNpcPos(int mapId);
 
     // Map switches, captions and mines (MainViewOverlays.cpp)
 
     void showSwitchMapBg(bool moveAvatar);
-    void loadingSwitchTimer(float dt, bool stop);
+    void loadingSwitchTimer(float dt, bool stop) override;
     void deleteSwitchMapBg();
-    void showStageText(int stageId);
-    void showStageText(const std::string& text);
+    void showStageText(int stageId) override;
+    void showStageText(const std::string& text) override;
     void createExitLabel();
     void clearExitLabel();
     void isShowMineUI(bool show, int mapId);
@@ -76,7 +78,7 @@ public:
     /// Shows the items of every tab at once.
     void updateBagScroll();
     /// Offers the best tool of that type for a moment, unless one is held.
-    void updateAutoToolsChecker(ItemType type);
+    void updateAutoToolsChecker(ItemType type) override;
     QuickCell scrolltoQuickBagByItemType(const std::string& tabName, int itemId, bool onlyFind, bool scroll);
     /// The first item of that type on show.
     QuickCell scrolltoQuickBagByItemType(ItemType type);
@@ -97,48 +99,40 @@ public:
 
     // Fishing bar (MainViewFishing.cpp)
 
-    void setFinishUIActive(bool on, bool landed);
+    void setFinishUIActive(bool on, bool landed) override;
 
     // Task panel and guide icons (MainViewTasks.cpp)
 
     /// Null when none is tracked.
     Mission* trackedMission() const;
     void setTraceTask(Mission* mission);
-    void startMissionUI(Mission* mission);
+    void startMissionUI(Mission* mission) override;
     void completeMissionUI(Mission* mission);
     /// Ticks objective line 1, 2 or 3.
     void updateTaskNode(int line);
     /// The line that names whom to see, which guides point at. Null without one.
     ui::Text* taskNpcText() const { return taskNpcText_; }
     /// Offers a page of the picture book, once in an account's life.
-    void addGuideIcon(int id);
+    void addGuideIcon(int id) override;
     /// Brings back the icons that were offered and never opened.
     void initGuideIconData();
 
     // Red points (MainViewRedPoints.cpp)
 
     /// `flag` has no effect.
-    void setTownRedPointInfo(TownSubBtn button, bool on, bool flag = false);
+    void setTownRedPointInfo(TownSubBtn button, bool on, bool flag = false) override;
     void redPoint_town(bool on);
     void redPoint_getBuild(bool on);
     void redPoint_vudize(bool on);
-    void redPoint_yingZao(bool on);
+    void redPoint_yingZao(bool on) override;
     void redPoint_mission();
     void initLicheng_redPoint();
     void initTalk_redPoint();
 
-    std::map<TownSubBtn, bool> townRedPoints;
-
-    // What the avatar, the backpack and the placement indicator read and reset
+    // What the avatar reads and resets, beside what the hooks hold
 
     bool toolButtonPressed = false;
-    bool toolButtonHeld = false;
-    bool toolButtonReleased = false;
-    bool gatherButtonPressed = false;
-    int hoeCharge = 1;    ///< Cells that the next use works: 1, 3, 6 or 9.
-    int waterCharge = 1;  ///< Likewise.
-    int seedPattern = 1;  ///< 1, 3 or 9.
-    Vec2 moveVector;      ///< The joystick's push, y downwards: zero, or 0.6 to 1 long.
+    Vec2 moveVector;  ///< The joystick's push, y downwards: zero, or 0.6 to 1 long.
     int debugNumber1 = 0;
     int debugNumber2 = 0;
 

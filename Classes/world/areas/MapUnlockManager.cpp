@@ -1,10 +1,10 @@
 #include "world/areas/MapUnlockManager.h"
 
-#include "core/MainGame.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/MapObject.h"
 
@@ -30,7 +30,7 @@ constexpr float kCloudScale = 1.666f;
 MapCell cellFrom(const Json& point) { return {point["x"].asInt(), point["y"].asInt()}; }
 
 void changeLocks(const MapUnlockEntry& area, int change) {
-    if (GameMap* map = MainGame::instance->getMapById(area.mapId)) {
+    if (GameMap* map = GameHooks::instance->getMapById(area.mapId)) {
         map->changeLockCount(area.start, area.end, change);
     }
 }
@@ -84,7 +84,7 @@ void MapUnlockManager::apply() {
     }
 }
 
-void MapUnlockManager::unlock(int areaId) { WSManager::instance->unlockScope(areaId); }
+void MapUnlockManager::unlock(int areaId) { RequestHooks::instance->unlockScope(areaId); }
 
 void MapUnlockManager::processUnlock(int areaId) {
     const auto found = entries.find(areaId);
@@ -114,7 +114,7 @@ int MapUnlockManager::unlockedCount() const {
 }
 
 void MapUnlockManager::createCloud() {
-    GameMap* map = MainGame::instance->currentMap;
+    GameMap* map = GameHooks::instance->currentMap;
     if (!map) {
         return;
     }
@@ -134,7 +134,7 @@ void MapUnlockManager::createCloud() {
 }
 
 void MapUnlockManager::removeCloud(const CloudInfo& cloud) {
-    if (GameMap* map = MainGame::instance->getMapById(cloud.mapId)) {
+    if (GameMap* map = GameHooks::instance->getMapById(cloud.mapId)) {
         map->removeStatic(cloud.objectId);
     }
     frames::drop(cloud.picture);

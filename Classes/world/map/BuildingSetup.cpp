@@ -1,10 +1,10 @@
 #include "world/map/BuildingSetup.h"
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/shops/ShopSystem.h"
 #include "systems/visits/VisitSystem.h"
@@ -57,8 +57,8 @@ const BuildingClass kBuildingClasses[] = {
 };
 
 void makeHome(Building& home, int mapId) {
-    MainGame::instance->homeBuildingId = home.getId();
-    MainGame::instance->homeBuildingMapId = mapId;
+    GameHooks::instance->homeBuildingId = home.getId();
+    GameHooks::instance->homeBuildingMapId = mapId;
     for (const int cardId : mainChrList) {
         if (CharacterCard* card = CharacterSystem::instance->getById(cardId)) {
             card->setHouse(&home);
@@ -78,7 +78,7 @@ Ref<Building> createBuildingFor(int itemId) {
 }
 
 void announceBuilding(Building& building, int mapId) {
-    WSManager& server = *WSManager::instance;
+    RequestHooks& server = *RequestHooks::instance;
     const int id = building.getId();
     const Item* item = ItemProvider::instance->getTemplate(building.buildingId);
     const int value = item ? item->value(1) : 0;
@@ -105,9 +105,9 @@ void announceBuilding(Building& building, int mapId) {
     }
     if (isIn(billboardList)) {
         server.getBulletinBoardItemList(id, mapId);
-        MainGame::instance->banquetBuildingId = id;
-        MainGame::instance->banquetMapId = mapId;
-        MainGame::instance->banquetCost = value;
+        GameHooks::instance->banquetBuildingId = id;
+        GameHooks::instance->banquetMapId = mapId;
+        GameHooks::instance->banquetCost = value;
     }
     if (isIn(animalHouseTypes)) {
         server.getTrough(id, mapId);

@@ -1,9 +1,9 @@
 #include "world/map/DebugOverlay.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/scene/Shapes.h"
 #include "engine/ui/Text.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/MapObject.h"
 

@@ -1,7 +1,7 @@
 #include "world/GameMap.h"
+#include "systems/game/GameHooks.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/scene/Sprite.h"
 #include "systems/items/ItemProvider.h"
 #include "world/map/CullingIndex.h"
@@ -206,11 +206,11 @@ void GameMap::updateVisible(float left, float right, float top, float bottom) {
     candidates.clear();
     cullingCandidates_ = std::move(candidates);
 
-    if (MainGame::instance && DebugOverlay::isWanted(MainGame::instance->debugOverlays)) {
+    if (GameHooks::instance && DebugOverlay::isWanted(GameHooks::instance->debugOverlays)) {
         if (!debugOverlay_) {
             debugOverlay_ = std::make_unique<DebugOverlay>(*this);
         }
-        debugOverlay_->redraw(MainGame::instance->debugOverlays);
+        debugOverlay_->redraw(GameHooks::instance->debugOverlays);
     } else {
         debugOverlay_.reset();
     }

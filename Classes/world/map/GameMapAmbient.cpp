@@ -1,5 +1,5 @@
-#include "core/MainGame.h"
 #include "engine/core/Random.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/ambient/AnimalAir.h"
 #include "world/objects/ambient/Butterfly.h"
@@ -81,7 +81,7 @@ void GameMap::spawnFallingleaf(int treeType, Vec2 position, float groundY) {
     if (leaf->setType(treeType, groundY)) {
         leaf->setPos(position, false);
         registerObject(Kind::Prop, id, leaf);
-        MainGame::instance->addUpdate(leaf);
+        GameHooks::instance->addUpdate(leaf);
     }
 }
 
@@ -97,7 +97,7 @@ void GameMap::dealAirAnimal() {
         const int col = Random::shared().below(width);
         const int row = Random::shared().below(height);
         if (AnimalAir* animal = spawnCreature<AnimalAir>(col, row, 1)) {
-            MainGame::instance->addUpdate(animal);
+            GameHooks::instance->addUpdate(animal);
         }
     }
 }

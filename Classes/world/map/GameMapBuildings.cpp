@@ -1,12 +1,12 @@
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/core/Clock.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/GuideHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
-#include "views/guides/GuideSystemController.h"
 #include "world/GameMap.h"
 #include "world/map/BuildingSetup.h"
 #include "world/objects/buildings/Box.h"
@@ -44,9 +44,7 @@ Building* GameMap::spawnBuilding(int itemId, float x, float y, const PlaceData* 
     if (!acceptsItem("building", itemId, col, row) || !acceptsFootprint(placeData)) {
         return nullptr;
     }
-    if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
-        guides->lastBuildingId = id;
-    }
+    GuideHooks::noteBuilding(id);
     id = idOrNew(Kind::Building, id);
     if (Building* former = getBuildingById(id)) {
         discardBuilding(*former);
@@ -71,7 +69,7 @@ Building* GameMap::spawnBuilding(int itemId, float x, float y, const PlaceData* 
 }
 
 int GameMap::linkInterior(Building& building, int portalId) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const int itemId = building.buildingId;
     const bool flag = !contains(gatheringPlaceList, itemId);
     const bool flexible = contains(flexibleBuildingList, itemId);
@@ -119,7 +117,7 @@ void GameMap::writeFootprint(const PlaceData& place, TileType type, int id, int 
             block.blocked = true;
         }
         if (Portal* portal =
-                bits & occupancy::kDoor && portalId >= 0 ? MainGame::instance->getPortal(portalId) : nullptr) {
+                bits & occupancy::kDoor && portalId >= 0 ? GameHooks::instance->getPortal(portalId) : nullptr) {
             block.setOccupant(TileType::Portal, portalId);
             portal->col = col;
             portal->row = row;
@@ -170,7 +168,7 @@ void GameMap::changeFacilityRanges(const Building& building, int change) {
 
 void GameMap::discardBuilding(Building& building) {
     // Its portals and its interior stay: the server keeps them for the day that it is placed again.
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const auto namesIt = [&building](const auto& entry) { return entry.second.get() == &building; };
     std::erase_if(game.entryPortalBuildings, namesIt);
     std::erase_if(game.interiorMapBuildings, namesIt);
@@ -217,7 +215,7 @@ void GameMap::openTreasureHandler(Building* building) {
     } else if (Clock::millis() / kDay == treasure.openTime / kDay) {
         return showToast("今天已开启过.");
     }
-    WSManager::instance->request(WSCommand::OPEN_TREASURE_BOX, building->getId());
+    RequestHooks::instance->request(WSCommand::OPEN_TREASURE_BOX, building->getId());
     treasure.open = true;
     treasure.openTime = currentTimeMillis();
     if (treasure.disposable) {
@@ -235,15 +233,15 @@ Box* GameMap::spawnBox(int col, int row, int itemId, const PlaceData* placeData,
         return nullptr;
     }
     if (id == kNewId) {
-        id = MainGame::instance->getNewBoxId();
+        id = GameHooks::instance->getNewBoxId();
     }
     const Ref<Box> box = Box::create();
     adopt(*box, id, col, row);
     box->setBuildingId(itemId);
     box->setPos({col * kTileSize, (row + 1) * kTileSize}, true);
     registerObject(Kind::Box, id, box);
-    MainGame::instance->boxTable[id] = box;
-    WSManager::instance->getItemInbox(id);
+    GameHooks::instance->boxTable[id] = box;
+    RequestHooks::instance->getItemInbox(id);
     if (placeData) {
         writeFootprint(*placeData, TileType::Box, id, kNoPortal);
     }

@@ -3,8 +3,8 @@
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/buildings/Building.h"
@@ -43,7 +43,7 @@ bool isUnderPlayer(const GameMap& map, int col, int row) {
 }  // namespace
 
 Npc* GameMap::spawnNpc(int npcId, int col, int row) {
-    Npc* npc = acceptsCell("townsperson", col, row) ? MainGame::instance->addNewNpc(npcId) : nullptr;
+    Npc* npc = acceptsCell("townsperson", col, row) ? GameHooks::instance->addNewNpc(npcId) : nullptr;
     if (!npc) {
         return nullptr;
     }
@@ -111,7 +111,7 @@ void GameMap::addAnimal(Animal* animal) {
 
 void GameMap::removeAnimal(int id) {
     if (const MapObject* animal = getObject(Kind::Animal, id)) {
-        std::erase_if(MainGame::instance->animalTable, [animal](const auto& entry) { return entry.second == animal; });
+        std::erase_if(GameHooks::instance->animalTable, [animal](const auto& entry) { return entry.second == animal; });
         removeObject(Kind::Animal, id);
     }
 }
@@ -148,19 +148,19 @@ void GameMap::addWildAnimal(int id, int kind, int col, int row) {
     animal->wanderEnabled = true;
     animal->wanderRadius = radius;
     registerObject(Kind::WildAnimal, id, animal);
-    MainGame::instance->wildAnimalTable[id] = animal;
-    MainGame::instance->addUpdate(animal);
+    GameHooks::instance->wildAnimalTable[id] = animal;
+    GameHooks::instance->addUpdate(animal);
 }
 
 void GameMap::spawnWildAnimal() {
     for (int count = 0; count < 3; ++count) {
-        addWildAnimal(MainGame::instance->getNewWildAnimalId(), 0, 10, 10);
+        addWildAnimal(GameHooks::instance->getNewWildAnimalId(), 0, 10, 10);
     }
 }
 
 void GameMap::removeWildAnimal(int id) {
     if (getObject(Kind::WildAnimal, id)) {
-        MainGame::instance->wildAnimalTable.erase(id);
+        GameHooks::instance->wildAnimalTable.erase(id);
         removeObject(Kind::WildAnimal, id);
     }
 }

@@ -1,7 +1,7 @@
 #include "actors/animals/HuntingTrap.h"
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/objects/props/Carpet.h"
@@ -77,9 +77,9 @@ void GameMap::removeWallDecor(int id) {
     }
     const int beauty = itemValue(decor->decorType, 0);
     removeObject(Kind::WallDecor, id);
-    WSManager::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
-    WSManager::instance->clearHangingDecoration(id);
-    MainGame::instance->addBeauty(-beauty, true);
+    RequestHooks::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
+    RequestHooks::instance->clearHangingDecoration(id);
+    GameHooks::instance->addBeauty(-beauty, true);
 }
 
 // Carpets
@@ -110,7 +110,7 @@ void GameMap::setCarpetCells(const Carpet& carpet, int id) {
 void GameMap::liftCarpet(const Carpet& carpet, int beauty) {
     setCarpetCells(carpet, 0);
     removeObject(Kind::Carpet, carpet.getId());
-    MainGame::instance->addBeauty(-beauty, true);
+    GameHooks::instance->addBeauty(-beauty, true);
 }
 
 void GameMap::removeCarpet(int col, int row) {

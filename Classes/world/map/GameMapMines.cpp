@@ -1,8 +1,8 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "world/GameMap.h"
 #include "world/mines/Mine.h"
@@ -151,7 +151,7 @@ void GameMap::spawnMineResource(int col, int row, int hp, int hardness, int id, 
     rock->chest = contains(mineChestList, itemId);
     rock->initState();
     registerObject(Kind::Mine, id, rock);
-    MainGame::instance->addUpdate(rock);
+    GameHooks::instance->addUpdate(rock);
     // The rock's id is in the mine grid; the cell's own id is that of the stairs beneath.
     occupyCell(col, row, TileType::Mine, getMapBlock(col, row)->objectId);
 }

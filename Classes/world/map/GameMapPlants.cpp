@@ -1,9 +1,9 @@
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/visits/VisitSystem.h"
@@ -45,7 +45,7 @@ void GameMap::plantItem(int col, int row, Item* item, int itemId) {
         plantTree(col, row, kNewId, itemId, 0, true, CharacterSystem::instance->getCurrentCard());
     } else if (type == ItemType::FlowerSeed) {
         if (const Flower* flower = plantFlower(col, row, itemId, nullptr, kNewId)) {
-            MainGame::instance->addBeauty(flower->beauty, true);
+            GameHooks::instance->addBeauty(flower->beauty, true);
         }
     }
     if (VisitSystem::instance->isGuest()) {
@@ -61,7 +61,7 @@ void GameMap::plantItem(int col, int row, Item* item, int itemId) {
     }
     MissionSystem::getInstance()->seed(itemId, 1);
     if (type == ItemType::Seed || type == ItemType::FlowerSeed) {
-        ++MainGame::instance->seedCount;
+        ++GameHooks::instance->seedCount;
         MissionSystem::getInstance()->cumulativeseed();
     }
     SoundSystem::instance->seed();
@@ -77,7 +77,7 @@ Crop* GameMap::plantCrop(int col, int row, int itemId, CharacterCard*, int id) {
     crop->setData(itemId);
     crop->setPos(getCropPos(col, row), true);
     registerObject(Kind::Crop, id, crop);
-    MainGame::instance->addUpdate(crop);
+    GameHooks::instance->addUpdate(crop);
 
     const auto held = lock();
     getMapBlock(col, row)->objectId = static_cast<std::uint16_t>(id);
@@ -100,7 +100,7 @@ Flower* GameMap::plantFlower(int col, int row, int itemId, CharacterCard*, int i
     flower->setPos(getCropPos(col, row), true);
     flower->growFrom = plantedAt;
     registerObject(Kind::Flower, id, flower);
-    MainGame::instance->addUpdate(flower);
+    GameHooks::instance->addUpdate(flower);
 
     const auto held = lock();
     getMapBlock(col, row)->setOccupant(TileType::Flower, id);
@@ -125,7 +125,7 @@ Tree* GameMap::plantTree(int col, int row, int id, int itemId, int stage, bool s
     tree->setCardEffect(card);
     tree->setPos(getFootPos(col, row, 16), true);
     registerObject(Kind::Tree, id, tree);
-    MainGame::instance->addUpdate(tree);
+    GameHooks::instance->addUpdate(tree);
     if (setCells) {
         occupyCell(col, row, TileType::Tree, id);
     }

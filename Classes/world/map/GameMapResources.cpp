@@ -1,5 +1,5 @@
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/objects/drops/DropItem.h"
@@ -21,7 +21,7 @@ Stump* GameMap::spawnStump(int col, int row, int treeId, int hp, int stage, int 
     stump->setType(treeId, hp, stage, def);
     stump->setPos(getFootPos(col, row, 16), true);
     registerObject(Kind::Stump, id, stump);
-    MainGame::instance->addUpdate(stump);
+    GameHooks::instance->addUpdate(stump);
     if (setCells) {
         occupyCell(col, row, TileType::Stump, id);
     }
@@ -65,7 +65,7 @@ MultiBlockResource* GameMap::spawnMultiBlockResource(int col, int row, int type,
     resource->resItemId = itemId;
     resource->initState();
     registerObject(Kind::MultiBlockResource, id, resource);
-    MainGame::instance->addUpdate(resource);
+    GameHooks::instance->addUpdate(resource);
     if (setCells) {
         forEachCell({col, row - rows + 1}, {col + columns - 1, row},
                     [&](int x, int y, MAPBLOCK&) { occupyCell(x, y, isRock ? TileType::Rock : TileType::Trunk, id); });
@@ -98,7 +98,7 @@ DropItem* GameMap::popItem(float x, float y, int itemId, int amount, int id) {
     drop->setData(*item);
     drop->setPos({x, y}, true);
     registerObject(Kind::DropItem, id, drop);
-    MainGame::instance->addUpdate(drop);
+    GameHooks::instance->addUpdate(drop);
     return drop;
 }
 

@@ -1,7 +1,7 @@
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/MsgMgr.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/team/SocializeSystem.h"
@@ -26,12 +26,12 @@ namespace {
 using Kind = MapObjectKind;
 
 bool isOwnedByPlayer(const Building& building) {
-    return building.ownerId == static_cast<int>(MainGame::instance->userId);
+    return building.ownerId == static_cast<int>(GameHooks::instance->userId);
 }
 
 /// What a guest takes away was never part of the guest's own town.
 void loseBeautyUnlessGuest(int beauty) {
-    MainGame::instance->addBeauty(VisitSystem::instance->isGuest() ? 0 : -beauty, true);
+    GameHooks::instance->addBeauty(VisitSystem::instance->isGuest() ? 0 : -beauty, true);
 }
 
 /// Buildings that hold residents or goods are not dug up in passing.
@@ -193,7 +193,7 @@ bool GameMap::shoveCell(int col, int row) {
         case TileType::Box: removeBox(col, row); break;
         case TileType::Flower: {
             if (const Flower* flower = getFlowerById(id)) {
-                MainGame::instance->addBeauty(-flower->beauty, true);
+                GameHooks::instance->addBeauty(-flower->beauty, true);
                 removeObject(Kind::Flower, id);
             }
             const auto held = lock();

@@ -1,7 +1,7 @@
 #include "world/minimap/Minimap.h"
 
-#include "core/MainGame.h"
 #include "engine/scene/Shapes.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/minimap/TestTools.h"
@@ -150,7 +150,7 @@ constexpr std::array<void (LayerPainter::*)(), 14> functionList{
 }  // namespace
 
 Ref<Minimap> Minimap::create(int mapId) {
-    const GameMap* map = MainGame::instance->getMapById(mapId);
+    const GameMap* map = GameHooks::instance->getMapById(mapId);
     return map ? make<Minimap>(*map) : nullptr;
 }
 

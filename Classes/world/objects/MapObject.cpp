@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "core/ObjectPass.h"
 #include "engine/animation/Skeleton.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 
 namespace kyv {
@@ -106,14 +106,14 @@ void MapObject::showInView(bool inView) {
 
 void MapObject::onEnter() {
     Sprite::onEnter();
-    if (outOfScene_ != OutOfScene::Updates && MainGame::instance) {
-        MainGame::instance->objectPass().setResting(*this, false);
+    if (outOfScene_ != OutOfScene::Updates && GameHooks::instance) {
+        GameHooks::instance->objectPass().setResting(*this, false);
     }
 }
 
 void MapObject::wake() {
-    if (MainGame::instance && !ObjectPass::onWorker()) {
-        MainGame::instance->objectPass().setResting(*this, false);
+    if (GameHooks::instance && !ObjectPass::onWorker()) {
+        GameHooks::instance->objectPass().setResting(*this, false);
     }
 }
 
@@ -123,16 +123,16 @@ void MapObject::restIfIdle() {
     }
     // Decided again once the pass has ended, since what ran before may have woken it.
     afterPass([this] {
-        if (const auto until = isInScene() ? std::nullopt : idleUntil(); until && MainGame::instance) {
-            MainGame::instance->objectPass().restUntil(*this, *until);
+        if (const auto until = isInScene() ? std::nullopt : idleUntil(); until && GameHooks::instance) {
+            GameHooks::instance->objectPass().restUntil(*this, *until);
         }
     });
 }
 
 void MapObject::onExit() {
     Sprite::onExit();
-    if (restsOutOfScene() && MainGame::instance) {
-        MainGame::instance->objectPass().setResting(*this, true);
+    if (restsOutOfScene() && GameHooks::instance) {
+        GameHooks::instance->objectPass().setResting(*this, true);
     }
 }
 
@@ -144,8 +144,8 @@ void MapObject::detach() {
 void MapObject::destroy() {
     const Ref<MapObject> self(this);
     destroyed_ = true;
-    if (MainGame::instance) {
-        MainGame::instance->removeUpdate(this);
+    if (GameHooks::instance) {
+        GameHooks::instance->removeUpdate(this);
     }
     unscheduleUpdate();
     dropSpine();
@@ -216,8 +216,8 @@ void MapObject::afterPass(std::function<void()> work) {
             work();
         }
     };
-    if (MainGame::instance) {
-        MainGame::instance->afterPass(std::move(unlessDestroyed));
+    if (GameHooks::instance) {
+        GameHooks::instance->afterPass(std::move(unlessDestroyed));
     } else {
         unlessDestroyed();
     }
@@ -226,7 +226,7 @@ void MapObject::afterPass(std::function<void()> work) {
 bool MapObject::takeDeathReport() { return deathPending && !waitAction && std::exchange(deathPending, false); }
 
 bool MapObject::touchesCollisionBox(int itemId, Vec2 origin, float x, float y) {
-    const auto& boxes = MainGame::instance->getMoveCollisionInfoMap();
+    const auto& boxes = GameHooks::instance->getMoveCollisionInfoMap();
     const auto found = boxes.find(itemId);
     if (found == boxes.end()) {
         return true;

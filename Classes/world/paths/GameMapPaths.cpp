@@ -6,9 +6,9 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/AutoMover.h"
 #include "world/paths/RouteRecord.h"
@@ -145,8 +145,8 @@ bool GameMap::moverMeets(const Rect& box, int pathfindingId) const {
 
 void GameMap::publishPortals() {
     Atlas atlas;
-    atlas.portals = MainGame::instance->portalTable;
-    for (const auto& [id, map] : MainGame::instance->mapTable) {
+    atlas.portals = GameHooks::instance->portalTable;
+    for (const auto& [id, map] : GameHooks::instance->mapTable) {
         atlas.maps[id] = map;
     }
     SearchBook::shared().publish(std::move(atlas));

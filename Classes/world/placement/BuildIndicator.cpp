@@ -1,8 +1,8 @@
 #include "world/placement/BuildIndicator.h"
 
 #include "foundation/ui/UIViewMgr.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/ItemProvider.h"
-#include "views/hud/MainView.h"
 #include "world/placement/PlacementRules.h"
 #include "world/terrain/Quads.h"
 
@@ -14,7 +14,7 @@ constexpr std::array<Color, 5> kTints{
     {{14, 19, 26, 128}, {151, 14, 14, 102}, {103, 139, 181, 76}, {184, 135, 90, 102}, {37, 37, 37, 76}}};
 
 int chargeFor(IndicatorMode mode) {
-    const auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main);
+    const auto* hud = UIViewMgr::getInstance()->getView<HudHooks>(UINAME::Main);
     if (!hud) {
         return 1;
     }

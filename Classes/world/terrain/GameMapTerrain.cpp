@@ -1,5 +1,5 @@
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/terrain/Autotile.h"
@@ -282,7 +282,7 @@ void GameMap::editMap(int col, int row, BlockType newType, bool withNeighbours) 
             editMap(cell.col, cell.row, BlockType::Grass, false);
         }
     }
-    WSManager::instance->changeMapBlock(col, row, static_cast<int>(newType));
+    RequestHooks::instance->changeMapBlock(col, row, static_cast<int>(newType));
 }
 
 void GameMap::updateFarmlock(int col, int row) {

@@ -1,13 +1,13 @@
 #include "world/objects/animals/Animal.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "views/animals/AnimalDataNode.h"
@@ -109,8 +109,8 @@ void Animal::harvest() {
     growthProgress = 0;
     removeAllChildren();
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
-    WSManager::instance->harvestAnimal(objectId);
-    MainGame::instance->backpackCheckPending = true;
+    RequestHooks::instance->harvestAnimal(objectId);
+    GameHooks::instance->backpackCheckPending = true;
 }
 
 void Animal::showAnimalData(bool show) {

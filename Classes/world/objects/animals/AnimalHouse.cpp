@@ -1,10 +1,10 @@
 #include "world/objects/animals/AnimalHouse.h"
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "world/GameMap.h"
@@ -97,7 +97,7 @@ Vec2 AnimalHouse::placeFor(const Animal& animal, GameMap& interior) const {
 }
 
 void AnimalHouse::putAnimal(std::vector<Ref<Animal>>& followers, AnimalType type) {
-    MainGame& game = *MainGame::instance;
+    GameHooks& game = *GameHooks::instance;
     const std::size_t before = houseAnimals.size();
     auto follower = followers.begin();
     while (follower != followers.end() && std::ssize(houseAnimals) < animalCapacity && getInteriorMap()) {
@@ -118,7 +118,7 @@ void AnimalHouse::putAnimal(std::vector<Ref<Animal>>& followers, AnimalType type
         follower = followers.erase(follower);
     }
     if (houseAnimals.size() > before) {
-        WSManager::instance->placeAnimal(mapId(), objectId);
+        RequestHooks::instance->placeAnimal(mapId(), objectId);
     }
 }
 
@@ -182,7 +182,7 @@ bool AnimalHouse::putFodder(Item* item) {
         showTroughPrompt();
     }
     refreshTroughLabels();
-    WSManager::instance->addFeed(objectId, mapId(), item->uniqueId + 1, 1);
+    RequestHooks::instance->addFeed(objectId, mapId(), item->uniqueId + 1, 1);
     if (animalType() == AnimalType::Poultry) {
         MissionSystem::getInstance()->fillpoultry(objectId, fodderId, 1);
     } else {
@@ -200,7 +200,7 @@ void AnimalHouse::update(float dt) {
         const bool refilled = refillTrough();
         if (feedAnimals() || refilled) {
             refreshTroughLabels();
-            WSManager::instance->updateThrough(objectId, mapId());
+            RequestHooks::instance->updateThrough(objectId, mapId());
         }
     });
 }

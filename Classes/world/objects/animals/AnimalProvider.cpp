@@ -3,10 +3,10 @@
 #include <array>
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -107,15 +107,15 @@ std::vector<const AnimalData*> AnimalProvider::getAllAnimalDataList() const {
 }
 
 bool AnimalProvider::isBuyable(int animalId) const {
-    return Player::instance->canLeadAnotherAnimal() && MainGame::instance->checkMoney(getAnimalData(animalId).price);
+    return Player::instance->canLeadAnotherAnimal() && GameHooks::instance->checkMoney(getAnimalData(animalId).price);
 }
 
 bool AnimalProvider::buyAnimal(int animalId) {
     if (!isBuyable(animalId) || !Player::instance->spawnAnimal(animalId)) {
         return false;
     }
-    MainGame::instance->addMoney(-getAnimalData(animalId).price, false, true);
-    WSManager::instance->buyAnimal(animalId, 1);
+    GameHooks::instance->addMoney(-getAnimalData(animalId).price, false, true);
+    RequestHooks::instance->buyAnimal(animalId, 1);
     MissionSystem::getInstance()->buyanimal(animalId, 1);
     return true;
 }

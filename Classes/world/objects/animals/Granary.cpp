@@ -3,7 +3,7 @@
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -41,7 +41,7 @@ bool Granary::putFodder(Item* item) {
     }
     const int fodderId = item->itemId;
     ++fodderStock[fodderId];
-    WSManager::instance->addFeedBin(objectId, mapId(), item->uniqueId + 1, 1);
+    RequestHooks::instance->addFeedBin(objectId, mapId(), item->uniqueId + 1, 1);
     showToast(fmt::format("饲料「{}」已投入饲料仓！", item->name));
     --item->amount;
     Backpack::instance->callbackUpdate(item, true);
@@ -57,7 +57,7 @@ bool Granary::putFodder(int fodderId, int amount) {
     int left = amount;
     for (const Item* stack : Backpack::instance->getItemListByItemId(fodderId)) {
         if (const int share = std::min(left, stack->amount); share > 0) {
-            WSManager::instance->addFeedBin(objectId, mapId(), stack->uniqueId + 1, share);
+            RequestHooks::instance->addFeedBin(objectId, mapId(), stack->uniqueId + 1, share);
             left -= share;
         }
     }

@@ -1,9 +1,9 @@
 #include "world/objects/animals/Poultry.h"
 
-#include "core/MainGame.h"
 #include "engine/ui/Image.h"
 #include "foundation/Tables.h"
 #include "foundation/labels/PLabel.h"
+#include "systems/game/GameHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/animals/PoultryHouse.h"
 
@@ -27,7 +27,7 @@ void Poultry::destroy() {
 }
 
 void Poultry::showBadge() {
-    const auto* house = dynamic_cast<PoultryHouse*>(valueOr(MainGame::instance->interiorMapBuildings, mapId()).get());
+    const auto* house = dynamic_cast<PoultryHouse*>(valueOr(GameHooks::instance->interiorMapBuildings, mapId()).get());
     const std::optional<Vec2> nest = house ? house->nestCell(placeIndex) : std::nullopt;
     if (!nest || !product || productCount < 1) {
         return;

@@ -4,6 +4,7 @@
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "world/objects/animals/Animal.h"
 
@@ -35,7 +36,7 @@ bool PoultryHouse::incubateEgg(Item* egg) {
     --egg->amount;
     Backpack::instance->callbackUpdate(egg, true);
     WSManager::instance->hatchReplyQueue.push(incubator.back());
-    WSManager::instance->hatch(slot + 1, objectId, mapId());
+    RequestHooks::instance->hatch(slot + 1, objectId, mapId());
     return true;
 }
 
@@ -48,7 +49,7 @@ void PoultryHouse::hatchEgg() {
             continue;
         }
         Player::instance->spawnAnimal((*egg)->animalType);
-        WSManager::instance->finishHatch((*egg)->id);
+        RequestHooks::instance->finishHatch((*egg)->id);
         egg = incubator.erase(egg);
     }
 }

@@ -1,9 +1,9 @@
 #include "world/objects/buildings/Bed.h"
 
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 
@@ -27,7 +27,7 @@ void Bed::sleep(int cardId) {
     card->taskId = objectId;
     card->taskKind = CardTaskKind::Sleeping;
     berths[berth] = cardId;
-    WSManager::instance->sleep(mapId(), objectId, cardId, berth);
+    RequestHooks::instance->sleep(mapId(), objectId, cardId, berth);
     postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW);
 }
 
@@ -49,7 +49,7 @@ void Bed::wake(int cardId, std::optional<std::int64_t> elapsed) {
             }
         }
         berth = 0;
-        WSManager::instance->wakeUp(mapId(), objectId, cardId);
+        RequestHooks::instance->wakeUp(mapId(), objectId, cardId);
         postEvent(GameCustomEvent::UPDATE_DUIWU_LIST_VIEW);
         if (elapsed) {
             postEvent(GameCustomEvent::UPDATE_CARD_SLEEP_VIEW);

@@ -2,7 +2,7 @@
 
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 
@@ -54,7 +54,7 @@ bool Box::put(Item* item) {
     const int before = item->amount;
     for (int slot = 0; slot < slotCount() && item->amount > 0; ++slot) {
         if (const int moved = pour(*item, slots[slot], slot); moved > 0) {
-            WSManager::instance->saveItemInbox(item->uniqueId, getId(), slot, moved);
+            RequestHooks::instance->saveItemInbox(item->uniqueId, getId(), slot, moved);
         }
     }
     if (item->amount == before) {
@@ -79,7 +79,7 @@ bool Box::get(int slot) {
             backpack.exchange(target, std::move(fresh));
         }
         if (moved > 0) {
-            WSManager::instance->fetchItemInbox(slot, getId(), target, moved);
+            RequestHooks::instance->fetchItemInbox(slot, getId(), target, moved);
         }
     }
     const bool movedAny = item->amount != before;
@@ -107,7 +107,7 @@ bool Box::destroy(int slot) {
         showToast(item ? "该物品无法销毁！" : "格子为空！");
         return false;
     }
-    WSManager::instance->destroyBoxItem(getId(), slot);
+    RequestHooks::instance->destroyBoxItem(getId(), slot);
     return true;
 }
 

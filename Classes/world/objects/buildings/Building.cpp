@@ -1,8 +1,8 @@
 #include "world/objects/buildings/Building.h"
 
-#include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Tables.h"
+#include "systems/game/GameHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 #include "world/mines/MineSystemController.h"
@@ -33,8 +33,8 @@ int Building::itemValue(std::size_t index) const {
 }
 
 GameMap* Building::getInteriorMap() const {
-    const Portal* door = MainGame::instance->getPortal(inPortalId);
-    return door ? MainGame::instance->getMapById(door->mapId) : nullptr;
+    const Portal* door = GameHooks::instance->getPortal(inPortalId);
+    return door ? GameHooks::instance->getMapById(door->mapId) : nullptr;
 }
 
 void Building::setBuildingId(int itemId) {
@@ -54,7 +54,7 @@ void Building::setBuildingId(int itemId) {
         animated_ = animated_ || part.hasAnimation;
     }
     if (animated_ || itemTypeOf(itemId) == ItemType::PlantDecoration || contains(animalHouseTypes, itemId)) {
-        MainGame::instance->addUpdate(this);
+        GameHooks::instance->addUpdate(this);
     }
     if (isProductBuilding() || itemId == kMineGear) {
         loadSpine(fmt::format("spine/building/{}", itemId));
@@ -231,7 +231,7 @@ void Building::setBuildingManVisiable(bool show) {
     }
     if (!frontWorker_) {
         const BuildingManInfo info =
-            valueOr(MainGame::instance->getBuildingManInfoMap(), buildingId, {300, 500, 550, 800, 1});
+            valueOr(GameHooks::instance->getBuildingManInfoMap(), buildingId, {300, 500, 550, 800, 1});
         frontWorker_ = Skeleton::load("spine/building/zhengmian");
         frontWorker_->setPosition({info.x1, info.y1});
         frontWorker_->setLocalOrder(-1);

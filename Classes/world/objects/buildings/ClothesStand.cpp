@@ -1,8 +1,8 @@
 #include "world/objects/buildings/ClothesStand.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
 
@@ -49,10 +49,10 @@ void ClothesStand::retrieveClothes() {
     }
     takeDownPictures();
     if (const Item* clothes = ItemProvider::instance->getTemplate(std::exchange(clothesId, 0))) {
-        MainGame::instance->addBeauty(-clothes->value(0), true);
+        GameHooks::instance->addBeauty(-clothes->value(0), true);
     }
-    WSManager::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
-    WSManager::instance->clearCoatHanger(mapCol, mapRow);
+    RequestHooks::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
+    RequestHooks::instance->clearCoatHanger(mapCol, mapRow);
 }
 
 }  // namespace kyv

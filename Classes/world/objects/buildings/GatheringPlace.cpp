@@ -1,10 +1,10 @@
 #include "world/objects/buildings/GatheringPlace.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/UIViewMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
 
@@ -64,7 +64,7 @@ void GatheringPlace::watchZones() {
     if (!entering && !checkPlacePlayer()) {
         return;
     }
-    WSManager::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
+    RequestHooks::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
     if (entering) {
         enterPlace();
     } else {
@@ -84,23 +84,23 @@ bool GatheringPlace::takeTurn() {
 void GatheringPlace::enterPlace() {
     if (takeTurn()) {
         waitBlack();
-        WSManager::instance->enterGatheringPlace(mapId(), getId());
-        WSManager::instance->getOtherMemberPos();
+        RequestHooks::instance->enterGatheringPlace(mapId(), getId());
+        RequestHooks::instance->getOtherMemberPos();
     }
 }
 
 void GatheringPlace::exitPlace() {
     if (takeTurn()) {
-        WSManager::instance->exitGatheringPlace();
+        RequestHooks::instance->exitGatheringPlace();
     }
 }
 
 bool GatheringPlace::checkPlayer() const {
-    return parentMap && parentMap.get() == MainGame::instance->currentMap.get() && kDoorway.holdsPlayer();
+    return parentMap && parentMap.get() == GameHooks::instance->currentMap.get() && kDoorway.holdsPlayer();
 }
 
 bool GatheringPlace::checkPlacePlayer() const {
-    return MainGame::instance->currentMap && MainGame::instance->getCurrentMapId() == kTeamHomeMapId &&
+    return GameHooks::instance->currentMap && GameHooks::instance->getCurrentMapId() == kTeamHomeMapId &&
            kTeamHomeExit.holdsPlayer();
 }
 

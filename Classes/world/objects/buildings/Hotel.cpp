@@ -1,9 +1,9 @@
 #include "world/objects/buildings/Hotel.h"
 
 #include "actors/weather/WeatherCalendar.h"
-#include "core/MainGame.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 
@@ -15,7 +15,7 @@ void Hotel::setBuildingId(int itemId) {
     rentPerDay = itemValue(2);
     std::fill_n(rooms.begin(), roomCount, HouseRoom{0, RoomKind::LOCKED});
     // Its rentals run out by the clock, so it is stepped although nothing of it moves.
-    MainGame::instance->addUpdate(this);
+    GameHooks::instance->addUpdate(this);
 }
 
 void Hotel::rentRoom(int roomIndex, int days) {
@@ -26,8 +26,8 @@ void Hotel::rentRoom(int roomIndex, int days) {
     if (rooms[roomIndex].kind == RoomKind::LOCKED) {
         rooms[roomIndex].kind = RoomKind::FREE;
     }
-    MainGame::instance->addMoney(-days * rentPerDay, false, true);
-    WSManager::instance->renewalPostRoom(objectId, mapId(), roomIndex, days);
+    GameHooks::instance->addMoney(-days * rentPerDay, false, true);
+    RequestHooks::instance->renewalPostRoom(objectId, mapId(), roomIndex, days);
 }
 
 void Hotel::setRoomTime(int roomIndex, std::int64_t expiry) {

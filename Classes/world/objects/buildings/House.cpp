@@ -1,10 +1,10 @@
 #include "world/objects/buildings/House.h"
 
 #include "actors/npc/Npc.h"
-#include "core/MainGame.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/missions/MissionSystem.h"
 
 namespace kyv {
@@ -42,7 +42,7 @@ void House::evict(int roomIndex) {
         }
         --residentCount;
     } else if (room.kind == RoomKind::NPC) {
-        Npc* npc = MainGame::instance->getNpcById(room.residentId);
+        Npc* npc = GameHooks::instance->getNpcById(room.residentId);
         if (npc && npc->house == this) {
             npc->house = nullptr;
             npc->room = -1;
@@ -83,7 +83,7 @@ void House::setCard(CharacterCard* card, int roomIndex, bool notify) {
     card->setHouse(this, roomIndex);
     ++residentCount;
     if (notify) {
-        WSManager::instance->checkIn(card->id, objectId, mapId(), roomIndex);
+        RequestHooks::instance->checkIn(card->id, objectId, mapId(), roomIndex);
         MissionSystem::getInstance()->cardsettle(card->id);
     }
 }
@@ -95,7 +95,7 @@ void House::removeCard(CharacterCard* card, bool notify) {
     for (int cleared = evict(RoomKind::CARD, card->id); cleared > 0; --cleared) {
         card->setHouse(nullptr, -1);
         if (notify) {
-            WSManager::instance->cardCheckOut(card->id);
+            RequestHooks::instance->cardCheckOut(card->id);
         }
     }
 }

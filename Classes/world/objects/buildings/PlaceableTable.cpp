@@ -1,8 +1,8 @@
 #include "world/objects/buildings/PlaceableTable.h"
 
-#include "core/MainGame.h"
-#include "net/WSManager.h"
 #include "systems/furniture/JewelryBoxModel.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "world/GameMap.h"
@@ -119,9 +119,9 @@ void PlaceableTable::playerPlaceItem(int itemId, int tableId, int slot) {
     const auto [gx, gy] = currentCell;
     placeTableItem(itemId, tableId, gx, gy);
     if (const Item* item = ItemProvider::instance->getTemplate(itemId)) {
-        MainGame::instance->addBeauty(item->value(0), true);
+        GameHooks::instance->addBeauty(item->value(0), true);
     }
-    WSManager::instance->putTableItem(kPut, objectId, slot + 1, gx - 1, gy - 1, 1);
+    RequestHooks::instance->putTableItem(kPut, objectId, slot + 1, gx - 1, gy - 1, 1);
 }
 
 void PlaceableTable::takeTableItem() {
@@ -140,9 +140,9 @@ bool PlaceableTable::takeTableBox(int /*tableId*/) {
     const int itemBeauty = item->value(0);
     const int index = takeGridItem(gx, gy);
     removeItemSprite(gx, gy);
-    WSManager::instance->putTableItem(kTake, objectId, index, gx - 1, gy - 1, 1);
+    RequestHooks::instance->putTableItem(kTake, objectId, index, gx - 1, gy - 1, 1);
     Backpack::instance->putAndClean(std::move(item));
-    MainGame::instance->addBeauty(-itemBeauty, true);
+    GameHooks::instance->addBeauty(-itemBeauty, true);
     return true;
 }
 

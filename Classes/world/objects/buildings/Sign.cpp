@@ -2,7 +2,7 @@
 
 #include "engine/core/Utf8.h"
 #include "foundation/labels/PLabel.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 
 namespace kyv {
 
@@ -53,6 +53,6 @@ void Sign::setContent(const std::string& text) {
     }
 }
 
-void Sign::sendContent(const std::string& text) { WSManager::instance->setSignBoard(objectId, mapId(), text); }
+void Sign::sendContent(const std::string& text) { RequestHooks::instance->setSignBoard(objectId, mapId(), text); }
 
 }  // namespace kyv

@@ -3,10 +3,10 @@
 #include <numbers>
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
-#include "net/WSManager.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/team/SocializeSystem.h"
@@ -24,7 +24,7 @@ constexpr float kHomingSpeed = 600;
 
 bool playerMayGather() {
     const SocializeSystem& team = *SocializeSystem::instance;
-    return MainGame::instance->isRunning() &&
+    return GameHooks::instance->isRunning() &&
            (!VisitSystem::instance->isGuest() || (team.isGuest() && team.hasHomePermission(HomePermission::Level3)));
 }
 
@@ -84,7 +84,7 @@ void DropItem::lie(float dt) {
     showAtHeight(kBobHeight * std::sin(bobPhase_));
     if (canAutoPickUp && distanceToPlayer() < kPickUpReach) {
         afterPass([this] {
-            if (parentMap.get() == MainGame::instance->currentMap.get() && playerMayGather()) {
+            if (parentMap.get() == GameHooks::instance->currentMap.get() && playerMayGather()) {
                 autoPickUp();
             }
         });
@@ -114,10 +114,10 @@ bool DropItem::pickUp() {
 }
 
 bool DropItem::autoPickUp() {
-    if (ownerId != MainGame::instance->userId || !canBeTaken()) {
+    if (ownerId != GameHooks::instance->userId || !canBeTaken()) {
         return false;
     }
-    WSManager::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
+    RequestHooks::instance->sendPlayerPos(Player::instance->pos.x, Player::instance->pos.y);
     collect();
     return true;
 }
@@ -127,11 +127,11 @@ bool DropItem::canBeTaken() const { return dropState == State::Landed && Backpac
 void DropItem::collect() {
     dropState = State::Collected;
     wake();
-    WSManager::instance->pickUp(getId());
+    RequestHooks::instance->pickUp(getId());
     MissionSystem::getInstance()->pick(item.itemId, item.amount);
     Item taken = item;
     Backpack::instance->put(taken);
-    MainGame::instance->backpackCheckPending = true;
+    GameHooks::instance->backpackCheckPending = true;
     unregister();
 }
 

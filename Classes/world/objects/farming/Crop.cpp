@@ -1,12 +1,12 @@
 #include "world/objects/farming/Crop.h"
 
 #include "actors/weather/WeatherController.h"
-#include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/farming/CropDataProvider.h"
 #include "world/objects/farming/Yield.h"
@@ -189,12 +189,12 @@ void Crop::fertilize() {
 }
 
 bool Crop::isHarvestable() const {
-    const int season = MainGame::instance->season;
+    const int season = GameHooks::instance->season;
     return !harvesting && itemId != 0 && isRipe() && contains(cropData.seasons, season) &&
            fitsInBackpack(valueOr(cropData.yields, season), 1);
 }
 
-void Crop::harvest() { WSManager::instance->harvest(mapCol, mapRow); }
+void Crop::harvest() { RequestHooks::instance->harvest(mapCol, mapRow); }
 
 void Crop::harvestCallback() {
     harvesting = false;
@@ -226,7 +226,7 @@ void Crop::setCardEffect(const CharacterCard* card) {
 }
 
 void Crop::birdTrouble() {
-    const int percentLost = MainGame::instance->townLevel / 10 + 10;
+    const int percentLost = GameHooks::instance->townLevel / 10 + 10;
     growth = static_cast<std::int64_t>(static_cast<float>(growth) * (1 - static_cast<float>(percentLost) / 100));
 }
 

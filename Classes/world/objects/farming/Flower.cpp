@@ -1,11 +1,11 @@
 #include "world/objects/farming/Flower.h"
 
-#include "core/MainGame.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "world/GameMap.h"
 #include "world/objects/farming/CropDataProvider.h"
 
@@ -44,7 +44,7 @@ std::optional<std::int64_t> Flower::idleUntil() const {
 }
 
 void Flower::showStage() {
-    const bool outOfBloom = isMaxStage() && !contains(seasons, MainGame::instance->season);
+    const bool outOfBloom = isMaxStage() && !contains(seasons, GameHooks::instance->season);
     const int wanted = std::max(std::min(stage, stageCount - 1) - outOfBloom, 0);
     wake();
     if (wanted != shownStage_) {
@@ -78,7 +78,7 @@ void Flower::fertilize() {
     }
 }
 
-void Flower::harvest() { WSManager::instance->harvest(mapCol, mapRow); }
+void Flower::harvest() { RequestHooks::instance->harvest(mapCol, mapRow); }
 
 void Flower::harvestCallback() {
     if (GameMap* map = parentMap) {
@@ -92,7 +92,7 @@ void Flower::harvestCallback() {
     if (CharacterCard* card = CharacterSystem::instance->getCurrentCard()) {
         card->addExp(harvestExp);
     }
-    MainGame::instance->addBeauty(-beauty, true);
+    GameHooks::instance->addBeauty(-beauty, true);
     destroy();
 }
 

@@ -1,7 +1,7 @@
 #include "world/objects/nature/Grass.h"
 
-#include "core/MainGame.h"
 #include "foundation/SoundSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/visits/VisitSystem.h"
 #include "world/GameMap.h"
@@ -10,7 +10,7 @@ namespace kyv {
 
 Ref<Grass> Grass::create() {
     Ref<Grass> grass = make<Grass>();
-    MainGame::instance->addUpdate(grass);
+    GameHooks::instance->addUpdate(grass);
     return grass;
 }
 
@@ -40,7 +40,7 @@ void Grass::update(float dt) {
     switch (grassState) {
         case State::Idle:
             if (isPlayerMoving() && distanceToPlayer() < kTileSize &&
-                mapId() == MainGame::instance->getCurrentMapId()) {
+                mapId() == GameHooks::instance->getCurrentMapId()) {
                 animTimer = 0;
                 grassState = State::Swaying;
                 afterPass([] { SoundSystem::instance->grassWalk(); });

@@ -1,14 +1,14 @@
 #include "world/objects/nature/Tree.h"
 
 #include "actors/player/Player.h"
-#include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
-#include "net/WSManager.h"
 #include "systems/cards/CharacterCard.h"
+#include "systems/game/GameHooks.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
 #include "world/GameMap.h"
@@ -34,7 +34,7 @@ int entryOr0(const std::vector<int>& list, int index) {
     return index >= 0 && index < std::ssize(list) ? list[index] : 0;
 }
 
-int seasonNow() { return MainGame::instance->season & 3; }
+int seasonNow() { return GameHooks::instance->season & 3; }
 
 }  // namespace
 
@@ -217,7 +217,7 @@ void Tree::grow(std::int64_t now) {
 }
 
 void Tree::fall() {
-    WSManager::instance->treeFell(objectId, fallDirection);
+    RequestHooks::instance->treeFell(objectId, fallDirection);
     if (GameMap* map = parentMap) {
         map->unregisterObject(MapObjectKind::Tree, objectId);
         map->freeCell(mapCol, mapRow);
@@ -236,7 +236,7 @@ void Tree::fall() {
 // Fruit
 
 const std::vector<int>* Tree::fruitOfSeason() const {
-    const auto found = seasonFruit.find(MainGame::instance->season);
+    const auto found = seasonFruit.find(GameHooks::instance->season);
     return found == seasonFruit.end() ? nullptr : &found->second;
 }
 
@@ -250,7 +250,7 @@ void Tree::updateFruit(std::int64_t now) {
     const std::vector<int>* fruit = fruitOfSeason();
     if (!fruit) {
         // A season that is not known yet says nothing about the fruit.
-        if (MainGame::instance->season == seasonNow()) {
+        if (GameHooks::instance->season == seasonNow()) {
             growRef = now;
         }
         return;
@@ -327,12 +327,12 @@ void Tree::harvest() {
     }
     for (const int fruitId : *fruit) {
         const Item* item = ItemProvider::instance->getTemplate(fruitId);
-        if (item && item->level > MainGame::instance->townLevel) {
+        if (item && item->level > GameHooks::instance->townLevel) {
             showToast("城镇等级不足，无法采摘！");
             return;
         }
     }
-    WSManager::instance->harvest(mapCol, mapRow);
+    RequestHooks::instance->harvest(mapCol, mapRow);
 }
 
 void Tree::harvestCallback() {

@@ -3,7 +3,7 @@
 #include "engine/ui/Controls.h"
 #include "foundation/Utilities.h"
 #include "foundation/labels/PLabel.h"
-#include "net/WSManager.h"
+#include "systems/game/RequestHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 
@@ -82,6 +82,6 @@ int Crabcage::checkResultAmount() const {
 
 bool Crabcage::tryRetrieve() const { return !Backpack::instance->isFull(); }
 
-void Crabcage::retrieve() { WSManager::instance->finishCatching(objectId, this); }
+void Crabcage::retrieve() { RequestHooks::instance->finishCatching(objectId, this); }
 
 }  // namespace kyv
