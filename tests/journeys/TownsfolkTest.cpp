@@ -172,6 +172,24 @@ TEST_F(Journey, AWanderingResidentWaitsToBeTalkedTo) {
     EXPECT_TRUE(waitUntil([&] { return seller.moverState != State::Idle; }, 600)) << "she wanders once left alone";
 }
 
+/// A resident waits only so long for an avatar that stays beside it, so that one in a lane never holds it up for good.
+TEST_F(Journey, AResidentGoesItsWayWhenTheAvatarLingers) {
+    using State = AutoMover::MoverState;
+    startInTheMeadow(*this);
+    Npc& seller = tian();
+    seller.idleCountdown = 1;
+    ASSERT_TRUE(waitUntil([&] { return seller.moverState == State::Walk; }, 600)) << "she sets off";
+    const MapCell at = reach::cellAt(seller.mapPos);
+    tapCell(at.col, at.row);
+    const Player& player = *Player::instance;
+    ASSERT_TRUE(waitUntil([&] { return seller.moverState == State::Idle && !player.isMoving(); }, 900));
+    const Vec2 stood = seller.mapPos;
+    runFor(Npc::kLongestWait - 1);
+    EXPECT_EQ(seller.mapPos, stood) << "she waits";
+    seller.idleCountdown = 1;
+    EXPECT_TRUE(waitUntil([&] { return seller.mapPos != stood; }, 900)) << "and then goes her way";
+}
+
 /// The sheets of the portraits that the talk screen shows.
 std::vector<std::string> portraitsShown() {
     std::vector<std::string> shown;

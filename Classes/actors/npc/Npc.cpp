@@ -154,20 +154,25 @@ void Npc::initPartyIcon() {
 }
 
 void Npc::update(float dt) {
-    if (isVisible() && !waitForPlayer()) {
+    if (isVisible() && !waitForPlayer(dt)) {
         AutoMover::update(dt);
     }
 }
 
-bool Npc::waitForPlayer() {
+bool Npc::waitForPlayer(float dt) {
+    const Player* player = Player::instance;
+    if (!parentMap || !player || player->currentMap.get() != parentMap.get() ||
+        mapPos.distanceTo(player->pos) >= kWaitDistance) {
+        waitedFor_ = 0;
+        return false;
+    }
     // Only a resident about its own wander waits: a walk to a new home, a cut-scene's actor and another player's
     // avatar go their way, and a talk has halted it already.
     const bool wandering = moverState == MoverState::Idle || moverState == MoverState::Walk;
-    const Player* player = Player::instance;
-    if (!wanderEnabled || halted || !wandering || !parentMap || !player ||
-        player->currentMap.get() != parentMap.get() || mapPos.distanceTo(player->pos) >= kWaitDistance) {
+    if (!wanderEnabled || halted || !wandering || waitedFor_ >= kLongestWait) {
         return false;
     }
+    waitedFor_ += dt;
     moverState = MoverState::Idle;
     animTimer = 0;
     facing = getDirectionFromVecDiff(player->pos, mapPos);

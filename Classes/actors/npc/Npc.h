@@ -97,12 +97,18 @@ public:
     Weak<House> house;  ///< Where it lodges; the house keeps this and `room`.
     int room = -1;
 
-protected:
-    void moveToNPCBuild() override;
     /// Within this of the avatar a resident leaves off wandering: it stops, turns to the avatar and waits.
     static constexpr float kWaitDistance = 256;
+    /// How long it waits for an avatar that stays near, in seconds. Then it goes its way, so that one standing in a
+    /// doorway or a lane does not hold the avatar up for good, and waits again only once the avatar has gone and come
+    /// back.
+    static constexpr float kLongestWait = 10;
+
+protected:
+    void moveToNPCBuild() override;
     /// Whether the resident waits this frame, which it then spends standing.
-    bool waitForPlayer();
+    bool waitForPlayer(float dt);
+    float waitedFor_ = 0;
     bool isOtherPlayer() const override { return npcId > kFirstPlayerId; }
     const std::vector<std::string>* idleTalkLines() const override {
         static const std::vector<std::string> kNoLines;
