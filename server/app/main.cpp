@@ -122,11 +122,7 @@ void serve(CommandLine line) {
         say("Enter any phone number; its code will appear here.");
         say(fmt::format("A made-up identity for the real-name form: {} {}", identity.name, identity.number));
     }
-    if (!line.overrides.empty()) {
-        const Json credentials = Json::object({{"token", line.login ? "" : local.tokenFor(kLocalAccount)}});
-        const Json overrides = Json::object({{"settings", local.clientSettings()}, {"credentials", credentials}});
-        server::writePrivateFile(line.overrides, overrides.dump());
-    }
+    // The join file comes first: the launcher and the tests take the overrides' file as the sign that both are there.
     if (!line.joinFile.empty()) {
         // No token: the other game keeps its own login, or goes through the phone login to get one.
         const server::Identity identity = local.madeUpIdentity();
@@ -135,6 +131,11 @@ void serve(CommandLine line) {
                           {"credentials", Json::object()},
                           {"identity", Json::object({{"name", identity.name}, {"number", identity.number}})}});
         server::writePrivateFile(line.joinFile, join.dump());
+    }
+    if (!line.overrides.empty()) {
+        const Json credentials = Json::object({{"token", line.login ? "" : local.tokenFor(kLocalAccount)}});
+        const Json overrides = Json::object({{"settings", local.clientSettings()}, {"credentials", credentials}});
+        server::writePrivateFile(line.overrides, overrides.dump());
     }
     int signal = 0;
     sigwait(&stopSignals, &signal);
