@@ -279,7 +279,12 @@ public:
 
     /// A game whose connection is cut would take it for a fault, so each is told first.
     void stop() {
-        asio::post(context_, [this] { sayGoodbye(); });
+        try {
+            asio::post(context_, [this] { sayGoodbye(); });
+        } catch (const std::exception&) {
+            // With no room to queue the goodbye, the games are cut off instead: the port must still stop.
+            context_.stop();
+        }
         thread_.join();
     }
 
