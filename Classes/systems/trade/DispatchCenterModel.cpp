@@ -96,6 +96,7 @@ void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
     game.addDiamond(-need.rechargeableCoin, false);
     finishEntrust(buildingId, entrustId, mapId);
     std::vector<std::pair<int, int>> items;
+    items.reserve(entrust->reward.itemList.size());
     for (const idAndAmount& line : entrust->reward.itemList) {
         items.emplace_back(line.id, line.amount);
     }
