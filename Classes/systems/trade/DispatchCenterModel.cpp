@@ -61,7 +61,11 @@ DispatchCenterModel::DispatchCenterModel() {
     bindNetCommandEventCallBack({
         {GET_DISPATCH_CENTER_ENTRUST, board(GET_DISPATCH_CENTER_ENTRUST)},
         {REFRESH_ENTRUST, board(REFRESH_ENTRUST)},
-        {DISPATCH_CENTER_CALLBACK, board(DISPATCH_CENTER_CALLBACK)},
+        {DISPATCH_CENTER_CALLBACK,
+         [this, told = board(DISPATCH_CENTER_CALLBACK)](const std::string& body) {
+             told(body);
+             tellHandedIn();
+         }},
     });
 }
 
@@ -100,8 +104,7 @@ void DispatchCenterModel::submit(int buildingId, int entrustId, int mapId) {
     for (const idAndAmount& line : entrust->reward.itemList) {
         items.emplace_back(line.id, line.amount);
     }
-    const std::string reward = goodsText(entrust->reward.money, items);
-    showToast(reward.empty() ? std::string("订单已交付！") : fmt::format("订单已交付，获得{}！", reward));
+    handedIn_[entrustId] = goodsText(entrust->reward.money, items);
     MissionSystem::instance->finishStorehouseOrder(1);
     for (const idAndAmount& line : need.itemList) {
         Backpack::instance->consumeItem(line.id, line.amount, false);
@@ -132,6 +135,24 @@ bool DispatchCenterModel::parseDispathCenterJson(const std::string& body) {
         view->initData();
     }
     return reply.isObject();
+}
+
+void DispatchCenterModel::tellHandedIn() {
+    for (auto pending = handedIn_.begin(); pending != handedIn_.end();) {
+        const DispatchEntrust* entrust = getTaskById(pending->first);
+        if (!entrust) {
+            ++pending;
+            continue;
+        }
+        if (!entrust->finish) {
+            // The purse, the experience and the goods come back with the server's figures.
+            showToast("订单未能交付，所付已退回。");
+        } else {
+            showToast(pending->second.empty() ? std::string("订单已交付！")
+                                              : fmt::format("订单已交付，获得{}！", pending->second));
+        }
+        pending = handedIn_.erase(pending);
+    }
 }
 
 DispatchEntrust* DispatchCenterModel::getTaskById(int id) const {

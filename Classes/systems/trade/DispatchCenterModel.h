@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,7 +59,9 @@ public:
     void refreshEntrust(int buildingId, int mapId);
     void finishEntrust(int buildingId, int entrustId, int mapId);
     /// Takes what the order asks for and tells the server. Nothing happens for an order that is unknown, already
-    /// finished, or that the purse or the town's experience cannot pay; the view tests the goods.
+    /// finished, or that the purse or the town's experience cannot pay; the view tests the goods. The player learns
+    /// whether it was handed in from the board that the server sends back: the server may refuse it, for one when its
+    /// reward finds no room, and give back what was paid.
     void submit(int buildingId, int entrustId, int mapId);
 
     /// A body that is no JSON object leaves the board empty, and the answer is false.
@@ -72,8 +75,13 @@ public:
     void addDispatchEntrust(std::unique_ptr<DispatchEntrust> entrust);
 
 private:
+    /// Says what came of each order handed in that the board names.
+    void tellHandedIn();
+
     std::vector<std::unique_ptr<DispatchEntrust>> entrusts_;
     std::unordered_map<int, DispatchEntrust*> byId_;
+    /// The orders handed in that the server has not answered, with what they pay in words.
+    std::map<int, std::string> handedIn_;
 };
 
 }  // namespace kyv

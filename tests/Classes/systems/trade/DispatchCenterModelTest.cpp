@@ -110,6 +110,28 @@ TEST_F(OrderModel, AnOrderThatThePurseCannotPayIsLeftAlone) {
     EXPECT_EQ(game().townExp, 100);
 }
 
+// The server refuses an order whose reward finds no room, and gives back what was paid: the board that it sends
+// back says which, and only then is the player told.
+TEST_F(OrderModel, ThePlayerIsToldWhatCameOfAnOrderOnceTheServersBoardSaysIt) {
+    const std::string_view board = R"({"listEntrusts":[{"id":1,"require":{"money":10},"reward":{"money":80,
+        "itemList":[{"itemId":8001,"amount":3}]}},{"id":2,"require":{"money":10},"reward":{"money":50}}]})";
+    receive(fmt::format("0215 {}", board));
+    game().money = 20;
+    takeToasts();
+    model().submit(kStorehouse, 1, kFarm);
+    model().submit(kStorehouse, 2, kFarm);
+    EXPECT_THAT(takeToasts(), testing::IsEmpty());
+
+    // A board that is no answer to them, and one that shows only the first handed in.
+    receive(fmt::format("0214 {}", board));
+    receive(R"(0223 {"listEntrusts":[{"id":1,"finish":true}]})");
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("订单已交付，获得铜钱×80、胡萝卜种子×3！"));
+    receive(R"(0223 {"listEntrusts":[{"id":1,"finish":true},{"id":2,"finish":false}]})");
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("订单未能交付，所付已退回。"));
+    receive(R"(0223 {"listEntrusts":[{"id":1,"finish":true},{"id":2,"finish":true}]})");
+    EXPECT_THAT(takeToasts(), testing::IsEmpty()) << "each order is told of once";
+}
+
 TEST_F(OrderModel, TheRequestsNameTheStorehouseAndItsMap) {
     model().reqGetDispatchList(kStorehouse, kFarm);
     model().refreshEntrust(kStorehouse, kFarm);

@@ -224,6 +224,25 @@ TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnP
     EXPECT_EQ(holdings(), " 464");
 }
 
+// A unit sells for the item's own sell price scaled by its quality, rounded as the client rounds it, and then times the
+// amount.
+TEST_F(BelongingsTest, ASalePaysTheSellPriceOfTheStacksQuality) {
+    constexpr int kCrucian = 16001;  // Sells for 25.
+    const struct {
+        int quality;
+        int paid;
+    } cases[] = {{1, 3 * 25}, {2, 3 * 35}, {3, 3 * 49}, {0, 0}};
+    for (const auto& [quality, paid] : cases) {
+        SCOPED_TRACE(quality);
+        fill({{kCrucian, 5}});
+        act([quality](Request& request) { request.edit<Backpack>().at(0)->quality = quality; });
+        const int before = copper();
+        EXPECT_THAT(ask("0045 1,3"), testing::IsEmpty());
+        EXPECT_EQ(copper() - before, paid);
+        EXPECT_EQ(slots(), "1:16001x2");
+    }
+}
+
 TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {
     fill({{kWood, 50}});
     // Card 2 has craft 160 and a skill of 5 percent: 10 s x (1 - 0.032 - 0.05).
