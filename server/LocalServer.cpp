@@ -1,5 +1,7 @@
 #include "server/LocalServer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -38,6 +40,13 @@ Options prepared(Options options) {
     return options;
 }
 
+/// An answer that takes the login's token: its account is known, though it may still owe its identity, which the
+/// player gives in the real-name form while the socket waits.
+bool takesTheLogin(const std::string& frame) {
+    const std::string head = makeFrame(Command::Auth, "");
+    return frame.starts_with(head) && frame.size() > head.size() && std::isdigit(frame[head.size()]);
+}
+
 }  // namespace
 
 struct LocalServer::Parts final : Port::Listener {
@@ -45,7 +54,7 @@ struct LocalServer::Parts final : Port::Listener {
         std::optional<int> userId;
         /// Its account has been logged in on another connection.
         bool replaced = false;
-        /// It has logged in once, and may idle from then on.
+        /// Its token has been taken once, and it may idle from then on.
         bool admitted = false;
         std::uint64_t handled = 0;
         std::uint64_t sent = 0;
@@ -103,12 +112,14 @@ struct LocalServer::Parts final : Port::Listener {
             // It has been told that its account is played elsewhere, and should have gone.
             return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
         }
-        send(id, socket, game.handle(socket.userId, frame));
+        const Game::Frames answers = game.handle(socket.userId, frame);
+        const bool known = socket.userId || std::ranges::any_of(answers, takesTheLogin);
+        send(id, socket, answers);
         ++socket.handled;
+        if (known && !std::exchange(socket.admitted, true)) {
+            port.admit(id);
+        }
         if (socket.userId) {
-            if (!std::exchange(socket.admitted, true)) {
-                port.admit(id);
-            }
             yieldToLatestLogin(id, *socket.userId);
         }
         tellGameBox();

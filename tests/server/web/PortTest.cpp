@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/io/Json.h"
+#include "server/LocalServer.h"
 #include "server/core/Disk.h"
 #include "server/web/Port.h"
 #include "tests/support/Folders.h"
@@ -60,9 +61,12 @@ public:
         if (!receiveUntil(end, [&] { return received_.size() >= head.size() + bodySize; })) {
             return 0;
         }
+        body_ = received_.substr(head.size(), bodySize);
         received_.erase(0, head.size() + bodySize);
         return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : -1;
     }
+    /// The body of the answer that `status` read last.
+    const std::string& body() const { return body_; }
 
     /// Asks for the game's socket; true once it is open.
     bool openSocket() {
@@ -129,6 +133,7 @@ private:
     bool connected_ = false;
     bool timedOut_ = false;
     std::string received_;
+    std::string body_;
 };
 
 struct CountingListener : Port::Listener {
@@ -305,6 +310,44 @@ TEST_F(Starved, ClosesGameSocketsThatNeverLogInSoThatALoginGetsIn) {
     while (!echo.starts_with("0072") && !(echo = player.message()).empty()) {
     }
     EXPECT_EQ(echo, "0072 7") << "a socket that has logged in may idle";
+}
+
+// A new account owes its identity: the login is answered, and the real-name form opens over the socket, which must
+// wait for however long the player takes to fill it in.
+TEST(LoginTime, ASocketWaitsWhileItsAccountFillsInTheRealNameForm) {
+    const test::TemporaryFolder folder;
+    LocalServer local({.dataFolder = folder.path(), .requestTime = kShortRequestTime});
+    const auto post = [&local](std::string_view operation, const engine::Json& body) {
+        Peer peer(local.port());
+        const std::string text = body.dump();
+        peer.send(fmt::format("POST /api/{} HTTP/1.1\r\nHost: here\r\nContent-Length: {}\r\n\r\n{}", operation,
+                              text.size(), text));
+        const int status = peer.status();
+        return std::pair(status, peer.body());
+    };
+    const std::string phone = "13800000001";
+    ASSERT_EQ(post("challengeCode", engine::Json::object({{"phoneNumber", phone}})).first, 204);
+    const auto [status, body] =
+        post("login", engine::Json::object({{"phoneNumber", phone}, {"challengeCode", local.lastLoginCode(phone)}}));
+    ASSERT_EQ(status, 200);
+    const std::string token = engine::Json::parse(body)["token"].asString();
+
+    Peer player(local.port());
+    ASSERT_TRUE(player.openSocket());
+    player.sendMessage("1000 " + token);
+    EXPECT_THAT(player.message(), testing::StartsWith("1000 "));
+    EXPECT_EQ(player.message(), "0142 ERROR") << "the identity is owed";
+    std::this_thread::sleep_for(kShortRequestTime * 3);
+    EXPECT_FALSE(player.closesWithin(kShortRequestTime)) << "closed while the form was filled in";
+
+    const Identity someone = local.madeUpIdentity();
+    ASSERT_EQ(post("uploadIdInfo",
+                   engine::Json::object({{"token", token}, {"name", someone.name}, {"idNumber", someone.number}}))
+                  .first,
+              204);
+    player.sendMessage("1000 " + token);
+    EXPECT_THAT(player.message(), testing::StartsWith("1000 "));
+    EXPECT_EQ(player.message(), "0142 OK");
 }
 
 }  // namespace
