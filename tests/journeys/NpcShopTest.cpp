@@ -104,6 +104,9 @@ void sellCarrots(Journey& journey) {
     tapListCell(journey, "scroll_backpack", sellIndexOf(kCarrot));
     ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
     EXPECT_EQ(journey.textOf("btnName"), "确认出售");
+    typeAmount(journey, "16");
+    EXPECT_EQ(fieldOf(journey), "16") << "typed over the 1 that the dialog opens with";
+    EXPECT_EQ(journey.textOf("text_needMoney"), "240");
     typeAmount(journey, "30");
     EXPECT_EQ(fieldOf(journey), "20") << "what the stack holds";
     journey.tap("right_btn");

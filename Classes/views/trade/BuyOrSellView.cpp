@@ -84,9 +84,16 @@ void BuyOrSellView::bindEvents() {
     onRelease("left_btn", [this] { leftCallBack(); });
     onRelease("right_btn", [this] { rightCallBack(); });
     auto& field = widget<ui::TextField>("TextField_1");
+    // A tap on the field starts a new amount, so that typing "16" over "1" reads 16 and not 116; until the entry
+    // ends, the field keeps what is typed unless that is more than may be traded, and an emptied field stays empty.
     field.onChange = [this, &field](ui::TextField::Change change) {
-        if (change == ui::TextField::Change::Edited) {
-            setAmount(field.string());
+        switch (change) {
+            case ui::TextField::Change::Began:
+                field.setPlaceholder(std::to_string(amount_));
+                field.setString("");
+                return;
+            case ui::TextField::Change::Edited: return setAmount(field.string());
+            case ui::TextField::Change::Ended: return updateMoney();
         }
     };
 }
@@ -164,7 +171,12 @@ void BuyOrSellView::showPicture(int itemId, bool withSeasons) {
 
 void BuyOrSellView::updateMoney() {
     setText("text_needMoney", std::to_string(std::int64_t{unitPrice_} * amount_));
-    widget<ui::TextField>("TextField_1").setString(std::to_string(amount_));
+    auto& field = widget<ui::TextField>("TextField_1");
+    const std::string typed = field.string();
+    const bool typing = field.hasFocus() && (typed.empty() || leadingInt(typed) == amount_);
+    if (!typing) {
+        field.setString(std::to_string(amount_));
+    }
     updateItem();
 }
 
