@@ -71,11 +71,10 @@ bool Inventory::has(const std::map<int, int>& amounts, int times) const {
 }
 
 bool Inventory::fits(const Stack& incoming) const {
-    int room = (size_ - static_cast<int>(stacks_.size())) * stackLimit(incoming);
-    for (const auto& [slot, stack] : stacks_) {
-        room += stack.portalId == incoming.portalId ? roomFor(incoming, stack) : 0;
-    }
-    return incoming.amount <= room;
+    // Answers for `put` itself, which tops up stacks whatever they stand for: a rule that asks first and then puts
+    // never finds less room than it was told of.
+    Inventory trial = *this;
+    return trial.put(incoming);
 }
 
 bool Inventory::put(Stack incoming) {

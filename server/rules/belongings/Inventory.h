@@ -62,6 +62,7 @@ public:
     /// Whether there are `times` the `amounts`, which are by item id.
     bool has(const std::map<int, int>& amounts, int times = 1) const;
 
+    /// Whether `put` would find room for all of it.
     bool fits(const Stack& stack) const;
     /// Tops up stacks of its kind, then fills empty slots. What finds no room is lost, and the answer is false.
     bool put(Stack stack);

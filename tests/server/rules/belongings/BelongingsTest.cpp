@@ -86,6 +86,42 @@ protected:
         {.dataFolder = folder.path(), .bakedFolder = {}, .developerCommands = true, .sendLoginCode = {}}};
 };
 
+TEST(Inventory, FitsAnswersForWhatPutDoes) {
+    constexpr int kCarrot = 10001;
+    constexpr int kHoe = 2001;
+    const Stack carrots{.itemId = kCarrot, .stackable = true, .amount = 1};
+    const Stack hoe{.itemId = kHoe};
+    const auto with = [](Stack stack, int amount, int portalId = -1) {
+        stack.amount = amount;
+        stack.portalId = portalId;
+        return stack;
+    };
+    const struct {
+        std::string_view what;
+        int slots;
+        std::vector<Stack> held;
+        Stack incoming;
+        bool fits;
+    } cases[] = {
+        // A stack that stands for something else still takes more of its kind.
+        {"onto a stack of another portal", 2, {with(carrots, 50, 3), hoe}, with(carrots, 49), true},
+        {"past what that stack holds", 2, {with(carrots, 50, 3), hoe}, with(carrots, 50), false},
+        {"onto a full stack and a free slot", 2, {with(carrots, 99)}, with(carrots, 99), true},
+        {"into a free slot and a half", 2, {with(carrots, 99)}, with(carrots, 100), false},
+        {"two tools into one free slot", 2, {hoe}, with(hoe, 2), false},
+    };
+    for (const auto& [what, slots, held, incoming, fits] : cases) {
+        SCOPED_TRACE(what);
+        Inventory inventory;
+        inventory.growTo(slots);
+        for (const Stack& stack : held) {
+            inventory.put(stack);
+        }
+        EXPECT_EQ(inventory.fits(incoming), fits);
+        EXPECT_EQ(Inventory(inventory).put(incoming), fits);
+    }
+}
+
 TEST_F(BelongingsTest, ANewAccountCanStartFarming) {
     EXPECT_THAT(slots(), StartsWith("1:2001x1 2:4001x1 3:3001x1 4:1001x1 5:7001x1 6:13001x1 7:8001x15"));
     EXPECT_EQ(get("0024 ")["list"][1]["hp"], Json(30));
