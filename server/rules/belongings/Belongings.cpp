@@ -7,9 +7,6 @@
 namespace server {
 namespace {
 
-/// Keeps sums of counters inside the client's ints.
-constexpr int kCounterLimit = 1'000'000'000;
-
 void raise(int& counter, int amount) {
     counter = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{counter} + amount, -kCounterLimit, kCounterLimit));
 }
@@ -137,6 +134,8 @@ bool addCopper(Request& request, int amount) {
     return true;
 }
 
+void addJade(Request& request, int amount) { raise(request.edit<Town>().jade, amount); }
+
 void payCopper(Request& request, std::int64_t amount) {
     require(amount >= 0 && request.read<Town>().copper >= amount, "too little copper");
     request.edit<Town>().copper -= static_cast<int>(amount);
@@ -188,7 +187,7 @@ void grant(Request& request, const Reward& reward) {
     // In the client's order: the copper meets the cap of the level before the experience.
     addCopper(request, reward.copper);
     addTownExp(request, reward.townExp);
-    raise(request.edit<Town>().jade, reward.jade);
+    addJade(request, reward.jade);
     for (const auto& [itemId, amount] : reward.items) {
         give(request, itemId, amount);
     }

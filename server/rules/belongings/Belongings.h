@@ -77,13 +77,19 @@ bool fitsAll(Request& request, const std::vector<std::pair<int, int>>& items, co
 /// Takes from a backpack slot, or refuses the request.
 void takeFromSlot(Request& request, int slot, int amount = 1);
 
+/// Keeps sums of counters, the purse's among them, inside the client's ints.
+inline constexpr int kCounterLimit = 1'000'000'000;
+
 int townLevel(Request& request);
 int copperCap(int townLevel);
 /// Pushes the news of a new level.
 void addTownExp(Request& request, int amount);
 void addBeauty(Request& request, int amount);
-/// False, and nothing is added, when the purse has reached its cap.
+/// False, and nothing is added, when the purse has reached its cap. Below the cap all of it is added, as the client
+/// adds it, though the sum may pass the cap.
 bool addCopper(Request& request, int amount);
+/// Adds jade within the bounds of the client's counters.
+void addJade(Request& request, int amount);
 // Each refuses the request when there is too little.
 void payCopper(Request& request, std::int64_t amount);
 void payJade(Request& request, int amount);

@@ -141,7 +141,8 @@ void arrive(Request& request) {
     ongoing(request, id).advance(missionRow(request, id), Deed::Arrive, 0, 1);
 }
 
-/// The client pays itself the same from its own copy of the file.
+/// The client pays itself the same from its own copy of the file: the first row of the mission, the jade and then the
+/// copper, which the purse's cap may refuse while the jade is paid all the same.
 void payMilestone(Request& request) {
     const int id = request.arguments.integer();
     const auto rows = request.tables.file("package/lichengReward.json").items();
@@ -149,7 +150,7 @@ void payMilestone(Request& request) {
     require(row != rows.end(), "the mission is no milestone");
     MissionLog& log = request.edit<MissionLog>();
     require(log.finished.contains(id) && log.milestonesPaid.insert(id).second, "the milestone is not due");
-    request.edit<Town>().jade += (*row)["rechargeableCoin"].asInt();
+    addJade(request, (*row)["rechargeableCoin"].asInt());
     addCopper(request, (*row)["money"].asInt());
 }
 

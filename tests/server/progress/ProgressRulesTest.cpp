@@ -4,6 +4,7 @@
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/progress/Progress.h"
+#include "server/rules/progress/Records.h"
 #include "tests/support/Folders.h"
 
 namespace server {
@@ -127,6 +128,32 @@ TEST_F(ProgressRules, AMilestoneIsPaidOnceAndOnlyWhenReached) {
     ask("0372 1003");
     ask("0372 1003");
     EXPECT_EQ(copperAndJade(), std::pair(780, 205));
+}
+
+TEST_F(ProgressRules, AMilestoneKeepsThePurseWithinItsBounds) {
+    // Mission 1003's milestone brings 100 copper and 5 jade. The copper is the client's: refused at the cap, and all
+    // of it below, as the client adds it.
+    const int cap = copperCap(1);
+    const struct {
+        std::pair<int, int> before, after;
+    } cases[] = {
+        {{500, 200}, {600, 205}},
+        {{cap, 200}, {cap, 205}},
+        {{cap - 1, 200}, {cap + 99, 205}},
+        {{500, kCounterLimit}, {600, kCounterLimit}},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(fmt::format("{} copper, {} jade", before.first, before.second));
+        act([&](Request& request) {
+            MissionLog& log = request.edit<MissionLog>();
+            log.finished.insert(1003);
+            log.milestonesPaid.clear();
+            request.edit<Town>().copper = before.first;
+            request.edit<Town>().jade = before.second;
+        });
+        ask("0372 1003");
+        EXPECT_EQ(copperAndJade(), after);
+    }
 }
 
 TEST_F(ProgressRules, AchievementsAddUpToTheirTab) {
