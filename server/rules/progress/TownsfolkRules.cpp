@@ -1,5 +1,6 @@
 // The townsfolk: where each stands, how fond of the player it is and what it says next.
 
+#include <algorithm>
 #include <climits>
 
 #include "server/core/Rules.h"
@@ -65,8 +66,20 @@ void setCardTalkProgress(Request& request) {
     card.talkProgress = request.arguments.integer(0, INT_MAX);
 }
 
-/// A hand-in for a mission under way: the items go from the first stacks of their kind, in slot order, as on the
-/// client, and count for that mission alone.
+/// What a hand-in goal of the mission still asks of the item; 0 when none of its goals asks for it.
+std::int64_t stillAsked(const Goal& mission, const MissionLog::Ongoing& state, int itemId) {
+    std::int64_t asked = 0;
+    for (int index = 0; index < std::ssize(mission.objectives); ++index) {
+        const Objective& objective = mission.objectives[index];
+        if (objective.accepts(Deed::SubmitItem, itemId)) {
+            asked = std::max(asked, objective.amount - state.progressOf(index));
+        }
+    }
+    return asked;
+}
+
+/// A hand-in for a mission under way: it takes no more than the mission's own goals still ask of the item, from the
+/// first stacks of their kind, in slot order, as on the client, and counts for that mission alone.
 void handIn(Request& request) {
     const int itemId = request.arguments.integer();
     const int amount = request.arguments.integer(1, INT_MAX);
@@ -76,8 +89,13 @@ void handIn(Request& request) {
     const auto& missions = request.tables.get<Goals>().missions;
     auto& ongoing = request.edit<MissionLog>().ongoing;
     require(ongoing.contains(missionId) && missions.contains(missionId), "the mission is not under way");
+    const Goal& mission = missions.at(missionId);
+    MissionLog::Ongoing& state = ongoing.at(missionId);
+    const std::int64_t asked = stillAsked(mission, state, itemId);
+    require(asked > 0, "the mission asks for no such item");
+    require(amount <= asked, "the mission asks for fewer");
     require(request.edit<Backpack>().take(itemId, amount), "the items are not in the backpack");
-    ongoing.at(missionId).advance(missions.at(missionId), Deed::SubmitItem, itemId, amount);
+    state.advance(mission, Deed::SubmitItem, itemId, amount);
 }
 
 void setTalkProgress(Request& request) {

@@ -152,6 +152,35 @@ TEST_F(TownsfolkRules, AHandInThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(server->refusals().size(), 2U) << "not under way, then no carrots";
 }
 
+TEST_F(TownsfolkRules, AHandInTakesOnlyWhatTheMissionStillAsksFor) {
+    constexpr int kCarrotSeed = 8001;
+    ask("0053 2101");
+    ask("0053 1001");
+    server->act("ann", [](Request& request) {
+        request.edit<Backpack>().put({.itemId = kCarrot, .stackable = true, .amount = 5});
+    });
+    const auto held = [this] { return stacksOf(kCarrot) + " " + stacksOf(kCarrotSeed); };
+    const auto expectRefused = [&](std::string_view frame) {
+        SCOPED_TRACE(frame);
+        const std::string before = held();
+        const std::size_t refused = server->refusals().size();
+        const std::vector<int> counted = progress(kCarrotsForTian);
+        EXPECT_EQ(ask(frame), Frames{});
+        EXPECT_EQ(held(), before);
+        EXPECT_EQ(progress(kCarrotsForTian), counted);
+        EXPECT_EQ(server->refusals().size(), refused + 1);
+    };
+    // Seeds that the mission does not ask for, more carrots than it asks for, and carrots for a mission of chores.
+    expectRefused("0063 8001,1,1,1,2101");
+    expectRefused("0063 10001,3,1,1,2101");
+    expectRefused("0063 10001,2,1,1,1001");
+
+    ask("0063 10001,2,1,1,2101");
+    EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{0, 2}));
+    expectRefused("0063 10001,1,1,1,2101");
+    EXPECT_EQ(ask("0054 2101"), Frames{"0054 ERROR"}) << "the carrots are in, the chats are not";
+}
+
 TEST_F(TownsfolkRules, ACardsTalkProgressIsKept) {
     ask("0091 1,333");
     ask("0092 1");
