@@ -477,6 +477,9 @@ public:
     void processedMonthCardDaily(const std::string& payload);
     void processGetProductLimit(const std::string& payload);
     void processCharacterCardPoolLottery(const std::string& payload);
+    /// The notice that explains a refused purchase: the reply is one of the five codes "-1" to "-5". None for any other
+    /// reply, "ERROR" and longer codes among them.
+    static std::optional<int> purchaseRefusalNotice(std::string_view reply);
     // What the store's replies set off in its screens. See views/trade/StoreReplies.cpp.
     static void showPurchaseRefusal(int noticeType);
     /// How often the store's product may be bought; none when the store does not list it.

@@ -22,11 +22,18 @@ void askMonthCardLimit() { WSManager::instance->request(WSCommand::GET_PRODUCT_L
 
 }  // namespace
 
+std::optional<int> WSManager::purchaseRefusalNotice(std::string_view reply) {
+    constexpr std::size_t kCodeLength = 2;
+    if (reply.size() != kCodeLength || reply[0] != '-' || reply[1] < '1' || reply[1] > '5') {
+        return std::nullopt;
+    }
+    return kRefusalNotices.at(reply[1] - '1');
+}
+
 void WSManager::processBuyProduct(const std::string& payload) {
     askMonthCardLimit();
-    constexpr std::size_t kCodeLength = 2;
-    if (payload.size() == kCodeLength && payload[0] == '-' && payload[1] >= '1' && payload[1] <= '5') {
-        showPurchaseRefusal(kRefusalNotices.at(payload[1] - '1'));
+    if (const std::optional<int> notice = purchaseRefusalNotice(payload)) {
+        showPurchaseRefusal(*notice);
     }
 }
 

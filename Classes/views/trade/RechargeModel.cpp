@@ -46,10 +46,6 @@ int shownPrice(const IRechargeProduct& product) {
 
 bool isPurchaseRefused(std::string_view body) { return body.starts_with('-') || body == "ERROR"; }
 
-bool isRefusalWithNotice(std::string_view body) {
-    return body.size() == 2 && body[0] == '-' && body[1] >= '1' && body[1] <= '5';
-}
-
 RechargeModel* RechargeModel::getInstance() {
     static RechargeModel model;
     return &model;
@@ -100,7 +96,7 @@ void RechargeModel::onPurchase(const std::string& body) {
             MainGame::instance->addDiamond(purchase.jadeTaken, false);
         }
         // The notice of the five refusal codes is the server link's to show; any other refusal would say nothing.
-        if (!isRefusalWithNotice(body)) {
+        if (!WSManager::purchaseRefusalNotice(body)) {
             showToast("购买未成功，没有扣除任何费用。");
         }
         return;

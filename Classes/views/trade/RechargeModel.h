@@ -93,7 +93,5 @@ int shownPrice(const IRechargeProduct& product);
 /// Whether a reply to a purchase refuses it: the server's codes begin with "-", and "ERROR" is its word for a
 /// failure.
 bool isPurchaseRefused(std::string_view body);
-/// One of the five refusal codes, "-1" to "-5", that the age and play-time notice explains.
-bool isRefusalWithNotice(std::string_view body);
 
 }  // namespace kyv

@@ -68,13 +68,30 @@ void pay(Request& request, const Json& product, PayType payType) {
     }
 }
 
-void getProducts(Request& request) { request.reply(productsOn(request, request.arguments.integer(0, kTabs - 1))); }
+/// Whether the table puts the product on sale now: "isOnSale" must be true itself, and a "timeLimit" above 0 is the
+/// moment, in ms since 1970, at which its sale ends.
+bool onSale(const Request& request, const Json& product) {
+    const std::int64_t ends = product["timeLimit"].asInt64();
+    return product["isOnSale"].asBool() && (ends <= 0 || request.now < ends);
+}
+
+/// The store lists only what it sells.
+void getProducts(Request& request) {
+    Json listed = Json::array();
+    for (const Json& product : productsOn(request, request.arguments.integer(0, kTabs - 1)).items()) {
+        if (onSale(request, product)) {
+            listed.push(product);
+        }
+    }
+    request.reply(listed);
+}
 
 void buyProduct(Request& request) {
     const int tab = request.arguments.integer(0, kTabs - 1);
     const int productId = request.arguments.integer();
     const auto payType = static_cast<PayType>(request.arguments.integer(0, 4));
     const Json& product = findProduct(request, productId, tab);
+    require(onSale(request, product), "the product is not on sale");
     Purchases& purchases = request.edit<Purchases>();
     const int limit = product["amountLimit"].asInt();
     require(limit <= 0 || boughtOf(purchases, productId) < limit, "bought up to its limit");

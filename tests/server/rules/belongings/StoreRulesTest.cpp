@@ -48,6 +48,29 @@ TEST_F(StoreRules, APurchaseIsPaidInItsOwnCurrencyAndGivesItsProduct) {
     EXPECT_THAT(ask("0148 0,13,1"), ElementsAre("0148 ERROR"));
 }
 
+TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
+    // Product 15 is withdrawn; product 16 was sold until the first week of October 2025 was over.
+    const auto listed = [this] {
+        std::vector<int> ids;
+        for (const Json& product : get("0151 0").items()) {
+            ids.push_back(product["productId"].asInt());
+        }
+        return ids;
+    };
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14));
+    const Json before = town();
+    const std::size_t refused = local->refusals().size();
+    EXPECT_THAT(ask("0148 0,15,3"), ElementsAre("0148 ERROR"));
+    EXPECT_THAT(ask("0148 0,16,3"), ElementsAre("0148 ERROR"));
+    EXPECT_EQ(town(), before);
+    EXPECT_EQ(local->refusals().size(), refused + 2);
+
+    engine::Clock::drive(std::int64_t{1'759'500'000'000} * 1000);
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 16));
+    EXPECT_EQ(ask("0148 0,16,3").back(), "0148 OK");
+    EXPECT_EQ(town()["rechargeableCoin"].asInt(), before["rechargeableCoin"].asInt() - 40);
+}
+
 TEST_F(StoreRules, APackageSellsUpToItsLimitAndTheMonthCardPaysDaily) {
     EXPECT_EQ(get("0232 1,2")["purchasedAmount"].asInt(), 0);
     EXPECT_EQ(ask("0148 1,2,1").back(), "0148 OK");
