@@ -29,6 +29,15 @@ struct FavourDialogues {
     void fields(auto& field) { field("answered", answered); }
 };
 
+/// Whether the story has brought its card: it does so once, and a second request would be fragments for nothing.
+struct StoryCard {
+    static constexpr std::string_view kSection = "storyCard";
+
+    bool given = false;
+
+    void fields(auto& field) { field("given", given); }
+};
+
 /// The old home that a show has mended, until its collection is asked for.
 struct MendedHome {
     static constexpr std::string_view kSection = "mendedHome";
@@ -48,6 +57,9 @@ constexpr int kOldHomeItemId = 50007;
 constexpr int kHomeItemId = 22013;
 /// The task id that the show's collection names.
 constexpr int kMendingTask = 1;
+
+/// The trigger of a show that the favour of a resident sets off.
+constexpr int kFavourShow = 5;
 
 /// The card that the opening's story brings.
 constexpr int kStoryCardId = 2;
@@ -77,11 +89,23 @@ int raisedFavour(int favour, int gain) {
     return std::min(favour < kFavourStop && raised > kFavourStop ? kFavourStop : raised, kMaxFavour);
 }
 
+/// Whether the mission has a favour show whose resident is as fond of the player as the show asks: only such a show
+/// ends in a favour dialogue.
+bool favourShowIsDue(Request& request, int missionId) {
+    const Townsfolk& townsfolk = request.read<Townsfolk>();
+    return std::ranges::any_of(request.tables.file("package/MovieShowData.json").items(), [&](const Json& show) {
+        const auto resident = townsfolk.residents.find(show["npcId"].asInt());
+        return show["triggerType"].asInt() == kFavourShow && show["missionId"].asInt() == missionId &&
+               resident != townsfolk.residents.end() && resident->second.favour >= show["friendship"].asInt();
+    });
+}
+
 /// The gains of the mission row's "talkApproveJson", by NPC, whatever the answer.
 void answerDialogue(Request& request) {
     const int missionId = request.arguments.integer();
     require(request.arguments.integer() >= 0, "no answer was chosen");
     const Json gains = Json::parse(missionRowOf(request, missionId)["talkApproveJson"].asString());
+    require(favourShowIsDue(request, missionId), "no favour show of the mission is due");
     Json npcApprove = Json::object();
     if (request.edit<FavourDialogues>().answered.insert(missionId).second) {
         Townsfolk& townsfolk = request.edit<Townsfolk>();
@@ -103,7 +127,10 @@ void answerDialogue(Request& request) {
     request.reply(Json::object({{"npcApprove", std::move(npcApprove)}, {"cardApprove", Json::object()}}));
 }
 
-void addStoryCard(Request& request) { gainCard(request, kStoryCardId); }
+void addStoryCard(Request& request) {
+    require(!std::exchange(request.edit<StoryCard>().given, true), "the story has brought its card");
+    gainCard(request, kStoryCardId);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
+#include "server/rules/progress/Townsfolk.h"
 #include "server/rules/world/Buildings.h"
 #include "server/rules/world/World.h"
 #include "tests/support/Folders.h"
@@ -49,15 +50,23 @@ protected:
     std::optional<LocalServer> server;
 };
 
-TEST_F(CutSceneRules, AFavourDialoguePaysOncePerMission) {
-    const int before = favourOf(kSmith);
+TEST_F(CutSceneRules, AFavourDialoguePaysOnceAndOnlyWhenTheFavourHasBroughtItsShow) {
+    // The smith's show comes at a favour of 20.
+    const auto setFavour = [this](int favour) {
+        server->act("ann", [favour](Request& request) { request.edit<Townsfolk>().resident(kSmith).favour = favour; });
+    };
+    setFavour(19);
+    EXPECT_THAT(ask("0379 2202,1"), testing::ElementsAre(testing::HasSubstr("ERROR"))) << "too early for the show";
+    EXPECT_EQ(favourOf(kSmith), 19);
+    setFavour(20);
     EXPECT_EQ(ask("0379 2202,1"), Frames{R"(0379 {"npcApprove":{"2":5},"cardApprove":{}})"});
     EXPECT_EQ(ask("0379 2202,0"), Frames{R"(0379 {"npcApprove":{},"cardApprove":{}})"});
-    EXPECT_EQ(favourOf(kSmith), before + 5);
-    EXPECT_EQ(ask("0379 2101,0"), Frames{R"(0379 {"npcApprove":{},"cardApprove":{}})"}) << "a mission without gains";
+    EXPECT_EQ(favourOf(kSmith), 25);
+    // A mission without a favour show, no mission, and no answer.
+    EXPECT_THAT(ask("0379 2101,0"), testing::ElementsAre(testing::HasSubstr("ERROR")));
     EXPECT_THAT(ask("0379 9999,0"), testing::ElementsAre(testing::HasSubstr("ERROR")));
     EXPECT_THAT(ask(fmt::format("0379 {},-1", kSmithsDialogue)), testing::ElementsAre(testing::HasSubstr("ERROR")));
-    EXPECT_EQ(server->refusals().size(), 2U);
+    EXPECT_EQ(server->refusals().size(), 4U);
 }
 
 TEST_F(CutSceneRules, AForcedPositionMovesTheAvatarOntoAnyMapThatItHas) {
@@ -72,15 +81,23 @@ TEST_F(CutSceneRules, AForcedPositionMovesTheAvatarOntoAnyMapThatItHas) {
 }
 
 TEST_F(CutSceneRules, TheOpeningsCardArrivesOnce) {
+    const auto copiesAndFragments = [this] {
+        const Json cards = Json::parse(ask("0016 ").at(0).substr(5));
+        std::pair<int, int> found;
+        for (const Json& card : cards.items()) {
+            if (card["id"].asInt() == 2) {
+                found = {found.first + 1, card["fragmentCount"].asInt()};
+            }
+        }
+        return found;
+    };
+    // The new town has the card already, so the story brings its fragments; and only once, however often it is asked.
+    ask("0382 ");
+    EXPECT_EQ(copiesAndFragments(), std::pair(1, 10));
     ask("0382 ");
     ask("0382 ");
-    const Json cards = Json::parse(ask("0016 ").at(0).substr(5));
-    ASSERT_TRUE(cards.isArray());
-    int copies = 0;
-    for (const Json& card : cards.items()) {
-        copies += card["id"].asInt() == 2 ? 1 : 0;
-    }
-    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(copiesAndFragments(), std::pair(1, 10));
+    EXPECT_EQ(server->refusals().size(), 2U);
 }
 
 TEST_F(CutSceneRules, TheShowMendsTheOldHomeWithItsOwnUpgradeAndCollection) {
