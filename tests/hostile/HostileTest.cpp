@@ -107,11 +107,14 @@ std::vector<Refused> refusedRequests(const Premises& at) {
         {"0045 41,1", "0015 0024"},
         {"0324 1:1", ""},
         {"0324 41:5", ""},
-        // The store: a product of another tab, in another currency, of no tab; a month card's day not owned.
+        // The store: a product of another tab, in another currency, of no tab, withdrawn, and past its sale; a month
+        // card's day not owned.
         {"0148 1,11,3", "0148"},
         {"0148 0,11,4", "0148"},
         {"0148 0,2,1", "0148"},
         {"0148 0,99,3", "0148"},
+        {"0148 0,15,3", "0148"},
+        {"0148 0,16,3", "0148"},
         {"0150 1", ""},
         {"0150 2", ""},
         // The night market: a lot that is not its own, more than a lot holds, and the storehouse as a market.
@@ -137,11 +140,17 @@ std::vector<Refused> refusedRequests(const Premises& at) {
         {"0009 999", "0009"},
         {"0022 999", "0022"},
         {"0174 999", "0174"},
-        // Townsfolk: a gift of nothing and of the hoe; a hand-in for no mission; a banquet at the storehouse; a
-        // favour reward that is not due.
+        // Townsfolk: a gift of nothing and of the hoe; a hand-in for no mission, of seeds that the field's mission does
+        // not ask for, and of carrots not held; the first mission's reward again, a milestone not reached, and the
+        // smith's favour dialogue before its show; a banquet at the storehouse; a favour reward that is not due.
         {"0013 41,1", ""},
         {"0013 1,1", ""},
         {"0063 12001,1,1,1,999", ""},
+        {"0063 8001,1,1,1,1002", ""},
+        {"0063 10001,2,1,1,1002", ""},
+        {"0054 1001", "0054"},
+        {"0372 1003", ""},
+        {"0379 2202,1", "0379"},
         {fmt::format("0088 {}", at.storehouse), "0088"},
         {"0043 1", "0043", false},
         // Cards: a pool whose tickets are not held; no pool; a class without its fragments; a room that does not
