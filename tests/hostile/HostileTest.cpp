@@ -19,10 +19,14 @@
 namespace kyv {
 namespace {
 
-/// The commands and the tables are dealt out to this many processes, which run side by side.
-constexpr int kGroups = 8;
+/// The messages and the tables are dealt out to so many processes, which run side by side. A message that sends the
+/// game through a login again costs a login, so the messages are dealt one by one, not by command, and each group
+/// gets its share of those commands' too.
+constexpr int kFrameGroups = 16;
+constexpr int kTableGroups = 8;
 
 class Hostile : public HostileGame, public testing::WithParamInterface<int> {};
+class HostileTables : public HostileGame, public testing::WithParamInterface<int> {};
 using HostileReach = HostileGame;
 
 /// The saved game without what may change by right: animals grow with every frame that passes, and the server's
@@ -197,7 +201,7 @@ TEST_P(Hostile, Frames) {
         }
         const std::string before = byRightUnchanged(savedGame());
         const std::vector<Refused> requests = refusedRequests(at);
-        for (std::size_t n = GetParam(); n < requests.size(); n += kGroups) {
+        for (std::size_t n = GetParam(); n < requests.size(); n += kFrameGroups) {
             const auto& [frame, answers, counted] = requests[n];
             SCOPED_TRACE(frame);
             const std::size_t logged = server().refusals().size() + server().problems().size();
@@ -215,7 +219,7 @@ TEST_P(Hostile, Frames) {
     // What the sample world never answers or pushes gets only the bad payloads and other commands' replies.
     {
         std::vector<WSCommand> mine;
-        for (std::size_t n = GetParam(); n < commands.size(); n += kGroups) {
+        for (std::size_t n = GetParam(); n < commands.size(); n += kFrameGroups) {
             mine.push_back(commands[n]);
         }
         const std::vector<WSCommand> left = unanswered(mine);
@@ -226,24 +230,31 @@ TEST_P(Hostile, Frames) {
         std::cout << "\n";
     }
     const std::vector<std::string> payloads = badPayloads();
-    for (std::size_t n = GetParam(); n < commands.size(); n += kGroups) {
-        const WSCommand command = commands[n];
+    const std::vector<std::string> others = otherReplies();
+    // Every group goes through every message in the same order, and makes and sends only its own share.
+    std::size_t dealt = 0;
+    const auto deal = [this, &dealt](const auto& message) {
+        if (dealt++ % kFrameGroups == static_cast<std::size_t>(GetParam())) {
+            receive(message());
+        }
+    };
+    for (const WSCommand command : commands) {
         SCOPED_TRACE(fmt::format("command {}", static_cast<int>(command)));
         for (const std::string& payload : payloads) {
-            receive(frameOf(command, payload));
+            deal([&] { return frameOf(command, payload); });
         }
-        for (const std::string& payload : otherReplies()) {
-            receive(frameOf(command, payload));
+        for (const std::string& payload : others) {
+            deal([&] { return frameOf(command, payload); });
         }
         for (const std::string& payload : spoiledReplies(command)) {
-            receive(frameOf(command, payload));
-            receive(gzip::compress(frameOf(command, payload)));
+            deal([&] { return frameOf(command, payload); });
+            deal([&] { return gzip::compress(frameOf(command, payload)); });
         }
-        receive(gzip::compress(frameOf(command, std::string(1 << 20, '['))));
-        receive(gzip::compress(frameOf(command, "1")).substr(0, 12));
+        deal([&] { return gzip::compress(frameOf(command, std::string(1 << 20, '['))); });
+        deal([&] { return gzip::compress(frameOf(command, "1")).substr(0, 12); });
     }
     // These wait while the game is not running, and reach their handlers as it enters the farm again.
-    for (std::size_t n = GetParam(); n < needCacheList.size(); n += kGroups) {
+    for (std::size_t n = GetParam(); n < needCacheList.size(); n += kFrameGroups) {
         WSManager::instance->disconnect();
         waitForState(BootState::PrepareConnect);
         for (const std::string& payload : payloads) {
@@ -354,7 +365,7 @@ std::vector<std::pair<std::string, std::string>> spoiledTables(const std::string
 }
 
 // Each table's file replaced by a bad form: the game loads what it can and still reaches the farm.
-TEST_P(Hostile, Tables) {
+TEST_P(HostileTables, Tables) {
     if (!startName().empty()) {
         // Without its tables the game lacks names, pictures and rules, and says so.
         expectLog("");
@@ -365,7 +376,7 @@ TEST_P(Hostile, Tables) {
     const std::span<const ConfigTable> tables = configTables();
     ASSERT_EQ(tables.size(), 34u);
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> forms;
-    for (std::size_t n = GetParam(); n < tables.size(); n += kGroups) {
+    for (std::size_t n = GetParam(); n < tables.size(); n += kTableGroups) {
         const std::string name = std::string(tables[n].path).substr(1) + ".json";
         std::ifstream file(test::bakedFolder() / "bucket" / name, std::ios::binary);
         forms[name] = spoiledTables({std::istreambuf_iterator<char>(file), {}});
@@ -378,7 +389,8 @@ TEST_P(Hostile, Tables) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, Hostile, testing::Range(0, kGroups));
+INSTANTIATE_TEST_SUITE_P(Groups, Hostile, testing::Range(0, kFrameGroups));
+INSTANTIATE_TEST_SUITE_P(Groups, HostileTables, testing::Range(0, kTableGroups));
 
 }  // namespace
 }  // namespace kyv
