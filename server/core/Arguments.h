@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -13,9 +14,14 @@ struct Malformed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// A well-formed request that the rules do not allow now. It changes nothing.
+/// A well-formed request that the rules do not allow now. It changes nothing. A refusal that the client cannot see
+/// coming, such as a reward that finds no room in the backpack, tells the player why in the game's words.
 struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Refused(const std::string& why, std::string toPlayer = {})
+        : std::runtime_error(why), toPlayer(std::move(toPlayer)) {}
+
+    /// Shown to the player as a toast; empty for nothing.
+    std::string toPlayer;
 };
 
 /// Ends the request as refused.
@@ -24,6 +30,13 @@ struct Refused : std::runtime_error {
 inline void require(bool condition, std::string_view otherwise) {
     if (!condition) {
         refuse(otherwise);
+    }
+}
+
+/// The same, telling the player `toPlayer`.
+inline void require(bool condition, std::string_view otherwise, std::string_view toPlayer) {
+    if (!condition) {
+        throw Refused(std::string(otherwise), std::string(toPlayer));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/core/Game.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -56,9 +57,7 @@ Game::Frames Game::handle(std::optional<int>& userId, std::string_view frame) {
         return dispatch(userId, *command, frame.substr(kHeadSize));
     } catch (const Refused& refusal) {
         note(refusals_, quoted, refusal.what());
-        if (const Rules::Entry* entry = rules_.find(*command); entry && entry->afterRefusal && userId) {
-            return restore(*userId, *command, entry->afterRefusal);
-        }
+        return refused(userId, *command, refusal);
     } catch (const SavesFailure& failure) {
         // Rolled back: what the request would have changed is not kept, and nothing claims it was.
         note(problems_, quoted, fmt::format("not done: {}", failure.what()), engine::log::Level::Error);
@@ -144,6 +143,22 @@ Game::Frames Game::answerCheck(int userId, std::string_view text) {
         if (commandOf(frame) == asked) {
             frame = makeFrame(Command::DevCommand, frame);
         }
+    }
+    return frames;
+}
+
+// What the player is told goes first; then what the client needs to agree again, and the "ERROR" of one that waits.
+Game::Frames Game::refused(const std::optional<int>& userId, Command command, const Refused& refusal) {
+    Frames frames;
+    if (userId && !refusal.toPlayer.empty()) {
+        frames.push_back(makeFrame(Command::ClientToastCallback, refusal.toPlayer));
+    }
+    const Rules::Entry* entry = rules_.find(command);
+    if (entry && entry->afterRefusal && userId) {
+        std::ranges::move(restore(*userId, command, entry->afterRefusal), std::back_inserter(frames));
+    }
+    if (entry && entry->answersFailure) {
+        frames.push_back(makeFrame(command, "ERROR"));
     }
     return frames;
 }

@@ -40,7 +40,8 @@ private:
     Frames acceptLogin(std::optional<int>& userId, int owner);
     Frames answerCheck(int userId, std::string_view text);
     Frames transact(int userId, Command command, std::string_view text, const Rule& rule);
-    /// Runs what a refused request still sends.
+    /// What a refused request still sends.
+    Frames refused(const std::optional<int>& userId, Command command, const Refused& refusal);
     Frames restore(int userId, Command command, const Rule& rule);
     void settleGameBox(int userId, Command command, Request& request);
     Account& accountOf(int userId);

@@ -2,6 +2,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/support/game/Journey.h"
+#include "tests/support/server/ServerTest.h"
 #include "views/trade/DispatchCenterView.h"
 #include "views/trade/DispatchItem.h"
 
@@ -118,6 +119,24 @@ TEST_F(Journey, Orders) {
     EXPECT_FALSE(isOpen(UINAME::BulidUpgrade));
     EXPECT_TRUE(isOpen(UINAME::DispatchCenter));
     EXPECT_TRUE(startAgain("again"));
+}
+
+// The client tests the price but not the room: the server refuses an order whose reward finds none, says why, and
+// gives back what was paid, and the player hears both before the board shows the order open again.
+TEST_F(Journey, AnOrderWhoseRewardFindsNoRoomIsGivenBack) {
+    server().act(kAccount, [](server::Request& request) { server::fillBackpack(request, 3001, {kWood}); });
+    enterFarm();
+    openBoard(*this);
+    const Purse before = purse();
+    // Ten jade and two logs for 50 copper and three carrot seeds.
+    tapOrder(*this, 2);
+    takeToasts();
+    submit(*this);
+    EXPECT_THAT(takeToasts(), testing::ElementsAre("包袱已满！", "订单未能交付，所付已退回。"));
+    EXPECT_EQ(purse(), before);
+    EXPECT_EQ(inBackpack(kCarrotSeed), 0);
+    EXPECT_EQ(placers(*this), "田婶 老铁 田婶");
+    snapshot("given-back");
 }
 
 class OrdersInAWindow : public Journey, public testing::WithParamInterface<Size> {};

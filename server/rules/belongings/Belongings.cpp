@@ -172,7 +172,7 @@ bool consume(Request& request, int slot, std::optional<int> cardId) {
 
 void grant(Request& request, const Reward& reward) {
     // Checked before anything is given: what is paid for or earned is never dropped.
-    require(fitsAll(request, reward.items), "the backpack has no room for the reward");
+    require(fitsAll(request, reward.items), "the backpack has no room for the reward", kBackpackFull);
     Json items = Json::array();
     for (const auto& [itemId, amount] : reward.items) {
         items.push(Json::object({{"itemId", itemId}, {"amount", amount}}));

@@ -58,6 +58,9 @@ struct Reward {
     std::map<int, int> cardFavour{};
 };
 
+/// What the game says of goods that find no room, for a refusal that the client cannot see coming.
+inline constexpr std::string_view kBackpackFull = "包袱已满！";
+
 inline const Catalogue& catalogueOf(const Request& request) { return request.tables.get<Catalogue>(); }
 
 /// Reads a backpack slot from the arguments.
@@ -98,7 +101,8 @@ void payJade(Request& request, int amount);
 /// nothing done, for an item of any other kind.
 bool consume(Request& request, int slot, std::optional<int> cardId = {});
 
-/// Gives the reward and tells the client. Refuses the request when its items do not all fit into the backpack.
+/// Gives the reward and tells the client. Refuses the request, and tells the player, when its items do not all fit into
+/// the backpack.
 void grant(Request& request, const Reward& reward);
 
 /// The purse and the town's standing, as the client reads them.

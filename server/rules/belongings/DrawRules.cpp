@@ -123,7 +123,7 @@ void draw(Request& request) {
     require(request.edit<Backpack>().take(ticket, amount), "too few tickets");
     // Checked once the tickets have left, and before anything is drawn, so that no drawn item is dropped.
     require(roomForDraws(request, pool["characterCardIdProbabilityMap"], amount),
-            "the backpack has no room for the draws");
+            "the backpack has no room for the draws", kBackpackFull);
     countDraws(request, poolId, amount);
 
     std::vector<int> result;

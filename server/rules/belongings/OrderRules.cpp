@@ -90,6 +90,8 @@ int experienceInLevel(Request& request) {
     return left;
 }
 
+constexpr const char* kNoRoom = "the backpack has no room for the reward";
+
 /// Why the order cannot be finished now: its price is not held, or its reward would not fit once the price is paid.
 /// Nothing when it can.
 const char* hindrance(Request& request, const Json& need, const Reward& reward) {
@@ -102,7 +104,7 @@ const char* hindrance(Request& request, const Json& need, const Reward& reward) 
         experienceInLevel(request) < need["cityExp"].asInt64() || !request.read<Backpack>().has(goods)) {
         return "too little to pay";
     }
-    return fitsAll(request, reward.items, goods) ? nullptr : "the backpack has no room for the reward";
+    return fitsAll(request, reward.items, goods) ? nullptr : kNoRoom;
 }
 
 /// Takes what the client took, in its order: the purse, the town's experience, then the goods from the first slot on.
@@ -150,6 +152,10 @@ void finishOrder(Request& request) {
     } else {
         engine::log::warning("server: account {} does not finish order {} of storehouse {}: {}", request.userId(),
                              orderId, buildingId, why);
+        // The client tests the price, not the room.
+        if (why == std::string_view(kNoRoom)) {
+            request.push(Command::ClientToastCallback, std::string(kBackpackFull));
+        }
         tellHoldings(request);
     }
     request.push(Command::DispatchCenterCallback, describe(request, board));

@@ -151,10 +151,11 @@ TEST_F(DrawRules, RefusedDraws) {
     EXPECT_EQ(drawnToday(1), 10);
 }
 
-// The silver pool may bring a book, which needs a slot of its own: with none free nobody draws, and the tickets stay.
+// The silver pool may bring a book, which needs a slot of its own: with none free nobody draws, the tickets stay, and
+// the player, whose client does not look at the room, is told why.
 TEST_F(DrawRules, ADrawWhoseItemsFindNoRoomIsRefused) {
     server->act("ann", [](Request& request) { fillBackpack(request, 3001, {kSilverPaper}); });
-    EXPECT_EQ(ask("0222 1,1"), Frames{});
+    EXPECT_EQ(ask("0222 1,1"), Frames{"0198 包袱已满！"});
     EXPECT_EQ(owned(kSilverPaper), kNewAccountPapers);
     EXPECT_EQ(drawnToday(1), 0);
     EXPECT_THAT(server->refusals(), ElementsAre(testing::HasSubstr("no room for the draws")));

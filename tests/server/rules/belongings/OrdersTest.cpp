@@ -124,16 +124,16 @@ TEST_F(Orders, AnOrderWhoseRewardFindsNoRoomKeepsItsPriceAndStaysOpen) {
     server.act(kAccount, [](Request& request) { fillBackpack(request, 3001, {kWood}); });
     // Order 3 takes 10 jade and 2 wood, and pays 50 copper and 3 carrot seeds.
     const std::string order = "0213 " + site().insert(site().find(','), ",3");
-    // The client, which has paid, learns what it holds again.
+    // The player is told why, and the client, which has paid, learns what it holds again.
     std::vector<std::string> logged;
     engine::log::setObserver([&logged](engine::log::Level, std::string_view line) { logged.emplace_back(line); });
     const std::vector<std::string> refused = ask(order);
     engine::log::setObserver({});
     EXPECT_THAT(logged, testing::Contains(HasSubstr("order 3 of storehouse")));
     EXPECT_THAT(logged, testing::Contains(HasSubstr("the backpack has no room for the reward")));
-    ASSERT_THAT(refused, ElementsAre(StartsWith("0015 "), StartsWith("0024 "), StartsWith("0223 ")));
-    EXPECT_EQ(Json::parse(refused[0].substr(5))["rechargeableCoin"].asInt(), 200);
-    EXPECT_EQ(board(refused[2]), "0/3 1:1 2:2 3:1");
+    ASSERT_THAT(refused, ElementsAre("0198 包袱已满！", StartsWith("0015 "), StartsWith("0024 "), StartsWith("0223 ")));
+    EXPECT_EQ(Json::parse(refused[1].substr(5))["rechargeableCoin"].asInt(), 200);
+    EXPECT_EQ(board(refused[3]), "0/3 1:1 2:2 3:1");
     EXPECT_EQ(amountIn(0) + amountIn(1), 12);
 
     // Once the price empties a slot, the seeds go there.

@@ -100,9 +100,10 @@ TEST_F(StoreRules, WhatDoesNotFitIntoTheBackpackIsNeitherPaidForNorClaimed) {
     ASSERT_EQ(ask("0148 1,1,0").back(), "0148 OK");
     act([](Request& request) { fillBackpack(request, 3001); });
     const Json before = town();
-    // Ten carrot and five strawberry seeds for 60 jade; the month card's day brings two potato seeds.
-    EXPECT_THAT(ask("0148 0,11,3"), ElementsAre("0148 ERROR"));
-    EXPECT_THAT(ask("0150 1"), IsEmpty());
+    // Ten carrot and five strawberry seeds for 60 jade; the month card's day brings two potato seeds. The player is
+    // told why, since the client does not look at the room.
+    EXPECT_THAT(ask("0148 0,11,3"), ElementsAre("0198 包袱已满！", "0148 ERROR"));
+    EXPECT_THAT(ask("0150 1"), ElementsAre("0198 包袱已满！"));
     EXPECT_EQ(town(), before);
     EXPECT_EQ(get("0149 ")[0]["nextTime"].asInt64(), engine::Clock::millis()) << "still due";
 
