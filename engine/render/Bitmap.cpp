@@ -1,7 +1,6 @@
 #include "engine/render/Bitmap.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -220,13 +219,64 @@ bool Bitmap::decodeRows(std::string_view bytes, int rowsPerStrip, const Strip& s
     return true;
 }
 
+namespace {
+
+void appendBigEndian(std::string& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes += static_cast<char>(value >> shift & 0xff);
+    }
+}
+
+/// Its length, its name, its data and the checksum of name and data.
+void appendChunk(std::string& png, std::string_view name, std::string_view data) {
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    png += name;
+    png += data;
+    uLong sum = crc32(0, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    appendBigEndian(png, static_cast<std::uint32_t>(sum));
+}
+
+}  // namespace
+
+// Every row is stored as it differs from the row above, and packed for speed: a screen packs about as small as by
+// trying each filter on each row and packing harder, in a fifth of the time or less, which snapshots spend by the
+// hundred.
 bool Bitmap::savePng(const std::filesystem::path& file) const {
-    std::string bytes;
-    const auto append = [](void* target, void* data, int size) {
-        static_cast<std::string*>(target)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    };
-    return !empty() && stbi_write_png_to_func(append, &bytes, width_, height_, 4, pixels_.data(), 0) != 0 &&
-           files::writeAtomically(file, bytes);
+    static_assert(sizeof(Color) == 4);
+    if (empty()) {
+        return false;
+    }
+    constexpr char kUp = 2;
+    const std::size_t stride = static_cast<std::size_t>(width_) * sizeof(Color);
+    const auto* const pixels = reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    std::string rows(static_cast<std::size_t>(height_) * (stride + 1), '\0');
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+        char* const out = rows.data() + y * (stride + 1);
+        const std::uint8_t* const row = pixels + y * stride;
+        out[0] = kUp;
+        for (std::size_t i = 0; i < stride; ++i) {
+            out[i + 1] = static_cast<char>(y == 0 ? row[i] : row[i] - row[i - stride]);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                  static_cast<uLong>(rows.size()), Z_BEST_SPEED) != Z_OK) {
+        return false;
+    }
+    packed.resize(packedSize);
+
+    // Eight bits a channel, RGBA, not interlaced.
+    std::string header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width_));
+    appendBigEndian(header, static_cast<std::uint32_t>(height_));
+    header += std::string_view("\x08\x06\x00\x00\x00", 5);
+    std::string png("\x89PNG\r\n\x1a\n", kSignatureLength);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    return files::writeAtomically(file, png);
 }
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 #include <zlib.h>
 
 #include <cstring>
-
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
+#include "tests/support/Folders.h"
 
 namespace {
 
@@ -74,6 +76,41 @@ TEST(EngineBitmap, DecodesEveryFilterAndStripAsAWholeDecodeDoes) {
             }
         }
     }
+}
+
+// What is saved reads back as it was, here and in another reader, and each chunk's checksum holds.
+TEST(EngineBitmap, SavesAPngThatReadsBack) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    const std::vector<std::uint8_t> bytes = pattern(kWidth, kHeight, 4);
+    Bitmap bitmap(kWidth, kHeight);
+    std::memcpy(bitmap.pixels().data(), bytes.data(), bytes.size());
+    const test::TemporaryFolder folder;
+    const std::filesystem::path file = folder.path() / "saved.png";
+    ASSERT_TRUE(bitmap.savePng(file));
+    std::ifstream in(file, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(in), {}};
+
+    EXPECT_EQ(decodedByStb(png), bitmap.pixels());
+    const std::optional<Bitmap> decoded = Bitmap::decode(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels(), bitmap.pixels());
+    const auto bigEndian = [&png](std::size_t at) {
+        return static_cast<std::uint32_t>(
+            static_cast<std::uint8_t>(png[at]) << 24 | static_cast<std::uint8_t>(png[at + 1]) << 16 |
+            static_cast<std::uint8_t>(png[at + 2]) << 8 | static_cast<std::uint8_t>(png[at + 3]));
+    };
+    std::string names;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = bigEndian(at);
+        ASSERT_LE(at + 12 + length, png.size());
+        names += png.substr(at + 4, 4) + ' ';
+        EXPECT_EQ(bigEndian(at + 8 + length), crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4))
+            << png.substr(at + 4, 4);
+        at += 12 + length;
+    }
+    EXPECT_EQ(names, "IHDR IDAT IEND ");
+    EXPECT_FALSE(Bitmap().savePng(folder.path() / "empty.png"));
 }
 
 /// An RGBA PNG of one row of one pixel, whose filtered row (its filter's byte first) is `row`.
