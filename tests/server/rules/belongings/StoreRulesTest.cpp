@@ -52,7 +52,8 @@ TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
     // Product 15 is withdrawn; product 16 was sold until the first week of October 2025 was over.
     const auto listed = [this] {
         std::vector<int> ids;
-        for (const Json& product : get("0151 0").items()) {
+        const Json reply = get("0151 0");
+        for (const Json& product : reply.items()) {
             ids.push_back(product["productId"].asInt());
         }
         return ids;
