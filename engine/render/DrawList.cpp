@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -47,6 +48,83 @@ void DrawList::finish() {
     const auto drawsBefore = [](const Batch& a, const Batch& b) { return a.key.globalOrder < b.key.globalOrder; };
     if (!std::is_sorted(batches.begin(), batches.end(), drawsBefore)) {
         std::stable_sort(batches.begin(), batches.end(), drawsBefore);
+    }
+    hideCovered();
+}
+
+std::optional<DrawList::Cover> DrawList::coverOf(const View& view) const {
+    const auto contains = [&](const Rect& box) {
+        return box.x <= view.area.x && box.y <= view.area.y && box.maxX() >= view.area.maxX() &&
+               box.maxY() >= view.area.maxY();
+    };
+    for (std::size_t index = batches.size(); index-- > 0;) {
+        const Batch& batch = batches[index];
+        const Material& material = batch.key.material;
+        // The standard shader with normal blending puts an opaque texel, or a plain opaque colour, in place of
+        // whatever lay beneath it.
+        if ((batch.key.cameraMask & view.flag) == 0 || batch.quadCount == 0 || batch.key.clip != kNoClip ||
+            (material.texture && !material.texture->isOpaque()) || material.blend != Blend::Normal || material.shader ||
+            !contains(batch.bounds)) {
+            continue;
+        }
+        for (std::uint32_t quad = batch.quadCount; quad-- > 0;) {
+            const Vertex* corner = vertices_.get() + batch.quadVertex + 4 * std::size_t{quad};
+            const bool upright =
+                corner[0].position.y == corner[1].position.y && corner[2].position.y == corner[3].position.y &&
+                corner[0].position.x == corner[2].position.x && corner[1].position.x == corner[3].position.x;
+            const bool solid = std::all_of(
+                corner, corner + 4, [&](const Vertex& each) { return each.color.a == 255 && each.z == corner[0].z; });
+            const Vec2 low = corner[0].position;
+            const Vec2 high = corner[3].position;
+            const Rect box{std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                           std::abs(high.y - low.y)};
+            if (upright && solid && contains(box)) {
+                return Cover{index, corner[0].z};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+float DrawList::nearestZ(const Batch& batch) const {
+    float nearest = std::numeric_limits<float>::infinity();
+    const auto take = [&](float z) { nearest = std::min(nearest, z); };
+    if (batch.quadCount > 0) {
+        std::for_each_n(vertices_.get() + batch.quadVertex, 4 * std::size_t{batch.quadCount},
+                        [&](const Vertex& vertex) { take(vertex.z); });
+    } else if (!batch.mesh) {
+        for (const std::uint32_t index : batch.indices) {
+            take(vertices_[index].z);
+        }
+    } else {
+        for (const Vertex& vertex : batch.mesh->vertices()) {
+            take(batch.meshZ + vertex.z);
+        }
+    }
+    return nearest;
+}
+
+// Views are drawn in their order, each over the one before with the depth cleared between them. Within a view a draw
+// wins over an earlier one as far from the eye or farther, and everything drawn tests and writes depth.
+void DrawList::hideCovered() {
+    bool coveredLater = false;
+    for (std::size_t view = views.size(); view-- > 0;) {
+        const unsigned flag = views[view].flag;
+        const std::optional<Cover> cover = coveredLater ? std::nullopt : coverOf(views[view]);
+        for (std::size_t index = 0; index < batches.size(); ++index) {
+            Batch& batch = batches[index];
+            if ((batch.key.cameraMask & flag) == 0) {
+                continue;
+            }
+            // A draw farther than the cover fails the depth test on all of it, and one as far or farther drawn before
+            // it is drawn over.
+            const bool behind = cover && index != cover->batch &&
+                                (index < cover->batch ? nearestZ(batch) >= cover->z : nearestZ(batch) > cover->z);
+            if (coveredLater || behind) {
+                batch.hiddenIn |= flag;
+            }
+        }
+        coveredLater |= cover.has_value();
     }
 }
 
@@ -128,8 +206,7 @@ void DrawList::pushStencil(bool inverted, float alphaThreshold, const std::funct
 int DrawList::drawCalls() const {
     std::size_t calls = 0;
     for (const View& view : views) {
-        calls +=
-            std::ranges::count_if(batches, [&](const Batch& batch) { return (batch.key.cameraMask & view.flag) != 0; });
+        calls += std::ranges::count_if(batches, [&](const Batch& batch) { return batch.isDrawnIn(view); });
     }
     for (const Clip& clip : clips) {
         calls += clip.stencil.size();

@@ -50,6 +50,11 @@ public:
         Affine meshTransform;
         float meshZ = 0;
         Color meshTint;
+        /// The flags of the views in which an opaque picture over the whole view hides all of it.
+        unsigned hiddenIn = 0;
+
+        /// Whether it is drawn for the camera of `view`: one of its own, and not hidden there.
+        bool isDrawnIn(const View& view) const { return (key.cameraMask & view.flag & ~hiddenIn) != 0; }
 
         /// Adds the quad whose four vertices start at `first`: two triangles, the second on its upper edge.
         void addQuad(std::uint32_t first);
@@ -76,6 +81,8 @@ public:
     };
 
     void begin(std::vector<View> cameraViews);
+    /// Puts the batches in their order of drawing, and marks those that an opaque picture over the whole view hides,
+    /// as a loading screen hides the world: nothing of them would be seen.
     void finish();
 
     /// Inline, since every draw asks it.
@@ -138,6 +145,16 @@ public:
     std::vector<Clip> clips;
 
 private:
+    struct Cover {
+        std::size_t batch;
+        float z;
+    };
+    /// The last quad in the view's batches that covers all of its area with opaque texels, as they are drawn.
+    std::optional<Cover> coverOf(const View& view) const;
+    /// The nearest z of the batch's vertices.
+    float nearestZ(const Batch& batch) const;
+    void hideCovered();
+
     Batch& newBatch(const Key& key, const Rect& box);
     void growVertices(std::size_t count);
 

@@ -328,6 +328,7 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     // The pictures that the frame draws for the first time, as on a new map, are decoded side by side: those that the
     // passes below draw, in the order that they draw them.
     std::vector<Texture*> textures;
+    std::vector<Texture*> hidden;
     for (const DrawList::View& view : list.views) {
         if (view.area.empty()) {
             continue;
@@ -337,14 +338,24 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
             if ((batch.key.cameraMask & view.flag) == 0) {
                 continue;
             }
+            std::vector<Texture*>& wanted = batch.isDrawnIn(view) ? textures : hidden;
             if (batch.key.clip != clip) {
                 clip = batch.key.clip;
-                addStencilTextures(list, clip, textures);
+                addStencilTextures(list, clip, wanted);
             }
-            textures.push_back(batch.key.material.texture);
+            wanted.push_back(batch.key.material.texture);
         }
     }
     Texture::uploadTogether(textures);
+    // Those of what is hidden, as the world behind a loading screen, are handed over one a frame, so that they are
+    // ready when it goes without holding up the frames that show it.
+    const auto waiting = std::ranges::find_if(hidden, [&](Texture* texture) {
+        return texture && texture->name_ == 0 && std::ranges::find(textures, texture) == textures.end();
+    });
+    if (waiting != hidden.end()) {
+        Texture::uploadTogether(std::span(&*waiting, 1));
+        (*waiting)->bind();
+    }
 
     bool depthUsed = false;
     for (const DrawList::View& view : list.views) {
@@ -357,7 +368,7 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
         useStandardState(view.area);
         Pass pass{list, view.area, viewport, topRowFirst, projectionOf(view.area, topRowFirst)};
         for (const DrawList::Batch& batch : list.batches) {
-            if ((batch.key.cameraMask & view.flag) == 0) {
+            if (!batch.isDrawnIn(view)) {
                 continue;
             }
             if (batch.key.clip != pass.clip) {
@@ -391,6 +402,7 @@ void Gpu::drawOffscreen(const DrawList& list, Texture& texture, float clearAlpha
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.bind(), 0);
+    texture.opaque_ = false;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthAndStencil);
 
     run(list, {0, 0, width, height}, true, clearAlpha);

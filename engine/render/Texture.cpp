@@ -60,13 +60,16 @@ Words scaledPair(Words channels) {
     return (scaled & ~isAlpha) | (channels & isAlpha);
 }
 
-/// Four pixels a step: the largest sheets spend a good share of their decoding here.
-void premultiply(std::span<Color> pixels) {
+/// Four pixels a step: the largest sheets spend a good share of their decoding here. Returns whether every pixel was
+/// opaque.
+bool premultiply(std::span<Color> pixels) {
     static_assert(sizeof(Color) == 4);
     std::size_t at = 0;
+    Bytes all = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     for (; at + 4 <= pixels.size(); at += 4) {
         Bytes bytes;
         std::memcpy(&bytes, &pixels[at], sizeof bytes);
+        all &= bytes;
         const Words first =
             __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), Words);
         const Words second =
@@ -77,11 +80,14 @@ void premultiply(std::span<Color> pixels) {
             __builtin_shufflevector(firstScaled, secondScaled, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         std::memcpy(&pixels[at], &bytes, sizeof bytes);
     }
+    bool opaque = (all[3] & all[7] & all[11] & all[15]) == 255;
     for (Color& pixel : pixels.subspan(at)) {
+        opaque &= pixel.a == 255;
         pixel.r = scaled(pixel.r, pixel.a);
         pixel.g = scaled(pixel.g, pixel.a);
         pixel.b = scaled(pixel.b, pixel.a);
     }
+    return opaque;
 }
 
 /// A picture from a file is decoded and handed to the driver a strip at a time, so that the largest sheet is never
@@ -106,16 +112,20 @@ void uploadStrip(int width, int top, int rows, std::span<const Color> pixels) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
-bool uploadFile(const std::filesystem::path& file, int width, int height) {
+bool uploadFile(const std::filesystem::path& file, int width, int height, bool& opaque) {
     const std::optional<std::string> bytes = pictureBytes(file, width, height);
     if (!bytes) {
         return false;
     }
     allocate(width, height);
-    return Bitmap::decodeRows(*bytes, rowsPerStrip(width), [&](int top, int rows, std::span<Color> pixels) {
-        premultiply(pixels);
-        uploadStrip(width, top, rows, pixels);
-    });
+    opaque = true;
+    const bool decoded =
+        Bitmap::decodeRows(*bytes, rowsPerStrip(width), [&](int top, int rows, std::span<Color> pixels) {
+            opaque &= premultiply(pixels);
+            uploadStrip(width, top, rows, pixels);
+        });
+    opaque &= decoded;
+    return decoded;
 }
 
 void logUndecodable(const std::filesystem::path& file) { log::damaged("picture", file.string(), "cannot be decoded"); }
@@ -136,6 +146,8 @@ public:
         Kind kind = Kind::Begin;
         /// For `Begin`, whether the file holds a picture of the texture's size; for `End`, whether it was decoded.
         bool good = false;
+        /// For `End`, whether every pixel was opaque.
+        bool opaque = false;
         int top = 0;
         int rows = 0;
         std::vector<Color> pixels;
@@ -183,26 +195,30 @@ private:
     std::size_t room_;
 };
 
-void upload(Texture::Source& source, int width, int height) {
+/// Returns whether every texel is opaque.
+bool upload(Texture::Source& source, int width, int height) {
     if (source.intensityAlpha) {
         const std::vector<std::uint8_t> blank(static_cast<std::size_t>(width) * height * 2);
-        return glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA,
-                            GL_UNSIGNED_BYTE, blank.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                     blank.data());
+        return false;
     }
     Bitmap bitmap = std::move(source.bitmap);
     if (!source.file.empty()) {
-        if (uploadFile(source.file, width, height)) {
-            return;
+        if (bool opaque = false; uploadFile(source.file, width, height, opaque)) {
+            return opaque;
         }
         bitmap = Bitmap();
     }
     if (bitmap.empty()) {
         logUndecodable(source.file);
-        return uploadBlank();
+        uploadBlank();
+        return false;
     }
-    premultiply(bitmap.pixels());
+    const bool opaque = premultiply(bitmap.pixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  bitmap.pixels().data());
+    return opaque;
 }
 
 /// Reads only the header: the pixels are decoded when the picture is first drawn, which many never are.
@@ -274,17 +290,18 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
             const std::optional<std::string> bytes =
                 pictureBytes(texture.source_->file, texture.width_, texture.height_);
             line.send({.picture = picture, .kind = Begin, .good = bytes.has_value()});
+            bool opaque = true;
             const bool decoded =
                 bytes &&
                 Bitmap::decodeRows(
                     *bytes, rowsPerStrip(texture.width_), [&](int top, int rows, std::span<Color> pixels) {
-                        premultiply(pixels);
+                        opaque &= premultiply(pixels);
                         std::vector<Color> strip = line.room();
                         strip.assign(pixels.begin(), pixels.end());
                         line.send(
                             {.picture = picture, .kind = Rows, .top = top, .rows = rows, .pixels = std::move(strip)});
                     });
-            line.send({.picture = picture, .kind = End, .good = decoded});
+            line.send({.picture = picture, .kind = End, .good = decoded, .opaque = decoded && opaque});
         }
     };
     // Those that cannot be decoded are logged in the order given, as `bind` would log them, not as they fail.
@@ -324,6 +341,7 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
                     undecodable[piece.picture] = true;
                     uploadBlank();
                 }
+                texture.opaque_ = piece.opaque;
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                 ++ended;
@@ -346,7 +364,7 @@ unsigned Texture::bind() {
     }
     glBindTexture(GL_TEXTURE_2D, name_);
     if (fresh) {
-        upload(*source_, width_, height_);
+        opaque_ = upload(*source_, width_, height_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }

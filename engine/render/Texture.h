@@ -29,6 +29,8 @@ public:
     Size size() const { return {width_, height_}; }
     /// Replaces a rectangle of an intensity and alpha texture, given row by row from its top.
     void updateRegion(int x, int y, int width, int height, std::span<const std::uint8_t> texels);
+    /// Whether every texel is known to be opaque: only once it has been uploaded, and never for intensity and alpha.
+    bool isOpaque() const { return opaque_; }
     /// Smooth, the default, filters linearly; otherwise the nearest texel is taken.
     void setSmooth(bool smooth);
 
@@ -40,11 +42,15 @@ public:
     static void uploadTogether(std::span<Texture* const> textures);
 
 private:
+    /// It draws into textures, whose texels are then no longer those uploaded.
+    friend class Gpu;
+
     int width_;
     int height_;
     unsigned name_ = 0;
     bool smooth_ = true;
     bool filterPending_ = true;
+    bool opaque_ = false;
     std::unique_ptr<Source> source_;
 };
 

@@ -448,4 +448,50 @@ TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     }
 }
 
+TEST_F(EngineDrawing, WhatAnOpaquePictureOverTheWholeViewHidesIsNotDrawn) {
+    const auto opaque = [](Color corner) {
+        Bitmap bitmap(2, 2, kGreen);
+        bitmap.at(0, 0) = corner;
+        return make<SpriteFrame>(Texture::fromBitmap(bitmap));
+    };
+    struct Case {
+        const char* what;
+        Ref<SpriteFrame> frame;
+        Size size;
+        std::uint8_t opacity;
+        int drawCalls;
+    };
+    for (const Case& c : {Case{"an opaque picture", opaque(kGreen), {200, 100}, 255, 2},
+                          {"an opaque colour, in the draw call of the blue", nullptr, {200, 100}, 255, 1},
+                          {"a picture a pixel short", opaque(kGreen), {199, 100}, 255, 5},
+                          {"a picture with a translucent texel", opaque(Color(0, 255, 0, 254)), {200, 100}, 255, 5},
+                          {"a picture drawn translucent", opaque(kGreen), {200, 100}, 254, 5}}) {
+        // The world's camera draws red, and the interface blue behind the cover, short of the top so that it covers
+        // nothing itself; after the cover come white in front of it and a picture behind it.
+        scene().removeAllChildren();
+        scene().add<Camera>();
+        scene().add<Camera>(2);
+        box(scene(), kRed).setCameraMask(2);
+        box(scene(), kBlue, {0, 0, 200, 90}, 10);
+        Node& cover = c.frame ? static_cast<Node&>(fillWith(scene(), c.frame.get())) : box(scene(), kGreen);
+        cover.setSize(c.size);
+        cover.setOpacity(c.opacity);
+        box(scene(), kWhite, {0, 0, 20, 20}, -10);
+        Sprite& behind = fillWith(scene(), picture());
+        behind.setPosition({100, 0});
+        behind.setSize({20, 20});
+        behind.setZ(5);
+        // A picture's texels are known once it has been handed to the driver.
+        render();
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.what;
+        EXPECT_EQ(at(10, 10), kWhite) << c.what;
+        EXPECT_EQ(at(115, 15).r, 0) << c.what;
+        EXPECT_EQ(at(150, 60).g, c.opacity == 255 ? 255 : 254) << c.what;
+        // Where the cover lets anything through, the blue and the world's red show.
+        const bool through = c.size.width < 200 || c.opacity < 255;
+        EXPECT_EQ(at(199, 50).b != 0, through) << c.what;
+        EXPECT_EQ(at(199, 95).r != 0, through) << c.what;
+    }
+}
+
 }  // namespace
