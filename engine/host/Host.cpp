@@ -89,9 +89,12 @@ Application* enter(const fs::path& library) {
 
 void runLoop(Window& window, Application& application, bool verbose) {
     constexpr auto kTick = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+    constexpr auto kHurriedLook = std::chrono::milliseconds(1);
     Stage& stage = Stage::get();
     auto last = SteadyClock::now() - kTick;
     auto due = SteadyClock::now();
+    auto lastShown = SteadyClock::now() - kTick;
+    bool hurried = false;
     while (!quitRequested && !restartRequested) {
         std::this_thread::sleep_until(due);
         const bool wasMinimized = window.isMinimized();
@@ -100,13 +103,18 @@ void runLoop(Window& window, Application& application, bool verbose) {
         // Ticks keep to their grid, but a late one is not made up for.
         due = std::max(due + kTick, now + kTick / 2);
         const float elapsed = std::chrono::duration<float>(now - std::exchange(last, now)).count();
+        // A tick that follows a hurried one sooner than a display's refresh draws nothing: no display would show
+        // its frame, and on one that waits for its refresh the swap would hold up the very work that hurried.
+        const bool shows = !hurried || now - lastShown >= kTick;
         stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
-            if (!window.isMinimized()) {
+            if (shows && !window.isMinimized()) {
+                lastShown = now;
                 window.present();
             }
         });
-        if (std::exchange(hurryRequested, false)) {
-            due = SteadyClock::now();
+        // What hurried looks again soon, but does not spin while it waits for a thread or the server.
+        if ((hurried = std::exchange(hurryRequested, false))) {
+            due = std::min(SteadyClock::now() + kHurriedLook, lastShown + kTick);
         }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
             const FrameStatistics& figures = stage.statistics();
