@@ -50,6 +50,20 @@ void DrawList::finish() {
         std::stable_sort(batches.begin(), batches.end(), drawsBefore);
     }
     hideCovered();
+    markOpaque();
+}
+
+void DrawList::markOpaque() {
+    for (Batch& batch : batches) {
+        const Material& material = batch.key.material;
+        if (batch.quadCount == 0 || batch.quadCount > kMaxBoxes ||
+            (material.texture && !material.texture->isOpaque()) || material.blend != Blend::Normal || material.shader) {
+            continue;
+        }
+        batch.opaque = std::all_of(vertices_.get() + batch.quadVertex,
+                                   vertices_.get() + batch.quadVertex + 4 * std::size_t{batch.quadCount},
+                                   [](const Vertex& vertex) { return vertex.color.a == 255; });
+    }
 }
 
 std::optional<DrawList::Cover> DrawList::coverOf(const View& view) const {

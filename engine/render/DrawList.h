@@ -52,6 +52,9 @@ public:
         Color meshTint;
         /// The flags of the views in which an opaque picture over the whole view hides all of it.
         unsigned hiddenIn = 0;
+        /// Whether it is a few quads of opaque texels or colours, drawn with the standard shader and normal blending,
+        /// which put their pixels in place of those beneath: blending them would change nothing.
+        bool opaque = false;
 
         /// Whether it is drawn for the camera of `view`: one of its own, and not hidden there.
         bool isDrawnIn(const View& view) const { return (key.cameraMask & view.flag & ~hiddenIn) != 0; }
@@ -154,6 +157,7 @@ private:
     /// The nearest z of the batch's vertices.
     float nearestZ(const Batch& batch) const;
     void hideCovered();
+    void markOpaque();
 
     Batch& newBatch(const Key& key, const Rect& box);
     void growVertices(std::size_t count);

@@ -230,6 +230,7 @@ void Gpu::draw(const Pass& pass, const DrawList::Batch& batch, float alphaThresh
     glUniform4fv(program.tint, 1, glm::value_ptr(glm::vec4(tint.r, tint.g, tint.b, tint.a) / 255.f));
     glUniform1f(program.threshold, alphaThreshold);
     setBlend(material.blend);
+    (batch.opaque ? glDisable : glEnable)(GL_BLEND);
     (material.texture ? *material.texture : *white_).bind();
 
     Mesh* mesh = batch.mesh;
