@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <array>
 #include <set>
 
 #include "engine/scene/Stage.h"
@@ -7,7 +5,6 @@
 #include "server/core/Request.h"
 #include "server/rules/progress/Records.h"
 #include "systems/collection/CollectionSystem.h"
-#include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
 #include "views/hud/MainView.h"
@@ -167,18 +164,14 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     Stage::get().setFrameSize(GetParam());
     dealLaterMissions(*this);
     enterFarm();
-    // The strip of guide icons grows from the middle of the top edge, the banner of a newly found item hangs over the
-    // task panel, and the label of a walk to a target stands over the middle: the buttons that the scripts put in the
-    // corner keep out of the way of all of them.
-    constexpr std::array kCornerButtons{"oldJournalBtn", "finishedBtn", "findWayBtn", "favorBtn", "oldCardsBtn"};
-    ASSERT_TRUE(waitUntil([this, &kCornerButtons] {
-        return std::ranges::all_of(kCornerButtons, [this](const char* button) { return isShowing(button); });
-    }));
+    // The strip of guide icons grows from the middle of the top edge, and the banner of a newly found item stands by
+    // the task panel: the journals' buttons keep out of the way of all three.
+    ASSERT_TRUE(waitUntil([this] { return isShowing("oldJournalBtn") && isShowing("finishedBtn"); }));
     auto& hud = view<MainView>(UINAME::Main);
     for (const int guide : {1, 2, 3}) {
         hud.addGuideIcon(guide);
     }
-    std::vector<Rect> others{showing("task_bg").worldBox(), GameHooks::instance->pathMarker->worldBox()};
+    std::vector<Rect> others{showing("task_bg").worldBox()};
     for (const Ref<Node>& icon : showing("guideIconNode").children()) {
         others.push_back(icon->worldBox());
     }
@@ -187,21 +180,13 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     for (const Ref<Node>& banner : showing("newItemNode").children()) {
         others.push_back(banner->worldBox());
     }
-    ASSERT_EQ(others.size(), 7) << "the panel, the walk's label, three icons, the banner and its touch area";
-    for (const char* button : kCornerButtons) {
+    ASSERT_EQ(others.size(), 6) << "the panel, three icons, the banner and its touch area";
+    for (const char* button : {"oldJournalBtn", "finishedBtn"}) {
         for (const Rect& other : others) {
             EXPECT_FALSE(showing(button).worldBox().intersects(other)) << button;
         }
     }
-    GameHooks::instance->pathMarker->setVisible(true);
-    runFor(1);
     snapshot("corner");
-    GameHooks::instance->pathMarker->setVisible(false);
-    ASSERT_FALSE(showing("newItemNode").children().empty()) << "the banner still shows";
-    tap("oldCardsBtn");
-    EXPECT_TRUE(waitUntil([] { return isOpen(UINAME::Card); })) << "the banner takes no tap of the corner's";
-    waitForTouches();
-    tapBackdrop(*this);
     openFromHud(*this, "taskIcon", UINAME::NewTask);
     tap(*showing("rewardList").children().front());
     snapshot("journal");

@@ -1,7 +1,6 @@
 -- Two more buttons in the HUD's corner: the older task journal and the finished missions, which only scripts open.
--- They stand in the third row, under the navigation list's and the levels' buttons, clear of what comes and goes:
--- the strip of guide icons in the middle of the top edge, the banner of a newly found item and the task panel on the
--- left, and the label of a walk to a target, which stands over the middle of the window.
+-- They stand in the second row, clear of three things that come and go: the strip of guide icons, which grows from
+-- the middle of the top edge, just above; the banner of a newly found item, on the left; and the task panel below it.
 
 local GET_MISSION_LIST = 57
 local TASK, TASK_FINSH = 10, 31
@@ -11,8 +10,8 @@ local function show(id)
 end
 
 local BUTTONS = {
-    { name = "oldJournalBtn", picture = "mainUI/btn_oldJournal.png", x = 386, y = -300, action = show(TASK) },
-    { name = "finishedBtn", picture = "mainUI/btn_finished.png", x = 516, y = -300, action = show(TASK_FINSH) },
+    { name = "oldJournalBtn", picture = "mainUI/btn_oldJournal.png", x = 700, y = -175, action = show(TASK) },
+    { name = "finishedBtn", picture = "mainUI/btn_finished.png", x = 830, y = -175, action = show(TASK_FINSH) },
 }
 
 gLuaGlobal.NetMgr:on(GET_MISSION_LIST, function()

@@ -18,10 +18,9 @@ function Townsfolk:showLevels()
     end
 end
 
--- In the second row, beside the older card screen's button: the first row's middle belongs to the guide icons.
 local BUTTONS = {
-    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 386, y = -160 },
-    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 516, y = -160 },
+    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 516 },
+    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 646 },
 }
 BUTTONS[1].action = function() views():showView(FIND_WAY) end
 BUTTONS[2].action = function() Townsfolk:showLevels() end
