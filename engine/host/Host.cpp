@@ -90,6 +90,9 @@ Application* enter(const fs::path& library) {
 void runLoop(Window& window, Application& application, bool verbose) {
     constexpr auto kTick = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
     constexpr auto kHurriedLook = std::chrono::milliseconds(1);
+    // While the program hurries, what it shows is a screen that waits, as a loading screen: it is drawn at most every
+    // other refresh, since drawing a window in software costs as much of the processor as the work it waits for.
+    constexpr auto kHurriedFrame = 2 * kTick;
     Stage& stage = Stage::get();
     auto last = SteadyClock::now() - kTick;
     auto due = SteadyClock::now();
@@ -103,9 +106,9 @@ void runLoop(Window& window, Application& application, bool verbose) {
         // Ticks keep to their grid, but a late one is not made up for.
         due = std::max(due + kTick, now + kTick / 2);
         const float elapsed = std::chrono::duration<float>(now - std::exchange(last, now)).count();
-        // A tick that follows a hurried one sooner than a display's refresh draws nothing: no display would show
-        // its frame, and on one that waits for its refresh the swap would hold up the very work that hurried.
-        const bool shows = !hurried || now - lastShown >= kTick;
+        // A tick that follows a hurried one sooner than two refreshes after the last frame draws nothing: on a
+        // display that waits for its refresh the swap would hold up the very work that hurried.
+        const bool shows = !hurried || now - lastShown >= kHurriedFrame;
         stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
             if (shows && !window.isMinimized()) {
                 lastShown = now;
@@ -114,7 +117,7 @@ void runLoop(Window& window, Application& application, bool verbose) {
         });
         // What hurried looks again soon, but does not spin while it waits for a thread or the server.
         if ((hurried = std::exchange(hurryRequested, false))) {
-            due = std::min(SteadyClock::now() + kHurriedLook, lastShown + kTick);
+            due = std::min(SteadyClock::now() + kHurriedLook, lastShown + kHurriedFrame);
         }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
             const FrameStatistics& figures = stage.statistics();
