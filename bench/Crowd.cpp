@@ -124,16 +124,25 @@ private:
 TEST_F(CrowdFigure, crowd) {
     enterFarm();
     // The two farms cannot exist together, so they take turns. A busy machine only ever adds time: the best round
-    // counts.
+    // counts for the large farm. The growth is the middle of the rounds' own ratios, each of two farms measured one
+    // after the other, so that both sides of each saw the same load.
     double few = HUGE_VAL;
     double many = HUGE_VAL;
+    std::vector<double> growths;
     for (int round = 0; round < kRounds; ++round) {
-        few = std::min(few, frameMillis(1'000, 10));
-        many = std::min(many, frameMillis(10'000, 100));
+        const double small = frameMillis(1'000, 10);
+        const double large = frameMillis(10'000, 100);
+        few = std::min(few, small);
+        many = std::min(many, large);
+        growths.push_back(large / small);
     }
+    std::ranges::sort(growths);
     digest("crowd", states_);
     report("crowd", many, Bound::AtMost, 1000.0 / 60 / 4, "ms", "10,000 objects and 100 walkers");
-    report("crowd-growth", many / few, Bound::AtMost, 3, "x", fmt::format("{:.2f} ms with 1,000 and 10", few));
+    report("crowd-growth", growths[growths.size() / 2], Bound::AtMost, 3, "x",
+           fmt::format("the middle of {} rounds' ratios; {:.2f} ms with 1,000 and 10 at best, {:.2f} ms with "
+                       "10,000 and 100",
+                       kRounds, few, many));
 }
 
 }  // namespace

@@ -21,13 +21,15 @@ protected:
             GameTest::frame(dt);
             Stage::get().compose();
         });
-        longest = std::max(longest, millis);
+        *longestNow = std::max(*longestNow, millis);
         ++frames;
         waitForOtherThreads();
     }
 
     double longest = 0;
     int frames = 0;
+    /// Where the frames' longest is kept: `longest`, or that of a floor.
+    double* longestNow = &longest;
 };
 
 double heapMebibytes() {
@@ -80,17 +82,29 @@ TEST_F(FarmFigure, hitch) {
     enterFarm();
     longest = 0;
     frames = 0;
+    // The floor: as many frames of standing still where each leg ends, taken in turns with the legs, so that a busy
+    // machine's longest pause falls on both alike. A hitch is what a change of map adds to the longest frame.
+    double standing = 0;
+    int walked = 0;
     // Into the house, across the farm to the meadow, up to the town, and back.
     for (const Stop stop : {Stop{101, 7, 7}, {5, 52, 16}, {6, 8, 25}, {5, 20, 25}, {7, 35, 30}, {5, 52, 16}}) {
         const auto hasArrived = [&] {
             return game().getCurrentMapId() == stop.mapId &&
                    Player::instance->pos.distanceTo(Vec2{stop.col + 0.5f, stop.row + 0.5f} * kTileSize) < 2 * kTileSize;
         };
+        const int before = frames;
         ASSERT_TRUE(Player::instance->setCompassTarget(stop.mapId, stop.col, stop.row, false, false, false));
         ASSERT_TRUE(waitUntil(hasArrived, 10'000)) << "on the way to map " << stop.mapId;
         runFor(1);
+        const int leg = frames - before;
+        walked += leg;
+        longestNow = &standing;
+        step(leg);
+        longestNow = &longest;
     }
-    report("hitch", longest, Bound::AtMost, 10, "ms", fmt::format("the longest of {} frames", frames));
+    report("hitch", longest - standing, Bound::AtMost, 10, "ms",
+           fmt::format("the longest of {} frames, {:.2f} ms, against {:.2f} ms standing still as long", walked, longest,
+                       standing));
 }
 
 }  // namespace
