@@ -55,18 +55,22 @@ private:
 TEST_F(ProcessFigure, boot) {
     std::vector<double> seconds;
     std::vector<double> floors;
+    // Each turn's own ratio, of two starts one after the other, which saw the same load.
+    std::vector<double> ratios;
     for (int run = 0; run < 7; ++run) {
         std::unique_ptr<ChildProcess> started;
         seconds.push_back(millisOf([&] { started = startGame(); }) / 1000);
         started.reset();
         floors.push_back(millisOf([&] { started = startBare(); }) / 1000);
         started.reset();
+        ratios.push_back(seconds.back() / floors.back());
     }
     std::ranges::sort(seconds);
     std::ranges::sort(floors);
+    std::ranges::sort(ratios);
     const double middle = seconds[seconds.size() / 2];
     const double floor = floors[floors.size() / 2];
-    report("boot", middle / floor, Bound::AtMost, 2, "x",
+    report("boot", ratios[ratios.size() / 2], Bound::AtMost, 2, "x",
            fmt::format("from the process's start to the running state, tables cached: {:.2f} s, against {:.2f} s "
                        "to load the libraries, open the window, read the tables and draw one frame",
                        middle, floor));
