@@ -255,8 +255,13 @@ bool Bitmap::savePng(const std::filesystem::path& file) const {
         char* const out = rows.data() + y * (stride + 1);
         const std::uint8_t* const row = pixels + y * stride;
         out[0] = kUp;
+        if (y == 0) {
+            std::memcpy(out + 1, row, stride);
+            continue;
+        }
+        const std::uint8_t* const above = row - stride;
         for (std::size_t i = 0; i < stride; ++i) {
-            out[i + 1] = static_cast<char>(y == 0 ? row[i] : row[i] - row[i - stride]);
+            out[i + 1] = static_cast<char>(row[i] - above[i]);
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
