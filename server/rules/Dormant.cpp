@@ -16,13 +16,10 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     // Townsfolk and stages
     {Command::GetStageList, "[]"},
     {Command::GetSingCardList, "[]"},
-    // Fishing, hunting and pets
+    // Fishing and hunting
     {Command::GetCatchCrabsTaskList, "{},[]"},
     {Command::GetHunterTaskList, "[]"},
     {Command::GetMapScopeList, "[]"},
-    {Command::GetPetList, "[]"},
-    {Command::GetPetFollowList, "[]"},
-    {Command::GetPetHouseList, "{},[]"},
     // Mines and treasure
     {Command::GetMineMapIdList, "[]"},
     {Command::GetMineCavesDate, R"({{"archiveLevel":0}})"},

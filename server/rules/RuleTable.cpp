@@ -41,6 +41,7 @@ void addWeatherRules(Rules&);
 void addAnimalRules(Rules&);
 void addFurnitureRules(Rules&);
 void addJewelryBoxRules(Rules&);
+void addPetRules(Rules&);
 
 Rules allRules() {
     Rules rules;
@@ -84,6 +85,7 @@ Rules allRules() {
              addAnimalRules,
              addFurnitureRules,
              addJewelryBoxRules,
+             addPetRules,
          }) {
         addRules(rules);
     }

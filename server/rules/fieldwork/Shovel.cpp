@@ -3,6 +3,7 @@
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/furniture/Tabletops.h"
+#include "server/rules/pets/Kennel.h"
 #include "server/rules/world/Buildings.h"
 #include "server/rules/world/Plants.h"
 
@@ -52,6 +53,7 @@ int digUpBuilding(const Use& use) {
             "that building stays");
     require(!use.request.read<Workshop>().isBusy(site), "the building is at work");
     require(use.request.read<Tabletops>().on(site).empty(), "something is on the table");
+    require(use.request.edit<Kennel>().livingIn(site) == nullptr, "a pet lives in it");
     removeBuilding(use.request, site);
     return building.itemId;
 }

@@ -5,6 +5,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/furniture/Tabletops.h"
+#include "server/rules/pets/Kennel.h"
 #include "server/rules/world/Plants.h"
 
 namespace server {
@@ -93,6 +94,7 @@ void removeBuilding(Request& request, Site site) {
     addBeauty(request, -findBuilding(request, site).beauty);
     request.edit<Roster>().evict(site);
     request.edit<Barnyard>().forget(site);
+    request.edit<Kennel>().forget(site);
     std::erase_if(request.edit<Tabletops>().pieces, [&](const auto& piece) { return piece.table == site; });
     growPlants(request, site.mapId).buildings.erase(site.buildingId);
 }
