@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/ui/BaseModel.h"
+
+namespace engine {
+class Json;
+}
 
 namespace kyv {
 
@@ -37,7 +42,8 @@ struct PetHouse {
     /// How many tiles the pet strays.
     int guardianRange = 0;
     int beauty = 0;
-    int keepSatietyTime = 0;
+    /// How long the trough keeps the pet fed, in milliseconds: only that of the house that the panels look at.
+    std::int64_t keepSatietyTime = 0;
 };
 
 /// The player's pets and their houses. Main thread only.
@@ -70,11 +76,25 @@ public:
     void reqGetPetData(int id);
     void reqUpdatePetName(int id, const std::string& name);
 
+    // The replies. Each takes the body after the command.
+    void processGetPetHouseList(const std::string& body);
+    void processGetPetList(const std::string& body);
+    void processedGetPetFollowListData(const std::string& body);
+    void processedGetPetHouseData(const std::string& body);
+    void processedRefreshPetPetHouseCallbackData(const std::string& body);
+
     std::optional<PetHouse> curPetHouse;
     std::optional<Pet> curPet;
     std::vector<Pet> followPets;
     std::map<int, Pet> pets;
     std::map<int, PetHouse> petHouses;
+
+private:
+    /// False for a body that names no slot and amount, which consumes nothing.
+    static bool takeFood(WSCommand command, const std::string& body, bool check);
+    void processBuyPet(const std::string& body);
+    static void processUpdatePetName(const std::string& body);
+    void readHouseData(const Json& data);
 };
 
 }  // namespace kyv

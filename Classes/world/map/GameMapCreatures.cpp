@@ -70,7 +70,7 @@ void GameMap::spawnPet(int houseId, int id, int petId, int radius) {
     const MapCell home{house->mapCol, house->mapRow};
     const MapCell extent = bodyExtent(house->buildingEntry);
 
-    const Ref<PetObj> pet = make<PetObj>();
+    const Ref<PetObj> pet = PetObj::create();
     // The yard lies to the left of the house, above and below it, but not to its right.
     forEachCell({home.col - radius, home.row - extent.row - radius}, {home.col + extent.col, home.row + radius},
                 [&](int col, int row, const MAPBLOCK& block) {
