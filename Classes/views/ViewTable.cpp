@@ -19,6 +19,9 @@
 #include "core/screens/popups/CommonPop_Big.h"
 #include "core/screens/popups/CommonPop_Small.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/animals/AnimalHouseView.h"
+#include "views/animals/AnimalInfoView.h"
+#include "views/animals/AnimalSelectFood.h"
 #include "views/bag/BagDestoryItemView.h"
 #include "views/bag/BagItemPop.h"
 #include "views/bag/BagItemPop2.h"
@@ -209,10 +212,11 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::CollectionItemNavigate:
         case UINAME::ItemIntroduce: NOT_BUILT("album"); break;
 
+        case UINAME::AnimalHouse: return AnimalHouseView::create();
+        case UINAME::AnimalSelectFood: return AnimalSelectFood::create();
+        case UINAME::AnimalInfo: return AnimalInfoView::create();
+
         case UINAME::AnimalProduct:
-        case UINAME::AnimalHouse:
-        case UINAME::AnimalSelectFood:
-        case UINAME::AnimalInfo:
         case UINAME::Granary:
         case UINAME::AnimalShop:
         case UINAME::SelectFodder: NOT_BUILT("animals"); break;

@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/events/EventNames.h"
+#include "systems/pets/AnimalModel.h"
+#include "tests/Classes/systems/Holdings.h"
+#include "views/animals/AnimalHouseView.h"
+#include "views/animals/AnimalInfoView.h"
+#include "views/animals/AnimalSelectFood.h"
+
+namespace kyv {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kCatHouse = 22092;
+constexpr int kCarp = 16001;
+constexpr int kYellowCroaker = 16002;
+
+class PetPanels : public Holdings {
+protected:
+    PetPanels() { AnimalModel::getInstance(); }
+
+    AnimalHouseView& openHouse() {
+        auto* panel = views().showView<AnimalHouseView>(UINAME::AnimalHouse);
+        panel->setMapData(3, kCatHouse, 5);
+        EXPECT_THAT(sent(), ElementsAre("0217 3,5"));
+        return *panel;
+    }
+    void receiveHouse(int satiety, int favour, std::int64_t keep = 0, int type = 1) {
+        receive(fmt::format(R"(0217 {{"petHouse":{{"id":3,"fodder":6,"maxFodder":24,"petHouseType":{}}},
+            "keepSatietyTime":{},"pet":{{"id":12,"petId":1,"name":"阿花","satiety":{},"favorAbility":{},
+            "supportFoodList":[16001,16002]}}}})",
+                            type, keep, satiety, favour));
+    }
+    static std::string pictureOf(std::string_view name) {
+        const ui::Image& image = view<AnimalHouseView>(UINAME::AnimalHouse).widget<ui::Image>(name);
+        return image.frame() ? image.frame()->name : "";
+    }
+    static ui::ScrollView& foodGrid() {
+        return view<AnimalSelectFood>(UINAME::AnimalSelectFood).widget<ui::ScrollView>("ScrollView_bg");
+    }
+};
+
+TEST_F(PetPanels, TheHousePanelShowsItsPetsNeedsAndFavour) {
+    openHouse();
+    receiveHouse(19, 69, 90'061'000);
+    EXPECT_EQ(textOf("Text_times"), "1天1时1分");
+    EXPECT_EQ(textOf("Text_level"), "猫屋范围");
+    EXPECT_EQ(textOf("Text_haogandu"), "69");
+    EXPECT_EQ(pictureOf("Image_xin1"), "animal/img18.png");
+    EXPECT_EQ(pictureOf("Image_xin2"), "animal/img19.png");
+    EXPECT_EQ(pictureOf("Image_xingxiang"), "pet1_l");
+    snapshot("house");
+
+    const struct {
+        int satiety;
+        int favour;
+        std::string_view word;
+        int hearts;
+    } kCases[] = {{19, 29, "饥饿", 0}, {20, 30, "不饱", 1}, {79, 99, "不饱", 2}, {80, 100, "饱腹", 3}};
+    for (const auto& each : kCases) {
+        receiveHouse(each.satiety, each.favour);
+        EXPECT_EQ(textOf("Text_state"), each.word) << each.satiety;
+        for (int heart = 1; heart <= 3; ++heart) {
+            EXPECT_EQ(pictureOf(fmt::format("Image_xin{}", heart)),
+                      heart <= each.hearts ? "animal/img18.png" : "animal/img19.png")
+                << each.favour << " heart " << heart;
+        }
+    }
+
+    receive(R"(0217 {"petHouse":{"id":3,"petHouseType":2}})");
+    EXPECT_FALSE(view<AnimalHouseView>(UINAME::AnimalHouse).widget<Node>("Panel_pet").isVisible());
+    EXPECT_EQ(textOf("Text_kongname"), "空狗屋");
+    snapshot("empty");
+}
+
+TEST_F(PetPanels, TheHousePanelPlacesRenamesAndRefusesAFillWithoutAPet) {
+    openHouse();
+    receive(R"(0217 {"petHouse":{"id":3,"petHouseType":1}})");
+    EXPECT_EQ(textOf("Text_kongname"), "空猫屋");
+    tap("Image_tianjia");
+    EXPECT_THAT(takeToasts(), ElementsAre("你需要一只宠物。"));
+    tap("Image_addmao");
+    EXPECT_THAT(sent(), ElementsAre("0187 5,3"));
+
+    receiveHouse(50, 50);
+    tap("Image_xiugai");
+    EXPECT_THAT(takeToasts(), ElementsAre("不能与原来的宠物名相同。"));
+    tap("TextField_petName");
+    type("小白");
+    tap("Image_xiugai");
+    EXPECT_THAT(sent(), ElementsAre("0221 12,阿花小白"));
+}
+
+TEST_F(PetPanels, AFillPutsTheWholeStackIntoTheTroughAndCloses) {
+    fill({{kWood, 3}, {kCarp, 12}, {kYellowCroaker, 2}});
+    openHouse();
+    receiveHouse(50, 50);
+    tap("Image_tianjia");
+    ASSERT_TRUE(isOpen(UINAME::AnimalSelectFood));
+    ASSERT_NE(view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem(), nullptr);
+    step(30);
+    snapshot("food");
+    tap(*view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem());
+    EXPECT_THAT(sent(), ElementsAre("0181 3,5,2,12"));
+    EXPECT_FALSE(isOpen(UINAME::AnimalSelectFood));
+}
+
+TEST_F(PetPanels, AHeldFingerFeedsAgainAfterEachConfirmationUntilItLifts) {
+    fill({{kCarp, 5}});
+    openHouse();
+    receiveHouse(10, 50);
+    tap("Panel_xingxiang");
+    ASSERT_TRUE(isOpen(UINAME::AnimalInfo));
+    EXPECT_THAT(sent(), IsEmpty()) << "the panel's records serve";
+    EXPECT_EQ(textOf("Text_bfd"), "(10/100)");
+    EXPECT_EQ(textOf("Text_mls"), "6");
+    step(30);
+    snapshot("info");
+    tap("Image_touwei");
+    const Vec2 cell = screenCenter(*view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem());
+
+    waitForTouches();
+    touchDown(cell);
+    EXPECT_THAT(sent(), ElementsAre("0182 3,5,1,1"));
+    runFor(3.5f);
+    EXPECT_THAT(sent(), IsEmpty()) << "not before the first is confirmed";
+    receive(R"(0182 {"itemId":1,"amount":1})");
+    step(2);
+    EXPECT_THAT(sent(), ElementsAre("0182 3,5,1,1")) << "over the rebuilt grid";
+    touchUp(cell);
+    receive(R"(0182 {"itemId":1,"amount":1})");
+    runFor(3.5f);
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_EQ(bag().at(0)->amount, 3);
+}
+
+TEST_F(PetPanels, TheGridGrowsPastTheSceneOnlyWithAFourthRow) {
+    fill(std::vector<ItemAmount>(10, {kCarp, 1}));
+    openHouse();
+    receiveHouse(50, 50);
+    tap("Image_tianjia");
+    EXPECT_EQ(foodGrid().innerSize().height, 4 * 169);
+    step(30);
+    snapshot("ten");
+    for (int slot = 7; slot < 10; ++slot) {
+        bag().exchange(slot, nullptr);
+    }
+    postEvent(GameCustomEvent::UPDATE_BACK_PACK);
+    deliverEvents();
+    EXPECT_EQ(foodGrid().innerSize().height, 540) << "seven stacks fit the scene's height";
+}
+
+}  // namespace
+}  // namespace kyv
