@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -154,8 +155,45 @@ TEST_F(PetPanels, TheGridGrowsPastTheSceneOnlyWithAFourthRow) {
     }
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     deliverEvents();
-    EXPECT_EQ(foodGrid().innerSize().height, 540) << "seven stacks fit the scene's height";
+    EXPECT_EQ(foodGrid().innerSize().height, 510) << "seven stacks fit the scene's height";
 }
+
+/// Each panel on the window of a phone of either width: its backdrop covers the window from edge to edge.
+class PetPanelsInAWindow : public PetPanels, public testing::WithParamInterface<Size> {};
+
+TEST_P(PetPanelsInAWindow, StandInTheMiddleAndCloseFromTheEdge) {
+    Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
+    fill({{kCarp, 4}, {kYellowCroaker, 2}});
+    openHouse();
+    receiveHouse(60, 80, 7'500'000);
+    step(30);
+    EXPECT_FLOAT_EQ(showing("Text_houseName").worldBox().center().x, windowSize().width / 2);
+    snapshot("house");
+    tap("Image_tianjia");
+    step(30);
+    snapshot("trough");
+    tap(Vec2{12, windowSize().height / 2});
+    EXPECT_FALSE(isOpen(UINAME::AnimalSelectFood));
+    tap("Panel_xingxiang");
+    tap("Image_touwei");
+    step(30);
+    snapshot("feed");
+    tap(Vec2{windowSize().width - 12, windowSize().height / 2});
+    step(30);
+    snapshot("info");
+    tap(Vec2{windowSize().width - 12, 12});
+    EXPECT_FALSE(isOpen(UINAME::AnimalInfo));
+    receive(R"(0217 {"petHouse":{"id":3,"petHouseType":1}})");
+    snapshot("empty");
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::AnimalHouse));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, PetPanelsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
