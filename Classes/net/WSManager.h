@@ -99,7 +99,7 @@ public:
     void pickUp(int dropId) override;
     void treeFell(int treeId, int side) override;
     void harvest(int col, int row) override;
-    void finishFishing(int fishingId);
+    void finishFishing(int fishingId) override;
     void cancelFishing(int cardId) override;
     void finishCatching(int cageId, Crabcage* cage) override;
     void finishHungtingTrap(int trapId, HuntingTrap* trap);

@@ -39,6 +39,7 @@ void addFieldworkRules(Rules&);
 // What lives and stands in the world
 void addWeatherRules(Rules&);
 void addAnimalRules(Rules&);
+void addFishingRules(Rules&);
 void addFurnitureRules(Rules&);
 void addJewelryBoxRules(Rules&);
 void addPetRules(Rules&);
@@ -83,6 +84,7 @@ Rules allRules() {
              // What lives and stands in the world
              addWeatherRules,
              addAnimalRules,
+             addFishingRules,
              addFurnitureRules,
              addJewelryBoxRules,
              addPetRules,

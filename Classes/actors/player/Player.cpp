@@ -65,6 +65,7 @@ bool Player::init() {
     instance = this;
     initCompass();
     removeAllEvent();
+    initFishConfig();
     return true;
 }
 
@@ -201,7 +202,7 @@ void Player::stepState() {
         case MOVETOTARGETANDTOOL: return moveToTargetAndTool();
         case TOOL_ACTION_INIT: return beginTimedAction();
         case TOOL_ACTION: return stepTimedAction();
-        case FISHING: NOT_BUILT("animals"); [[fallthrough]];
+        case FISHING: return fishing(frameDelta_);
         case FISHING_PROGRESS: return updateFinish(frameDelta_);
         case FALL_DOWN:
             frameIndex = cycleFrame(stateTimer_ += frameDelta_, 3.1f, 4);

@@ -212,8 +212,15 @@ public:
 
     // Fishing, cages and traps
 
+    /// Casts, reels in or refuses, by the state.
     void fishRod(Item* rod);
     void setFishCallbackParam(std::int64_t biteTime, int itemId, int id);
+    /// Reads "fish.json" into `fishInfoMap`.
+    void initFishConfig();
+    /// A fish table's rows by fish id. Rows that are no objects, or whose values are no numbers, are left out.
+    static std::map<int, FishInfo> parseFishConfig(std::string_view text);
+    /// The HUD's fish button works the bar by itself.
+    void clickFishIcon() {}
     void crabcage(Item* cage);
     void putHuntingTrap(Item* trap);
 
@@ -283,6 +290,8 @@ public:
     std::int64_t fishBiteTime = 0;
     int fishItemId = 0;
     int fishingId = 0;
+    bool fishBiteShown = false;
+    bool fishSuccess = false;
 
 private:
     /// What an action needs of its item, whose stack may be used up or rebuilt before the hit.
@@ -449,6 +458,11 @@ private:
     void cageRetrieveCallback();
     void huntingtrapRetrieveCallback();
     void cancelFishing();
+    void fishcastCallback();
+    void fishing(float dt);
+    void fishFinishCallback();
+    /// The bar has ended; the reel-in that follows lands the fish or lets it go.
+    void endFishBar(bool caught);
 
     std::array<FramesByFacing<4>, 16> actionFrameTable_;
     Frames<4> idleFrames_;

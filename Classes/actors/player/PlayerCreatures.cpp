@@ -7,14 +7,6 @@
 
 namespace kyv {
 
-void Player::fishRod(Item*) { NOT_BUILT("animals"); }
-
-void Player::setFishCallbackParam(std::int64_t biteTime, int itemId, int id) {
-    fishBiteTime = biteTime;
-    fishItemId = itemId;
-    fishingId = id;
-}
-
 void Player::crabcage(Item*) { NOT_BUILT("animals"); }
 void Player::putHuntingTrap(Item*) { NOT_BUILT("animals"); }
 void Player::cageRetrieveCallback() { NOT_BUILT("animals"); }

@@ -41,6 +41,7 @@ public:
     virtual void pickUp(int dropId) = 0;
     virtual void treeFell(int treeId, int side) = 0;
     virtual void harvest(int col, int row) = 0;
+    virtual void finishFishing(int fishingId) = 0;
     virtual void cancelFishing(int cardId) = 0;
     virtual void finishCatching(int cageId, Crabcage* cage) = 0;
     virtual void changeMapBlock(int col, int row, int blockType) = 0;

@@ -212,9 +212,10 @@ private:
     void initYaoGan();
     static void showVisitProgress();
 
-    // Fishing bar
+    // Fishing bar (MainViewFishing.cpp)
     void reelIn();
     void drainFishBar();
+    void placeFishArrow(float percent);
 
     // Task panel and guide icons
     void initTaskPanel();
@@ -235,6 +236,11 @@ private:
     int takeNpcId_ = -1;
     float pigeonTime_ = 0;
     bool fishBarIdle_ = true;
+    /// The biting fish's "attenuationDt", which the drain does not follow.
+    int fishDrain_ = 0;
+    float fishBarWidth_ = 0;
+    /// As the scene draws it, for a fish without a width of its own.
+    std::optional<float> sceneFishBarWidth_;
 
     Weak<ui::ScrollView> miniMapScroll_;
     Weak<Node> avatarDot_;

@@ -1,6 +1,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/fieldwork/Use.h"
+#include "server/rules/fishing/Fishing.h"
 #include "server/rules/world/Plants.h"
 
 // One request stands for the use of every tool, seed and thing that is placed: the item in the slot decides.
@@ -22,6 +23,7 @@ constexpr Usage kUsages[] = {
     {typeOf(Goods::Hoe), hoe, 2},
     {typeOf(Goods::Axe), chop, 2},
     {typeOf(Goods::WateringCan), water},
+    {typeOf(Goods::FishingRod), castRod, 6},
     {typeOf(Goods::Sickle), reap},
     {typeOf(Placed::Seed), sow},
     {typeOf(Placed::FruitTree), sow},

@@ -1,0 +1,122 @@
+#include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
+#include "foundation/events/EventMgr.h"
+#include "tests/Classes/views/hud/Hud.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kCarp = 16001;
+constexpr int kCroaker = 16002;
+constexpr int kCrab = 17001;
+constexpr float kSceneWidth = 400;
+
+class FishingBar : public Hud {
+protected:
+    void holdItem(int itemId) {
+        grant(itemId);
+        Backpack::instance->equip(Backpack::instance->getItemListByItemId(itemId).at(0)->uniqueId);
+        ASSERT_EQ(heldId(), itemId);
+    }
+
+    /// As the avatar opens it when a fish has bitten.
+    void open(int fishId) {
+        Player::instance->fishItemId = fishId;
+        Player::instance->setState(Player::PlayerState::FISHING_PROGRESS);
+        hud().setFinishUIActive(true, false);
+    }
+
+    ui::LoadingBar& bar() { return showing<ui::LoadingBar>("fishBar"); }
+};
+
+TEST_F(FishingBar, EachRodPullsItsOwnWayAndAnythingElseNotAtAll) {
+    for (const auto& [itemId, points] :
+         {std::pair{5001, 20.f}, {5002, 25.f}, {5003, 30.f}, {5004, 40.f}, {5005, 50.f}, {2001, 0.f}}) {
+        holdItem(itemId);
+        open(kCarp);
+        EXPECT_NEAR(bar().percent(), 30, 0.01f);
+        const float before = bar().percent();
+        tap("fishIcon");
+        // The tap's two frames drain the bar four times.
+        EXPECT_NEAR(bar().percent(), before + points * 100 / 400 - 4 * 0.062111802f, 0.3f) << itemId;
+        EXPECT_NEAR(showing("fishBar/fishArrow").x(), bar().percent() * 4, 0.5f) << itemId;
+        hud().setFinishUIActive(false, false);
+        runFor(1.1f);
+        Player::instance->setState(Player::PlayerState::IDLE);
+    }
+}
+
+TEST_F(FishingBar, TakesTheFishsWidthOrTheScenesWithoutOne) {
+    holdItem(5001);
+    open(kCroaker);
+    EXPECT_EQ(bar().size().width, 320);
+    EXPECT_EQ(showing("fishBarBg").size().width, 320);
+    EXPECT_NEAR(bar().position().x, windowSize().width / 2 - 160, 0.5f);
+    EXPECT_EQ(showing("fishBar/fishImage").position(), Vec2(320 - 55, 12.24f));
+    hud().setFinishUIActive(false, true);
+    EXPECT_EQ(showing("fishBar/fishResult").position(), Vec2(320 + 42, 12.24f));
+    EXPECT_EQ(showing<ui::Image>("fishBar/fishResult").frame()->name, "mainUI/success.png");
+    runFor(1.1f);
+    Player::instance->setState(Player::PlayerState::IDLE);
+
+    expectLog("fish 17001 has no bar width");
+    open(kCrab);
+    EXPECT_EQ(bar().size().width, kSceneWidth);
+    EXPECT_EQ(logCount("fish 17001 has no bar width"), 1);
+    tap("fishIcon");
+    EXPECT_GT(bar().percent(), 34) << "no tap divides by nothing";
+}
+
+TEST_F(FishingBar, EndsOnceAtEitherEndAndClosesASecondAfterItsResult) {
+    std::vector<int> ends;
+    const Subscription listening = EventMgr::getInstance()->bindEvent(
+        GameCustomEvent::RESTART_FISH, [&](const Event& event) { ends.push_back(event.valueOr(-1)); });
+    holdItem(5001);
+    Player::instance->removeEvent("fish");
+    for (const auto& [start, landed] : {std::pair{99.2f, 1}, {1.05f, 0}}) {
+        ends.clear();
+        open(kCarp);
+        bar().setPercent(start);
+        step(10);
+        EXPECT_EQ(ends, std::vector{landed}) << start;
+        hud().setFinishUIActive(false, landed != 0);
+        EXPECT_FALSE(isShowing("fishIcon"));
+        runFor(0.9f);
+        EXPECT_TRUE(isShowing("fishBar/fishResult"));
+        runFor(0.2f);
+        EXPECT_FALSE(isShowing("fishBar"));
+        EXPECT_FALSE(isShowing("fishBarBg"));
+        EXPECT_EQ(findShowing("fishBar/fishImage"), nullptr);
+        Player::instance->setState(Player::PlayerState::IDLE);
+    }
+}
+
+TEST_F(FishingBar, TheRodInHandIsRefusedWhileTheBarRuns) {
+    holdItem(5001);
+    open(kCarp);
+    takeToasts();
+    Backpack::instance->use(Backpack::instance->heldItem());
+    EXPECT_EQ(takeToasts(), Texts{"正在钓鱼中！"});
+    EXPECT_EQ(Player::instance->state, Player::PlayerState::FISHING_PROGRESS);
+    hud().setFinishUIActive(false, false);
+    runFor(1.1f);
+    Player::instance->setState(Player::PlayerState::IDLE);
+}
+
+TEST(FishTable, KeepsTheRowsOfNumbersAndTheLastOfARepeatedFish) {
+    const auto fish = Player::parseFishConfig(R"([
+        {"fishId": 16001, "attenuationDt": 1, "barWidth": 400},
+        7,
+        {"fishId": 16003, "barWidth": "wide"},
+        {"fishId": 16002},
+        {"fishId": 16001, "attenuationDt": 3, "barWidth": 300}
+    ])");
+    ASSERT_EQ(fish.size(), 2);
+    EXPECT_EQ(fish.at(16001).attenuationDt, 3);
+    EXPECT_EQ(fish.at(16001).barWidth, 300);
+    EXPECT_EQ(fish.at(16002).barWidth, 0) << "a missing member is 0";
+    EXPECT_TRUE(Player::parseFishConfig("{}").empty());
+}
+
+}  // namespace
+}  // namespace kyv

@@ -1,0 +1,238 @@
+#include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
+#include "core/MainGame.h"
+#include "engine/net/WebSocket.h"
+#include "engine/ui/Controls.h"
+#include "server/core/Request.h"
+#include "server/rules/belongings/Belongings.h"
+#include "systems/items/Backpack.h"
+#include "systems/items/Item.h"
+#include "tests/journeys/Lists.h"
+#include "views/hud/MainView.h"
+#include "views/trade/NewNpcShopView.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::IsEmpty;
+using enum Player::PlayerState;
+
+constexpr int kRod = 5001;
+constexpr int kWorm = 46001;
+constexpr int kCarp = 16001;
+constexpr int kTownMapId = 7;
+constexpr MapCell kTownGate{39, 1};
+constexpr MapCell kFarmGate{30, 32};
+constexpr MapCell kSmithCounter{48, 14};
+constexpr MapCell kSeedCounter{40, 14};
+constexpr MapCell kPond{48, 19};
+constexpr int kWormsBought = 3;
+
+Player& avatar() { return *Player::instance; }
+
+const Item* rod() {
+    const std::vector<Item*> rods = Backpack::instance->getItemListByItemId(kRod);
+    return rods.empty() ? nullptr : rods.front();
+}
+
+int baitOnRod() { return rod() && rod()->attachedItem ? rod()->attachedItem->amount : 0; }
+
+/// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
+void buy(Journey& journey, MapCell counter, int itemId, int amount) {
+    journey.take(counter);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
+    const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
+    ASSERT_NE(shelf, entries.end()) << itemId;
+    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+}
+
+/// Hangs the worms on the rod from the backpack.
+void baitTheRod(Journey& journey) {
+    journey.tap("btn_beibao");
+    const int slot = Backpack::instance->getItemListByItemId(kWorm).at(0)->uniqueId;
+    journey.tap(*journey.showing("scroll").childByTag(slot));
+    journey.tap("Image_use");
+    journey.tap(*journey.showing("ScrollView_dy").children().front());
+    journey.tap("closeBtn");
+    journey.settle();
+}
+
+/// One press of the tool button, and the rod's animation.
+void pressTool(Journey& journey) {
+    journey.waitForTouches();
+    journey.hold("Image_gongjubg", 0);
+    journey.runFor(0.6f);
+    journey.settle();
+}
+
+void castAndWaitForTheBite(Journey& journey) {
+    pressTool(journey);
+    ASSERT_EQ(avatar().state, FISHING);
+    ASSERT_TRUE(journey.waitUntil([] { return avatar().fishBiteShown; }, 60 * 10));
+}
+
+float barPercent(Journey& journey) { return journey.showing<ui::LoadingBar>("fishBar").percent(); }
+
+TEST_F(Journey, Fishing) {
+    enterFarm();
+    walkTo(kTownGate);
+    ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
+    buy(*this, kSmithCounter, kRod, 1);
+    buy(*this, kSeedCounter, kWorm, kWormsBought);
+    walkTo(kFarmGate);
+    ASSERT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
+    EXPECT_EQ(inBackpack(kWorm), kWormsBought);
+    baitTheRod(*this);
+    EXPECT_EQ(baitOnRod(), kWormsBought);
+    EXPECT_EQ(inBackpack(kWorm), 0);
+
+    selectTool(kRod);
+    approach(kPond);
+    face(Direction::Right);
+    takeToasts();
+    pressTool(*this);
+    EXPECT_THAT(takeToasts(), Contains("没法在陆地上钓鱼！"));
+    EXPECT_EQ(baitOnRod(), kWormsBought);
+    approach(kPond);
+
+    // Cast, wait for the exclamation mark, reel in and work the bar until it is full.
+    castAndWaitForTheBite(*this);
+    snapshot("bite");
+    pressTool(*this);
+    ASSERT_EQ(avatar().state, FISHING_PROGRESS);
+    EXPECT_TRUE(isShowing("fishBar/fishImage"));
+    EXPECT_LT(barPercent(*this), 30) << "it drains from 30 %";
+    EXPECT_GT(barPercent(*this), 25);
+    for (int taps = 0; taps < 40 && avatar().state == FISHING_PROGRESS; ++taps) {
+        tap("fishIcon");
+    }
+    EXPECT_TRUE(isShowing("fishBar/fishResult"));
+    EXPECT_EQ(showing<ui::Image>("fishBar/fishResult").frame()->name, "mainUI/success.png");
+    snapshot("landed");
+    runFor(1.5f);
+    settle();
+    EXPECT_FALSE(isShowing("fishBar"));
+    EXPECT_EQ(inBackpack(kCarp), 1);
+    EXPECT_EQ(baitOnRod(), kWormsBought - 1);
+    EXPECT_EQ(avatar().state, IDLE);
+
+    // Reeling in before the bite lets the line go without a word.
+    pressTool(*this);
+    ASSERT_EQ(avatar().state, FISHING);
+    takeToasts();
+    pressTool(*this);
+    EXPECT_EQ(avatar().state, IDLE);
+    EXPECT_THAT(takeToasts(), IsEmpty());
+    EXPECT_EQ(baitOnRod(), kWormsBought - 2);
+
+    // Walking away while the bar runs loses the fish; the quick bag stays shut meanwhile.
+    castAndWaitForTheBite(*this);
+    pressTool(*this);
+    ASSERT_EQ(avatar().state, FISHING_PROGRESS);
+    // The fish button covers the tool button while the bar runs, and the quick bag keeps the rod in hand.
+    takeToasts();
+    tap(*MainGame::hud()->getBagQuickItemByItemId("工具", kRod).cell);
+    EXPECT_THAT(takeToasts(), Contains("还在钓鱼！"));
+    pressKey(Key::Down, 10);
+    EXPECT_EQ(showing<ui::Image>("fishBar/fishResult").frame()->name, "mainUI/dfall.png");
+    snapshot("lost");
+    runFor(1.1f);
+    EXPECT_FALSE(isShowing("fishBar"));
+    settle();
+    EXPECT_EQ(inBackpack(kCarp), 1);
+    EXPECT_EQ(baitOnRod(), 0);
+
+    approach(kPond);
+    selectTool(kRod);
+    takeToasts();
+    pressTool(*this);
+    EXPECT_THAT(takeToasts(), Contains("没有鱼饵！"));
+
+    logInAgain();
+    EXPECT_EQ(inBackpack(kCarp), 1);
+    EXPECT_EQ(baitOnRod(), 0);
+    ASSERT_TRUE(rod());
+    EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+/// Another player on the same map, over a bare connection, with a baited rod.
+class Angler : net::WebSocket::Delegate {
+public:
+    static constexpr const char* kAccount = "13800000002";
+
+    explicit Angler(Journey& journey) {
+        socket_.init(*this, journey.server().clientSettings()["server"].asString());
+        EXPECT_TRUE(journey.waitInRealTime([this] { return socket_.state() == net::WebSocket::State::Open; }));
+        socket_.send("1000 " + journey.server().tokenFor(kAccount));
+        journey.server().act(kAccount, [this](server::Request& request) {
+            userId = request.userId();
+            server::give(request, kRod, 1);
+            server::Backpack& backpack = request.edit<server::Backpack>();
+            for (rodSlot_ = 0; !backpack.at(rodSlot_) || backpack.at(rodSlot_)->itemId != kRod; ++rodSlot_) {
+            }
+            backpack.at(rodSlot_)->bait = server::Stack::Bait{kWorm, 5, 1};
+        });
+    }
+
+    void cast() { socket_.send(fmt::format("0003 {},{},{},2", rodSlot_ + 1, kPond.col, kPond.row)); }
+    void land(int line) { socket_.send(fmt::format("0011 {}", line)); }
+    void letGo() { socket_.send("0110 1"); }
+
+    int userId = 0;
+
+private:
+    void onOpen(net::WebSocket&) override {}
+    void onMessage(net::WebSocket&, std::string_view) override {}
+    void onClose(net::WebSocket&) override {}
+    void onError(net::WebSocket&, std::string_view) override {}
+
+    net::WebSocket socket_;
+    int rodSlot_ = 0;
+};
+
+TEST_F(Journey, AnotherPlayersLineIsCastLetGoAndLanded) {
+    enterFarm();
+    Angler angler(*this);
+    const auto showsUntil = [&](const std::function<bool()>& condition) {
+        return waitInRealTime([&] {
+            step();
+            return condition();
+        });
+    };
+    const auto figure = [&] { return game().getOtherPlayer(angler.userId); };
+    const auto moving = [&] { return figure() && figure()->moverState == AutoMover::MoverState::Animation; };
+    ASSERT_TRUE(showsUntil([&] { return figure() != nullptr; }));
+
+    angler.cast();
+    EXPECT_TRUE(showsUntil(moving)) << "the cast, and the wait that it turns into";
+    angler.letGo();
+    EXPECT_TRUE(showsUntil([&] { return !moving(); }));
+
+    angler.cast();
+    EXPECT_TRUE(showsUntil(moving));
+    skipTime(7s);
+    angler.land(2);
+    EXPECT_TRUE(showsUntil([&] { return !moving(); })) << "the catch plays once, where the wait went on";
+    int carp = 0;
+    server().act(Angler::kAccount,
+                 [&](server::Request& request) { carp = request.read<server::Backpack>().count(kCarp); });
+    EXPECT_EQ(carp, 1);
+}
+
+}  // namespace
+}  // namespace kyv
