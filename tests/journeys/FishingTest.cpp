@@ -2,6 +2,7 @@
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
 #include "engine/net/WebSocket.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "server/core/Request.h"
 #include "server/rules/belongings/Belongings.h"
@@ -169,6 +170,42 @@ TEST_F(Journey, Fishing) {
     ASSERT_TRUE(rod());
     EXPECT_THAT(server().refusals(), IsEmpty());
 }
+
+/// The bar at both of its ends, as the wider phones show it too.
+class FishingInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(FishingInAWindow, ShowsTheBarLandedAndLost) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    grant(kRod);
+    grant(kWorm, 2);
+    baitTheRod(*this);
+    selectTool(kRod);
+    approach(kPond);
+    for (const bool landing : {true, false}) {
+        castAndWaitForTheBite(*this);
+        pressTool(*this);
+        ASSERT_EQ(avatar().state, FISHING_PROGRESS);
+        snapshot(landing ? "reeling" : "reeling again");
+        if (landing) {
+            for (int taps = 0; taps < 40 && avatar().state == FISHING_PROGRESS; ++taps) {
+                tap("fishIcon");
+            }
+        } else {
+            pressKey(Key::Down, 3);
+        }
+        snapshot(landing ? "landed" : "lost");
+        runFor(1.5f);
+        settle();
+        approach(kPond);
+    }
+    EXPECT_EQ(inBackpack(kCarp), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, FishingInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 /// Another player on the same map, over a bare connection, with a baited rod.
 class Angler : net::WebSocket::Delegate {

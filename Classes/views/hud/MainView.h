@@ -101,6 +101,15 @@ public:
 
     void setFinishUIActive(bool on, bool landed) override;
 
+    // The older finishing indicator, which nothing in the game opens any more.
+    void setCircleActive(bool on);
+    /// Keeps `done` of `total` as a percent, which nothing reads.
+    void setFinishSilder(int done, int total);
+    std::optional<float> finishSlider() const { return finishSlider_; }
+    void setFinishScale(float scale);
+    /// "一般" and "完美" have pictures of their own; any other result shows the first.
+    void showFishResult(const std::string& result);
+
     // Task panel and guide icons (MainViewTasks.cpp)
 
     /// Null when none is tracked.
@@ -241,6 +250,7 @@ private:
     float fishBarWidth_ = 0;
     /// As the scene draws it, for a fish without a width of its own.
     std::optional<float> sceneFishBarWidth_;
+    std::optional<float> finishSlider_;
 
     Weak<ui::ScrollView> miniMapScroll_;
     Weak<Node> avatarDot_;

@@ -29,6 +29,12 @@ constexpr float kResultSeconds = 1;
 constexpr std::string_view kFishImage = "fishImage";
 constexpr std::string_view kFishResult = "fishResult";
 
+constexpr float kCircleSize = 533;
+constexpr float kSmallScaleBelow = 0.4f;
+constexpr Vec2 kResultWordAt{130, 320};
+constexpr float kResultFadeSeconds = 0.8f;
+constexpr std::string_view kResultWord = "img_res";
+
 /// How far a tap on the fish button pulls, in points of the bar, by the rod in hand.
 constexpr std::pair<int, float> kReelSteps[] = {{5001, 20}, {5002, 25}, {5003, 30}, {5004, 40}, {5005, 50}};
 
@@ -112,6 +118,33 @@ void MainView::drainFishBar() {
     }
     bar.setPercent(percent - kDrainPercent);
     placeFishArrow(percent - kArrowLag);
+}
+
+void MainView::setCircleActive(bool on) {
+    setShown("node_finish_circle", on);
+    setShown("node_finish_circle_s", on);
+}
+
+void MainView::setFinishSilder(int done, int total) {
+    // The indicator never saw a total of nothing; it counts as done.
+    finishSlider_ = total == 0 ? 100 : std::min(static_cast<float>(done) * 100 / static_cast<float>(total), 100.f);
+}
+
+void MainView::setFinishScale(float scale) {
+    const float inset = scale < kSmallScaleBelow ? -1.5f : -3;
+    widget<Node>("node_finish_circle").setScale(scale);
+    widget<Node>("node_finish_circle_s").setScale((kCircleSize * scale + inset) / kCircleSize);
+}
+
+void MainView::showFishResult(const std::string& result) {
+    const int picture = result == "一般" ? 2 : result == "完美" ? 3 : 1;
+    Node& icon = widget<Node>("finish_icon");
+    auto& word = icon.add<ui::Image>(fmt::format("mainUI/fish_{}.png", picture));
+    word.setName(kResultWord);
+    word.setAnchor(kCenter);
+    word.setPosition(kResultWordAt);
+    word.runAction(act::sequence({act::fadeOut(kResultFadeSeconds),
+                                  act::call([this] { widget<Node>("finish_icon").removeChildByName(kResultWord); })}));
 }
 
 void MainView::placeFishArrow(float percent) {

@@ -103,6 +103,32 @@ TEST_F(FishingBar, TheRodInHandIsRefusedWhileTheBarRuns) {
     Player::instance->setState(Player::PlayerState::IDLE);
 }
 
+TEST_F(Hud, TheOlderIndicatorShowsItsRingsScalesThemAndFadesItsWord) {
+    hud().setCircleActive(true);
+    EXPECT_TRUE(isShowing("node_finish_circle") && isShowing("node_finish_circle_s"));
+    for (const auto& [scale, small] : {std::pair{0.2f, (533 * 0.2f - 1.5f) / 533}, {0.4f, (533 * 0.4f - 3) / 533}}) {
+        hud().setFinishScale(scale);
+        EXPECT_FLOAT_EQ(showing("node_finish_circle").scale().x, scale);
+        EXPECT_FLOAT_EQ(showing("node_finish_circle_s").scale().x, small);
+    }
+    hud().setCircleActive(false);
+    EXPECT_FALSE(isShowing("node_finish_circle") || isShowing("node_finish_circle_s"));
+
+    for (const auto& [done, total, percent] : {std::tuple{1, 4, 25.f}, {9, 4, 100.f}, {3, 0, 100.f}}) {
+        hud().setFinishSilder(done, total);
+        EXPECT_EQ(hud().finishSlider(), percent) << done << '/' << total;
+    }
+
+    for (const auto& [result, picture] :
+         {std::pair{"一般", "mainUI/fish_2.png"}, {"完美", "mainUI/fish_3.png"}, {"失败", "mainUI/fish_1.png"}}) {
+        hud().showFishResult(result);
+        EXPECT_EQ(pictureOf("finish_icon/img_res"), picture);
+        EXPECT_EQ(showing("finish_icon/img_res").position(), Vec2(130, 320));
+        runFor(0.9f);
+        EXPECT_FALSE(isShowing("finish_icon/img_res")) << result;
+    }
+}
+
 TEST(FishTable, KeepsTheRowsOfNumbersAndTheLastOfARepeatedFish) {
     const auto fish = Player::parseFishConfig(R"([
         {"fishId": 16001, "attenuationDt": 1, "barWidth": 400},
