@@ -1,5 +1,6 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
+#include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "tests/Classes/views/hud/Hud.h"
 
@@ -101,6 +102,21 @@ TEST_F(FishingBar, TheRodInHandIsRefusedWhileTheBarRuns) {
     hud().setFinishUIActive(false, false);
     runFor(1.1f);
     Player::instance->setState(Player::PlayerState::IDLE);
+}
+
+TEST_F(FishingBar, AReelInAfterTheBiteButBeforeItsMarkLetsTheFishGo) {
+    holdItem(5001);
+    Player& avatar = *Player::instance;
+    avatar.setState(Player::PlayerState::FISHING);
+    avatar.setFishCallbackParam(currentTimeMillis(), kCarp, 1);
+    avatar.fishBiteShown = false;
+    takeToasts();
+    // The bite's moment has come, and the frame that would show its mark has not.
+    avatar.fishRod(Backpack::instance->heldItem());
+    runFor(0.6f);
+    EXPECT_EQ(takeToasts(), Texts{"失败"});
+    EXPECT_EQ(avatar.state, Player::PlayerState::IDLE);
+    EXPECT_FALSE(isShowing("fishBar"));
 }
 
 TEST_F(Hud, TheOlderIndicatorShowsItsRingsScalesThemAndFadesItsWord) {
