@@ -16,10 +16,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     // Townsfolk and stages
     {Command::GetStageList, "[]"},
     {Command::GetSingCardList, "[]"},
-    // Fishing and hunting
-    {Command::GetCatchCrabsTaskList, "{},[]"},
-    {Command::GetHunterTaskList, "[]"},
-    {Command::GetMapScopeList, "[]"},
     // Mines and treasure
     {Command::GetMineMapIdList, "[]"},
     {Command::GetMineCavesDate, R"({{"archiveLevel":0}})"},

@@ -43,6 +43,8 @@ void addFishingRules(Rules&);
 void addFurnitureRules(Rules&);
 void addJewelryBoxRules(Rules&);
 void addPetRules(Rules&);
+void addCageRules(Rules&);
+void addTrapRules(Rules&);
 
 Rules allRules() {
     Rules rules;
@@ -88,6 +90,8 @@ Rules allRules() {
              addFurnitureRules,
              addJewelryBoxRules,
              addPetRules,
+             addCageRules,
+             addTrapRules,
          }) {
         addRules(rules);
     }

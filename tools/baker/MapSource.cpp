@@ -197,11 +197,21 @@ void MapSource::read(const Element& element, const Legend& legend) {
     } else if (is("area", "id copper beauty exp items")) {
         const std::vector<Cell> cells = shapeOf(element);
         areas.push_back({cells.front(), cells.back(), element});
+    } else if (is("wild", "animals")) {
+        const std::vector<Cell> cells = shapeOf(element);
+        Wild wild{cells.front(), cells.back(), {}};
+        for (const double kind : element.numbers("animals")) {
+            wild.animals.push_back(static_cast<int>(kind));
+        }
+        if (wild.animals.empty()) {
+            throw Mistake(element.where, "a wild area names the kinds of animal that live there");
+        }
+        wilds.push_back(std::move(wild));
     } else if (is("start", "")) {
         start = standingPlace(element, "at");
     } else {
         throw Mistake(element.where,
-                      "a map holds ground, floor, place, scatter, farmland, clear, gate, exit, area, start");
+                      "a map holds ground, floor, place, scatter, farmland, clear, gate, exit, area, wild, start");
     }
 }
 

@@ -56,6 +56,13 @@ public:
         Element element;
     };
 
+    /// Where wild animals of these kinds live.
+    struct Wild {
+        Cell first;
+        Cell last;
+        std::vector<int> animals;
+    };
+
     MapSource(const Element& root, const Legend& legend);
 
     /// The name of its file in the package, without folder and extension.
@@ -77,6 +84,7 @@ public:
     std::vector<Gate> gates;
     std::optional<Gate> exit;
     std::vector<Area> areas;
+    std::vector<Wild> wilds;
     std::optional<Cell> start;
 
 private:

@@ -89,11 +89,15 @@ private:
 std::string layoutText(const MapSource& map, const Portals& portals) {
     const MapSource::Gate exit = map.exit.value_or(MapSource::Gate{});
     const auto gateText = [&](const MapSource::Gate& gate) { return portals.gateText(map.id, gate); };
+    const auto wildText = [](const MapSource::Wild& wild) {
+        return fmt::format(R"({{"start":{},"end":{},"animals":[{}]}})", cellText(wild.first), cellText(wild.last),
+                           fmt::join(wild.animals, ","));
+    };
     return fmt::format(R"({{"id":{},"building":{},"width":{},"height":{},"ground":"{}","farmland":{},"things":{},)"
-                       R"("gates":{},"exit":{},"arrival":{}}})",
+                       R"("gates":{},"exit":{},"arrival":{},"wilds":{}}})",
                        map.id, map.building, map.width, map.height, map.ground, listOf(map.farmland, cellText),
                        listOf(map.things, thingText), listOf(map.gates, gateText), listOf(exit.cells, cellText),
-                       cellText(exit.arrival));
+                       cellText(exit.arrival), listOf(map.wilds, wildText));
 }
 
 std::string interiorText(const MapSource& map) {

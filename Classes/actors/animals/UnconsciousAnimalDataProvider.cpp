@@ -1,5 +1,8 @@
 #include "actors/animals/UnconsciousAnimalDataProvider.h"
 
+#include "engine/core/Log.h"
+#include "foundation/Fields.h"
+
 namespace kyv {
 
 void UnconsciousAnimalDataProvider::init() {
@@ -7,6 +10,22 @@ void UnconsciousAnimalDataProvider::init() {
     instance = &created;
 }
 
-void UnconsciousAnimalDataProvider::addValuesData(int, const std::vector<std::string>&) { NOT_BUILT("animals"); }
+void UnconsciousAnimalDataProvider::addValuesData(int itemId, const std::vector<std::string>& values) {
+    if (values.size() < 2 || values[1].empty()) {
+        return;
+    }
+    std::map<int, int> products;
+    for (const std::string& part : Fields(values[1], ';')) {
+        const Fields pair(part, ':');
+        const std::optional<int> productId = pair.size() == 2 ? parseInt(pair[0]) : std::nullopt;
+        const std::optional<int> amount = pair.size() == 2 ? parseInt(pair[1]) : std::nullopt;
+        if (!productId || !amount) {
+            log::warning("item {}: \"{}\" is no product id and amount joined by a colon, and is skipped", itemId, part);
+            continue;
+        }
+        products[*productId] = *amount;
+    }
+    exchangeTable[itemId] = std::move(products);
+}
 
 }  // namespace kyv

@@ -455,6 +455,11 @@ private:
     void putClothesCallback();
     void putArtifactCallback();
     void putTableItemCallback();
+    void cageThrowCallback();
+    void huntingtrapThrowCallback();
+    /// Takes one throw's bait off the item in hand. False when the item has left its slot.
+    bool spendBait();
+    void throwAway();
     void cageRetrieveCallback();
     void huntingtrapRetrieveCallback();
     void cancelFishing();

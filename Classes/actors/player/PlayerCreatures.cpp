@@ -1,16 +1,135 @@
 // The avatar's dealings with fish, game, farm animals and the mines.
 
+#include "actors/animals/HuntingTrap.h"
 #include "actors/animals/PetObj.h"
 #include "actors/player/Player.h"
+#include "actors/weather/WeatherController.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/ui/MsgMgr.h"
+#include "net/WSManager.h"
+#include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
+#include "world/GameMap.h"
 #include "world/objects/animals/Animal.h"
+#include "world/objects/props/Crabcage.h"
 
 namespace kyv {
 
-void Player::crabcage(Item*) { NOT_BUILT("animals"); }
-void Player::putHuntingTrap(Item*) { NOT_BUILT("animals"); }
-void Player::cageRetrieveCallback() { NOT_BUILT("animals"); }
-void Player::huntingtrapRetrieveCallback() { NOT_BUILT("animals"); }
+// Cages and traps are thrown at once, without the timed action, and cost no stamina.
+
+namespace {
+
+constexpr int kRainThatSpoilsHunting = 1;
+
+/// Water with nothing in it.
+bool isOpenWater(const MAPBLOCK* block) { return block && block->isWater() && block->tileType == TileType::None; }
+
+}  // namespace
+
+void Player::crabcage(Item* cage) {
+    if (!cage->attachedItem) {
+        return showToast("没有鱼饵！");
+    }
+    setActionStartTarget(ActionAnimation::CageThrow);
+    if (!isOpenWater(currentMap->getMapBlock(targetCol, targetRow))) {
+        return showToast("不能在陆地上抓蟹！");
+    }
+    setActionItem(*cage);
+    actionCallback_ = [this] { cageThrowCallback(); };
+    coolDown = kCoolDownSeconds;
+    cageThrowCallback();
+}
+
+void Player::putHuntingTrap(Item* trap) {
+    if (!trap->attachedItem) {
+        return showToast("没有诱饵！");
+    }
+    setActionStartTarget(ActionAnimation::PlaceHuntingTrap);
+    GameMap& map = *currentMap;
+    if (!map.checkScopeExistWildAnimal(targetCol, targetRow)) {
+        return showToast("这里不能放置陷阱。");
+    }
+    if (WeatherController::getInstance()->getWeatherType() == kRainThatSpoilsHunting) {
+        return showToast("下雨了，无法打猎。");
+    }
+    const MAPBLOCK* block = map.getMapBlock(targetCol, targetRow);
+    if (!block || block->isWater() || block->tileType != TileType::None) {
+        return showToast("不能放置陷阱！");
+    }
+    setActionItem(*trap);
+    actionCallback_ = [this] { huntingtrapThrowCallback(); };
+    coolDown = kCoolDownSeconds;
+    huntingtrapThrowCallback();
+}
+
+bool Player::spendBait() {
+    Item* held = stackOf(*actionItem_);
+    if (!held) {
+        return false;
+    }
+    if (held->attachedItem && (held->attachedItem->amount -= actionItem_->value(0)) <= 0) {
+        held->attachedItem.reset();
+    }
+    postEvent(GameCustomEvent::UPDATE_BACK_PACK);
+    return true;
+}
+
+void Player::cageThrowCallback() {
+    if (!spendBait()) {
+        return;
+    }
+    const Ref<Crabcage> cage = currentMap->plantCrabcage(targetCol, targetRow);
+    if (!cage) {
+        return;
+    }
+    cage->setItemId(actionItem_->itemId);
+    // The map's node holds it until the reply enters it in the registry.
+    currentMap->addChild(cage);
+    WSManager::instance->cagePlaceReplyQueue.push(cage.get());
+    sendUse(target());
+    throwAway();
+}
+
+void Player::huntingtrapThrowCallback() {
+    if (!spendBait()) {
+        return;
+    }
+    const Ref<HuntingTrap> trap = currentMap->plantHuntingTrap(targetCol, targetRow, actionItem_->itemId);
+    if (!trap) {
+        return;
+    }
+    currentMap->addChild(trap);
+    WSManager::instance->trapPlaceReplyQueue.push(trap.get());
+    sendUse(target());
+    throwAway();
+}
+
+// The whole stack goes with the throw; the sample's cages and traps do not stack.
+void Player::throwAway() {
+    if (const Item* held = stackOf(*actionItem_)) {
+        Backpack::instance->consumeItemByUniqueId(actionItem_->slot, held->amount, true);
+    }
+}
+
+void Player::cageRetrieveCallback() {
+    const MAPBLOCK* block = currentMap->getMapBlock(targetCol, targetRow);
+    if (auto* cage = block ? dynamic_cast<Crabcage*>(currentMap->getObject(MapObjectKind::Crabcage, block->objectId))
+                           : nullptr) {
+        reportPosition();
+        cage->retrieve();
+    }
+}
+
+void Player::huntingtrapRetrieveCallback() {
+    const MAPBLOCK* block = currentMap->getMapBlock(targetCol, targetRow);
+    if (auto* trap =
+            block ? dynamic_cast<HuntingTrap*>(currentMap->getObject(MapObjectKind::HuntingTrap, block->objectId))
+                  : nullptr) {
+        reportPosition();
+        trap->retrieve();
+    }
+}
+
 void Player::harvestTool(int) { NOT_BUILT("animals"); }
 void Player::knockAnimal() { NOT_BUILT("animals"); }
 

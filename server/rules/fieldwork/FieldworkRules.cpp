@@ -2,6 +2,7 @@
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/fishing/Fishing.h"
+#include "server/rules/snares/Snares.h"
 #include "server/rules/world/Plants.h"
 
 // One request stands for the use of every tool, seed and thing that is placed: the item in the slot decides.
@@ -24,6 +25,7 @@ constexpr Usage kUsages[] = {
     {typeOf(Goods::Axe), chop, 2},
     {typeOf(Goods::WateringCan), water},
     {typeOf(Goods::FishingRod), castRod, 6},
+    {typeOf(Goods::CrabCage), setCage},
     {typeOf(Goods::Sickle), reap},
     {typeOf(Placed::Seed), sow},
     {typeOf(Placed::FruitTree), sow},
@@ -43,6 +45,7 @@ constexpr Usage kUsages[] = {
     {typeOf(Goods::DugFlower), replant},
     {typeOf(Goods::DugFruitTree), replant},
     {typeOf(Goods::DugTree), replant},
+    {typeOf(Goods::HuntingTrap), setTrap},
 };
 
 void useItem(Request& request) {

@@ -1,6 +1,7 @@
 #include "server/rules/world/Grid.h"
 
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/snares/Snares.h"
 
 namespace server {
 namespace {
@@ -32,6 +33,17 @@ Grid::Grid(Request& request, int mapId) {
     for (const auto& [id, box] : world.boxes) {
         if (box.mapId == mapId) {
             occupy(atlas.footprint(box.itemId), box.cell, Occupant::Box, id, 0);
+        }
+    }
+    const Snares& snares = request.read<Snares>();
+    for (const auto& [id, cage] : snares.cages) {
+        if (cage.mapId == mapId) {
+            occupy(cage.cell, Occupant::CrabCage, id, false);
+        }
+    }
+    for (const auto& [id, trap] : snares.traps) {
+        if (trap.mapId == mapId) {
+            occupy(trap.cell, Occupant::HuntingTrap, id, true);
         }
     }
     for (const Layout::Gate& gate : layout.gates) {

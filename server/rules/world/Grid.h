@@ -18,10 +18,12 @@ enum class Occupant : std::uint8_t {
     Tree = 5,
     Grass = 6,
     Rock = 8,
+    CrabCage = 9,
     Wall = 13,
     Trunk = 14,
     Box = 16,
     Flower = 17,
+    HuntingTrap = 18,
 };
 
 struct Block {

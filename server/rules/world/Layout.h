@@ -66,6 +66,18 @@ struct Layout {
         void fields(auto& field) { field("portal", portalId)("cells", cells)("destination", destination); }
     };
 
+    /// Where wild animals of these kinds live, and traps may be set.
+    struct Wild {
+        Cell first;
+        Cell last;
+        std::vector<int> animals;
+
+        bool contains(Cell cell) const {
+            return cell.col >= first.col && cell.col <= last.col && cell.row >= first.row && cell.row <= last.row;
+        }
+        void fields(auto& field) { field("start", first)("end", last)("animals", animals); }
+    };
+
     /// 0 for a template, of which each building of its kind gets a copy.
     int mapId = 0;
     /// The item id of the building whose interior this is; 0 outdoors.
@@ -80,10 +92,12 @@ struct Layout {
     /// An interior's way out, and where one stands on coming in.
     std::vector<Cell> exit;
     Cell arrival;
+    std::vector<Wild> wilds;
 
     void fields(auto& field) {
         field("id", mapId)("building", building)("width", width)("height", height)("ground", ground);
         field("farmland", farmland)("things", things)("gates", gates)("exit", exit)("arrival", arrival);
+        field("wilds", wilds);
     }
 };
 

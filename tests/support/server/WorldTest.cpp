@@ -83,6 +83,12 @@ void WorldTest::expectGridToMatchLists(const Json& map) {
             flags & 0x40 ? claim(cell, 4, record["inPortalId"].asInt()) : claim(cell, 1, record["id"].asInt());
         });
     });
+    forEach("0034 {}", [&](const Json& record) { claim(cellOf(record), 9, record["id"].asInt()); });
+    forEach("0254 ", [&](const Json& record) {
+        if (record["mapIndex"].asInt() == mapId) {
+            claim(cellOf(record), 18, record["id"].asInt());
+        }
+    });
     forEach("0172 ", [&](const Json& record) {
         if (record["mapIndex"].asInt() == mapId) {
             claim(cellOf(record), 16, record["bid"].asInt());
