@@ -122,7 +122,7 @@ TEST_F(Journey, NpcShop) {
     grant(kStrawberry, 3);
     openSeedShop(*this);
     EXPECT_EQ(textOf("text_shopName"), "田家种子铺");
-    EXPECT_EQ(textOf("shopT"), "13/13");
+    EXPECT_EQ(textOf("shopT"), "14/14");
     snapshot("open");
 
     sellCarrots(*this);

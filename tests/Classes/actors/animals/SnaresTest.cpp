@@ -130,26 +130,31 @@ TEST_F(Snares, TwoCagesThrownBeforeAnyReplyTakeTheirOwnIdsAndCells) {
 }
 
 TEST_F(Snares, ACageOrTrapIsThrownOnlyWhereItBelongsWithItsBait) {
-    GameMap& map = standOn({"..~", "..."}, {0, 0}, kRight);
-    map.scopes[1] = {{0, 0}, {1, 1}, {1, 2}};
+    GameMap& map = standOn({"..~.", "...."}, {0, 0}, kRight);
+    map.scopes[1] = {{0, 0}, {2, 1}, {1, 2}};
+    const auto standAt = [&](MapCell cell, int facing) {
+        player->setPos(reach::centreOf(cell));
+        player->setPlayerFaceTo(facing);
+        play(1);
+    };
     player->crabcage(baited(0, kCage, kWorm, 0));
     player->crabcage(baited(0, kCage, kWorm, 1));
     player->putHuntingTrap(baited(1, kTrap, kNuts, 0));
-    player->setPos(reach::centreOf({1, 0}));
-    player->setPlayerFaceTo(kRight);
-    play(1);
+    standAt({1, 0}, kRight);
     player->putHuntingTrap(baited(1, kTrap, kNuts, 1));
-    player->setPlayerFaceTo(kDown);
-    play(1);
+    standAt({2, 1}, kRight);
+    player->putHuntingTrap(baited(1, kTrap, kNuts, 1));
+    standAt({1, 0}, kDown);
     WeatherController::getInstance()->WeatherTimeMsg(INT64_MAX, 1, 0);
     player->putHuntingTrap(baited(1, kTrap, kNuts, 1));
-    EXPECT_THAT(takeToasts(), ElementsAre("没有鱼饵！", "不能在陆地上抓蟹！", "没有诱饵！", "这里不能放置陷阱。",
-                                          "下雨了，无法打猎。"));
+    EXPECT_THAT(takeToasts(), ElementsAre("没有鱼饵！", "不能在陆地上抓蟹！", "没有诱饵！", "不能放置陷阱！",
+                                          "这里不能放置陷阱。", "下雨了，无法打猎。"));
     WeatherController::getInstance()->WeatherTimeMsg(INT64_MAX, 2, 0);
     player->putHuntingTrap(baited(1, kTrap, kNuts, 1));
     EXPECT_THAT(takeToasts(), IsEmpty()) << "heavy rain does not keep the animals in";
     EXPECT_THAT(requests(), ElementsAre("0003 2,1,1,1"));
     EXPECT_EQ(Backpack::instance->at(1), nullptr);
+    EXPECT_TRUE(map.getMapBlock(1, 1)->blocked) << "the trap stands in the way at once";
 }
 
 TEST_F(Snares, ATrapCountsDownToItsLastCatchAndThenShowsTheCount) {

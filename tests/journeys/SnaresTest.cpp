@@ -1,0 +1,235 @@
+#include "actors/animals/HuntingTrap.h"
+#include "actors/animals/UnconsciousAnimalDataProvider.h"
+#include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "engine/ui/Controls.h"
+#include "foundation/labels/PLabel.h"
+#include "systems/cards/CharacterCard.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/items/Backpack.h"
+#include "systems/items/Item.h"
+#include "systems/items/ItemProvider.h"
+#include "tests/journeys/Lists.h"
+#include "tests/journeys/Talking.h"
+#include "views/trade/NewNpcShopView.h"
+#include "world/GameMap.h"
+#include "world/objects/props/Crabcage.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::IsEmpty;
+
+constexpr int kCage = 6001, kTrap = 65001, kWorm = 46001, kNuts = 66001, kCrab = 17001;
+constexpr int kTownMapId = 7, kWoodsMapId = 9;
+constexpr int kButcher = 17;
+constexpr MapCell kTownGate{39, 1};
+constexpr MapCell kFarmGate{30, 32};
+constexpr MapCell kWoodsGate{3, 24};
+constexpr MapCell kWoodsExit{28, 24};
+constexpr MapCell kSmithCounter{48, 14};
+constexpr MapCell kSeedCounter{40, 14};
+constexpr MapCell kPond{48, 19};
+constexpr MapCell kLowerPond{48, 20};
+constexpr MapCell kClearing{20, 21};
+
+GameMap& here() { return *Journey::game().currentMap; }
+
+template <class Thing>
+Thing* objectOn(MapObjectKind kind, MapCell cell) {
+    const MAPBLOCK* block = here().getMapBlock(cell.col, cell.row);
+    return block ? dynamic_cast<Thing*>(here().getObject(kind, block->objectId)) : nullptr;
+}
+
+std::vector<Item*> held(int itemId) { return Backpack::instance->getItemListByItemId(itemId); }
+
+int baitOf(const Item* tool) { return tool && tool->attachedItem ? tool->attachedItem->amount : 0; }
+
+/// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
+void buy(Journey& journey, MapCell counter, int itemId, int amount) {
+    journey.take(counter);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
+    const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
+    ASSERT_NE(shelf, entries.end()) << itemId;
+    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+}
+
+/// Puts the whole stack of bait onto the tool that the backpack lists at that place.
+void bait(Journey& journey, int baitId, int toolIndex) {
+    journey.tap("btn_beibao");
+    const int slot = held(baitId).at(0)->uniqueId;
+    journey.tap(*journey.showing("scroll").childByTag(slot));
+    journey.tap("Image_use");
+    journey.tap(*journey.showing("ScrollView_dy").children().at(static_cast<std::size_t>(toolIndex)));
+    journey.tap("closeBtn");
+    journey.settle();
+}
+
+/// One press of the tool button.
+void pressTool(Journey& journey) {
+    journey.waitForTouches();
+    journey.hold("Image_gongjubg", 0);
+    journey.runFor(0.6f);
+    journey.settle();
+}
+
+TEST_F(Journey, CrabCages) {
+    enterFarm();
+    walkTo(kTownGate);
+    ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
+    buy(*this, kSmithCounter, kCage, 2);
+    buy(*this, kSeedCounter, kWorm, 2);
+    bait(*this, kWorm, 0);
+    buy(*this, kSeedCounter, kWorm, 1);
+    bait(*this, kWorm, 1);
+    ASSERT_EQ(held(kCage).size(), 2u);
+    EXPECT_EQ(baitOf(held(kCage)[0]), 2);
+    EXPECT_EQ(baitOf(held(kCage)[1]), 1);
+    walkTo(kFarmGate);
+
+    selectTool(kCage);
+    approach(kPond);
+    face(Direction::Right);
+    takeToasts();
+    pressTool(*this);
+    EXPECT_THAT(takeToasts(), Contains("不能在陆地上抓蟹！"));
+
+    // Each throw waits for its own id, and the two stand apart.
+    approach(kPond);
+    pressTool(*this);
+    selectTool(kCage);
+    approach(kLowerPond);
+    pressTool(*this);
+    const Crabcage* first = objectOn<Crabcage>(MapObjectKind::Crabcage, kPond);
+    const Crabcage* second = objectOn<Crabcage>(MapObjectKind::Crabcage, kLowerPond);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->getId(), second->getId());
+    EXPECT_EQ(inBackpack(kCage), 0);
+    runFor(1);
+    snapshot("cages");
+
+    skipTime(3min);
+    runFor(0.5f);
+    EXPECT_EQ(first->checkResultAmount(), 3);
+    const CharacterCard& card = *CharacterSystem::instance->getCurrentCard();
+    const auto growth = std::pair(card.level, card.exp);
+    take(kPond);
+    settle();
+    EXPECT_EQ(inBackpack(kCrab), 3);
+    ASSERT_EQ(held(kCage).size(), 1u);
+    EXPECT_EQ(baitOf(held(kCage)[0]), 1) << "the bait that is left comes back on the cage";
+    EXPECT_NE(std::pair(card.level, card.exp), growth);
+    EXPECT_EQ(objectOn<Crabcage>(MapObjectKind::Crabcage, kPond), nullptr);
+    snapshot("taken out");
+
+    logInAgain();
+    const Crabcage* kept = objectOn<Crabcage>(MapObjectKind::Crabcage, kLowerPond);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->checkResultAmount(), 3);
+    EXPECT_EQ(inBackpack(kCrab), 3);
+    EXPECT_EQ(baitOf(held(kCage).at(0)), 1);
+    EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+TEST_F(Journey, HuntingTraps) {
+    enterFarm();
+    walkTo(kTownGate);
+    buy(*this, kSmithCounter, kTrap, 1);
+    buy(*this, kSeedCounter, kNuts, 3);
+    bait(*this, kNuts, 0);
+    EXPECT_EQ(baitOf(held(kTrap).at(0)), 3);
+    walkTo(kFarmGate);
+    walkTo(kWoodsGate);
+    ASSERT_EQ(game().getCurrentMapId(), kWoodsMapId);
+
+    selectTool(kTrap);
+    walkTo({kClearing.col, 24});
+    face(Direction::Down);
+    takeToasts();
+    pressTool(*this);
+    EXPECT_THAT(takeToasts(), Contains("这里不能放置陷阱。"));
+
+    approach(kClearing);
+    pressTool(*this);
+    HuntingTrap* trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
+    ASSERT_TRUE(trap);
+    EXPECT_EQ(inBackpack(kTrap), 0);
+    runFor(1);
+    EXPECT_TRUE(trap->progressBar->isVisible());
+    EXPECT_THAT(trap->label->getString(), testing::EndsWith("秒"));
+    snapshot("trap");
+
+    skipTime(3min);
+    runFor(0.5f);
+    EXPECT_EQ(trap->label->getString(), "×2");
+    snapshot("trap full");
+    const std::vector<wildanimal> catches = trap->catches;
+    ASSERT_EQ(catches.size(), 2u);
+
+    logInAgain();
+    trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
+    ASSERT_TRUE(trap) << "it is listed again";
+    EXPECT_EQ(trap->catches, catches);
+
+    take(kClearing);
+    settle();
+    EXPECT_EQ(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing), nullptr);
+    EXPECT_EQ(inBackpack(kTrap), 1);
+    EXPECT_EQ(inBackpack(kNuts), 2) << "what the throw left";
+    int stunned = 0;
+    for (const wildanimal& caught : catches) {
+        stunned += inBackpack(64000 + caught.animalId) > 0 ? 1 : 0;
+    }
+    EXPECT_GE(stunned, 1);
+    const int animalId = 64000 + catches.front().animalId;
+    const int animals = inBackpack(animalId);
+
+    // The butcher in town turns one into meat.
+    walkTo(kWoodsExit);
+    walkTo(kTownGate);
+    ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
+    Npc* butcher = game().getNpcById(kButcher);
+    ASSERT_TRUE(butcher);
+    // He walks about his stall: the avatar follows him until he stands in front of it.
+    for (int attempt = 0; attempt < 8 && !isOpen(UINAME::NewTalkToNpc); ++attempt) {
+        approach(reach::cellAt(butcher->mapPos));
+        if (isShowing("btn_caiji")) {
+            tap("btn_caiji");
+            runFor(0.3f);
+        }
+    }
+    ASSERT_TRUE(isOpen(UINAME::NewTalkToNpc));
+    waitForTouches();
+    runFor(0.6f);
+    talking::choose(*this, "兑换肉类");
+    takeToasts();
+    const auto& [meatId, meat] = *UnconsciousAnimalDataProvider::instance->exchangeTable.at(animalId).begin();
+    talking::choose(*this, fmt::format("{}兑换{}×{}", held(animalId).at(0)->name,
+                                       ItemProvider::instance->getTemplate(meatId)->name, meat));
+    settle();
+    EXPECT_THAT(takeToasts(), Contains("兑换成功。"));
+    EXPECT_EQ(inBackpack(animalId), animals - 1);
+
+    logInAgain();
+    EXPECT_EQ(inBackpack(animalId), animals - 1);
+    EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kyv
