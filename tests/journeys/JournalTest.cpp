@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <array>
 #include <set>
+#include <span>
 
+#include "actors/player/Player.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "server/core/Request.h"
 #include "server/rules/progress/Records.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
 #include "views/hud/MainView.h"
@@ -22,6 +27,8 @@ constexpr std::string_view kForestTitle = "砍一棵，栽一棵";
 /// A settle mission whose objective is met, and which only a claim finishes.
 constexpr int kFence = 4101;
 constexpr int kFenceCopper = 120;
+/// Where a walk across the farm leads.
+constexpr int kKitchen = 22009;
 
 /// Later in the game: the first chores are done, and a story and a settle mission are going, the fence's grass cut.
 void dealLaterMissions(Journey& journey) {
@@ -160,33 +167,96 @@ TEST_F(Journey, Journal) {
 /// The journals as the wider phones show them.
 class JournalsInAWindow : public Journey, public testing::WithParamInterface<Size> {};
 
+/// The buttons that the sample's scripts put on the HUD, and the screens they open.
+constexpr std::array<std::pair<const char*, UINAME>, 5> kScriptButtons{{{"findWayBtn", UINAME::FindWay},
+                                                                        {"favorBtn", UINAME::NpcApprove},
+                                                                        {"oldJournalBtn", UINAME::Task},
+                                                                        {"finishedBtn", UINAME::TaskFinsh},
+                                                                        {"oldCardsBtn", UINAME::Card}}};
+
+/// Every guide that puts an icon on the strip.
+constexpr std::array kGuidesWithIcons{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 18};
+
+bool isScriptButton(const Node& node) {
+    return std::ranges::any_of(kScriptButtons, [&](const auto& button) { return node.name() == button.first; });
+}
+
+/// The boxes of what the HUD shows, but for the scripts' buttons and what holds the others.
+void collectShowing(const Node& node, std::vector<std::pair<std::string, Rect>>& boxes) {
+    if (!node.isVisible() || isScriptButton(node)) {
+        return;
+    }
+    for (const Ref<Node>& child : node.children()) {
+        collectShowing(*child, boxes);
+    }
+    const Rect box = node.worldBox();
+    if (dynamic_cast<const ui::Widget*>(&node) && box.size().width > 0 && box.size().height > 0 &&
+        box.size().width < Journey::game().windowSize.width / 2) {
+        boxes.emplace_back(node.name().empty() ? node.parent()->name() : node.name(), box);
+    }
+}
+
 TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     Stage::get().setFrameSize(GetParam());
     dealLaterMissions(*this);
     enterFarm();
-    // The strip of guide icons grows from the middle of the top edge, and the banner of a newly found item stands by
-    // the task panel: the journals' buttons keep out of the way of all three.
-    ASSERT_TRUE(waitUntil([this] { return isShowing("oldJournalBtn") && isShowing("finishedBtn"); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::ranges::all_of(kScriptButtons, [this](const auto& button) { return isShowing(button.first); });
+    }));
+
+    // The scripts' buttons keep clear of each other and of all that the HUD shows, its buttons at their fullest: the
+    // strip of guide icons with every icon, the party's mark, the month card's and the mine's buttons, the task panel,
+    // the banner of a newly found item with its touch area; and of the label of a walk to a target.
     auto& hud = view<MainView>(UINAME::Main);
-    for (const int guide : {1, 2, 3}) {
+    CollectionSystem::instance->newItemQueue.assign({10001, 20001, 26001, 10002, 10003});
+    hud.createNewItemNode();
+    ASSERT_EQ(showing("newItemNode").children().size(), 2) << "the banner and its touch area";
+    ASSERT_TRUE(Player::instance->setCompassTarget(kKitchen));
+    for (const int guide : std::span(kGuidesWithIcons).first(3)) {
         hud.addGuideIcon(guide);
     }
-    std::vector<Rect> others{showing("task_bg").worldBox()};
-    for (const Ref<Node>& icon : showing("guideIconNode").children()) {
-        others.push_back(icon->worldBox());
+    runFor(1);
+    ASSERT_TRUE(GameHooks::instance->pathMarker->isShowing()) << "the walk's label";
+    snapshot("corner");
+    for (const int guide : kGuidesWithIcons) {
+        hud.addGuideIcon(guide);
     }
-    CollectionSystem::instance->newItemQueue.push_back(10001);
-    hud.createNewItemNode();
-    for (const Ref<Node>& banner : showing("newItemNode").children()) {
-        others.push_back(banner->worldBox());
+    ASSERT_EQ(showing("guideIconNode").children().size(), kGuidesWithIcons.size());
+    // The party's mark shows its clock in place of its caption.
+    for (const char* situational : {"partyMark", "Image_daily_reward", "Button_2"}) {
+        hud.setShown(situational, true);
     }
-    ASSERT_EQ(others.size(), 6) << "the panel, three icons, the banner and its touch area";
-    for (const char* button : {"oldJournalBtn", "finishedBtn"}) {
-        for (const Rect& other : others) {
-            EXPECT_FALSE(showing(button).worldBox().intersects(other)) << button;
+    hud.setShown("party_txt", false);
+    std::vector<std::pair<std::string, Rect>> others{{"the walk's label", GameHooks::instance->pathMarker->worldBox()}};
+    collectShowing(hud, others);
+    for (const std::string_view name : {"task_bg", "guideIconNode", "newItemNode", "mailbox", "btn_vudize"}) {
+        EXPECT_TRUE(std::ranges::any_of(others, [&](const auto& other) { return other.first == name; })) << name;
+    }
+    for (auto button = kScriptButtons.begin(); button != kScriptButtons.end(); ++button) {
+        const Rect box = showing(button->first).worldBox();
+        for (const auto& [name, other] : others) {
+            EXPECT_FALSE(box.intersects(other)) << button->first << " and " << name;
+        }
+        for (auto next = std::next(button); next != kScriptButtons.end(); ++next) {
+            EXPECT_FALSE(box.intersects(showing(next->first).worldBox())) << button->first << " and " << next->first;
         }
     }
-    snapshot("corner");
+    snapshot("corner-full");
+    ASSERT_TRUE(waitUntil([] { return Player::instance->state == Player::PlayerState::IDLE; }, 3000));
+    for (const char* situational : {"partyMark", "Image_daily_reward", "Button_2"}) {
+        hud.setShown(situational, false);
+    }
+
+    // The banner takes no tap meant for them.
+    for (const auto& [button, screen] : kScriptButtons) {
+        ASSERT_FALSE(showing("newItemNode").children().empty()) << "the banner still shows";
+        tap(button);
+        EXPECT_TRUE(waitUntil([screen] { return isOpen(screen); })) << button;
+        waitForTouches();
+        tapBackdrop(*this);
+        ASSERT_TRUE(waitUntil([screen] { return !isOpen(screen); })) << button;
+    }
+
     openFromHud(*this, "taskIcon", UINAME::NewTask);
     tap(*showing("rewardList").children().front());
     snapshot("journal");

@@ -1,6 +1,5 @@
 -- Two more buttons in the HUD's corner: the older task journal and the finished missions, which only scripts open.
--- They stand in the second row, clear of three things that come and go: the strip of guide icons, which grows from
--- the middle of the top edge, just above; the banner of a newly found item, on the left; and the task panel below it.
+-- They end the second row, after the townsfolk's two (see Townsfolk.lua for why that row stands where it does).
 
 local GET_MISSION_LIST = 57
 local TASK, TASK_FINSH = 10, 31
@@ -10,8 +9,8 @@ local function show(id)
 end
 
 local BUTTONS = {
-    { name = "oldJournalBtn", picture = "mainUI/btn_oldJournal.png", x = 700, y = -175, action = show(TASK) },
-    { name = "finishedBtn", picture = "mainUI/btn_finished.png", x = 830, y = -175, action = show(TASK_FINSH) },
+    { name = "oldJournalBtn", picture = "mainUI/btn_oldJournal.png", x = 506, y = -151, action = show(TASK) },
+    { name = "finishedBtn", picture = "mainUI/btn_finished.png", x = 631, y = -151, action = show(TASK_FINSH) },
 }
 
 gLuaGlobal.NetMgr:on(GET_MISSION_LIST, function()

@@ -18,9 +18,12 @@ function Townsfolk:showLevels()
     end
 end
 
+-- The second row, under the mailbox and right of the small map: 寻人 and 好感, then the journals' two. The row keeps
+-- below the strip of guide icons, which can fill the top edge, and high enough that a bed or a nest by a room's back
+-- wall still shows beneath it; it ends left of the label of a walk to a target, over the middle of the window.
 local BUTTONS = {
-    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 516 },
-    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 646 },
+    { name = "findWayBtn", picture = "mainUI/btn_findway.png", x = 256, y = -151 },
+    { name = "favorBtn", picture = "mainUI/btn_favor.png", x = 381, y = -151 },
 }
 BUTTONS[1].action = function() views():showView(FIND_WAY) end
 BUTTONS[2].action = function() Townsfolk:showLevels() end
