@@ -100,6 +100,7 @@ void getFollowList(Request& request) {
 
 void buyAnimal(Request& request) {
     const int breedId = request.arguments.integer();
+    require(townLevel(request) >= breedsOf(request).of(breedId).level, "the town is below the animal's level");
     for (int left = request.arguments.integer(1, Barnyard::kMostFollowers); left > 0; --left) {
         payCopper(request, breedsOf(request).of(breedId).price);
         request.edit<Barnyard>().addFollower(request, breedId);
@@ -139,6 +140,19 @@ void harvestAnimal(Request& request) {
     }
     const int amount = static_cast<int>(std::max<std::int64_t>(produced / product.cycle, 1));
     require(give(request, product.yields, amount), "the backpack is full");
+}
+
+/// A grown animal is knocked out: it leaves its house or the line for good, and its drops go into the backpack.
+void knockAnimal(Request& request) {
+    Barnyard& yard = request.edit<Barnyard>();
+    Beast& beast = yard.beast(request.arguments.integer());
+    const Breed& breed = breedsOf(request).of(beast.breed);
+    beast.digest(request);
+    require(beast.growth + kClockSlack >= breed.grownAfter, "the animal has not grown up");
+    const int id = beast.id;
+    std::erase_if(yard.beasts, [id](const Beast& each) { return each.id == id; });
+    grant(request, {.items = breed.drops});
+    request.reply(std::to_string(id));
 }
 
 void petAnimal(Request& request) {
@@ -276,6 +290,7 @@ void addAnimalRules(Rules& rules) {
     rules.on(Command::PlaceAnimal, placeAnimal);
     rules.on(Command::HarvestAnimal, harvestAnimal);
     rules.answered(Command::PettingAnimals, petAnimal);
+    rules.on(Command::KnockAnimal, knockAnimal);
     rules.on(Command::GetTrough, getTrough);
     rules.on(Command::GetFeedBin, getFeedBin);
     rules.on(Command::AddFeed, addFeed);

@@ -60,6 +60,11 @@ Breeds::Breeds(const Tables& tables) {
         for (const Json& fodder : row["fodderlist"].items()) {
             breed.fodder.push_back(fodder["itemId"].asInt());
         }
+        for (const Json& drop : row["droplist"].items()) {
+            if (drop["amount"].asInt() > 0) {
+                breed.drops.emplace_back(drop["itemId"].asInt(), drop["amount"].asInt());
+            }
+        }
         // The first length serves both of the first two stages.
         for (int stage = 1; stage < row["maxstages"].asInt(); ++stage) {
             breed.grownAfter += row["stagesplitanimal"][std::max(stage - 2, 0)].asInt64();

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "server/core/Tables.h"
@@ -28,6 +29,8 @@ struct Breed {
     int hp = 0;
     /// In order of preference.
     std::vector<int> fodder;
+    /// What it leaves when it is knocked out: item ids and amounts.
+    std::vector<std::pair<int, int>> drops;
     std::int64_t grownAfter = 0;
     Product product;
 };

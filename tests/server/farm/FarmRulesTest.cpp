@@ -113,6 +113,32 @@ TEST_F(FarmRules, AnEggHatchesInItsTimeAndAFullHouseLeavesFollowersOutside) {
     EXPECT_EQ(ask("0076 "), Frames{"0076 [1]"});
 }
 
+TEST_F(FarmRules, OnlyAGrownAnimalIsKnockedOutAndAPurchaseNeedsItsLevel) {
+    constexpr int kFeather = 12012;
+    constexpr int kDuck = 2;
+    EXPECT_EQ(ask("0231 2"), Frames{}) << "the chick has not grown";
+    EXPECT_EQ(ask("0231 9"), Frames{});
+    const Frames knocked = ask("0231 1");
+    ASSERT_EQ(knocked.size(), 2u);
+    EXPECT_THAT(knocked[0], testing::StartsWith("0089 "));
+    EXPECT_EQ(knocked[1], "0231 1");
+    EXPECT_EQ(owned(kFeather), 2);
+    EXPECT_EQ(json(ask("0078 ")).size(), 1u);
+    EXPECT_EQ(ask("0231 1"), Frames{}) << "it is gone";
+
+    int copper = 0;
+    const auto purse = [&] {
+        act([&](Request& request) { copper = static_cast<int>(request.read<Town>().copper); });
+        return copper;
+    };
+    const int before = purse();
+    ask("0046 {},1", kDuck);
+    EXPECT_EQ(purse(), before) << "the town is below the duck's level";
+    ask("0046 1,1");
+    EXPECT_EQ(purse(), before - 120);
+    EXPECT_EQ(ask("0076 "), Frames{"0076 [1]"});
+}
+
 TEST_F(FarmRules, SignsAndTablesKeepWhatIsPutOnThem) {
     const Site sign = build(5, 26003, {2, 2});
     ask("0095 {},5,小满,的农场", sign.buildingId);
