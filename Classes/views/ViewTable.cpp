@@ -21,7 +21,10 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "views/animals/AnimalHouseView.h"
 #include "views/animals/AnimalInfoView.h"
+#include "views/animals/AnimalProductView.h"
 #include "views/animals/AnimalSelectFood.h"
+#include "views/animals/GranaryView.h"
+#include "views/animals/SelectFodderView.h"
 #include "views/bag/BagDestoryItemView.h"
 #include "views/bag/BagItemPop.h"
 #include "views/bag/BagItemPop2.h"
@@ -71,6 +74,7 @@
 #include "views/townsfolk/NewTalkToNpcView.h"
 #include "views/townsfolk/NpcApproveView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
+#include "views/trade/AnimalShopView.h"
 #include "views/trade/BuyOrSellView.h"
 #include "views/trade/DispatchCenterView.h"
 #include "views/trade/MonthCardDailyConfirmView.h"
@@ -215,11 +219,10 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::AnimalHouse: return AnimalHouseView::create();
         case UINAME::AnimalSelectFood: return AnimalSelectFood::create();
         case UINAME::AnimalInfo: return AnimalInfoView::create();
-
-        case UINAME::AnimalProduct:
-        case UINAME::Granary:
-        case UINAME::AnimalShop:
-        case UINAME::SelectFodder: NOT_BUILT("animals"); break;
+        case UINAME::AnimalShop: return AnimalShopView::create();
+        case UINAME::Granary: return GranaryView::create();
+        case UINAME::SelectFodder: return SelectFodderView::create();
+        case UINAME::AnimalProduct: return AnimalProductView::create();
 
         case UINAME::NewTask: return NewTaskView::create();
         case UINAME::Task: return TaskView::create();

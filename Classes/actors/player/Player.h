@@ -285,6 +285,8 @@ public:
     std::vector<Ref<PetObj>> followPets;
     int maxFollowAnimals = 3;
     int maxFollowPets = 3;
+    /// The farm animal that the knock-out is aimed at, or -1.
+    int knockAnimalId = -1;
 
     std::map<int, FishInfo> fishInfoMap;
     std::int64_t fishBiteTime = 0;
@@ -462,6 +464,7 @@ private:
     void throwAway();
     void cageRetrieveCallback();
     void huntingtrapRetrieveCallback();
+    void knockAnimalCallback();
     void cancelFishing();
     void fishcastCallback();
     void fishing(float dt);

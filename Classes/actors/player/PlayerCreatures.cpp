@@ -3,12 +3,17 @@
 #include "actors/animals/HuntingTrap.h"
 #include "actors/animals/PetObj.h"
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "actors/weather/WeatherController.h"
+#include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/WSManager.h"
+#include "systems/game/HudHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
+#include "systems/pets/AnimalModel.h"
+#include "systems/visits/VisitSystem.h"
 #include "world/GameMap.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/props/Crabcage.h"
@@ -130,8 +135,77 @@ void Player::huntingtrapRetrieveCallback() {
     }
 }
 
-void Player::harvestTool(int) { NOT_BUILT("animals"); }
-void Player::knockAnimal() { NOT_BUILT("animals"); }
+void Player::harvestTool(int kind) {
+    constexpr int kPetFarmAnimal = 2;
+    constexpr int kStrokePet = 1;
+    if (isOccupied()) {
+        return;
+    }
+    setActionStartTarget(ActionAnimation::Harvest);
+    const Vec2 point = reach::centreOf(target());
+    if (VisitSystem::instance->isGuest()) {
+        return;
+    }
+    for (const auto& [id, object] : currentMap->objectsOf(MapObjectKind::Animal)) {
+        if (const auto* animal = dynamic_cast<const Animal*>(object.get());
+            animal && animal->collisionRect.contains(point)) {
+            if (kind == kPetFarmAnimal) {
+                WSManager::instance->pettingAnimals(animal->getId());
+            }
+            return;
+        }
+    }
+    for (const auto& [id, object] : currentMap->objectsOf(MapObjectKind::Pet)) {
+        auto* pet = dynamic_cast<PetObj*>(object.get());
+        if (!pet || !pet->collisionRect.contains(point)) {
+            continue;
+        }
+        const Pet* record = findValue(AnimalModel::getInstance()->pets, id);
+        if (kind == kStrokePet) {
+            if (record) {
+                AnimalModel::getInstance()->reqCaressPet(record->petHouseId, record->mapIndex);
+            }
+            pet->setMoverState(AutoMover::MoverState::Fumo);
+        } else if (HudHooks* hud = HudHooks::get(); hud && record) {
+            hud->showPetInfo(record->petHouseId, record->mapIndex);
+        }
+        return;
+    }
+}
+
+void Player::knockAnimal() {
+    constexpr float kReach = 128;
+    if (isOccupied()) {
+        return;
+    }
+    for (const auto& [id, object] : currentMap->objectsOf(MapObjectKind::Animal)) {
+        const auto* animal = dynamic_cast<const Animal*>(object.get());
+        if (!animal || pos.distanceTo(animal->getPos()) > kReach) {
+            continue;
+        }
+        const Vec2 away = pos - animal->getPos();
+        if (std::abs(away.x) > std::abs(away.y)) {
+            moveDir = away.x >= 0 ? Vec2{-1, 0} : Vec2{1, 0};
+        } else {
+            moveDir = away.y >= 0 ? Vec2{0, -1} : Vec2{0, 1};
+        }
+        if (!animal->isGrown()) {
+            return showToast("还没长大！");
+        }
+        knockAnimalId = animal->getId();
+        // Nothing in hand is used, so nothing costs stamina.
+        actionItem_.reset();
+        actionAnimation_ = ActionAnimation::Pick;
+        playAction([this] { knockAnimalCallback(); });
+        return;
+    }
+}
+
+void Player::knockAnimalCallback() {
+    if (knockAnimalId != -1) {
+        WSManager::instance->getKnockAnimal(knockAnimalId);
+    }
+}
 
 void Player::fire(Item*) { NOT_BUILT("mines"); }
 

@@ -1,5 +1,7 @@
 #include "actors/animals/HuntingTrap.h"
 #include "engine/io/Json.h"
+#include "foundation/Fields.h"
+#include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
@@ -9,6 +11,8 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
+#include "world/GameMap.h"
+#include "world/objects/animals/AnimalHouse.h"
 
 namespace kyv {
 namespace {
@@ -104,7 +108,22 @@ void WSManager::processTakeHuntingTrapCallback(const std::string& payload) {
     postEvent(GameCustomEvent::UPDATE_BACK_PACK);
     GameHooks::instance->backpackCheckPending = true;
 }
-void WSManager::processKnockAnimal(const std::string&) { NOT_BUILT("animals"); }
+void WSManager::processKnockAnimal(const std::string& payload) {
+    const std::optional<int> id = parseInt(Fields::first(2, payload)[0]);
+    GameHooks& game = *GameHooks::instance;
+    GameMap* map = game.getMapById(game.getCurrentMapId());
+    if (!id || !map) {
+        return log::warning("KNOCK_ANIMAL: {} names no animal on a loaded map", payload);
+    }
+    if (!map->isOutdoor()) {
+        // Inside, the building whose interior this is keeps the animal on its list.
+        Building* building = valueOr(game.interiorMapBuildings, map->mapId);
+        if (auto* house = dynamic_cast<AnimalHouse*>(building)) {
+            house->knockAniaml(*id);
+        }
+    }
+    map->removeAnimal(*id);
+}
 void WSManager::processRedeemAnimalMeatCallback(const std::string& payload) {
     const Json list = Json::parse(payload);
     if (!list.isArray()) {
@@ -122,6 +141,10 @@ void WSManager::processRedeemAnimalMeatCallback(const std::string& payload) {
         showToast("兑换成功。");
     }
 }
-void WSManager::processedPettingAnimals(const std::string&) { NOT_BUILT("animals"); }
+void WSManager::processedPettingAnimals(const std::string& payload) {
+    if (payload == "OK") {
+        showToast("抚摸成功。");
+    }
+}
 
 }  // namespace kyv

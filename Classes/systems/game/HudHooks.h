@@ -42,6 +42,8 @@ public:
     /// Offers the best tool of that type for a moment, unless one is held.
     virtual void updateAutoToolsChecker(ItemType type) = 0;
     virtual void setFinishUIActive(bool on, bool landed) = 0;
+    /// Opens the panel of the pet that lives in that house, or follows the avatar.
+    virtual void showPetInfo(int petHouseId, int mapId) = 0;
     /// Centres on `building`, or on the avatar without one.
     virtual void updateMiniMapPos(int mapId, Building* building, Vec2 offset) = 0;
     virtual void loadingSwitchTimer(float dt, bool stop) = 0;

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-#include "engine/scene/Node.h"
-#include "foundation/Common.h"
+#include "foundation/ui/BaseView.h"
 
 namespace kyv {
 
 struct AnimalData;
 
-/// The bubble over a farm animal. Main thread.
-class AnimalDataNode : public Node {
+/// The bubble over a farm animal: its favour, the hours until its next stage or product, and the animal while it is
+/// young or its product once it is grown. Main thread.
+class AnimalDataNode : public BaseView {
 public:
     static Ref<AnimalDataNode> create();
 

@@ -9,14 +9,22 @@ namespace {
 constexpr int kPortraitTag = 1;
 }
 
-StencilClip& showRoundPortrait(Node& frame, std::string_view picture, float radius, float scale) {
+StencilClip& showRoundPortrait(Node& frame, Node& content, float radius) {
     frame.removeChildByTag(kPortraitTag);
     const Ref<ShapeNode> circle = make<ShapeNode>();
     circle->fillCircle(frame.size().center(), radius, kWhite);
     StencilClip& clip = frame.add<StencilClip>(circle);
     clip.setTag(kPortraitTag);
-    addAt<ui::Image>(clip, frame.size().center(), kCenter, picture).setScale(scale);
+    clip.addChild(&content);
     return clip;
+}
+
+StencilClip& showRoundPortrait(Node& frame, std::string_view picture, float radius, float scale) {
+    const Ref<ui::Image> image = make<ui::Image>(picture);
+    image->setAnchor(kCenter);
+    image->setPosition(frame.size().center());
+    image->setScale(scale);
+    return showRoundPortrait(frame, *image, radius);
 }
 
 }  // namespace kyv

@@ -79,6 +79,7 @@ public:
     void updateBagScroll();
     /// Offers the best tool of that type for a moment, unless one is held.
     void updateAutoToolsChecker(ItemType type) override;
+    void showPetInfo(int petHouseId, int mapId) override;
     QuickCell scrolltoQuickBagByItemType(const std::string& tabName, int itemId, bool onlyFind, bool scroll);
     /// The first item of that type on show.
     QuickCell scrolltoQuickBagByItemType(ItemType type);

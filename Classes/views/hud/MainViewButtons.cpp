@@ -10,6 +10,7 @@
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
 #include "systems/mailbox/MailBoxSystem.h"
+#include "views/animals/AnimalInfoView.h"
 #include "views/cards/NewCardView.h"
 #include "views/crafting/TerrainSelectView.h"
 #include "views/guides/GuideSystemController.h"
@@ -213,6 +214,12 @@ void MainView::useToolButton() {
     runGuideButtonCallBack();
     runOnce(selectFlagHook, false);
     useIfHeld(ItemType::Shovel);
+}
+
+void MainView::showPetInfo(int petHouseId, int mapId) {
+    if (auto* panel = open<AnimalInfoView>(UINAME::AnimalInfo)) {
+        panel->setMapData(petHouseId, 0, mapId, true);
+    }
 }
 
 void MainView::take() {

@@ -10,6 +10,7 @@
 #include "systems/friends/FriendModel.h"
 #include "views/crafting/NpcCraftView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
+#include "views/trade/AnimalShopView.h"
 #include "views/trade/NewNpcShopView.h"
 
 namespace kyv {
@@ -93,8 +94,10 @@ void TalkFrameNode::choose(const btnItem& choice, int npcId) {
             break;
         case btnItem::AnimalShop:
             // It opens in its pets' kind for the pet seller (NPC 16), else in its farm animals'.
-            views.showView(UINAME::AnimalShop);
-            NOT_BUILT("animals");
+            if (auto* shop = views.showView<AnimalShopView>(UINAME::AnimalShop)) {
+                const bool pets = npcId == AnimalShopView::kPetSellerId;
+                shop->initUI(npcId, pets ? AnimalShopView::kPets : AnimalShopView::kFarmAnimals);
+            }
             break;
         case btnItem::Meat:
             if (talk) {

@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include "engine/animation/Skeleton.h"
+#include "engine/io/Json.h"
+#include "engine/ui/ScrollView.h"
+#include "tests/Classes/systems/Holdings.h"
+#include "views/animals/AnimalDataNode.h"
+#include "views/animals/AnimalProductView.h"
+#include "views/trade/AnimalShopView.h"
+#include "world/objects/animals/Animal.h"
+#include "world/objects/animals/AnimalProvider.h"
+
+namespace kyv {
+namespace {
+
+constexpr int kRancherId = 15;
+constexpr int kHen = 1;
+constexpr int kLivestock = 2002;
+
+class AnimalViews : public Holdings {
+protected:
+    // The kinds that a test adds stay with it.
+    AnimalViews() : sample_(std::exchange(AnimalProvider::instance, &provider_)) { provider_ = *sample_; }
+    ~AnimalViews() override { AnimalProvider::instance = sample_; }
+
+    /// Adds farm animals from id 3 on until there are `count` kinds, one of them the large livestock.
+    static void addKinds(int count) {
+        Json rows = Json::array();
+        for (int id = 3; id <= count; ++id) {
+            const int kind = id == count ? kLivestock : id;
+            rows.push(Json::parse(fmt::format(
+                R"({{"animalid": {}, "category": 2, "level": {}, "name": "牲口{}", "price": 10, "maxstages": 3}})",
+                kind, id, id)));
+        }
+        AnimalProvider::instance->loadAnimalJson(rows);
+    }
+
+    AnimalProvider provider_;
+    AnimalProvider* sample_;
+    AnimalShopView& openRanch() {
+        auto* shop = views().showView<AnimalShopView>(UINAME::AnimalShop);
+        shop->initUI(kRancherId, AnimalShopView::kFarmAnimals);
+        return *shop;
+    }
+};
+
+TEST_F(AnimalViews, TheShopGrowsWhenItsRowsPassTheSceneAndDrawsTheLivestockSmaller) {
+    expectLog("spine/domestic/");
+    struct Case {
+        int kinds;
+        float height;
+    };
+    for (const Case& each : {Case{2, 500}, Case{13, 600}, Case{16, 600}, Case{17, 755}}) {
+        addKinds(each.kinds);
+        AnimalShopView& shop = openRanch();
+        EXPECT_EQ(shop.listedCount(), each.kinds);
+        EXPECT_EQ(shop.widget<ui::ScrollView>("scroll").innerSize().height, each.height) << each.kinds;
+        views().hideView(UINAME::AnimalShop);
+    }
+    AnimalShopView& shop = openRanch();
+    EXPECT_EQ(shop.widget<ui::Text>("text_shopName").string(), "牛伯的牧场");
+    std::vector<float> scales;
+    for (const Ref<Node>& figure : shop.widget<Node>("pei_img_parent").children()) {
+        scales.push_back(figure->scale().x);
+    }
+    EXPECT_EQ(std::ranges::count(scales, 0.55f), 1);
+    EXPECT_EQ(std::ranges::count(scales, 0.7f), 16);
+    EXPECT_EQ(shop.selectedIndex(), 0);
+}
+
+TEST_F(AnimalViews, TheBubbleShowsWholeHoursAndAGrownAnimalsProduct) {
+    const AnimalData& hen = AnimalProvider::instance->getAnimalData(kHen);
+    const Ref<AnimalDataNode> bubble = AnimalDataNode::create();
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        bool grown;
+        bool ready;
+        std::int64_t remaining;
+        std::string_view time;
+        bool skeleton;
+    };
+    for (const Case& each : {Case{false, false, 5'400'000, "1小时", true}, Case{false, false, 3'599'999, "0小时", true},
+                             Case{true, false, 7'200'000, "2小时", false}, Case{true, true, 0, "鸡蛋", false}}) {
+        bubble->setData(4, each.grown, each.ready, &hen, each.remaining);
+        EXPECT_EQ(bubble->widget<ui::Text>("friendT").string(), "4");
+        EXPECT_EQ(bubble->widget<ui::Text>("timeT").string(), each.time);
+        const auto& pictures = bubble->widget<Node>("frame").children();
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(dynamic_cast<const Skeleton*>(pictures.front().get()) != nullptr, each.skeleton);
+        EXPECT_FLOAT_EQ(pictures.front()->scale().x, each.skeleton ? 0.5f : 0.3f);
+    }
+}
+
+TEST_F(AnimalViews, TheChooserMarksTheCurrentProductAndOkWithoutAChoiceChangesNothing) {
+    const Ref<Animal> hen = Animal::createFor(kHen);
+    hen->setAnimalId(kHen);
+    auto* chooser = views().showView<AnimalProductView>(UINAME::AnimalProduct);
+    ASSERT_NE(chooser, nullptr);
+    hen->setProduct(0);
+    chooser->setData(hen);
+    ASSERT_EQ(chooser->items().size(), 1u);
+    EXPECT_EQ(chooser->selectedIndex(), -1) << "the hen gives nothing yet";
+    waitForTouches();
+    tap("Image_ok");
+    EXPECT_FALSE(isOpen(UINAME::AnimalProduct));
+    EXPECT_FALSE(hen->product);
+
+    chooser = views().showView<AnimalProductView>(UINAME::AnimalProduct);
+    hen->setProduct(1);
+    chooser->setData(hen);
+    EXPECT_EQ(chooser->selectedIndex(), 0);
+    EXPECT_EQ(chooser->widget<ui::ScrollView>("ScrollView_bg").innerSize().width, 820) << "one cell fits";
+    snapshot("chooser");
+    waitForTouches();
+    tap("Image_ok");
+    ASSERT_TRUE(hen->product);
+    EXPECT_EQ(hen->product->id, 1);
+}
+
+}  // namespace
+}  // namespace kyv

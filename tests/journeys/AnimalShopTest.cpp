@@ -1,0 +1,130 @@
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "server/rules/belongings/Belongings.h"
+#include "tests/journeys/Talking.h"
+#include "views/cards/TipErrorView.h"
+#include "views/trade/AnimalShopView.h"
+#include "world/objects/animals/Animal.h"
+
+namespace kyv {
+namespace {
+
+using testing::Contains;
+
+constexpr MapCell kTownGate{39, 1};
+constexpr MapCell kFarmGate{30, 32};
+constexpr int kTownMapId = 7;
+constexpr int kFarmMapId = 5;
+constexpr int kRancherId = 15;
+constexpr int kHen = 1;
+
+AnimalShopView& shop() { return Journey::view<AnimalShopView>(UINAME::AnimalShop); }
+
+void openRanch(Journey& journey) {
+    Npc* rancher = Journey::game().getNpcById(kRancherId);
+    ASSERT_NE(rancher, nullptr);
+    // He walks about his yard: the avatar follows him until he stands in front of it.
+    for (int attempt = 0; attempt < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++attempt) {
+        journey.approach(reach::cellAt(rancher->mapPos));
+        if (journey.isShowing("btn_caiji")) {
+            journey.tap("btn_caiji");
+            journey.runFor(0.3f);
+        }
+    }
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.waitForTouches();
+    journey.runFor(0.6f);
+    talking::choose(journey, "交易动物");
+    ASSERT_TRUE(Journey::isOpen(UINAME::AnimalShop));
+    journey.waitForTouches();
+}
+
+void chooseCell(Journey& journey, int index) {
+    ui::Layout* area = shop().grid().area(index);
+    ASSERT_NE(area, nullptr) << index;
+    journey.tap(*area);
+    journey.runFor(0.6f);
+}
+
+void buy(Journey& journey) {
+    journey.tap("img_buy");
+    journey.runFor(0.6f);
+    journey.settle();
+}
+
+std::vector<int> followers() {
+    std::vector<int> kinds;
+    for (const Ref<Animal>& animal : Player::instance->followAnimals) {
+        kinds.push_back(animal->animalId);
+    }
+    return kinds;
+}
+
+TEST_F(Journey, AnimalShop) {
+    enterFarm();
+    walkTo(kTownGate);
+    ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
+    openRanch(*this);
+    EXPECT_EQ(textOf("text_shopName"), "牛伯的牧场");
+    EXPECT_EQ(shop().listedCount(), 2);
+    EXPECT_EQ(textOf("text_name"), "芦花鸡") << "the lowest level comes first";
+    EXPECT_EQ(textOf("text_myMoney"), "铜钱：500");
+    snapshot("ranch");
+
+    chooseCell(*this, 1);
+    EXPECT_EQ(textOf("text_name"), "麻鸭");
+    EXPECT_EQ(textOf("text_needMoney"), "价格：240");
+    takeToasts();
+    buy(*this);
+    EXPECT_THAT(takeToasts(), Contains("等级不足！"));
+    EXPECT_TRUE(followers().empty());
+
+    chooseCell(*this, 0);
+    for (int hen = 1; hen <= 3; ++hen) {
+        buy(*this);
+        EXPECT_THAT(takeToasts(), Contains("获得了芦花鸡。"));
+        EXPECT_EQ(followers().size(), static_cast<std::size_t>(hen)) << "it follows at once";
+    }
+    EXPECT_EQ(game().money, 500 - 3 * 120);
+    EXPECT_EQ(textOf("text_myMoney"), "铜钱：140");
+    buy(*this);
+    EXPECT_TRUE(waitUntil([] {
+        return std::ranges::any_of(shop().children(),
+                                   [](const Ref<Node>& child) { return dynamic_cast<TipErrorView*>(child.get()); });
+    })) << "跟随到达上限啦！";
+    snapshot("full line");
+    tap(Vec2{960, 540});
+    runFor(0.6f);
+    EXPECT_EQ(followers().size(), 3u);
+    tap(Vec2{20, 20});
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::AnimalShop));
+
+    talking::choose(*this, "没事儿");
+    ASSERT_FALSE(isOpen(UINAME::NewTalkToNpc));
+    walkTo(kFarmGate);
+    ASSERT_EQ(game().getCurrentMapId(), kFarmMapId);
+    settle();
+    EXPECT_EQ(followers(), (std::vector{kHen, kHen, kHen}));
+    walkTo(kTownGate);
+    EXPECT_EQ(followers(), (std::vector{kHen, kHen, kHen}));
+    logInAgain();
+    EXPECT_EQ(followers(), (std::vector{kHen, kHen, kHen}));
+    EXPECT_EQ(game().money, 500 - 3 * 120);
+    EXPECT_THAT(server().refusals(), testing::IsEmpty());
+}
+
+TEST_F(Journey, TheRanchCountsTheCopperThatItSawOnOpening) {
+    enterFarm();
+    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().copper = 100; });
+    logInAgain();
+    walkTo(kTownGate);
+    openRanch(*this);
+    takeToasts();
+    buy(*this);
+    EXPECT_THAT(takeToasts(), Contains("钱不足。"));
+    EXPECT_TRUE(followers().empty());
+}
+
+}  // namespace
+}  // namespace kyv
