@@ -3,6 +3,7 @@
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/cards/CharacterCard.h"
@@ -121,12 +122,14 @@ TEST_F(Journey, CrabCages) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->getId(), second->getId());
     EXPECT_EQ(inBackpack(kCage), 0);
+    walkTo({kPond.col + 2, kPond.row - 2});
     runFor(1);
     snapshot("cages");
 
     skipTime(3min);
     runFor(0.5f);
     EXPECT_EQ(first->checkResultAmount(), 3);
+    snapshot("cages full");
     const CharacterCard& card = *CharacterSystem::instance->getCurrentCard();
     const auto growth = std::pair(card.level, card.exp);
     take(kPond);
@@ -170,6 +173,7 @@ TEST_F(Journey, HuntingTraps) {
     HuntingTrap* trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
     ASSERT_TRUE(trap);
     EXPECT_EQ(inBackpack(kTrap), 0);
+    walkTo({kClearing.col + 2, kClearing.row - 2});
     runFor(1);
     EXPECT_TRUE(trap->progressBar->isVisible());
     EXPECT_THAT(trap->label->getString(), testing::EndsWith("秒"));
@@ -230,6 +234,45 @@ TEST_F(Journey, HuntingTraps) {
     EXPECT_EQ(inBackpack(animalId), animals - 1);
     EXPECT_THAT(server().refusals(), IsEmpty());
 }
+
+/// A cage and a trap counting down and then full, as the wider phones show them too.
+class SnaresInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(SnaresInAWindow, ShowTheirBarsAndBubbles) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    grant(kCage);
+    grant(kWorm);
+    bait(*this, kWorm, 0);
+    grant(kTrap);
+    grant(kNuts, 2);
+    bait(*this, kNuts, 0);
+    selectTool(kCage);
+    approach(kPond);
+    pressTool(*this);
+    walkTo({kPond.col + 2, kPond.row - 2});
+    runFor(1);
+    snapshot("cage counting");
+    walkTo(kWoodsGate);
+    selectTool(kTrap);
+    approach(kClearing);
+    pressTool(*this);
+    ASSERT_TRUE(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing));
+    walkTo({kClearing.col + 2, kClearing.row - 2});
+    runFor(1);
+    snapshot("trap counting");
+    skipTime(3min);
+    runFor(0.5f);
+    snapshot("trap full");
+    walkTo(kWoodsExit);
+    walkTo({kPond.col + 2, kPond.row - 2});
+    runFor(0.5f);
+    ASSERT_TRUE(objectOn<Crabcage>(MapObjectKind::Crabcage, kPond));
+    snapshot("cage full");
+    EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SnaresInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}));
 
 }  // namespace
 }  // namespace kyv
