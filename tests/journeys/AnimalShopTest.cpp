@@ -16,12 +16,13 @@ constexpr MapCell kFarmGate{30, 32};
 constexpr int kTownMapId = 7;
 constexpr int kFarmMapId = 5;
 constexpr int kRancherId = 15;
+constexpr int kPetSellerId = 16;
 constexpr int kHen = 1;
 
 AnimalShopView& shop() { return Journey::view<AnimalShopView>(UINAME::AnimalShop); }
 
-void openRanch(Journey& journey) {
-    Npc* rancher = Journey::game().getNpcById(kRancherId);
+void openShopOf(Journey& journey, int npcId) {
+    Npc* rancher = Journey::game().getNpcById(npcId);
     ASSERT_NE(rancher, nullptr);
     // He walks about his yard: the avatar follows him until he stands in front of it.
     for (int attempt = 0; attempt < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++attempt) {
@@ -38,6 +39,8 @@ void openRanch(Journey& journey) {
     ASSERT_TRUE(Journey::isOpen(UINAME::AnimalShop));
     journey.waitForTouches();
 }
+
+void openRanch(Journey& journey) { openShopOf(journey, kRancherId); }
 
 void chooseCell(Journey& journey, int index) {
     ui::Layout* area = shop().grid().area(index);
@@ -124,6 +127,41 @@ TEST_F(Journey, TheRanchCountsTheCopperThatItSawOnOpening) {
     buy(*this);
     EXPECT_THAT(takeToasts(), Contains("钱不足。"));
     EXPECT_TRUE(followers().empty());
+}
+
+TEST_F(Journey, ThePetShopSellsOnePetToFollowTheAvatar) {
+    enterFarm();
+    // A town of level 3, where cats are sold, with the copper for one.
+    server().act(kAccount, [](server::Request& request) {
+        request.edit<server::Town>().experience = 60 + 120;
+        request.edit<server::Town>().copper = 1500;
+    });
+    logInAgain();
+    walkTo(kTownGate);
+    openShopOf(*this, kPetSellerId);
+    EXPECT_EQ(textOf("text_shopName"), "小满的动物小店");
+    EXPECT_EQ(shop().listedKind(), AnimalShopView::kPets);
+    ASSERT_EQ(shop().listedCount(), 2);
+    if (textOf("text_name") != "狸花猫") {
+        chooseCell(*this, 1);
+    }
+    ASSERT_EQ(textOf("text_name"), "狸花猫");
+    snapshot("pet shop");
+
+    takeToasts();
+    tap("img_buy");
+    step(6);
+    tap("img_buy");
+    settle();
+    EXPECT_THAT(takeToasts(), Contains("获得了狸花猫。"));
+    EXPECT_EQ(Player::instance->followPets.size(), 1u) << "a double tap buys one";
+    EXPECT_EQ(game().money, 1500 - 600);
+    EXPECT_EQ(textOf("text_myMoney"), "铜钱：900");
+    runFor(0.6f);
+    buy(*this);
+    EXPECT_THAT(takeToasts(), Contains("已有一个跟随宠物！"));
+    EXPECT_EQ(game().money, 1500 - 600);
+    EXPECT_THAT(server().refusals(), testing::Each(testing::HasSubstr("not logged in")));
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ Ref<AnimalProductView> AnimalProductView::create() {
     return createView<AnimalProductView>("game/scene/AnimalProductView.csb");
 }
 
-void AnimalProductView::initUI() { laidOut_ = widget<ui::ScrollView>("ScrollView_bg").innerSize(); }
+void AnimalProductView::initUI() {
+    adaptiveMaskLayer("layout_bg");
+    laidOut_ = widget<ui::ScrollView>("ScrollView_bg").innerSize();
+}
 
 void AnimalProductView::bindEvents() {
     // The background keeps touches from what lies below.

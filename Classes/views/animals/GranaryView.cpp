@@ -33,6 +33,7 @@ Ref<GranaryView> GranaryView::create() {
 }
 
 void GranaryView::bindEvents() {
+    adaptiveMaskLayer("hideBg");
     grid_.bind(widget<ui::ScrollView>("scroll"));
     onRelease("hideBg", [] { UIViewMgr::getInstance()->hideView(UINAME::Granary); });
     onTap("addBtn", [this] { putFodder(); });

@@ -17,6 +17,7 @@ Ref<SelectFodderView> SelectFodderView::create() {
 }
 
 void SelectFodderView::bindEvents() {
+    adaptiveMaskLayer("hidebg");
     onTap("reduce", [this] {
         putAmount_ = std::max(putAmount_ - 1, 1);
         updateLoadingBar();

@@ -7,6 +7,7 @@
 #include "core/MainGame.h"
 #include "engine/animation/Skeleton.h"
 #include "foundation/Fields.h"
+#include "foundation/Utilities.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/Placing.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -51,9 +52,14 @@ void AnimalShopView::bindEvents() {
     ui::Widget& buy = widget("img_buy");
     buy.setTouchEnabled(true);
     addClickTouchEventListener(&buy, [this](ui::Widget&, TouchPhase phase) {
-        if (phase == TouchPhase::Ended) {
-            listedKind_ == kPets ? buyPetCallBack() : buyBtnCallBack();
+        // A press within half a second of the last one that counted is ignored.
+        constexpr std::int64_t kPauseMicros = 500'000;
+        const std::int64_t now = currentTimeMicros();
+        if (phase != TouchPhase::Ended || (lastPurchase_ && now - *lastPurchase_ < kPauseMicros)) {
+            return;
         }
+        lastPurchase_ = now;
+        listedKind_ == kPets ? buyPetCallBack() : buyBtnCallBack();
     });
     grid_.onTouch = [this](int index, const Touch& touch) {
         if (touch.phase == TouchPhase::Ended) {

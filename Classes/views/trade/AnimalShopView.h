@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/ui/BaseView.h"
@@ -70,6 +72,7 @@ private:
     int selectedKind_ = 0;
     /// The pet whose purchase waits for the server's word.
     int askedPetId_ = 0;
+    std::optional<std::int64_t> lastPurchase_;
 };
 
 }  // namespace kyv

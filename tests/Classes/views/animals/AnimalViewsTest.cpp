@@ -2,13 +2,16 @@
 
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Json.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/animals/AnimalDataNode.h"
 #include "views/animals/AnimalProductView.h"
+#include "views/animals/GranaryView.h"
 #include "views/trade/AnimalShopView.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/animals/AnimalProvider.h"
+#include "world/objects/animals/Granary.h"
 
 namespace kyv {
 namespace {
@@ -116,6 +119,54 @@ TEST_F(AnimalViews, TheChooserMarksTheCurrentProductAndOkWithoutAChoiceChangesNo
     ASSERT_TRUE(hen->product);
     EXPECT_EQ(hen->product->id, 1);
 }
+
+/// Each screen on the window of a phone of either width: it stands in the middle and closes from the edge.
+class AnimalScreensInAWindow : public AnimalViews, public testing::WithParamInterface<Size> {};
+
+TEST_P(AnimalScreensInAWindow, StandInTheMiddleAndCloseFromTheEdge) {
+    constexpr int kSilo = 22003;
+    constexpr int kHay = 12010;
+    Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
+    openRanch();
+    step(30);
+    EXPECT_NEAR(showing("img_buy").worldBox().center().x - windowSize().width / 2, 1040 - 700, 1);
+    snapshot("ranch");
+    tap(Vec2{12, windowSize().height / 2});
+    EXPECT_FALSE(isOpen(UINAME::AnimalShop));
+
+    auto& silo = dynamic_cast<Granary&>(build(kSilo, 71));
+    silo.fodderKinds[kHay] = 100;
+    silo.fodderStock[kHay] = 40;
+    fill({{kHay, 5}});
+    auto* granary = views().showView<GranaryView>(UINAME::Granary);
+    granary->initData(&silo);
+    step(30);
+    snapshot("silo");
+    waitForTouches();
+    tap("addBtn");
+    step(30);
+    snapshot("picker");
+    tap(Vec2{windowSize().width - 12, 12});
+    EXPECT_FALSE(isOpen(UINAME::SelectFodder));
+    tap(Vec2{windowSize().width - 12, windowSize().height / 2});
+    EXPECT_FALSE(isOpen(UINAME::Granary));
+
+    const Ref<Animal> hen = Animal::createFor(kHen);
+    hen->setAnimalId(kHen);
+    hen->setProduct(1);
+    auto* chooser = views().showView<AnimalProductView>(UINAME::AnimalProduct);
+    chooser->setData(hen);
+    step(30);
+    snapshot("chooser");
+    tap("Image_ok");
+    EXPECT_FALSE(isOpen(UINAME::AnimalProduct));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, AnimalScreensInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
