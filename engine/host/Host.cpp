@@ -107,8 +107,10 @@ void runLoop(Window& window, Application& application, bool verbose) {
         due = std::max(due + kTick, now + kTick / 2);
         const float elapsed = std::chrono::duration<float>(now - std::exchange(last, now)).count();
         // A tick that follows a hurried one sooner than two refreshes after the last frame draws nothing: on a
-        // display that waits for its refresh the swap would hold up the very work that hurried.
-        const bool shows = !hurried || now - lastShown >= kHurriedFrame;
+        // display that waits for its refresh the swap would hold up the very work that hurried. Nor does one while
+        // the driver still draws the last frame, which a software driver does on threads of its own: the glyphs
+        // that the new frame adds to a page that the last one reads would wait for it, and so would the work.
+        const bool shows = !hurried || (now - lastShown >= kHurriedFrame && window.isDrawn());
         stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
             if (shows && !window.isMinimized()) {
                 lastShown = now;

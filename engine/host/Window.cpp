@@ -300,6 +300,8 @@ void Window::pollEvents(Application& application) {
     }
 }
 
+bool Window::isDrawn() const { return gpu_->isIdle(); }
+
 void Window::present() {
     int width = 0;
     int height = 0;

@@ -41,6 +41,8 @@ public:
     bool isMinimized() const { return minimized_; }
     /// Draws the stage, as large as fits without distortion, and shows it.
     void present();
+    /// Whether the driver has drawn every frame shown so far, so that the next would not wait for it.
+    bool isDrawn() const;
 
 private:
     /// Where the stage lies in a window of that size.

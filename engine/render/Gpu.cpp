@@ -389,7 +389,19 @@ void Gpu::endFrame() {
     if (const auto before = static_cast<GLsync>(std::exchange(lastFrame_, thisFrame))) {
         glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(before);
+    } else {
+        // Handed to the driver now, so that `isIdle` can see it end.
+        glFlush();
     }
+}
+
+bool Gpu::isIdle() const {
+    if (!lastFrame_) {
+        return true;
+    }
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(static_cast<GLsync>(lastFrame_), GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
 }
 
 void Gpu::drawOffscreen(const DrawList& list, Texture& texture, float clearAlpha, Bitmap* readBack) {

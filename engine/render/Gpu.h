@@ -21,6 +21,9 @@ public:
     /// swap does not wait (an offscreen one, or one without vsync) would otherwise let a software driver fall behind
     /// by any number of frames, and hold the memory of each.
     void endFrame();
+    /// Whether the driver has finished every frame handed to it, without waiting for it. Until it has, a new frame's
+    /// change to a texture that the last one reads waits for it.
+    bool isIdle() const;
     void drawToTexture(const DrawList& list, Texture& texture);
     Bitmap drawToBitmap(const DrawList& list, Size size);
 

@@ -3,6 +3,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Window.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/SceneFile.h"
@@ -51,6 +52,19 @@ TEST_F(EngineHost, ARealWindowTakesAClickAndChineseText) {
     ChildProcess typing({"xdotool", "type", "--delay", "400", "田园a"});
     EXPECT_TRUE(runUntil([&] { return field.string() == "田园a"; })) << field.string();
     EXPECT_TRUE(Stage::get().capture().savePng(test::sourceFolder() / "build/snapshots/EngineHost-typed.png"));
+}
+
+// A hurried tick draws only once the driver has finished the frame before, so each frame must be seen to end.
+TEST_F(EngineHost, AWindowSeesTheDriverFinishEachFrame) {
+    std::string problem;
+    const std::unique_ptr<Window> window = Window::open(Window::Kind::Offscreen, Size{640, 360}, problem);
+    ASSERT_TRUE(window) << problem;
+    scene().add<ColorLayer>(Color::hex(0x93c464));
+    EXPECT_TRUE(window->isDrawn());
+    for (int frame = 0; frame < 3; ++frame) {
+        window->present();
+        EXPECT_TRUE(waitInRealTime([&] { return window->isDrawn(); })) << "frame " << frame;
+    }
 }
 
 TEST_F(EngineHost, TheLauncherSaysWhatIsWrongInOneSentence) {
