@@ -1,3 +1,4 @@
+#include "actors/animals/PetObj.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "server/rules/belongings/Belongings.h"
@@ -26,7 +27,13 @@ void openShopOf(Journey& journey, int npcId) {
     ASSERT_NE(rancher, nullptr);
     // He walks about his yard: the avatar follows him until he stands in front of it.
     for (int attempt = 0; attempt < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++attempt) {
-        journey.approach(reach::cellAt(rancher->mapPos));
+        try {
+            journey.approach(reach::cellAt(rancher->mapPos));
+        } catch (const std::runtime_error&) {
+            // Another resident stands in the way; he is walked round the next time.
+            journey.runFor(1);
+            continue;
+        }
         if (journey.isShowing("btn_caiji")) {
             journey.tap("btn_caiji");
             journey.runFor(0.3f);
@@ -161,6 +168,33 @@ TEST_F(Journey, ThePetShopSellsOnePetToFollowTheAvatar) {
     buy(*this);
     EXPECT_THAT(takeToasts(), Contains("已有一个跟随宠物！"));
     EXPECT_EQ(game().money, 1500 - 600);
+    tap(Vec2{20, 20});
+    settle();
+    talking::choose(*this, "没事儿");
+
+    // A hen from the ranch walks ahead of the cat, through a gate and back, and after a new login.
+    openRanch(*this);
+    buy(*this);
+    tap(Vec2{20, 20});
+    settle();
+    talking::choose(*this, "没事儿");
+    const auto line = [] { return std::pair{followers(), Player::instance->followPets.size()}; };
+    EXPECT_EQ(line(), (std::pair{std::vector{kHen}, std::size_t{1}}));
+    const auto places = [] {
+        return std::pair{Player::instance->followAnimals.at(0)->followIndex,
+                         Player::instance->followPets.at(0)->followIndex};
+    };
+    EXPECT_EQ(places(), (std::pair{1, 2}));
+    // Round the pet seller, who waits where the avatar talked to him.
+    walkTo({52, 17});
+    walkTo(kFarmGate);
+    settle();
+    EXPECT_EQ(line(), (std::pair{std::vector{kHen}, std::size_t{1}}));
+    EXPECT_EQ(places(), (std::pair{1, 2}));
+    walkTo(kTownGate);
+    logInAgain();
+    EXPECT_EQ(line(), (std::pair{std::vector{kHen}, std::size_t{1}}));
+    EXPECT_EQ(places(), (std::pair{1, 2}));
     EXPECT_THAT(server().refusals(), testing::Each(testing::HasSubstr("not logged in")));
 }
 
