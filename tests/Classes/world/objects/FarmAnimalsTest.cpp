@@ -75,6 +75,26 @@ TEST_F(FarmAnimals, FodderOverflowsFromTheTroughIntoASiloUntilThatIsFull) {
     EXPECT_EQ(Backpack::instance->getItemAmountByItemId(kHay), 84);
 }
 
+TEST_F(FarmAnimals, AKnockReplyTakesTheAnimalFromItsHouseAndItsMapAndABadOneChangesNothing) {
+    stock(2);
+    game().currentMap = &coop;
+    expectLog("KNOCK_ANIMAL");
+    for (const char* bad : {"0231 ", "0231 ERROR", "0231 1x", "0231 9"}) {
+        receive(bad);
+        EXPECT_EQ(house.houseAnimals.size(), 2u) << bad;
+    }
+    receive("0231 1,whatever follows");
+    ASSERT_EQ(house.houseAnimals.size(), 1u);
+    EXPECT_EQ(house.houseAnimals[0]->getId(), 2);
+    EXPECT_EQ(coop.getObject(MapObjectKind::Animal, 1), nullptr);
+    EXPECT_FALSE(game().animalTable.contains(1));
+
+    receive("0206 ERROR");
+    EXPECT_THAT(takeToasts(), testing::IsEmpty());
+    receive("0206 OK");
+    EXPECT_THAT(takeToasts(), ElementsAre("抚摸成功。"));
+}
+
 TEST_F(FarmAnimals, AFedHenGrowsUpAndItsEggsAreCollectedAtItsNest) {
     stock(2);
     house.fodderAmount[kHay] = 1;
