@@ -3,9 +3,12 @@
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
+#include "actors/weather/WeatherController.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
+#include "foundation/Utilities.h"
 #include "foundation/labels/PLabel.h"
+#include "server/rules/weather/Climate.h"
 #include "systems/cards/CharacterCard.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/items/Backpack.h"
@@ -82,6 +85,22 @@ void bait(Journey& journey, int baitId, int toolIndex) {
     journey.settle();
 }
 
+/// Moves the clock on until the server's weather is rain (1), or is no longer, and lets the game hear of it.
+void skipUntilRain(Journey& journey, bool raining) {
+    std::int64_t when = currentTimeMillis();
+    journey.server().act(Journey::kAccount, [&](server::Request& request) {
+        const server::Climate& climate = request.read<server::Climate>();
+        for (int changes = 0; changes < 1000 && (climate.weatherAt(when) == server::Weather::Rain) != raining;
+             ++changes) {
+            when = climate.nextChange(when);
+        }
+    });
+    journey.skipTime(std::chrono::milliseconds(when - currentTimeMillis()) + 1s);
+    journey.runFor(1);
+    journey.settle();
+    ASSERT_EQ(WeatherController::getInstance()->getWeatherType() == 1, raining);
+}
+
 /// One press of the tool button.
 void pressTool(Journey& journey) {
     journey.waitForTouches();
@@ -153,9 +172,11 @@ TEST_F(Journey, CrabCages) {
 TEST_F(Journey, HuntingTraps) {
     enterFarm();
     walkTo(kTownGate);
-    buy(*this, kSmithCounter, kTrap, 1);
+    buy(*this, kSmithCounter, kTrap, 2);
     buy(*this, kSeedCounter, kNuts, 3);
     bait(*this, kNuts, 0);
+    buy(*this, kSeedCounter, kNuts, 1);
+    bait(*this, kNuts, 1);
     EXPECT_EQ(baitOf(held(kTrap).at(0)), 3);
     walkTo(kFarmGate);
     walkTo(kWoodsGate);
@@ -172,16 +193,25 @@ TEST_F(Journey, HuntingTraps) {
     pressTool(*this);
     HuntingTrap* trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
     ASSERT_TRUE(trap);
-    EXPECT_EQ(inBackpack(kTrap), 0);
+    EXPECT_EQ(inBackpack(kTrap), 1) << "the second is still in the backpack";
     walkTo({kClearing.col + 2, kClearing.row - 2});
     runFor(1);
     EXPECT_TRUE(trap->progressBar->isVisible());
     EXPECT_THAT(trap->label->getString(), testing::EndsWith("秒"));
     snapshot("trap");
 
-    skipTime(3min);
-    runFor(0.5f);
+    // While it rains no trap is set, and those that stand hide what they hold.
+    skipUntilRain(*this, true);
+    EXPECT_FALSE(trap->frameSprite->isVisible());
+    selectTool(kTrap);
+    approach({kClearing.col + 2, kClearing.row});
+    takeToasts();
+    pressTool(*this);
+    EXPECT_THAT(takeToasts(), Contains("下雨了，无法打猎。"));
+    EXPECT_EQ(inBackpack(kTrap), 1);
+    skipUntilRain(*this, false);
     EXPECT_EQ(trap->label->getString(), "×2");
+    EXPECT_TRUE(trap->frameSprite->isVisible());
     snapshot("trap full");
     const std::vector<wildanimal> catches = trap->catches;
     ASSERT_EQ(catches.size(), 2u);
@@ -194,7 +224,7 @@ TEST_F(Journey, HuntingTraps) {
     take(kClearing);
     settle();
     EXPECT_EQ(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing), nullptr);
-    EXPECT_EQ(inBackpack(kTrap), 1);
+    EXPECT_EQ(inBackpack(kTrap), 2);
     EXPECT_EQ(inBackpack(kNuts), 2) << "what the throw left";
     int stunned = 0;
     for (const wildanimal& caught : catches) {
