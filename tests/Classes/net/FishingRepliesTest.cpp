@@ -43,11 +43,13 @@ TEST_F(FishingReplies, WhatCannotBeReadIsLoggedAndChangesNothing) {
     expectLog("rejected 0011");
     expectLog("rejected 0032");
     expectLog("rejected 0252");
+    // The backpack outlives a test that runs before this one in the same program.
+    const int carp = Backpack::instance->getItemAmountByItemId(kCarp);
     game().backpackCheckPending = false;
     for (const char* frame : {"0011 [{\"itemId\": 16001,", "0011 {\"itemId\": 16001}",
                               R"(0011 [{"itemId": 99999, "amount": 1}, {"itemId": 16001, "amount": 0}, 7])"}) {
         receive(frame);
-        EXPECT_EQ(Backpack::instance->getItemAmountByItemId(kCarp), 0) << frame;
+        EXPECT_EQ(Backpack::instance->getItemAmountByItemId(kCarp), carp) << frame;
         EXPECT_TRUE(std::exchange(game().backpackCheckPending, false)) << frame;
     }
     EXPECT_EQ(logCount("is no item that the game knows"), 3);

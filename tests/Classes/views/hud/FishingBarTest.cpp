@@ -1,8 +1,14 @@
+#include <mutex>
+
+#include "actors/player/Reach.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
+#include "server/LocalServer.h"
+#include "systems/items/ItemProvider.h"
 #include "tests/Classes/views/hud/Hud.h"
+#include "world/GameMap.h"
 
 namespace kyv {
 namespace {
@@ -10,7 +16,9 @@ namespace {
 constexpr int kCarp = 16001;
 constexpr int kCroaker = 16002;
 constexpr int kCrab = 17001;
+constexpr int kWorm = 46001;
 constexpr float kSceneWidth = 400;
+constexpr MapCell kPond{48, 19};
 
 class FishingBar : public Hud {
 protected:
@@ -117,6 +125,50 @@ TEST_F(FishingBar, AReelInAfterTheBiteButBeforeItsMarkLetsTheFishGo) {
     EXPECT_EQ(takeToasts(), Texts{"失败"});
     EXPECT_EQ(avatar.state, Player::PlayerState::IDLE);
     EXPECT_FALSE(isShowing("fishBar"));
+}
+
+TEST_F(FishingBar, ACastThatIsRefusedSaysWhyAndSendsNothing) {
+    std::mutex lock;
+    Texts casts;
+    server().observeRequests([&](std::string_view frame) {
+        if (frame.starts_with("0003 ") || frame.starts_with("0110 ")) {
+            const std::scoped_lock held(lock);
+            casts.emplace_back(frame);
+        }
+        return false;
+    });
+    grant(5001);
+    selectTool(5001);
+    Item& rod = *Backpack::instance->heldItem();
+    MAPBLOCK& pond = *Player::instance->currentMap->getMapBlock(kPond.col, kPond.row);
+    const TileType pondTile = pond.tileType;
+    const struct {
+        std::string_view toast;
+        bool baited;
+        bool facingWater;
+        TileType tile;
+    } cases[] = {
+        {"没有鱼饵！", false, true, pondTile},
+        {"没法在陆地上钓鱼！", true, false, pondTile},
+        {"该区域不许钓鱼！", true, true, TileType::Building},
+    };
+    for (const auto& refusal : cases) {
+        rod.attachedItem = refusal.baited ? ItemProvider::instance->spawnItemWithAmount(kWorm, 2) : nullptr;
+        pond.tileType = refusal.tile;
+        approach(kPond);
+        if (!refusal.facingWater) {
+            const auto towards = getDirectionFromVecDiff(reach::centreOf(kPond), Player::instance->pos);
+            face(static_cast<Direction>((static_cast<int>(towards) + 2) % 4));
+        }
+        takeToasts();
+        useTool();
+        EXPECT_EQ(takeToasts(), Texts{std::string(refusal.toast)});
+        EXPECT_EQ(Player::instance->state, Player::PlayerState::IDLE) << refusal.toast;
+        EXPECT_EQ(rod.attachedItem ? rod.attachedItem->amount : 0, refusal.baited ? 2 : 0) << refusal.toast;
+    }
+    pond.tileType = pondTile;
+    server().observeRequests({});
+    EXPECT_THAT(casts, testing::IsEmpty());
 }
 
 TEST_F(Hud, TheOlderIndicatorShowsItsRingsScalesThemAndFadesItsWord) {
