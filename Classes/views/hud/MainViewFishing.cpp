@@ -93,7 +93,7 @@ void MainView::setFinishUIActive(bool on, bool landed) {
         node->setPosition({left, node->position().y});
     }
     const Item* fishItem = ItemProvider::instance->getTemplate(fishId);
-    auto& picture = bar.add<ui::Image>(fishItem ? std::string_view(fishItem->frameName) : std::string_view{});
+    auto& picture = bar.add<ui::Image>(fishItem ? std::string_view{fishItem->frameName} : std::string_view{});
     picture.setName(kFishImage);
     picture.setAnchor(kCenter);
     picture.setScale(kFishScale);

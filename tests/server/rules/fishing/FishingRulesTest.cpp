@@ -56,7 +56,7 @@ protected:
     std::pair<int, std::int64_t> cast() {
         const Frames answers = use(kRod, kPond);
         EXPECT_EQ(answers.size(), 1);
-        const Json bite = answers.empty() ? Json() : Json::parse(std::string_view(answers[0]).substr(5));
+        const Json bite = answers.empty() ? Json() : Json::parse(std::string_view{answers[0]}.substr(5));
         EXPECT_EQ(answers.empty() ? "" : answers[0].substr(0, 5), "0032 ");
         EXPECT_EQ(bite["result"]["itemId"].asInt(), kCarp) << "the pond is a river's water";
         return {bite["id"].asInt(), bite["time"].asInt64()};
