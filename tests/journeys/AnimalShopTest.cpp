@@ -2,6 +2,7 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "server/rules/belongings/Belongings.h"
+#include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
 #include "views/cards/TipErrorView.h"
 #include "views/trade/AnimalShopView.h"
@@ -10,11 +11,11 @@
 namespace kyv {
 namespace {
 
+using errands::kFarmGate;
+using errands::kTownGate;
+using errands::kTownMapId;
 using testing::Contains;
 
-constexpr MapCell kTownGate{39, 1};
-constexpr MapCell kFarmGate{30, 32};
-constexpr int kTownMapId = 7;
 constexpr int kFarmMapId = 5;
 constexpr int kRancherId = 15;
 constexpr int kPetSellerId = 16;
@@ -22,32 +23,7 @@ constexpr int kHen = 1;
 
 AnimalShopView& shop() { return Journey::view<AnimalShopView>(UINAME::AnimalShop); }
 
-void openShopOf(Journey& journey, int npcId) {
-    Npc* rancher = Journey::game().getNpcById(npcId);
-    ASSERT_NE(rancher, nullptr);
-    // He walks about his yard: the avatar follows him until he stands in front of it.
-    for (int attempt = 0; attempt < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++attempt) {
-        try {
-            journey.approach(reach::cellAt(rancher->mapPos));
-        } catch (const std::runtime_error&) {
-            // Another resident stands in the way; he is walked round the next time.
-            journey.runFor(1);
-            continue;
-        }
-        if (journey.isShowing("btn_caiji")) {
-            journey.tap("btn_caiji");
-            journey.runFor(0.3f);
-        }
-    }
-    ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc));
-    journey.waitForTouches();
-    journey.runFor(0.6f);
-    talking::choose(journey, "交易动物");
-    ASSERT_TRUE(Journey::isOpen(UINAME::AnimalShop));
-    journey.waitForTouches();
-}
-
-void openRanch(Journey& journey) { openShopOf(journey, kRancherId); }
+void openRanch(Journey& journey) { errands::openAnimalShop(journey, kRancherId); }
 
 void chooseCell(Journey& journey, int index) {
     ui::Layout* area = shop().grid().area(index);
@@ -138,14 +114,11 @@ TEST_F(Journey, TheRanchCountsTheCopperThatItSawOnOpening) {
 
 TEST_F(Journey, ThePetShopSellsOnePetToFollowTheAvatar) {
     enterFarm();
-    // A town of level 3, where cats are sold, with the copper for one.
-    server().act(kAccount, [](server::Request& request) {
-        request.edit<server::Town>().experience = 60 + 120;
-        request.edit<server::Town>().copper = 1500;
-    });
+    // The copper for a cat and a hen.
+    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().copper = 1500; });
     logInAgain();
     walkTo(kTownGate);
-    openShopOf(*this, kPetSellerId);
+    errands::openAnimalShop(*this, kPetSellerId);
     EXPECT_EQ(textOf("text_shopName"), "小满的动物小店");
     EXPECT_EQ(shop().listedKind(), AnimalShopView::kPets);
     ASSERT_EQ(shop().listedCount(), 2);
@@ -162,12 +135,12 @@ TEST_F(Journey, ThePetShopSellsOnePetToFollowTheAvatar) {
     settle();
     EXPECT_THAT(takeToasts(), Contains("获得了狸花猫。"));
     EXPECT_EQ(Player::instance->followPets.size(), 1u) << "a double tap buys one";
-    EXPECT_EQ(game().money, 1500 - 600);
-    EXPECT_EQ(textOf("text_myMoney"), "铜钱：900");
+    EXPECT_EQ(game().money, 1500 - 400);
+    EXPECT_EQ(textOf("text_myMoney"), "铜钱：1100");
     runFor(0.6f);
     buy(*this);
     EXPECT_THAT(takeToasts(), Contains("已有一个跟随宠物！"));
-    EXPECT_EQ(game().money, 1500 - 600);
+    EXPECT_EQ(game().money, 1500 - 400);
     tap(Vec2{20, 20});
     settle();
     talking::choose(*this, "没事儿");

@@ -85,23 +85,28 @@ protected:
 };
 
 TEST_F(PetRules, APetIsBoughtAtItsLevelForItsPriceAndOnlyOneFollows) {
-    EXPECT_EQ(ask("0186 {}", kCat), Frames{"0186 ERROR"}) << "the town is at level 1";
+    EXPECT_EQ(ask("0186 {}", kDog), Frames{"0186 ERROR"}) << "the town is at level 1";
     reachLevel(3, 599);
-    EXPECT_EQ(ask("0186 {}", kCat), Frames{"0186 ERROR"});
+    EXPECT_EQ(ask("0186 {}", kDog), Frames{"0186 ERROR"});
     EXPECT_EQ(ask("0186 9"), Frames{"0186 ERROR"});
     reachLevel(3, 700);
-    EXPECT_EQ(ask("0186 {}", kCat), Frames{"0186 600"});
+    EXPECT_EQ(ask("0186 {}", kDog), Frames{"0186 600"});
     EXPECT_EQ(copper(), 100);
     reachLevel(3, 700);
-    EXPECT_EQ(ask("0186 {}", kDog), Frames{"0186 ERROR"}) << "a pet follows already";
+    EXPECT_EQ(ask("0186 {}", kCat), Frames{"0186 ERROR"}) << "a pet follows already";
     EXPECT_EQ(copper(), 700);
 
     const Json followers = json(ask("0192 "));
     ASSERT_EQ(followers.size(), 1u);
-    EXPECT_EQ(followers[0]["petId"].asInt(), kCat);
+    EXPECT_EQ(followers[0]["petId"].asInt(), kDog);
     EXPECT_EQ(followers[0]["id"].asInt(), 1);
     EXPECT_EQ(followers[0]["satiety"].asInt(), 100);
-    EXPECT_EQ(json(ask("0184 "))[0]["name"].asString(), "狸花猫");
+    EXPECT_EQ(json(ask("0184 "))[0]["name"].asString(), "小黄狗");
+}
+
+TEST_F(PetRules, ANewAccountAffordsTheCatAtTheFirstLevel) {
+    EXPECT_EQ(ask("0186 {}", kCat), Frames{"0186 400"});
+    EXPECT_EQ(copper(), 100);
 }
 
 TEST_F(PetRules, ACatMovesIntoTheEmptyCatHouseOfTheMapAndIsListedThere) {
