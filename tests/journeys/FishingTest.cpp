@@ -8,9 +8,8 @@
 #include "server/rules/belongings/Belongings.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
-#include "tests/journeys/Lists.h"
+#include "tests/journeys/Errands.h"
 #include "views/hud/MainView.h"
-#include "views/trade/NewNpcShopView.h"
 
 namespace kyv {
 namespace {
@@ -19,16 +18,9 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::IsEmpty;
 using enum Player::PlayerState;
+using namespace errands;
 
-constexpr int kRod = 5001;
-constexpr int kWorm = 46001;
 constexpr int kCarp = 16001;
-constexpr int kTownMapId = 7;
-constexpr MapCell kTownGate{39, 1};
-constexpr MapCell kFarmGate{30, 32};
-constexpr MapCell kSmithCounter{48, 14};
-constexpr MapCell kSeedCounter{40, 14};
-constexpr MapCell kPond{48, 19};
 constexpr int kWormsBought = 3;
 
 Player& avatar() { return *Player::instance; }
@@ -40,61 +32,14 @@ const Item* rod() {
 
 int baitOnRod() { return rod() && rod()->attachedItem ? rod()->attachedItem->amount : 0; }
 
-/// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
-void buy(Journey& journey, MapCell counter, int itemId, int amount) {
-    journey.take(counter);
-    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
-    journey.waitForTouches();
-    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
-    const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
-    ASSERT_NE(shelf, entries.end()) << itemId;
-    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
-    journey.tap("buyBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
-    for (int more = 1; more < amount; ++more) {
-        journey.tap("right_btn");
-    }
-    journey.tap("buy_btn");
-    journey.settle();
-    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-    journey.tap(Vec2{12, 12});
-    journey.tap(Vec2{12, 12});
-    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
-}
-
-/// Hangs the worms on the rod from the backpack.
-void baitTheRod(Journey& journey) {
-    journey.tap("btn_beibao");
-    const int slot = Backpack::instance->getItemListByItemId(kWorm).at(0)->uniqueId;
-    journey.tap(*journey.showing("scroll").childByTag(slot));
-    journey.tap("Image_use");
-    journey.tap(*journey.showing("ScrollView_dy").children().front());
-    journey.tap("closeBtn");
-    journey.settle();
-}
-
-/// One press of the tool button, and the rod's animation.
-void pressTool(Journey& journey) {
-    journey.waitForTouches();
-    journey.hold("Image_gongjubg", 0);
-    journey.runFor(0.6f);
-    journey.settle();
-}
-
-void castAndWaitForTheBite(Journey& journey) {
-    pressTool(journey);
-    ASSERT_EQ(avatar().state, FISHING);
-    ASSERT_TRUE(journey.waitUntil([] { return avatar().fishBiteShown; }, 60 * 10));
-}
-
 float barPercent(Journey& journey) { return journey.showing<ui::LoadingBar>("fishBar").percent(); }
 
 TEST_F(Journey, Fishing) {
     enterFarm();
     walkTo(kTownGate);
     ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
-    buy(*this, kSmithCounter, kRod, 1);
-    buy(*this, kSeedCounter, kWorm, kWormsBought);
+    buyAt(*this, kSmithCounter, kRod, 1);
+    buyAt(*this, kSeedCounter, kWorm, kWormsBought);
     walkTo(kFarmGate);
     ASSERT_EQ(game().getCurrentMapId(), kHomeFarmMapId);
     EXPECT_EQ(inBackpack(kWorm), kWormsBought);

@@ -14,9 +14,8 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
-#include "tests/journeys/Lists.h"
+#include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
-#include "views/trade/NewNpcShopView.h"
 #include "world/GameMap.h"
 #include "world/objects/props/Crabcage.h"
 
@@ -52,28 +51,6 @@ std::vector<Item*> held(int itemId) { return Backpack::instance->getItemListByIt
 
 int baitOf(const Item* tool) { return tool && tool->attachedItem ? tool->attachedItem->amount : 0; }
 
-/// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
-void buy(Journey& journey, MapCell counter, int itemId, int amount) {
-    journey.take(counter);
-    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
-    journey.waitForTouches();
-    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
-    const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
-    ASSERT_NE(shelf, entries.end()) << itemId;
-    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
-    journey.tap("buyBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
-    for (int more = 1; more < amount; ++more) {
-        journey.tap("right_btn");
-    }
-    journey.tap("buy_btn");
-    journey.settle();
-    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-    journey.tap(Vec2{12, 12});
-    journey.tap(Vec2{12, 12});
-    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
-}
-
 /// Puts the whole stack of bait onto the tool that the backpack lists at that place.
 void bait(Journey& journey, int baitId, int toolIndex) {
     journey.tap("btn_beibao");
@@ -101,22 +78,14 @@ void skipUntilRain(Journey& journey, bool raining) {
     ASSERT_EQ(WeatherController::getInstance()->getWeatherType() == 1, raining);
 }
 
-/// One press of the tool button.
-void pressTool(Journey& journey) {
-    journey.waitForTouches();
-    journey.hold("Image_gongjubg", 0);
-    journey.runFor(0.6f);
-    journey.settle();
-}
-
 TEST_F(Journey, CrabCages) {
     enterFarm();
     walkTo(kTownGate);
     ASSERT_EQ(game().getCurrentMapId(), kTownMapId);
-    buy(*this, kSmithCounter, kCage, 2);
-    buy(*this, kSeedCounter, kWorm, 2);
+    errands::buyAt(*this, kSmithCounter, kCage, 2);
+    errands::buyAt(*this, kSeedCounter, kWorm, 2);
     bait(*this, kWorm, 0);
-    buy(*this, kSeedCounter, kWorm, 1);
+    errands::buyAt(*this, kSeedCounter, kWorm, 1);
     bait(*this, kWorm, 1);
     ASSERT_EQ(held(kCage).size(), 2u);
     EXPECT_EQ(baitOf(held(kCage)[0]), 2);
@@ -127,15 +96,15 @@ TEST_F(Journey, CrabCages) {
     approach(kPond);
     face(Direction::Right);
     takeToasts();
-    pressTool(*this);
+    errands::pressTool(*this);
     EXPECT_THAT(takeToasts(), Contains("不能在陆地上抓蟹！"));
 
     // Each throw waits for its own id, and the two stand apart.
     approach(kPond);
-    pressTool(*this);
+    errands::pressTool(*this);
     selectTool(kCage);
     approach(kLowerPond);
-    pressTool(*this);
+    errands::pressTool(*this);
     const Crabcage* first = objectOn<Crabcage>(MapObjectKind::Crabcage, kPond);
     const Crabcage* second = objectOn<Crabcage>(MapObjectKind::Crabcage, kLowerPond);
     ASSERT_TRUE(first && second);
@@ -172,10 +141,10 @@ TEST_F(Journey, CrabCages) {
 TEST_F(Journey, HuntingTraps) {
     enterFarm();
     walkTo(kTownGate);
-    buy(*this, kSmithCounter, kTrap, 2);
-    buy(*this, kSeedCounter, kNuts, 3);
+    errands::buyAt(*this, kSmithCounter, kTrap, 2);
+    errands::buyAt(*this, kSeedCounter, kNuts, 3);
     bait(*this, kNuts, 0);
-    buy(*this, kSeedCounter, kNuts, 1);
+    errands::buyAt(*this, kSeedCounter, kNuts, 1);
     bait(*this, kNuts, 1);
     EXPECT_EQ(baitOf(held(kTrap).at(0)), 3);
     walkTo(kFarmGate);
@@ -186,11 +155,11 @@ TEST_F(Journey, HuntingTraps) {
     walkTo({kClearing.col, 24});
     face(Direction::Down);
     takeToasts();
-    pressTool(*this);
+    errands::pressTool(*this);
     EXPECT_THAT(takeToasts(), Contains("这里不能放置陷阱。"));
 
     approach(kClearing);
-    pressTool(*this);
+    errands::pressTool(*this);
     HuntingTrap* trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
     ASSERT_TRUE(trap);
     EXPECT_EQ(inBackpack(kTrap), 1) << "the second is still in the backpack";
@@ -206,7 +175,7 @@ TEST_F(Journey, HuntingTraps) {
     selectTool(kTrap);
     approach({kClearing.col + 2, kClearing.row});
     takeToasts();
-    pressTool(*this);
+    errands::pressTool(*this);
     EXPECT_THAT(takeToasts(), Contains("下雨了，无法打猎。"));
     EXPECT_EQ(inBackpack(kTrap), 1);
     skipUntilRain(*this, false);
@@ -279,14 +248,14 @@ TEST_P(SnaresInAWindow, ShowTheirBarsAndBubbles) {
     bait(*this, kNuts, 0);
     selectTool(kCage);
     approach(kPond);
-    pressTool(*this);
+    errands::pressTool(*this);
     walkTo({kPond.col + 2, kPond.row - 2});
     runFor(1);
     snapshot("cage counting");
     walkTo(kWoodsGate);
     selectTool(kTrap);
     approach(kClearing);
-    pressTool(*this);
+    errands::pressTool(*this);
     ASSERT_TRUE(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing));
     walkTo({kClearing.col + 2, kClearing.row - 2});
     runFor(1);

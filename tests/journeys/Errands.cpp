@@ -1,0 +1,97 @@
+#include "tests/journeys/Errands.h"
+
+#include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "core/MainGame.h"
+#include "engine/ui/Controls.h"
+#include "systems/items/Backpack.h"
+#include "tests/journeys/Lists.h"
+#include "tests/journeys/Talking.h"
+#include "views/trade/NewNpcShopView.h"
+
+namespace kyv::errands {
+
+void buyAt(Journey& journey, MapCell counter, int itemId, int amount) {
+    journey.take(counter);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    const auto& entries = Journey::view<NewNpcShopView>(UINAME::NewNpcShop).entries();
+    const auto shelf = std::ranges::find(entries, itemId, &ShopEntry::itemId);
+    ASSERT_NE(shelf, entries.end()) << itemId;
+    tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+}
+
+void openAnimalShop(Journey& journey, int npcId) {
+    Npc* seller = Journey::game().getNpcById(npcId);
+    ASSERT_NE(seller, nullptr);
+    // He walks about his yard: the avatar follows him until he stands in front of it.
+    for (int attempt = 0; attempt < 8 && !Journey::isOpen(UINAME::NewTalkToNpc); ++attempt) {
+        try {
+            journey.approach(reach::cellAt(seller->mapPos));
+        } catch (const std::runtime_error&) {
+            // Another resident stands in the way; he is walked round the next time.
+            journey.runFor(1);
+            continue;
+        }
+        if (journey.isShowing("btn_caiji")) {
+            journey.tap("btn_caiji");
+            journey.runFor(0.3f);
+        }
+    }
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewTalkToNpc));
+    journey.waitForTouches();
+    journey.runFor(0.6f);
+    talking::choose(journey, "交易动物");
+    ASSERT_TRUE(Journey::isOpen(UINAME::AnimalShop));
+    journey.waitForTouches();
+}
+
+void baitTheRod(Journey& journey) {
+    journey.tap("btn_beibao");
+    const int slot = Backpack::instance->getItemListByItemId(kWorm).at(0)->uniqueId;
+    journey.tap(*journey.showing("scroll").childByTag(slot));
+    journey.tap("Image_use");
+    journey.tap(*journey.showing("ScrollView_dy").children().front());
+    journey.tap("closeBtn");
+    journey.settle();
+}
+
+void pressTool(Journey& journey) {
+    journey.waitForTouches();
+    journey.hold("Image_gongjubg", 0);
+    journey.runFor(0.6f);
+    journey.settle();
+}
+
+void castAndWaitForTheBite(Journey& journey) {
+    pressTool(journey);
+    ASSERT_EQ(Player::instance->state, Player::PlayerState::FISHING);
+    ASSERT_TRUE(journey.waitUntil([] { return Player::instance->fishBiteShown; }, 60 * 10));
+}
+
+bool landAFish(Journey& journey) {
+    castAndWaitForTheBite(journey);
+    pressTool(journey);
+    for (int taps = 0; taps < 40 && Player::instance->state == Player::PlayerState::FISHING_PROGRESS; ++taps) {
+        journey.tap("fishIcon");
+    }
+    const bool landed = journey.isShowing("fishBar/fishResult") &&
+                        journey.showing<ui::Image>("fishBar/fishResult").frame()->name == "mainUI/success.png";
+    journey.runFor(1.5f);
+    journey.settle();
+    return landed;
+}
+
+}  // namespace kyv::errands

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/support/game/Journey.h"
+
+/// What a player does in town and at the water to get things, with touches alone. The test ends when it cannot be
+/// done.
+namespace kyv::errands {
+
+inline constexpr int kTownMapId = 7;
+inline constexpr MapCell kTownGate{39, 1};
+inline constexpr MapCell kFarmGate{30, 32};
+inline constexpr MapCell kSmithCounter{48, 14};
+inline constexpr MapCell kSeedCounter{40, 14};
+/// A cell of land by the farm's pond, which lies to its right.
+inline constexpr MapCell kPond{48, 19};
+inline constexpr int kRod = 5001;
+inline constexpr int kWorm = 46001;
+
+/// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
+void buyAt(Journey& journey, MapCell counter, int itemId, int amount);
+/// Walks up to the townsman, who may wander about his yard, talks to him and opens his shop of animals.
+void openAnimalShop(Journey& journey, int npcId);
+/// Hangs the first stack of worms on the first rod, from the backpack.
+void baitTheRod(Journey& journey);
+/// One press of the tool button, and what comes of it.
+void pressTool(Journey& journey);
+/// Casts from where the avatar stands and waits for the exclamation mark.
+void castAndWaitForTheBite(Journey& journey);
+/// Casts, reels in at the bite and taps the fish button until the bar is full. True when the fish was landed.
+bool landAFish(Journey& journey);
+
+}  // namespace kyv::errands
