@@ -67,12 +67,13 @@ void HuntingTrap::update(float) {
 }
 
 void HuntingTrap::showSpr(bool counting) {
-    const Size frame = frameSprite->size();
     if (!counting) {
         const std::int64_t now = currentTimeMillis();
         frameSprite->setFrame("qipao_xianjing_1");
         frameSprite->setVisible(true);
         frameSprite->setPosition({156, 192});
+        // The label stands on the bubble, which is not the size of the countdown's frame.
+        const Size frame = frameSprite->size();
         const auto caught = std::ranges::count_if(catches, [now](const wildanimal& c) { return c.time < now; });
         label->setString(fmt::format("×{}", caught));
         label->setFontSize(30);
@@ -87,6 +88,7 @@ void HuntingTrap::showSpr(bool counting) {
     }
     frameSprite->setFrame("common/harvestFrame.png");
     frameSprite->setVisible(true);
+    const Size frame = frameSprite->size();
     label->setFontSize(22);
     label->setPosition({frame.width / 2, frame.height / 2 + 3});
     if (totalDuration == 0) {

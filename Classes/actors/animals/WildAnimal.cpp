@@ -253,9 +253,11 @@ void UnrealWildAnimal::update(float dt) {
     }
     facing = facingOf(moveDir);
     blockedWait_ = kPatienceFrames;
-    const float step = std::min(dt, kLongestStep) * kSpeed;
+    // Unlike a roaming animal's, its step is not cut short on a long frame: it fades by the clock.
+    const float step = dt * kSpeed;
     // No path is asked for under its key: whatever the map holds for it leads it, and nothing leads it straight on.
-    const Vec2 flow = parentMap->getPathVector(getPathfindingId(), mapCol, mapRow);
+    const Vec2 flow = parentMap->getPathVector(getPathfindingId(), static_cast<int>(mapPos.x / kCell),
+                                               static_cast<int>(mapPos.y / kCell));
     if (flow == moveDir) {
         setPos(mapPos + moveDir * step, true);
         takeCellFromPosition();
@@ -277,7 +279,7 @@ void UnrealWildAnimal::update(float dt) {
     } else {
         setPos(mapPos + (targetPos - mapPos).normalized() * step, true);
     }
-    stateTimer_ += std::min(dt, kLongestStep);
+    stateTimer_ += dt;
     const int opacity = static_cast<int>(std::max(0.0f, 255 - kFadePerSecond * stateTimer_));
     setOpacity(opacity);
     if (spine) {

@@ -191,6 +191,9 @@ TEST_F(Snares, ATrapCountsDownToItsLastCatchAndThenShowsTheCount) {
     trap->update(0);
     EXPECT_EQ(trap->label->getString(), "×2");
     EXPECT_FALSE(trap->progressBar->isVisible());
+    const Size bubble = trap->frameSprite->size();
+    EXPECT_EQ(trap->label->position(), (Vec2{bubble.width / 2 + 20, bubble.height / 2 + 15}))
+        << "on the bubble from its first frame";
 }
 
 TEST_F(Snares, TheTrapListAddsWhatIsMissingAndATakenTrapLeavesItsCell) {

@@ -34,6 +34,15 @@ public:
         return frames;
     }
 
+    static UnrealWildAnimal* unrealOn(GameMap& map) {
+        for (const Ref<Node>& child : map.children()) {
+            if (auto* found = dynamic_cast<UnrealWildAnimal*>(child.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     const Ref<Player> player = [] {
         Ref<Player> made = make<Player>();
         made->init();
@@ -93,14 +102,7 @@ TEST_F(WildAnimals, AnUnrealAnimalRunsIntoTheTrapFadingAndGoes) {
     player->setPlayerFaceTo(static_cast<int>(Direction::Right));
     const Ref<HuntingTrap> trap = map.plantHuntingTrap(5, 5, 65001);
     trap->spawnUnrealWildAnimal(4);
-    const auto unreal = [&]() -> UnrealWildAnimal* {
-        for (const Ref<Node>& child : map.children()) {
-            if (auto* found = dynamic_cast<UnrealWildAnimal*>(child.get())) {
-                return found;
-            }
-        }
-        return nullptr;
-    };
+    const auto unreal = [&] { return unrealOn(map); };
     ASSERT_NE(unreal(), nullptr);
     EXPECT_EQ(unreal()->getPos(), (trap->getPos() + Vec2{640, 0})) << "from beyond the trap, ahead of the avatar";
     stepMap(map, 60);
@@ -108,6 +110,19 @@ TEST_F(WildAnimals, AnUnrealAnimalRunsIntoTheTrapFadingAndGoes) {
     EXPECT_NEAR(unreal()->opacity(), 255 - 50, 2);
     EXPECT_LT(unreal()->getPos().x, trap->getPos().x + 640 - 300);
     EXPECT_LT(stepUntil(map, [&] { return unreal() == nullptr; }), 120);
+}
+
+TEST_F(WildAnimals, AnUnrealAnimalFadesAndWalksByTheClockEvenOnALongFrame) {
+    GameMap& map = addMap(21, 20, 20);
+    standAt(map, reach::centreOf({3, 5}));
+    player->setPlayerFaceTo(static_cast<int>(Direction::Right));
+    const Ref<HuntingTrap> trap = map.plantHuntingTrap(5, 5, 65001);
+    trap->spawnUnrealWildAnimal(4);
+    UnrealWildAnimal* unreal = unrealOn(map);
+    ASSERT_NE(unreal, nullptr);
+    unreal->update(1);
+    EXPECT_NEAR(unreal->opacity(), 255 - 50, 1);
+    EXPECT_NEAR(unreal->getPos().x, trap->getPos().x + 640 - UnrealWildAnimal::kSpeed, 0.5f);
 }
 
 }  // namespace
