@@ -15,10 +15,10 @@
 namespace kyv {
 namespace {
 
-/// Five cells of 243 × 285 to a row, each hanging from the middle of its top edge. From 11 kinds on, the list is as
-/// high as its rows with 15 px between them.
-constexpr GridShape kCells{.columns = 5, .step = {261, 300}, .margin = {121.5f, 0}, .cellSize = {243, 285}};
-constexpr int kKindsThatScroll = 11;
+/// Five cells of 243 × 285 to a row, each hanging from the middle of its top edge. The list is as high as its rows with
+/// 15 px between them, which passes the scene's height only from 11 kinds on.
+constexpr GridShape kCells{
+    .columns = 5, .step = {261, 300}, .margin = {121.5f, 0}, .cellSize = {243, 285}, .endsAtCells = true};
 
 int firstFodderOf(const AnimalData& animal) { return animal.fodderList.empty() ? 0 : animal.fodderList.front(); }
 
@@ -77,8 +77,7 @@ void GranaryView::initData(Granary* granary) {
     std::ranges::sort(kinds, {}, &AnimalData::level);
 
     const int count = static_cast<int>(kinds.size());
-    const int rows = kCells.rowsFor(count);
-    grid_.resize(count, count >= kKindsThatScroll ? static_cast<float>(rows * 285 + (rows - 1) * 15) : 0);
+    grid_.resize(count);
     ui::ScrollView& scroll = widget<ui::ScrollView>("scroll");
     for (int index = 0; index < count; ++index) {
         const AnimalData& animal = *kinds[index];

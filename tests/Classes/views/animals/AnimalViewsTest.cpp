@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "actors/player/Player.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/io/Json.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
+#include "systems/pets/AnimalModel.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/animals/AnimalDataNode.h"
 #include "views/animals/AnimalProductView.h"
+#include "views/animals/FodderNode.h"
 #include "views/animals/GranaryView.h"
 #include "views/trade/AnimalShopView.h"
 #include "world/objects/animals/Animal.h"
@@ -19,6 +22,8 @@ namespace {
 constexpr int kRancherId = 15;
 constexpr int kHen = 1;
 constexpr int kLivestock = 2002;
+constexpr int kSilo = 22003;
+constexpr int kHay = 12010;
 
 class AnimalViews : public Holdings {
 protected:
@@ -26,14 +31,14 @@ protected:
     AnimalViews() : sample_(std::exchange(AnimalProvider::instance, &provider_)) { provider_ = *sample_; }
     ~AnimalViews() override { AnimalProvider::instance = sample_; }
 
-    /// Adds farm animals from id 3 on until there are `count` kinds, one of them the large livestock.
+    /// Adds farm animals from id 3 on until there are `count` kinds, one of them the large livestock. They eat hay.
     static void addKinds(int count) {
         Json rows = Json::array();
         for (int id = 3; id <= count; ++id) {
             const int kind = id == count ? kLivestock : id;
-            rows.push(Json::parse(fmt::format(
-                R"({{"animalid": {}, "category": 2, "level": {}, "name": "牲口{}", "price": 10, "maxstages": 3}})",
-                kind, id, id)));
+            rows.push(Json::parse(fmt::format(R"({{"animalid": {}, "category": 2, "level": {}, "name": "牲口{}",
+                                                  "price": 10, "maxstages": 3, "fodderlist": [{{"itemId": {}}}]}})",
+                                              kind, id, id, kHay)));
         }
         AnimalProvider::instance->loadAnimalJson(rows);
     }
@@ -69,6 +74,63 @@ TEST_F(AnimalViews, TheShopGrowsWhenItsRowsPassTheSceneAndDrawsTheLivestockSmall
     EXPECT_EQ(std::ranges::count(scales, 0.55f), 1);
     EXPECT_EQ(std::ranges::count(scales, 0.7f), 16);
     EXPECT_EQ(shop.selectedIndex(), 0);
+}
+
+TEST_F(AnimalViews, ThePetShopToastsOnlyABoughtPetAndNamesThePetItAskedFor) {
+    constexpr int kPetSellerId = 16;
+    game().townLevel = 3;
+    game().money = 2000;
+    // The shop asks the avatar whether a pet follows it already.
+    const Ref<Player> avatar = make<Player>();
+    Player::instance = avatar;
+    struct Forget {
+        ~Forget() { Player::instance = nullptr; }
+    } forget;
+    // As at the start of a game, the model hears the reply before the shop does.
+    AnimalModel::getInstance();
+    auto* shop = views().showView<AnimalShopView>(UINAME::AnimalShop);
+    shop->initUI(kPetSellerId, AnimalShopView::kPets);
+    ASSERT_EQ(shop->listedCount(), 2);
+    const auto name = [shop] { return shop->widget<ui::Text>("text_name").string(); };
+    const std::string asked = name();
+    waitForTouches();
+    takeToasts();
+    expectLog("BUY_PET");
+    tap("img_buy");
+    EXPECT_THAT(sent(), testing::ElementsAre(testing::StartsWith("0186 ")));
+    receive("0186 ERROR");
+    EXPECT_THAT(takeToasts(), testing::IsEmpty()) << "a refusal is no purchase";
+    EXPECT_EQ(shop->widget<ui::Text>("text_myMoney").string(), "铜钱：2000");
+
+    runFor(0.6f);
+    tap("img_buy");
+    ASSERT_THAT(sent(), testing::Contains(testing::StartsWith("0186 ")));
+    tap(shop->grid().area(1)->worldBox().center());
+    ASSERT_NE(name(), asked);
+    receive("0186 600");
+    EXPECT_THAT(takeToasts(), testing::ElementsAre(fmt::format("获得了{}。", asked)));
+    EXPECT_EQ(shop->widget<ui::Text>("text_myMoney").string(), "铜钱：1400");
+}
+
+TEST_F(AnimalViews, TheSiloGrowsByItsRowsFromElevenKinds) {
+    expectLog("spine/domestic/");
+    auto& silo = dynamic_cast<Granary&>(build(kSilo, 71));
+    silo.fodderKinds[kHay] = 100;
+    struct Case {
+        int kinds;
+        float height;
+    };
+    // Three rows of 285 px with 15 px between them.
+    for (const Case& each : {Case{2, 600}, Case{10, 600}, Case{11, 885}, Case{15, 885}, Case{16, 1185}}) {
+        addKinds(each.kinds);
+        auto* granary = views().showView<GranaryView>(UINAME::Granary);
+        granary->initData(&silo);
+        EXPECT_EQ(granary->cells().size(), static_cast<std::size_t>(each.kinds));
+        EXPECT_EQ(granary->widget<ui::ScrollView>("scroll").innerSize().height, each.height) << each.kinds;
+        const Vec2 last = granary->cells().back()->position();
+        EXPECT_EQ(last.y, each.height - 300 * static_cast<float>((each.kinds - 1) / 5)) << each.kinds;
+        views().hideView(UINAME::Granary);
+    }
 }
 
 TEST_F(AnimalViews, TheBubbleShowsWholeHoursAndAGrownAnimalsProduct) {
@@ -124,8 +186,6 @@ TEST_F(AnimalViews, TheChooserMarksTheCurrentProductAndOkWithoutAChoiceChangesNo
 class AnimalScreensInAWindow : public AnimalViews, public testing::WithParamInterface<Size> {};
 
 TEST_P(AnimalScreensInAWindow, StandInTheMiddleAndCloseFromTheEdge) {
-    constexpr int kSilo = 22003;
-    constexpr int kHay = 12010;
     Stage::get().setFrameSize(GetParam());
     Stage::get().setDesignSize(GetParam());
     openRanch();

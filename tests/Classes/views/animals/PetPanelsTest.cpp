@@ -2,6 +2,7 @@
 
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -57,6 +58,10 @@ TEST_F(PetPanels, TheHousePanelShowsItsPetsNeedsAndFavour) {
     EXPECT_EQ(pictureOf("Image_xin1"), "animal/img18.png");
     EXPECT_EQ(pictureOf("Image_xin2"), "animal/img19.png");
     EXPECT_EQ(pictureOf("Image_xingxiang"), "pet1_l");
+    const auto trough = [] {
+        return view<AnimalHouseView>(UINAME::AnimalHouse).widget<ui::LoadingBar>("LoadingBar_shicao").percent();
+    };
+    EXPECT_EQ(trough(), 25) << "6 of 24";
     snapshot("house");
 
     const struct {
@@ -78,6 +83,7 @@ TEST_F(PetPanels, TheHousePanelShowsItsPetsNeedsAndFavour) {
     receive(R"(0217 {"petHouse":{"id":3,"petHouseType":2}})");
     EXPECT_FALSE(view<AnimalHouseView>(UINAME::AnimalHouse).widget<Node>("Panel_pet").isVisible());
     EXPECT_EQ(textOf("Text_kongname"), "空狗屋");
+    EXPECT_EQ(trough(), 0) << "a trough without a capacity";
     snapshot("empty");
 }
 
