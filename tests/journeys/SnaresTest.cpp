@@ -14,6 +14,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/missions/MissionSystem.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
 #include "world/GameMap.h"
@@ -29,6 +30,9 @@ using testing::IsEmpty;
 constexpr int kCage = 6001, kTrap = 65001, kWorm = 46001, kNuts = 66001, kCrab = 17001;
 constexpr int kTownMapId = 7, kWoodsMapId = 9;
 constexpr int kButcher = 17;
+/// The newcomer in town, who asks for three crabs from the cages.
+constexpr int kNewcomer = 18;
+constexpr int kCrabsForAYuan = 2102;
 constexpr MapCell kTownGate{39, 1};
 constexpr MapCell kFarmGate{30, 32};
 constexpr MapCell kWoodsGate{3, 24};
@@ -90,6 +94,18 @@ TEST_F(Journey, CrabCages) {
     ASSERT_EQ(held(kCage).size(), 2u);
     EXPECT_EQ(baitOf(held(kCage)[0]), 2);
     EXPECT_EQ(baitOf(held(kCage)[1]), 1);
+    Npc* newcomer = game().getNpcById(kNewcomer);
+    ASSERT_NE(newcomer, nullptr);
+    talking::talkTo(*this, *newcomer);
+    talking::choose(*this, "聊天");
+    talking::choose(*this, "进入任务");
+    talking::choose(*this, "阿远想吃蟹");
+    tap(Vec2{960, 1000});
+    runFor(0.5f);
+    talking::choose(*this, "我去给你捞几只");
+    talking::talkThrough(*this);
+    MissionSystem& missions = *MissionSystem::instance;
+    ASSERT_TRUE(missions.isInOngoingList(kCrabsForAYuan));
     walkTo(kFarmGate);
 
     selectTool(kCage);
@@ -126,6 +142,7 @@ TEST_F(Journey, CrabCages) {
     ASSERT_EQ(held(kCage).size(), 1u);
     EXPECT_EQ(baitOf(held(kCage)[0]), 1) << "the bait that is left comes back on the cage";
     EXPECT_NE(std::pair(card.level, card.exp), growth);
+    EXPECT_TRUE(waitUntil([&] { return missions.isMissionFinish(kCrabsForAYuan); })) << "the three crabs are counted";
     EXPECT_EQ(objectOn<Crabcage>(MapObjectKind::Crabcage, kPond), nullptr);
     snapshot("taken out");
 
@@ -135,6 +152,7 @@ TEST_F(Journey, CrabCages) {
     EXPECT_EQ(kept->checkResultAmount(), 3);
     EXPECT_EQ(inBackpack(kCrab), 3);
     EXPECT_EQ(baitOf(held(kCage).at(0)), 1);
+    EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kCrabsForAYuan));
     EXPECT_THAT(server().refusals(), IsEmpty());
 }
 
