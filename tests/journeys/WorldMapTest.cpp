@@ -15,8 +15,8 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int kMeadowMapId = 6;
-constexpr int kWood = 12001;
+constexpr int kMeadowOnTheMap = 6;
+constexpr int kWoodOnTheMap = 12001;
 /// The z-order of the player's marker among the markers; its portrait lies on another layer.
 constexpr int kPlayerMarkerOrder = 9;
 
@@ -41,7 +41,7 @@ TEST_F(Journey, WorldMap) {
     const auto tapCircle = [&](const char* name) { tap(bringIntoView([&] { return screenCenter(showing(name)); })); };
 
     server().act(kAccount, [](server::Request& request) {
-        for (auto& [id, building] : server::editMap(request, kMeadowMapId).buildings) {
+        for (auto& [id, building] : server::editMap(request, kMeadowOnTheMap).buildings) {
             building.opened = true;
         }
     });
@@ -76,10 +76,10 @@ TEST_F(Journey, WorldMap) {
     ASSERT_TRUE(isOpen(UINAME::UnLockMap));
     tap("closeBtn");
     tap("closeBtn");
-    grant(kWood, 20);
+    grant(kWoodOnTheMap, 20);
     server().act(kAccount, [](server::Request& request) { server::addBeauty(request, 10); });
     logInAgain();
-    const int wood = inBackpack(kWood);
+    const int wood = inBackpack(kWoodOnTheMap);
     const int money = game().money;
     tap("minimap");
     tapOnMap(46, 60);
@@ -107,13 +107,13 @@ TEST_F(Journey, WorldMap) {
     tap("enter");
     EXPECT_FALSE(isOpen(UINAME::MiniMap));
     ASSERT_TRUE(
-        waitUntil([] { return game().getCurrentMapId() == kMeadowMapId && !isOpen(UINAME::LoadingSwitch); }, 1200));
+        waitUntil([] { return game().getCurrentMapId() == kMeadowOnTheMap && !isOpen(UINAME::LoadingSwitch); }, 1200));
     snapshot("6-arrived");
 
     logInAgain();
-    EXPECT_EQ(game().getCurrentMapId(), kMeadowMapId);
+    EXPECT_EQ(game().getCurrentMapId(), kMeadowOnTheMap);
     EXPECT_TRUE(MapUnlockManager::instance->entries.at(1).unlocked);
-    EXPECT_EQ(inBackpack(kWood), wood - 20);
+    EXPECT_EQ(inBackpack(kWoodOnTheMap), wood - 20);
     EXPECT_EQ(game().money, money - 300);
 }
 
