@@ -66,20 +66,25 @@ void bait(Journey& journey, int baitId, int toolIndex) {
     journey.settle();
 }
 
-/// Moves the clock on until the server's weather is rain (1), or is no longer, and lets the game hear of it.
-void skipUntilRain(Journey& journey, bool raining) {
+/// Moves the clock on until the server's weather is what is asked for, and lets the game hear of it.
+void skipUntilWeather(Journey& journey, const std::function<bool(server::Weather)>& wanted) {
     std::int64_t when = currentTimeMillis();
     journey.server().act(Journey::kAccount, [&](server::Request& request) {
         const server::Climate& climate = request.read<server::Climate>();
-        for (int changes = 0; changes < 1000 && (climate.weatherAt(when) == server::Weather::Rain) != raining;
-             ++changes) {
+        for (int changes = 0; changes < 1000 && !wanted(climate.weatherAt(when)); ++changes) {
             when = climate.nextChange(when);
         }
     });
     journey.skipTime(std::chrono::milliseconds(when - currentTimeMillis()) + 1s);
     journey.runFor(1);
     journey.settle();
-    ASSERT_EQ(WeatherController::getInstance()->getWeatherType() == 1, raining);
+    ASSERT_TRUE(wanted(static_cast<server::Weather>(WeatherController::getInstance()->getWeatherType())));
+}
+
+/// Moves the clock on until the server's weather is rain (1), or is no longer.
+void skipUntilRain(Journey& journey, bool raining) {
+    skipUntilWeather(journey,
+                     [raining](server::Weather weather) { return (weather == server::Weather::Rain) == raining; });
 }
 
 TEST_F(Journey, CrabCages) {
@@ -203,6 +208,15 @@ TEST_F(Journey, HuntingTraps) {
     const std::vector<wildanimal> catches = trap->catches;
     ASSERT_EQ(catches.size(), 2u);
 
+    // Heavy rain neither stops a trap nor hides one.
+    skipUntilWeather(*this, [](server::Weather weather) { return weather == server::Weather::HeavyRain; });
+    EXPECT_TRUE(trap->frameSprite->isVisible());
+    selectTool(kTrap);
+    approach({kClearing.col + 2, kClearing.row});
+    errands::pressTool(*this);
+    EXPECT_NE(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, {kClearing.col + 2, kClearing.row}), nullptr);
+    EXPECT_EQ(inBackpack(kTrap), 0);
+
     logInAgain();
     trap = objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing);
     ASSERT_TRUE(trap) << "it is listed again";
@@ -211,7 +225,7 @@ TEST_F(Journey, HuntingTraps) {
     take(kClearing);
     settle();
     EXPECT_EQ(objectOn<HuntingTrap>(MapObjectKind::HuntingTrap, kClearing), nullptr);
-    EXPECT_EQ(inBackpack(kTrap), 2);
+    EXPECT_EQ(inBackpack(kTrap), 1) << "the other still stands";
     EXPECT_EQ(inBackpack(kNuts), 2) << "what the throw left";
     int stunned = 0;
     for (const wildanimal& caught : catches) {
