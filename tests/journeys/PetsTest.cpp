@@ -21,7 +21,6 @@ namespace {
 using namespace errands;
 using testing::Contains;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr int kPetSellerId = 16;
 constexpr int kWorms = 4;
