@@ -6,23 +6,22 @@
 
 namespace engine::net {
 
-/// Carries one session's news to the main thread, for as long as the socket still wants them. The opening and each
-/// message are counted before they are posted, so that whoever hears of one finds it counted.
+/// Carries one session's news to the main thread, for as long as the socket still wants them.
 class WebSocket::Connection : public SocketSession::Listener, public std::enable_shared_from_this<Connection> {
 public:
     explicit Connection(WebSocket& socket) : socket(&socket) {}
 
     void opened() override {
-        tally.advance(Tally::Phase::Open);
         post([this] {
             socket->state_ = State::Open;
             socket->delegate_->onOpen(*socket);
         });
+        tally.advance(Tally::Phase::Open);
     }
 
     void received(std::string message) override {
-        tally.countReceived();
         post([this, message = std::move(message)] { socket->delegate_->onMessage(*socket, message); });
+        tally.countReceived();
     }
 
     void ended(std::string error) override {
