@@ -163,7 +163,8 @@ TEST_F(EngineNet, MessagesKeepTheirOrderAndWhatWasSentSurvivesTheClose) {
     socket->send(large);
     socket->send("最后");
     EXPECT_EQ(activity().framesSent, 2u);
-    EXPECT_EQ(activity().framesReceived, 3u);
+    // A message is posted before it is counted, so that whoever sees the count finds the message waiting.
+    EXPECT_TRUE(waitInRealTime([] { return activity().framesReceived == 3u; }));
     socket->close();
     EXPECT_EQ(recorder.heard, (Lines{"open", "one", large, binary, "close"}));
     EXPECT_EQ(socket->state(), State::Closed);
