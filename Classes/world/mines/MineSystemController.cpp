@@ -27,6 +27,17 @@ int MineSystemController::layerOf(int mapId) const {
     return found == mapLayerMap.end() ? 0 : found->second;
 }
 
+void MineSystemController::enterMine() { NOT_BUILT("mines"); }
+
+void MineSystemController::enterMineByLayer(int) { NOT_BUILT("mines"); }
+
+void MineSystemController::getReward(int) { NOT_BUILT("mines"); }
+
+bool MineSystemController::checkIsCanGoNext(int) const {
+    NOT_BUILT("mines");
+    return false;
+}
+
 void MineSystemController::exitMineMap() { NOT_BUILT("mines"); }
 
 void MineSystemController::goNextLayerHandler(int) { NOT_BUILT("mines"); }
@@ -34,26 +45,6 @@ void MineSystemController::goNextLayerHandler(int) { NOT_BUILT("mines"); }
 void MineSystemController::unLockLayer(int, int) { NOT_BUILT("mines"); }
 
 void MineSystemController::getMineData() { NOT_BUILT("mines"); }
-
-void MineSystemController::getGearInfo(int) { NOT_BUILT("mines"); }
-
-void MineSystemController::getDoorInfo(int) { NOT_BUILT("mines"); }
-
-void MineSystemController::getLayerConfig(int) { NOT_BUILT("mines"); }
-
-bool MineSystemController::checkIsCanTurnOn(int, int) {
-    NOT_BUILT("mines");
-    return false;
-}
-
-void MineSystemController::turnOnGear(int) { NOT_BUILT("mines"); }
-
-bool MineSystemController::checkPushable(int, int, int, int) {
-    NOT_BUILT("mines");
-    return false;
-}
-
-void MineSystemController::pushStone(int, int, int) { NOT_BUILT("mines"); }
 
 void MineSystemController::callBackEnterMine(const std::string&) { NOT_BUILT("mines"); }
 
@@ -66,19 +57,5 @@ void MineSystemController::callBackUnLock(const std::string&) { NOT_BUILT("mines
 void MineSystemController::callBackMineData(const std::string&) { NOT_BUILT("mines"); }
 
 void MineSystemController::callBackGetReward(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackUpdateMine(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackPushStone(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackGetMineConfig(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackGetGearInfo(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackGetDoorInfo(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackOpenDoor(const std::string&) { NOT_BUILT("mines"); }
-
-void MineSystemController::callBackopenChesh(const std::string&) { NOT_BUILT("mines"); }
 
 }  // namespace kyv
