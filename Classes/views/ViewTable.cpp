@@ -65,6 +65,9 @@
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
+#include "views/mines/MineCommonView.h"
+#include "views/mines/MineLiftView.h"
+#include "views/mines/MineTicketView.h"
 #include "views/missions/NewTaskView.h"
 #include "views/missions/TaskFinshView.h"
 #include "views/missions/TaskView.h"
@@ -228,9 +231,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::Task: return TaskView::create();
         case UINAME::TaskFinsh: return TaskFinshView::create();
 
-        case UINAME::MineTicket:
-        case UINAME::MineLift:
-        case UINAME::MineCommon: NOT_BUILT("mines"); break;
+        case UINAME::MineTicket: return MineTicketView::create();
+        case UINAME::MineLift: return MineLiftView::create();
+        case UINAME::MineCommon: return MineCommonView::create();
 
         // Made by its own factory where it is needed, and not opened by id.
         case UINAME::StageSelect:

@@ -2,8 +2,13 @@
 
 namespace kyv {
 
-void MineCommonView::setTitle(const std::string&) { NOT_BUILT("mines"); }
+Ref<MineCommonView> MineCommonView::create() { return createView<MineCommonView>("game/mineView/mineCommonView.csb"); }
 
-void MineCommonView::setContent(const std::string&, const std::string&, int, bool) { NOT_BUILT("mines"); }
+void MineCommonView::setReward() {
+    constexpr float kButtonDrop = 46;
+    CommonPop_Big::setReward();
+    Node& button = widget<Node>("oneBtn");
+    button.setY(button.y() - kButtonDrop);
+}
 
 }  // namespace kyv

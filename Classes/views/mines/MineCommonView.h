@@ -1,19 +1,18 @@
 #pragma once
 
-#include <string>
-
-#include "foundation/ui/BaseView.h"
+#include "core/screens/popups/CommonPop_Big.h"
 
 namespace kyv {
 
-/// A notice with a title. Main thread.
-class MineCommonView : public BaseView {
+/// The game's notice: a title, a text, one or two buttons and, for a mine layer, the ores that it yields. A button
+/// runs what the opener handed over and closes the notice; a tap beside it only closes it. Main thread.
+class MineCommonView : public CommonPop_Big {
 public:
-    void setTitle(const std::string& title);
-    /// `buttonMode` 1 shows one button with `buttonCaption`.
-    void setContent(const std::string& text, const std::string& buttonCaption, int buttonMode, bool alignLeft);
-    /// The size is fixed.
-    void setContentFontSize(int) {}
+    MineCommonView() : CommonPop_Big(UINAME::MineCommon) {}
+    static Ref<MineCommonView> create();
+
+    /// Also moves the single button down, under the list.
+    void setReward() override;
 };
 
 }  // namespace kyv

@@ -1,5 +1,7 @@
 #include "core/screens/popups/CommonPop_Big.h"
 
+#include <algorithm>
+
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/Placing.h"
 #include "systems/items/ItemProvider.h"
@@ -36,25 +38,34 @@ void CommonPop_Big::setReward() {
     constexpr std::size_t kOreValue = 4;
     constexpr float kRowEnd = 700;
     constexpr float kRowHeight = 65;
+    constexpr float kNameOffset = 60;
     ui::Widget& panel = widget("bg");
     const PLabel& heading = addLabel(panel, "产出矿石: ", 28, {90, 270}, kLeftMiddle);
     const float rowStart = heading.x() + heading.size().width;
     Vec2 next{rowStart, heading.y()};
     for (const int rockId : MineSystemController::getInstance()->rewardIds) {
+        // A zero fills the list out; it is no rock.
+        if (rockId == 0) {
+            continue;
+        }
         const Item* rock = ItemProvider::instance->getTemplate(rockId);
-        const Item* ore = rock ? ItemProvider::instance->getTemplate(rock->value(kOreValue)) : nullptr;
+        const Item* ore = rock && rock->values.size() > kOreValue
+                              ? ItemProvider::instance->getTemplate(rock->value(kOreValue))
+                              : nullptr;
         if (!ore) {
+            log::warning("the mine's reward {} names no ore", rockId);
             continue;
         }
         Sprite& icon = addAt<Sprite>(panel, {}, kLeftMiddle, fmt::format("item_{}", ore->itemId));
         icon.setScale(0.3f);
         PLabel& name = addLabel(panel, ore->name, 28, {}, kLeftMiddle);
-        const float width = icon.boundingBox().width + name.size().width;
+        // The name stands further right than the small icon is wide: the next ore starts where the name ends.
+        const float width = std::max(icon.boundingBox().width, kNameOffset) + name.size().width;
         if (next.x + width > kRowEnd) {
             next = {rowStart, next.y - kRowHeight};
         }
         icon.setPosition(next);
-        name.setPosition(next + Vec2{60, 0});
+        name.setPosition(next + Vec2{kNameOffset, 0});
         next.x += width;
     }
 }

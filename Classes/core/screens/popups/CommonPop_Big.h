@@ -12,10 +12,15 @@ public:
 
     /// `buttonMode` is the number of buttons: 0, 1 or 2.
     void setContent(const std::string& text, const std::string& buttonCaption, int buttonMode, bool alignLeft);
+    /// Each call adds one more title.
     void setTitle(const std::string& text);
-    void setReward();
+    /// Lists the ores of the mine controller's rewards under the text; each call adds one more list.
+    virtual void setReward();
 
 protected:
+    /// For a notice of another id that looks the same.
+    explicit CommonPop_Big(UINAME id) : ChoicePopup(id) {}
+
     void bindEvents() override;
 };
 
