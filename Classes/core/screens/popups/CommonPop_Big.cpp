@@ -39,6 +39,7 @@ void CommonPop_Big::setReward() {
     constexpr float kRowEnd = 700;
     constexpr float kRowHeight = 65;
     constexpr float kNameOffset = 60;
+    constexpr float kGap = 24;
     ui::Widget& panel = widget("bg");
     const PLabel& heading = addLabel(panel, "产出矿石: ", 28, {90, 270}, kLeftMiddle);
     const float rowStart = heading.x() + heading.size().width;
@@ -59,8 +60,9 @@ void CommonPop_Big::setReward() {
         Sprite& icon = addAt<Sprite>(panel, {}, kLeftMiddle, fmt::format("item_{}", ore->itemId));
         icon.setScale(0.3f);
         PLabel& name = addLabel(panel, ore->name, 28, {}, kLeftMiddle);
-        // The name stands further right than the small icon is wide: the next ore starts where the name ends.
-        const float width = std::max(icon.boundingBox().width, kNameOffset) + name.size().width;
+        // The name stands further right than the small icon is wide, so the next ore starts past the name's end, with
+        // a gap that keeps each name with its own icon.
+        const float width = std::max(icon.boundingBox().width, kNameOffset) + name.size().width + kGap;
         if (next.x + width > kRowEnd) {
             next = {rowStart, next.y - kRowHeight};
         }

@@ -135,9 +135,10 @@ TEST_F(MineViews, TheOresSkipZerosAndUnknownRocksAndWrapUnderTheirHeading) {
     const float buttonY = showing("oneBtn").y();
     rewards({kCopperRock, 0, kBoulder, 12002, kPebble, 999999, kCopperRock, kBoulder});
     EXPECT_EQ(logCount("names no ore"), 2) << "an unknown item, and one with no fifth value";
-    // The heading is 131 px wide; an ore takes its name's width and 60 px before it: 144 for three characters.
-    EXPECT_THAT(labelsIn(shown.widget("bg")), ElementsAre("产出矿石:  90,270", "铜矿石 281,270", "铁矿石 425,270",
-                                                          "石料 569,270", "铜矿石 281,205", "铁矿石 425,205"));
+    // The heading is 131 px wide; an ore takes 60 px before its name, the name, and a gap of 24: 168 px for three
+    // characters, 140 for two, so the second copper ore would end at 865.
+    EXPECT_THAT(labelsIn(shown.widget("bg")), ElementsAre("产出矿石:  90,270", "铜矿石 281,270", "铁矿石 449,270",
+                                                          "石料 617,270", "铜矿石 281,205", "铁矿石 449,205"));
     EXPECT_FLOAT_EQ(showing("oneBtn").y(), buttonY - 46);
 
     views().hideView(UINAME::MineCommon);
