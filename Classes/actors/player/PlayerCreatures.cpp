@@ -2,6 +2,8 @@
 
 #include "actors/animals/HuntingTrap.h"
 #include "actors/animals/PetObj.h"
+#include "actors/player/Ground.h"
+#include "actors/player/MineNotice.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "actors/weather/WeatherController.h"
@@ -12,9 +14,13 @@
 #include "systems/game/HudHooks.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/Item.h"
+#include "systems/items/ItemProvider.h"
+#include "systems/missions/MissionSystem.h"
 #include "systems/pets/AnimalModel.h"
 #include "systems/visits/VisitSystem.h"
 #include "world/GameMap.h"
+#include "world/mines/Mine.h"
+#include "world/mines/MineSystemController.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/props/Crabcage.h"
 
@@ -209,9 +215,90 @@ void Player::knockAnimalCallback() {
 
 void Player::fire(Item*) { NOT_BUILT("mines"); }
 
+// The mines' doors, chests and locked stairs
+
+namespace {
+
+/// Only this layer's copper doors open with keys, and only the first of them leads down.
+constexpr int kDoorLayer = 30;
+constexpr std::array kCopperDoorIds{36535, 36536, 36537};
+constexpr int kLowerDoorId = 36535;
+constexpr int kLayerBeforeDoors = 29;
+constexpr std::size_t kKeyValue = 1;
+
+/// What keeps each layer's stairs shut, by map.
+const std::map<int, std::string_view> kLockedStairsHints{
+    {137, "        你要先破解机关,才能进入下一层,墙上的灯笼可能是线索?"},
+    {142, "        向下的通道是关闭着的，你要再这一层找到可能被石头压着的钥匙..."},
+    {164, "        需要打开两个开关才能解锁下去的入口。"},
+    {169, "        需要将所有的龙骨头推倒对应的位置，才能解锁机关。"},
+};
+
+/// True when `door` is one of layer 30's copper doors and was dealt with.
+bool useMineDoor(const GameMap& map, const Building* door) {
+    MineSystemController& mines = *MineSystemController::getInstance();
+    if (!door || mines.layerOf(map.mapId) != kDoorLayer || !contains(kCopperDoorIds, door->buildingId)) {
+        return false;
+    }
+    if (valueOr(valueOr(mines.doorStates, map.mapId), door->getId())) {
+        if (door->buildingId != kLowerDoorId) {
+            return true;
+        }
+        if (mines.archiveLevel > kLayerBeforeDoors) {
+            mines.goNextLayerHandler(map.mapId);
+        } else {
+            mines.unLockLayer(map.mapId, mines.layerOf(map.mapId));
+        }
+        return true;
+    }
+    const Item* kind = ItemProvider::instance->getTemplate(door->buildingId);
+    const int keyId = kind && kind->values.size() > kKeyValue ? kind->values[kKeyValue] : 0;
+    const std::vector<Item*> keys = keyId ? Backpack::instance->getItemListByItemId(keyId) : std::vector<Item*>{};
+    if (keys.empty()) {
+        showToast("锁着的铜门，你需要钥匙。");
+        return true;
+    }
+    // The key is spent before the server answers, as the game's other costs are; a refusal keeps it on the server,
+    // and the next check of the backpack brings it back.
+    const int slot = keys.front()->uniqueId;
+    mines.useKeyUnLockDoor(door->getId(), slot);
+    Backpack::instance->consumeItemByUniqueId(slot, 1, false);
+    showToast("解锁成功。");
+    if (door->buildingId == kLowerDoorId) {
+        MissionSystem::instance->unLockMineDoor(map.mapId);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Player::minePortalHandler() {
-    NOT_BUILT("mines");
-    return false;
+    GameMap& map = *currentMap;
+    const MAPBLOCK* block = map.getMapBlock(targetCol, targetRow);
+    if (!block) {
+        return false;
+    }
+    if (block->tileType == TileType::Building) {
+        return useMineDoor(map, ground::buildingOn(map, target()));
+    }
+    if (block->tileType == TileType::LockedMinePortal) {
+        if (!MissionSystem::instance->isMissionFinish(map.lockValueId)) {
+            showMineNotice(std::string(valueOr(kLockedStairsHints, map.mapId)));
+        }
+        return true;
+    }
+    if (block->tileType == TileType::Mine) {
+        const MineCell* cell = map.getMineMapBlock(targetCol, targetRow);
+        if (Mine* rock = cell ? map.getMine(cell->rockId) : nullptr; rock && rock->chest && !rock->chestRequested) {
+            rock->chestRequested = true;
+            MineSystemController::getInstance()->openMineChesh(map.mapId, targetCol, targetRow);
+            return true;
+        }
+    }
+    // A door answers to the cell above and left of it too.
+    const MapCell beside{targetCol + 1, targetRow + 1};
+    const MAPBLOCK* diagonal = map.getMapBlock(beside.col, beside.row);
+    return diagonal && diagonal->tileType == TileType::Building && useMineDoor(map, ground::buildingOn(map, beside));
 }
 
 }  // namespace kyv

@@ -31,7 +31,8 @@ std::map<int, Goal> readGoals(const Json& table, std::string_view idKey) {
 
 bool isTotal(Deed deed) {
     return deed == Deed::SownInAll || deed == Deed::BeautyInAll || deed == Deed::CraftedInAll ||
-           deed == Deed::AreasInAll;
+           deed == Deed::AreasInAll || deed == Deed::PushBoxToPosition || deed == Deed::PushStoneOffTeleport ||
+           deed == Deed::UnlockMineDoor;
 }
 
 Goals::Goals(const Tables& tables)

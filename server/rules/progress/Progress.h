@@ -52,6 +52,10 @@ enum class Deed : int {
     OpenTeleport = 116,     ///< The map.
     Arrive = 117,
     OpenMailbox = 118,
+    OpenGear = 119,              ///< The map of a gear turned on.
+    PushBoxToPosition = 120,     ///< The map whose five goal cells all hold stones.
+    PushStoneOffTeleport = 127,  ///< The map of layer 25, whose stairs a push uncovers.
+    UnlockMineDoor = 128,        ///< The map of the copper door that leads down.
 };
 
 /// Counts a deed of the request's player towards missions, achievements and the codex. Call it wherever the client
