@@ -276,6 +276,11 @@ TEST_F(MinePuzzles, ALayer30ConfigurationOffTheMapOrNotOfNumbersIsALogLine) {
 
 class MineDoors : public MinePuzzles {
 protected:
+    MineDoors() {
+        for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
+            Backpack::instance->exchange(slot, nullptr);
+        }
+    }
     ~MineDoors() override { player->setMap(nullptr); }
 
     GameMap& doorLayer() {
@@ -352,6 +357,47 @@ TEST_F(MineDoors, OnlyLayer30sCopperDoorsAnswerAndABadDoorReplyIsALogLine) {
     player->setMap(&lower);
     building(lower, 36535, {2, 2}, 11);
     EXPECT_FALSE(useAt({2, 2})) << "a copper door off layer 30";
+}
+
+TEST_F(MineDoors, LockedStairsExplainThemselvesUntilTheirMissionIsDone) {
+    const struct {
+        int mapId;
+        std::string hint;
+    } kCases[] = {
+        {137, "        你要先破解机关,才能进入下一层,墙上的灯笼可能是线索?"},
+        {142, "        向下的通道是关闭着的，你要再这一层找到可能被石头压着的钥匙..."},
+        {164, "        需要打开两个开关才能解锁下去的入口。"},
+        {169, "        需要将所有的龙骨头推倒对应的位置，才能解锁机关。"},
+        {150, ""},
+    };
+    for (const auto& each : kCases) {
+        GameMap& map = addMap(each.mapId, 4, 4);
+        player->setMap(&map);
+        map.lockValueId = 474;
+        map.getMapBlock(1, 1)->tileType = TileType::LockedMinePortal;
+        EXPECT_TRUE(useAt({1, 1}));
+        ASSERT_TRUE(isOpen(UINAME::MineCommon)) << each.mapId;
+        const std::string shown = textOf("text_word");
+        EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), each.hint);
+        views().hideView(UINAME::MineCommon);
+    }
+    missions().forceMissionComplete(474);
+    EXPECT_TRUE(useAt({1, 1}));
+    EXPECT_FALSE(isOpen(UINAME::MineCommon)) << "the mission that opens them is done";
+}
+
+TEST_F(MineDoors, AChestIsAskedForOnceAndThenTheDoorBesideItAnswers) {
+    GameMap& map = doorLayer();
+    Mine& chest = stone(map, {4, 4}, 8);
+    chest.chest = true;
+    EXPECT_TRUE(useAt({4, 4}));
+    EXPECT_TRUE(chest.chestRequested);
+    EXPECT_FALSE(useAt({4, 4})) << "asked for already, and no door below and right of it";
+    Mine& beside = stone(map, {1, 1}, 9);
+    beside.chest = true;
+    beside.chestRequested = true;
+    EXPECT_TRUE(useAt({1, 1}));
+    EXPECT_THAT(takeToasts(), ElementsAre("锁着的铜门，你需要钥匙。"));
 }
 
 }  // namespace
