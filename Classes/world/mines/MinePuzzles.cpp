@@ -151,12 +151,11 @@ bool MineSystemController::checkIsCompletePushTask(int missionId, int mapId) {
 }
 
 void MineSystemController::callBackPushStone(const std::string& payload) {
-    if (payload == "ERROR") {
-        pushPending = false;
-        return;
-    }
     // The reply to a push ends its wait whatever it says, or the avatar could push nothing more.
     pushPending = false;
+    if (payload == "ERROR") {
+        return;
+    }
     const Fields fields(payload);
     const std::optional<int> mapId = fields.intInRange(0, 0, INT_MAX);
     const std::optional<int> direction = fields.intInRange(1, INT_MIN, INT_MAX);
