@@ -2,11 +2,15 @@
 
 #include <GLES3/gl3.h>
 
+#include <atomic>
 #include <bit>
+#include <mutex>
+#include <unordered_map>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Lasting.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
@@ -44,6 +48,12 @@ void main() {
 constexpr float kDepthLimit = 65540;
 
 thread_local Gpu* currentGpu = nullptr;
+std::atomic<std::uint64_t> contextsMade = 0;
+
+struct ProgramCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, Ref<ShaderProgram>> byName;
+};
 
 /// 0, and logged, when it does not compile or link.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource) {
@@ -120,14 +130,47 @@ void addStencilTextures(const DrawList& list, int clipIndex, std::vector<Texture
 
 }  // namespace
 
-Shader::Shader(std::string vertexSource, std::string fragmentSource)
+ShaderProgram::ShaderProgram(std::string vertexSource, std::string fragmentSource)
     : vertexSource_(std::move(vertexSource)), fragmentSource_(std::move(fragmentSource)) {}
 
-Shader::~Shader() {
-    if (program_ != 0 && Gpu::current()) {
-        glDeleteProgram(program_);
+ShaderProgram::~ShaderProgram() {
+    const Gpu* gpu = Gpu::current();
+    if (name_ != 0 && gpu && gpu->context() == context_) {
+        glDeleteProgram(name_);
     }
 }
+
+bool ShaderProgram::build() {
+    const Gpu* gpu = Gpu::current();
+    if (!gpu) {
+        return true;
+    }
+    if (context_ != gpu->context()) {
+        context_ = gpu->context();
+        name_ = buildProgram(vertexSource_.c_str(), fragmentSource_.c_str());
+    }
+    return name_ != 0;
+}
+
+namespace programs {
+
+Ref<ShaderProgram> find(std::string_view name) {
+    auto& cache = lasting<ProgramCache>();
+    const std::scoped_lock lock(cache.mutex);
+    const auto found = cache.byName.find(std::string(name));
+    return found == cache.byName.end() ? nullptr : found->second;
+}
+
+void keep(std::string name, Ref<ShaderProgram> program) {
+    auto& cache = lasting<ProgramCache>();
+    const std::scoped_lock lock(cache.mutex);
+    cache.byName[std::move(name)] = std::move(program);
+}
+
+}  // namespace programs
+
+Shader::Shader(std::string vertexSource, std::string fragmentSource)
+    : program_(make<ShaderProgram>(std::move(vertexSource), std::move(fragmentSource))) {}
 
 Ref<Shader> Shader::fromFiles(std::string_view vertexFile, std::string_view fragmentFile) {
     std::optional<std::string> vertex = files::read(vertexFile);
@@ -158,7 +201,7 @@ struct Gpu::Pass {
     }
 };
 
-Gpu::Gpu() : white_(Texture::fromBitmap(Bitmap(1, 1, kWhite))), unitSquare_(make<Mesh>()) {
+Gpu::Gpu() : white_(Texture::fromBitmap(Bitmap(1, 1, kWhite))), unitSquare_(make<Mesh>()), context_(++contextsMade) {
     currentGpu = this;
     standard_ = withUniforms(buildProgram(kVertexShader, kFragmentShader));
     unitSquare_->set({{{0, 0}}, {{1, 0}}, {{0, 1}}, {{1, 1}}}, {0, 1, 2, 2, 1, 3});
@@ -184,19 +227,17 @@ Gpu::Program Gpu::withUniforms(unsigned name) {
 }
 
 Gpu::Program Gpu::use(Shader* shader) {
-    if (shader && !std::exchange(shader->compiled_, true)) {
-        shader->program_ = buildProgram(shader->vertexSource_.c_str(), shader->fragmentSource_.c_str());
-    }
-    if (!shader || shader->program_ == 0) {
+    if (!shader || !shader->program().build()) {
         glUseProgram(standard_.name);
         return standard_;
     }
-    glUseProgram(shader->program_);
-    for (const auto& [name, values] : shader->uniforms_) {
+    const unsigned name = shader->program().name_;
+    glUseProgram(name);
+    for (const auto& [uniform, values] : shader->uniforms()) {
         const auto set = values.size() == 1 ? glUniform1fv : values.size() == 2 ? glUniform2fv : glUniform4fv;
-        set(glGetUniformLocation(shader->program_, name.c_str()), 1, values.data());
+        set(glGetUniformLocation(name, uniform.c_str()), 1, values.data());
     }
-    return withUniforms(shader->program_);
+    return withUniforms(name);
 }
 
 void Gpu::describeVertices() {

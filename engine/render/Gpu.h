@@ -15,6 +15,8 @@ public:
 
     /// This thread's, or null where there is no GL.
     static Gpu* current();
+    /// Tells this context apart from every other of the process, before or after it.
+    std::uint64_t context() const { return context_; }
 
     void drawToWindow(const DrawList& list, const Rect& viewport);
     /// Called once a frame has been shown: waits until the driver has finished the frame before it. A window whose
@@ -61,6 +63,7 @@ private:
     std::uint32_t quadIndexCount_ = 0;
     /// The end of the frame before the one being drawn; a GL sync object.
     void* lastFrame_ = nullptr;
+    std::uint64_t context_;
 };
 
 }  // namespace engine

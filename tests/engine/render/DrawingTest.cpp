@@ -168,6 +168,38 @@ TEST_F(EngineDrawing, BlendsGradientsShadersAndTexturesOfNodes) {
     EXPECT_GT(at(50, 0).b, 250);
 }
 
+TEST_F(EngineDrawing, ShadersShareAProgramEachWithItsOwnUniforms) {
+    const char* vertex =
+        "#version 300 es\nin vec3 a_position; uniform mat4 u_transform;"
+        "void main() { gl_Position = u_transform * vec4(a_position, 1.0); }";
+    const Ref<ShaderProgram> program = make<ShaderProgram>(
+        vertex, "#version 300 es\nprecision highp float; uniform vec4 paint; out vec4 c; void main() { c = paint; }");
+    programs::keep("paint", program);
+    ASSERT_EQ(programs::find("paint"), program);
+    EXPECT_EQ(programs::find("other"), nullptr);
+
+    Sprite& left = fillWith(scene(), picture());
+    left.setSize({100, 100});
+    Sprite& right = fillWith(scene(), picture());
+    right.setPosition({100, 0});
+    right.setSize({100, 100});
+    const Ref<Shader> red = make<Shader>(program);
+    const Ref<Shader> blue = make<Shader>(programs::find("paint"));
+    red->setUniform("paint", std::array{1.f, 0.f, 0.f, 1.f});
+    blue->setUniform("paint", std::array{0.f, 0.f, 1.f, 1.f});
+    left.setShader(red);
+    right.setShader(blue);
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(150, 50), kBlue);
+    EXPECT_TRUE(program->build());
+
+    expectLog("shader");
+    const Ref<ShaderProgram> broken = make<ShaderProgram>(vertex, "#version 300 es\nnot a shader");
+    EXPECT_FALSE(broken->build());
+    EXPECT_FALSE(broken->build());
+    EXPECT_EQ(logCount("shader"), 1);
+}
+
 TEST_F(EngineDrawing, JoinsDrawsWithoutChangingThePictureAndSkipsWhatIsUnseen) {
     const Ref<SpriteFrame> frame = picture();
     for (int i = 0; i < 10; ++i) {
