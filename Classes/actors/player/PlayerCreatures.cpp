@@ -220,11 +220,11 @@ void Player::fire(Item*) { NOT_BUILT("mines"); }
 namespace {
 
 /// Only this layer's copper doors open with keys, and only the first of them leads down.
-constexpr int kDoorLayer = 30;
+constexpr int kCopperDoorLayer = 30;
 constexpr std::array kCopperDoorIds{36535, 36536, 36537};
-constexpr int kLowerDoorId = 36535;
-constexpr int kLayerBeforeDoors = 29;
-constexpr std::size_t kKeyValue = 1;
+constexpr int kLowerCopperDoorId = 36535;
+constexpr int kLayerAboveCopperDoors = 29;
+constexpr std::size_t kDoorKeyValue = 1;
 
 /// What keeps each layer's stairs shut, by map.
 const std::map<int, std::string_view> kLockedStairsHints{
@@ -237,14 +237,14 @@ const std::map<int, std::string_view> kLockedStairsHints{
 /// True when `door` is one of layer 30's copper doors and was dealt with.
 bool useMineDoor(const GameMap& map, const Building* door) {
     MineSystemController& mines = *MineSystemController::getInstance();
-    if (!door || mines.layerOf(map.mapId) != kDoorLayer || !contains(kCopperDoorIds, door->buildingId)) {
+    if (!door || mines.layerOf(map.mapId) != kCopperDoorLayer || !contains(kCopperDoorIds, door->buildingId)) {
         return false;
     }
     if (valueOr(valueOr(mines.doorStates, map.mapId), door->getId())) {
-        if (door->buildingId != kLowerDoorId) {
+        if (door->buildingId != kLowerCopperDoorId) {
             return true;
         }
-        if (mines.archiveLevel > kLayerBeforeDoors) {
+        if (mines.archiveLevel > kLayerAboveCopperDoors) {
             mines.goNextLayerHandler(map.mapId);
         } else {
             mines.unLockLayer(map.mapId, mines.layerOf(map.mapId));
@@ -252,7 +252,7 @@ bool useMineDoor(const GameMap& map, const Building* door) {
         return true;
     }
     const Item* kind = ItemProvider::instance->getTemplate(door->buildingId);
-    const int keyId = kind && kind->values.size() > kKeyValue ? kind->values[kKeyValue] : 0;
+    const int keyId = kind && kind->values.size() > kDoorKeyValue ? kind->values[kDoorKeyValue] : 0;
     const std::vector<Item*> keys = keyId ? Backpack::instance->getItemListByItemId(keyId) : std::vector<Item*>{};
     if (keys.empty()) {
         showToast("锁着的铜门，你需要钥匙。");
@@ -264,7 +264,7 @@ bool useMineDoor(const GameMap& map, const Building* door) {
     mines.useKeyUnLockDoor(door->getId(), slot);
     Backpack::instance->consumeItemByUniqueId(slot, 1, false);
     showToast("解锁成功。");
-    if (door->buildingId == kLowerDoorId) {
+    if (door->buildingId == kLowerCopperDoorId) {
         MissionSystem::instance->unLockMineDoor(map.mapId);
     }
     return true;

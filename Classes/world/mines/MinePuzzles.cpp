@@ -18,37 +18,37 @@
 namespace kyv {
 namespace {
 
-constexpr int kFirstRockItemId = 29000;
-constexpr int kStairsItemId = 36363;
-constexpr int kLowerDoorItemId = 36535;
+constexpr int kStoneItemBase = 29000;
+constexpr int kUncoveredStairsItemId = 36363;
+constexpr int kLowerCopperDoorId = 36535;
 /// Lifts a pushed stone from the bottom of its cell, as the map places it.
-constexpr int kStoneLift = 16;
+constexpr int kPushedStoneLift = 16;
 
-constexpr int kDoorLayers[] = {25, 30};
+constexpr int kDoorListLayers[] = {25, 30};
 constexpr int kConfiguredLayer = 30;
 /// On this layer a pushed stone uncovers the stairs beneath it until that mission is done.
-constexpr int kCoveredStairsLayer = 25;
-constexpr int kCoveredStairsMissionId = 558;
+constexpr int kStairsUnderStoneLayer = 25;
+constexpr int kStairsUnderStoneMissionId = 558;
 
-constexpr int kPushGoalMissionId = 557;
-constexpr MapCell kPushGoals[] = {{13, 6}, {14, 7}, {15, 6}, {16, 6}, {17, 6}};
+constexpr int kLayer20GoalMissionId = 557;
+constexpr MapCell kLayer20Goals[] = {{13, 6}, {14, 7}, {15, 6}, {16, 6}, {17, 6}};
 
-enum PushDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
+enum class PushDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
 
-GameMap* loadedMap(int mapId) { return GameHooks::instance ? GameHooks::instance->getMapById(mapId) : nullptr; }
+GameMap* puzzleMap(int mapId) { return GameHooks::instance ? GameHooks::instance->getMapById(mapId) : nullptr; }
 
-std::optional<MapCell> neighbour(MapCell cell, int direction) {
-    switch (direction) {
-        case Up: return MapCell{cell.col, cell.row - 1};
-        case Down: return MapCell{cell.col, cell.row + 1};
-        case Left: return MapCell{cell.col - 1, cell.row};
-        case Right: return MapCell{cell.col + 1, cell.row};
+std::optional<MapCell> pushTarget(MapCell cell, int direction) {
+    switch (static_cast<PushDirection>(direction)) {
+        case PushDirection::Up: return MapCell{cell.col, cell.row - 1};
+        case PushDirection::Down: return MapCell{cell.col, cell.row + 1};
+        case PushDirection::Left: return MapCell{cell.col - 1, cell.row};
+        case PushDirection::Right: return MapCell{cell.col + 1, cell.row};
         default: return std::nullopt;
     }
 }
 
 /// Fills `states` from a gear or door list; false, with nothing changed, when it is not one.
-bool readStates(const std::string& payload, std::map<int, std::map<int, bool>>& states) {
+bool readOpenStates(const std::string& payload, std::map<int, std::map<int, bool>>& states) {
     const std::optional<Json> list = Json::tryParse(payload);
     if (!list || !list->isArray()) {
         return false;
@@ -65,7 +65,7 @@ bool readStates(const std::string& payload, std::map<int, std::map<int, bool>>& 
 }
 
 /// A cell of the form {"x": column, "y": row} that lies on the map.
-std::optional<MapCell> cellOn(const GameMap& map, const Json& json) {
+std::optional<MapCell> goalCell(const GameMap& map, const Json& json) {
     if (!json.isObject() || !json["x"].isInteger() || !json["y"].isInteger()) {
         return std::nullopt;
     }
@@ -78,22 +78,23 @@ std::optional<MapCell> cellOn(const GameMap& map, const Json& json) {
 }
 
 /// The goals and barriers of layer 30, by stone item id.
-struct Layer30 {
+struct Layer30Config {
     std::map<int, MapCell> goals;
     std::map<int, std::pair<int, MapCell>> barriers;  ///< The barrier's id and cell.
 };
 
 /// All of it, or nothing when any goal or barrier is not numbers on the map.
-std::optional<Layer30> readLayer30(const GameMap& map, std::string_view goalText, std::string_view barrierText) {
+std::optional<Layer30Config> readLayer30Config(const GameMap& map, std::string_view goalText,
+                                               std::string_view barrierText) {
     const std::optional<Json> goals = Json::tryParse(goalText);
     const std::optional<Json> barriers = Json::tryParse(barrierText);
     if (!goals || !barriers || !goals->isObject() || !barriers->isObject()) {
         return std::nullopt;
     }
-    Layer30 layer;
+    Layer30Config layer;
     for (const Json::Member& goal : goals->members()) {
         const std::optional<int> stoneId = parseInt(goal.key);
-        const std::optional<MapCell> cell = cellOn(map, goal.value);
+        const std::optional<MapCell> cell = goalCell(map, goal.value);
         if (!stoneId || !cell) {
             return std::nullopt;
         }
@@ -107,7 +108,7 @@ std::optional<Layer30> readLayer30(const GameMap& map, std::string_view goalText
         // A stone names one barrier; where it names more, the last counts.
         for (const Json::Member& barrier : stone.value.members()) {
             const std::optional<int> barrierId = parseInt(barrier.key);
-            const std::optional<MapCell> cell = cellOn(map, barrier.value);
+            const std::optional<MapCell> cell = goalCell(map, barrier.value);
             if (!barrierId || !cell) {
                 return std::nullopt;
             }
@@ -139,11 +140,11 @@ bool MineSystemController::checkPushable(int mapId, int col, int row, int itemId
 }
 
 bool MineSystemController::checkIsCompletePushTask(int missionId, int mapId) {
-    GameMap* map = loadedMap(mapId);
-    if (missionId != kPushGoalMissionId || !map) {
+    GameMap* map = puzzleMap(mapId);
+    if (missionId != kLayer20GoalMissionId || !map) {
         return false;
     }
-    return std::ranges::all_of(kPushGoals, [map](MapCell goal) {
+    return std::ranges::all_of(kLayer20Goals, [map](MapCell goal) {
         const MAPBLOCK* block = map->getMapBlock(goal.col, goal.row);
         const MineCell* cell = map->getMineMapBlock(goal.col, goal.row);
         return block && cell && block->tileType == TileType::Mine && map->getMine(cell->rockId);
@@ -161,12 +162,12 @@ void MineSystemController::callBackPushStone(const std::string& payload) {
     const std::optional<int> direction = fields.intInRange(1, INT_MIN, INT_MAX);
     const std::optional<int> col = fields.intInRange(2, 0, INT_MAX);
     const std::optional<int> row = fields.intInRange(3, 0, INT_MAX);
-    GameMap* map = mapId ? loadedMap(*mapId) : nullptr;
+    GameMap* map = mapId ? puzzleMap(*mapId) : nullptr;
     if (fields.size() != 4 || !map || !direction || !col || !row) {
         return logRejected(WSCommand::MINE_CAVES_PUSH_STONES, payload);
     }
     const MapCell from{*col, *row};
-    const std::optional<MapCell> to = neighbour(from, *direction);
+    const std::optional<MapCell> to = pushTarget(from, *direction);
     MineCell* source = map->getMineMapBlock(from.col, from.row);
     MineCell* target = to ? map->getMineMapBlock(to->col, to->row) : nullptr;
     if (!source || !target) {
@@ -176,18 +177,18 @@ void MineSystemController::callBackPushStone(const std::string& payload) {
     if (!stone) {
         return;
     }
-    const int stoneItemId = kFirstRockItemId + source->itemIndex;
+    const int stoneItemId = kStoneItemBase + source->itemIndex;
 
     stone->setMapPos(to->col, to->row);
-    stone->setPos(
-        {(static_cast<float>(to->col) + 0.5f) * kTileSize, static_cast<float>((to->row + 1) * kTileSize - kStoneLift)},
-        true);
+    stone->setPos({(static_cast<float>(to->col) + 0.5f) * kTileSize,
+                   static_cast<float>((to->row + 1) * kTileSize - kPushedStoneLift)},
+                  true);
     std::swap(*source, *target);
 
     const int layer = layerOf(*mapId);
     MissionSystem& missions = *MissionSystem::getInstance();
-    if (layer == kCoveredStairsLayer && !missions.isMissionFinish(kCoveredStairsMissionId)) {
-        map->spawnMinePortal(from.col, from.row, kStairsItemId, true);
+    if (layer == kStairsUnderStoneLayer && !missions.isMissionFinish(kStairsUnderStoneMissionId)) {
+        map->spawnMinePortal(from.col, from.row, kUncoveredStairsItemId, true);
         missions.pushTpTopAwayStone(*mapId);
     } else {
         const auto held = map->lock();
@@ -202,7 +203,7 @@ void MineSystemController::callBackPushStone(const std::string& payload) {
         block.blocked = true;
     }
 
-    if (!missions.isMissionFinish(kPushGoalMissionId) && checkIsCompletePushTask(kPushGoalMissionId, *mapId)) {
+    if (!missions.isMissionFinish(kLayer20GoalMissionId) && checkIsCompletePushTask(kLayer20GoalMissionId, *mapId)) {
         log::info("push layer_20 stone");
         missions.pushBoxToPositon(*mapId);
     }
@@ -230,11 +231,11 @@ void MineSystemController::callBackGetMineConfig(const std::string& payload) {
     // The layer, a part that the client does not read, the goals and the barriers.
     const Fields parts(payload, '-', 4);
     const std::optional<int> layer = parseInt(parts[0]);
-    const GameMap* map = loadedMap(valueOr(layerMapMap, kConfiguredLayer));
+    const GameMap* map = puzzleMap(valueOr(layerMapMap, kConfiguredLayer));
     if (parts.size() != 4 || layer != kConfiguredLayer || !map) {
         return logRejected(WSCommand::GET_MINE_CONFIG, payload);
     }
-    const std::optional<Layer30> layer30 = readLayer30(*map, parts[2], parts[3]);
+    const std::optional<Layer30Config> layer30 = readLayer30Config(*map, parts[2], parts[3]);
     if (!layer30) {
         return logRejected(WSCommand::GET_MINE_CONFIG, payload);
     }
@@ -261,7 +262,7 @@ void MineSystemController::getGearInfo(int mapId) {
 }
 
 void MineSystemController::callBackGetGearInfo(const std::string& payload) {
-    if (!readStates(payload, gearStates)) {
+    if (!readOpenStates(payload, gearStates)) {
         logRejected(WSCommand::GET_MINE_ORGAN_LIST, payload);
     }
 }
@@ -286,13 +287,13 @@ void MineSystemController::turnOnGear(int gearId) {
 // Doors
 
 void MineSystemController::getDoorInfo(int mapId) {
-    if (contains(kDoorLayers, layerOf(mapId)) && RequestHooks::instance) {
+    if (contains(kDoorListLayers, layerOf(mapId)) && RequestHooks::instance) {
         RequestHooks::instance->request(WSCommand::GET_MINE_DOOR_LIST, mapId);
     }
 }
 
 void MineSystemController::callBackGetDoorInfo(const std::string& payload) {
-    if (!readStates(payload, doorStates)) {
+    if (!readOpenStates(payload, doorStates)) {
         logRejected(WSCommand::GET_MINE_DOOR_LIST, payload);
     }
 }
@@ -310,7 +311,7 @@ void MineSystemController::callBackOpenDoor(const std::string& payload) {
     const Fields fields(payload);
     const std::optional<int> doorId = fields.intInRange(0, 0, INT_MAX);
     const std::optional<int> mapId = fields.intInRange(1, 0, INT_MAX);
-    const GameMap* map = mapId ? loadedMap(*mapId) : nullptr;
+    const GameMap* map = mapId ? puzzleMap(*mapId) : nullptr;
     const Building* door = map && doorId ? map->getBuildingById(*doorId) : nullptr;
     if (fields.size() != 2 || !door) {
         return logRejected(WSCommand::OPEN_MINE_CAVES_DOOR, payload);
@@ -319,7 +320,7 @@ void MineSystemController::callBackOpenDoor(const std::string& payload) {
     if (Portal* inside = GameHooks::instance->getPortal(door->inPortalId)) {
         inside->flag = true;
     }
-    if (door->buildingId == kLowerDoorItemId) {
+    if (door->buildingId == kLowerCopperDoorId) {
         unLockLayer(*mapId, layerOf(*mapId));
     }
 }
