@@ -46,6 +46,9 @@ void addPetRules(Rules&);
 void addCageRules(Rules&);
 void addTrapRules(Rules&);
 
+// The mines
+void addLampRules(Rules&);
+
 Rules allRules() {
     Rules rules;
     for (const auto addRules : {
@@ -92,6 +95,9 @@ Rules allRules() {
              addPetRules,
              addCageRules,
              addTrapRules,
+
+             // The mines
+             addLampRules,
          }) {
         addRules(rules);
     }

@@ -49,6 +49,7 @@ enum class Deed : int {
     LevelCard = 87,         ///< The card.
     BuyArea = 90,           ///< The area.
     AreasInAll = 91,        ///< The number bought so far.
+    LightTheLamp = 108,     ///< The map of the lamp.
     OpenTeleport = 116,     ///< The map.
     Arrive = 117,
     OpenMailbox = 118,
