@@ -226,6 +226,11 @@ public:
     void initBuildingManData(std::string_view text);
     void initMoveCollisionData(std::string_view text);
 
+    // What the mines' rock results show (MainGameMines.cpp)
+
+    void playerHitColor() override;
+    void showMineNotice(const std::string& text) override;
+
     // What is drawn over the map (MainGameLayers.cpp)
 
     ColorLayer* getLayerColor() const override { return colorLayer_; }

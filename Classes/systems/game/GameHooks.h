@@ -200,6 +200,13 @@ public:
     virtual Ref<Animal> copyAnimal(const Animal* source) = 0;
     virtual Ref<PetObj> copyPet(const PetObj* source) = 0;
 
+    // What the mines' rock results show above the world
+
+    /// The avatar flashes: a trap has sprung on it.
+    virtual void playerHitColor() = 0;
+    /// The mines' notice, under the title "注意" and with one button "好的".
+    virtual void showMineNotice(const std::string& text) = 0;
+
     /// Both by item id.
     const std::map<int, BuildingManInfo>& getBuildingManInfoMap() const { return buildingManInfo_; }
     const std::map<int, MoveCollisionInfo>& getMoveCollisionInfoMap() const { return moveCollisionInfo_; }

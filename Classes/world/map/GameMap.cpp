@@ -7,6 +7,7 @@
 #include "world/map/CullingIndex.h"
 #include "world/map/DebugOverlay.h"
 #include "world/map/ObjectRegistry.h"
+#include "world/mines/MineSystemController.h"
 #include "world/objects/AutoMover.h"
 #include "world/placement/BuildIndicator.h"
 #include "world/terrain/TileLayer.h"
@@ -122,6 +123,8 @@ bool GameMap::setMineCells(std::vector<MineCell> cells) {
         return false;
     }
     mineCells_ = std::move(cells);
+    // What the server said of the old grid's cells no longer holds.
+    MineSystemController::getInstance()->pendingBlockUpdates.erase(mapId);
     return true;
 }
 

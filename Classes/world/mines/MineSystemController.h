@@ -48,8 +48,8 @@ public:
 
     // Rock results and chests.
 
-    /// Applies the oldest rock result that is still waiting; the rock calls it when its break ends.
-    void updateMine();
+    /// Applies the rock result that waits for that cell, if any; the cell's rock calls it when its break ends.
+    void updateMine(int mapId, int col, int row);
     void openMineChesh(int mapId, int col, int row);
     /// The closed passage of layer 10.
     void strickChest();
@@ -102,6 +102,7 @@ public:
     int archiveLevel = 0;  ///< The deepest layer reached.
     std::vector<int> rewardIds;
     /// Rock results not yet applied, by map and then cell (column, row); a newer result for a cell replaces the older.
+    /// A map's go when its mine grid is replaced.
     std::map<int, std::map<std::pair<int, int>, std::string>> pendingBlockUpdates;
     std::map<int, int> mapLayerMap;
     std::map<int, int> layerMapMap;
