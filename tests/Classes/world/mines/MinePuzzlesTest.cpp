@@ -1,5 +1,6 @@
 #include "actors/player/BuildingUse.h"
 #include "actors/player/Player.h"
+#include "foundation/Tables.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
@@ -398,6 +399,37 @@ TEST_F(MineDoors, AChestIsAskedForOnceAndThenTheDoorBesideItAnswers) {
     beside.chestRequested = true;
     EXPECT_TRUE(useAt({1, 1}));
     EXPECT_THAT(takeToasts(), ElementsAre("锁着的铜门，你需要钥匙。"));
+}
+
+TEST_F(MineDoors, LayerTensClosedPassageExplainsItselfUntilAStoneIsCrushed) {
+    constexpr int kChest = 29021;
+    if (!contains(mineChestList, kChest)) {
+        mineChestList.push_back(kChest);
+    }
+    GameMap& map = layer(10, 9, 5);
+    player->setMap(&map);
+    map.mineDoorCell = {7, 3};
+    map.lockValueId = 474;
+    stone(map, {7, 3}, 3, kChest).chest = true;
+    map.getMineMapBlock(7, 3)->locked = 1;
+    stone(map, {2, 2}, 4);
+    receive("0287 7,3,0,0,1,0,142,0,0");
+    stepMap(map, 3);
+    ASSERT_EQ(map.getMapBlock(7, 3)->tileType, TileType::LockedMinePortal);
+    EXPECT_TRUE(missions().isInOngoingList(474));
+    runFor(3);
+    views().hideView(UINAME::MineCommon);
+
+    EXPECT_TRUE(useAt({7, 3}));
+    ASSERT_TRUE(isOpen(UINAME::MineCommon));
+    EXPECT_THAT(textOf("text_word"), testing::StartsWith("        向下的通道是关闭着的，你要再这一层找到"));
+    views().hideView(UINAME::MineCommon);
+
+    receive("0287 2,2,0,0,1,0,142,0,1");
+    EXPECT_EQ(progressOf(474), 1) << "a crushed stone finds the key";
+    missions().forceMissionComplete(474);
+    EXPECT_TRUE(useAt({7, 3}));
+    EXPECT_FALSE(isOpen(UINAME::MineCommon));
 }
 
 }  // namespace
