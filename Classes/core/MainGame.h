@@ -216,6 +216,7 @@ public:
     Npc* addNewOtherPlayer(int playerId) override;
     Npc* getOtherPlayer(int playerId) const override;
     void removeOtherPlayer(int playerId) override;
+    Vec2 avatarPosition() const override;
     Box* getBox(int boxId) const override;
     int getNewAnimalId() const override;
     int getNewWildAnimalId() const override;
@@ -234,6 +235,7 @@ public:
     // What is drawn over the map (MainGameLayers.cpp)
 
     ColorLayer* getLayerColor() const override { return colorLayer_; }
+    Node& gameNode() override { return *this; }
     ColorLayer* getDarkLayer() const { return darkLayer_; }
     void setFilterColor(Color color, Blend blend);
     void createDarkEnvironment();

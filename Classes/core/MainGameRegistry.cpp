@@ -4,6 +4,7 @@
 
 #include "actors/animals/PetObj.h"
 #include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
 #include "core/LowestFreeId.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
@@ -59,6 +60,8 @@ void MainGame::removeOtherPlayer(int playerId) {
     avatar->removeAllChildren();
     otherPlayerTable.erase(playerId);
 }
+
+Vec2 MainGame::avatarPosition() const { return Player::instance ? Player::instance->pos : Vec2{}; }
 
 Box* MainGame::getBox(int boxId) const { return valueOr(boxTable, boxId); }
 

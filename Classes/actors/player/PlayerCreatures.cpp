@@ -10,6 +10,7 @@
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/MsgMgr.h"
+#include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/game/HudHooks.h"
 #include "systems/items/Backpack.h"
@@ -19,10 +20,12 @@
 #include "systems/pets/AnimalModel.h"
 #include "systems/visits/VisitSystem.h"
 #include "world/GameMap.h"
+#include "world/mines/LightSystemController.h"
 #include "world/mines/Mine.h"
 #include "world/mines/MineSystemController.h"
 #include "world/objects/animals/Animal.h"
 #include "world/objects/props/Crabcage.h"
+#include "world/objects/props/MapLight.h"
 
 namespace kyv {
 
@@ -213,7 +216,31 @@ void Player::knockAnimalCallback() {
     }
 }
 
-void Player::fire(Item*) { NOT_BUILT("mines"); }
+void Player::fire(Item* item) {
+    if (!item || !currentMap) {
+        return;
+    }
+    if (UIViewMgr::getInstance()->isViewShow(UINAME::Bag)) {
+        if (contains(minemapIdList, currentMap->mapId)) {
+            LightSystemController::getInstance()->usePlayerFire(item->itemId);
+            if (HudHooks* hud = HudHooks::get()) {
+                hud->showLitTorch(item->itemId);
+            }
+        }
+        return;
+    }
+    const MapCell cell = reach::cellAt(reach::ahead(pos, faceDir, kTileSize));
+    const MAPBLOCK* block = currentMap->getMapBlock(cell.col, cell.row);
+    if (!block || block->tileType != TileType::Light) {
+        return;
+    }
+    const auto* lamp = dynamic_cast<const MapLight*>(currentMap->getObject(MapObjectKind::Light, block->attachedId));
+    if (lamp && !lamp->lit) {
+        LightSystemController::getInstance()->setLightOn(Backpack::instance->heldSlot() + 1, cell.col, cell.row);
+    } else {
+        showToast("已经点亮！");
+    }
+}
 
 // The mines' doors, chests and locked stairs
 

@@ -13,6 +13,7 @@
 
 namespace engine {
 class ColorLayer;
+class Node;
 class Sprite;
 }  // namespace engine
 
@@ -123,6 +124,8 @@ public:
     virtual void initMoveCamera(float dx, float dy, float time, bool nextStep) = 0;
     /// Cut-scenes fade it.
     virtual ColorLayer* getLayerColor() const = 0;
+    /// The controller's own node, above the maps and under the world camera: the mines' darkness lies on it.
+    virtual engine::Node& gameNode() = 0;
 
     // Maps and portals
 
@@ -191,6 +194,8 @@ public:
     virtual Npc* addNewOtherPlayer(int playerId) = 0;
     virtual Npc* getOtherPlayer(int playerId) const = 0;
     virtual void removeOtherPlayer(int playerId) = 0;
+    /// Where the avatar stands on its map, in map pixels; the lit torch follows it.
+    virtual Vec2 avatarPosition() const = 0;
     virtual Box* getBox(int boxId) const = 0;
     virtual int getNewAnimalId() const = 0;
     virtual int getNewWildAnimalId() const = 0;

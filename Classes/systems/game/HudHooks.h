@@ -47,6 +47,8 @@ public:
     /// Centres on `building`, or on the avatar without one.
     virtual void updateMiniMapPos(int mapId, Building* building, Vec2 offset) = 0;
     virtual void loadingSwitchTimer(float dt, bool stop) = 0;
+    /// Puts the lit torch `itemId` into the torch slot, in place of what was there.
+    virtual void showLitTorch(int itemId) = 0;
 
     std::map<TownSubBtn, bool> townRedPoints;
 

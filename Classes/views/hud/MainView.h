@@ -64,6 +64,7 @@ public:
 
     void showSwitchMapBg(bool moveAvatar);
     void loadingSwitchTimer(float dt, bool stop) override;
+    void showLitTorch(int itemId) override;
     void deleteSwitchMapBg();
     void showStageText(int stageId) override;
     void showStageText(const std::string& text) override;

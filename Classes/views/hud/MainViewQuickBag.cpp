@@ -231,13 +231,17 @@ void MainView::equipFromTab(const Item& item) {
     if (item.type == ItemType::FireStarter &&
         MineSystemController::getInstance()->mapLayerMap.contains(MainGame::instance->getCurrentMapId())) {
         LightSystemController::getInstance()->usePlayerFire(item.itemId);
-        ui::Widget& slot = widget("fireBg");
-        slot.removeAllChildren();
-        ui::Image& torch = addAt<ui::Image>(slot, {175, 88}, kCenter, fmt::format("mainUI/{}_on.png", item.itemId));
-        torch.setTag(item.itemId);
-        torch.setScale(0.7f);
-        torch.setOpacity(200);
+        showLitTorch(item.itemId);
     }
+}
+
+void MainView::showLitTorch(int itemId) {
+    ui::Widget& slot = widget("fireBg");
+    slot.removeAllChildren();
+    ui::Image& torch = addAt<ui::Image>(slot, {175, 88}, kCenter, fmt::format("mainUI/{}_on.png", itemId));
+    torch.setTag(itemId);
+    torch.setScale(0.7f);
+    torch.setOpacity(200);
 }
 
 void MainView::guideSelectedItemHandle(int itemId) {
