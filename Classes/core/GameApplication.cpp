@@ -16,6 +16,12 @@ namespace kyv {
 
 Size GameApplication::getDesignResolutionSize() { return kDesignSize; }
 
+void GameApplication::prepare() {
+    // The loading screen's largest pictures, which its first frame would otherwise decode while the player waits.
+    const std::array<std::string, 3> pictures{"res/bg/spineBg_2.png", "res/plist/login.png", "res/plist/common.png"};
+    textures::decodeAhead(pictures);
+}
+
 bool GameApplication::launch() {
     host::setWindowTitle("kyv");
     Stage& stage = Stage::get();

@@ -10,6 +10,7 @@ class GameApplication : public Application {
 public:
     static Size getDesignResolutionSize();
 
+    void prepare() override;
     bool launch() override;
     void enterBackground() override;
     void enterForeground() override;

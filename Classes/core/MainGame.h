@@ -320,8 +320,8 @@ private:
     std::unique_ptr<ObjectPass> objectPass_;
     std::unique_ptr<net::HttpClient> http_;
     bool waitingIdInfoResponse_ = false;
-    /// Frames left of the wait for the socket; counts down from each connect.
-    int connectCountdown_ = 0;
+    /// A connection that failed is not offered again before this time of the engine's clock; set by each connect.
+    std::int64_t quietUntilMillis_ = 0;
     /// Connections lost since the game last ran, or since the player last asked for a try.
     int connectionDrops_ = 0;
     /// No connection is tried before this time of the engine's clock.

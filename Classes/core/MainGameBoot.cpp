@@ -54,6 +54,12 @@ constexpr const char* kInitialising = "正在初始化……";
 
 std::string readPackageFile(std::string_view name) { return files::read(name).value_or(""); }
 
+/// The sheets that the boot loads, in its order.
+std::vector<std::string> listedSheets() {
+    const std::string list = readPackageFile("plist.txt");
+    return list.empty() ? std::vector<std::string>{} : splitStringByDelimiter(list, "\r\n");
+}
+
 void loadVolumes() {
     constexpr float kUnset = -1;
     if (const float volume = settings::getFloat("bgmvolume", kUnset); volume > kUnset) {
@@ -75,7 +81,7 @@ bool followsAtOnce(BootState state) {
 }
 
 /// The steps that wait for the disk, a thread or the server and count no frames: the next frame need not wait for its
-/// time. The wait for the socket counts frames, and the views wait for the player.
+/// time. The views wait for the player.
 bool hurries(BootState state) {
     using enum BootState;
     return contains(std::array{EarlyInit, HotUpdate, RetrieveData, WaitForData, ListSheets, LoadSheets, LoadResource,
@@ -95,7 +101,9 @@ void MainGame::stepBoot(float dt) {
         // What the step posted is heard before the next, as at the end of a frame.
         EventMgr::getInstance()->processEvent();
     }
-    if (hurries(bootState)) {
+    // The wait for the socket hurries while it opens; once it has failed, it only waits for the time of the prompt.
+    const bool opening = bootState == BootState::WaitForConnection && !WSManager::instance->isClosed();
+    if (hurries(bootState) || opening) {
         host::hurry();
     }
 }
@@ -216,6 +224,10 @@ void MainGame::showProgress(float percent, const std::string& caption, bool visi
 }
 
 void MainGame::retrieveData() {
+    // Their files are read and parsed on other threads while the tables are read and the update check is answered.
+    std::vector<std::string> sheets = listedSheets();
+    std::erase_if(sheets, [](const std::string& line) { return line.find(".plist") == std::string::npos; });
+    frames::readAhead(sheets);
     DataRetriever::instance->getVersionList();
     DataRetriever::instance->getAllTables();
     bootState = BootState::WaitForData;
@@ -236,8 +248,7 @@ void MainGame::waitForData() {
 }
 
 void MainGame::listSheets() {
-    const std::string list = readPackageFile("plist.txt");
-    resourceList_ = list.empty() ? std::vector<std::string>{} : splitStringByDelimiter(list, "\r\n");
+    resourceList_ = listedSheets();
     resourceIndex_ = 0;
     bootState = BootState::LoadSheets;
 }

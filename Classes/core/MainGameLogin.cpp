@@ -15,9 +15,9 @@
 namespace kyv {
 namespace {
 
-constexpr int kConnectCountdown = 3600;
-/// A failed connection offers a retry only once the count is this low, 600 frames on.
-constexpr int kQuietUntil = 3000;
+/// A failed connection offers a retry only this long after the try: 600 frames at the display's 60 a second. It is
+/// counted by the clock, so that the wait for the socket may look for it more often than once a frame.
+constexpr std::int64_t kQuietMillis = 600 * 1000 / 60;
 constexpr ANTIADDICTTYPE kStartUpNotice = 1;
 /// Connections lost in a row, short of play, after which the player is asked before the next try.
 constexpr int kDropsBeforePrompt = 4;
@@ -104,14 +104,12 @@ void MainGame::connect() {
     // Again here, because a retry does not pass through the step before.
     WSManager::instance->loginOnOpen = true;
     WSManager::instance->connect();
-    connectCountdown_ = kConnectCountdown;
+    quietUntilMillis_ = Clock::millis() + kQuietMillis;
     bootState = BootState::WaitForConnection;
 }
 
 void MainGame::waitForConnection() {
-    if (connectCountdown_ > kQuietUntil) {
-        --connectCountdown_;
-    } else if (WSManager::instance->isClosed()) {
+    if (Clock::millis() >= quietUntilMillis_ && WSManager::instance->isClosed()) {
         showRetryPrompt();
     }
 }

@@ -9,6 +9,9 @@ class Application {
 public:
     virtual ~Application() = default;
 
+    /// Called once, when files and settings are ready and before the window opens, which takes a while: start here what
+    /// needs no window, such as decoding the first frame's pictures.
+    virtual void prepare() {}
     /// Called once, when files, settings and the window are ready. False ends the program.
     virtual bool launch() = 0;
     /// The window was minimised, or restored.

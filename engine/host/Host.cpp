@@ -117,9 +117,12 @@ void runLoop(Window& window, Application& application, bool verbose) {
                 window.present();
             }
         });
-        // What hurried looks again soon, but does not spin while it waits for a thread or the server.
+        // What hurried looks again soon, or at the next frame's time if that comes sooner, but does not spin while it
+        // waits for a thread, the server or the driver's last frame.
         if ((hurried = std::exchange(hurryRequested, false))) {
-            due = std::min(SteadyClock::now() + kHurriedLook, lastShown + kHurriedFrame);
+            const auto look = SteadyClock::now() + kHurriedLook;
+            const auto nextFrame = lastShown + kHurriedFrame;
+            due = nextFrame > SteadyClock::now() ? std::min(look, nextFrame) : look;
         }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
             const FrameStatistics& figures = stage.statistics();
@@ -150,6 +153,11 @@ int play(const Options& options, const fs::path& ownFolder) {
         return fail(fmt::format("{} holds no JSON object.", options.overrides->string()));
     }
 
+    Application* application = loadApplication(ownFolder / kGameLibrary);
+    if (!application) {
+        return fail(fmt::format("The game's library cannot be loaded; see {}.", (dataFolder / "engine.log").string()));
+    }
+    application->prepare();
     std::string problem;
     const std::unique_ptr<Window> window = Window::open(Window::Kind::OnScreen, options.size, problem);
     if (!window) {
@@ -157,10 +165,6 @@ int play(const Options& options, const fs::path& ownFolder) {
     }
     Stage::get().setFrameSize(options.size.value_or(window->size()));
     AudioDevice::setOutputEnabled(true);
-    Application* application = loadApplication(ownFolder / kGameLibrary);
-    if (!application) {
-        return fail(fmt::format("The game's library cannot be loaded; see {}.", (dataFolder / "engine.log").string()));
-    }
     const bool launched = application->launch();
     if (launched) {
         runLoop(*window, *application, options.verbose);

@@ -389,14 +389,13 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
         }
     }
     Texture::uploadTogether(textures);
-    // Those of what is hidden, as the world behind a loading screen, are handed over one a frame, so that they are
-    // ready when it goes without holding up the frames that show it.
+    // Those of what is hidden, as the world behind a loading screen, are handed over one a frame, each decoded first
+    // on another thread, so that they are ready when it goes without holding up the frames that show it.
     const auto waiting = std::ranges::find_if(hidden, [&](Texture* texture) {
         return texture && texture->name_ == 0 && std::ranges::find(textures, texture) == textures.end();
     });
     if (waiting != hidden.end()) {
-        Texture::uploadTogether(std::span(&*waiting, 1));
-        (*waiting)->bind();
+        (*waiting)->handOver();
     }
 
     bool depthUsed = false;

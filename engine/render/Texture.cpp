@@ -3,10 +3,14 @@
 #include <GLES3/gl3.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <system_error>
@@ -128,6 +132,121 @@ bool uploadFile(const std::filesystem::path& file, int width, int height, bool& 
     return decoded;
 }
 
+/// A picture decoded ahead of its upload, its texels premultiplied.
+struct Decoded {
+    Bitmap texels;
+    bool opaque = false;
+};
+
+/// The pictures that `textures::decodeAhead` decodes, by where their files lie; each is taken by its first upload.
+struct DecodedAhead {
+    std::mutex mutex;
+    std::map<std::filesystem::path, std::future<std::optional<Decoded>>> byFile;
+};
+
+/// A thread that decodes ahead, and whether it has ended, so that it can be joined at once.
+struct AheadDecoder {
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread;
+};
+
+/// Those running or not yet joined. At exit they are joined before the files' statics go.
+std::vector<AheadDecoder>& aheadDecoders() {
+    static std::vector<AheadDecoder> decoders;
+    return decoders;
+}
+
+std::optional<Decoded> decodeWhole(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = files::read(file.string());
+    const std::optional<Size> size = Bitmap::pngSize(bytes.value_or(""));
+    if (!size) {
+        return std::nullopt;
+    }
+    const int width = static_cast<int>(size->width);
+    Decoded decoded{.texels = Bitmap(width, static_cast<int>(size->height)), .opaque = true};
+    std::vector<Color>& texels = decoded.texels.pixels();
+    const bool good = Bitmap::decodeRows(*bytes, rowsPerStrip(width), [&](int top, int, std::span<Color> pixels) {
+        decoded.opaque &= premultiply(pixels);
+        std::ranges::copy(pixels, texels.begin() + static_cast<std::ptrdiff_t>(top) * width);
+    });
+    return good ? std::optional(std::move(decoded)) : std::nullopt;
+}
+
+bool isDecodedAhead(const std::filesystem::path& file) {
+    auto& ahead = lasting<DecodedAhead>();
+    const std::scoped_lock lock(ahead.mutex);
+    return ahead.byFile.contains(file.lexically_normal());
+}
+
+/// Whether the picture's decoding ahead has ended, well or not.
+bool isDecodedAheadReady(const std::filesystem::path& file) {
+    auto& ahead = lasting<DecodedAhead>();
+    const std::scoped_lock lock(ahead.mutex);
+    const auto found = ahead.byFile.find(file.lexically_normal());
+    return found != ahead.byFile.end() && found->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+/// Waits for it when it is still being decoded. None when the picture was not decoded ahead, could not be, or is not
+/// of the texture's size.
+std::optional<Decoded> takeDecodedAhead(const std::filesystem::path& file, int width, int height) {
+    std::future<std::optional<Decoded>> decoding;
+    {
+        auto& ahead = lasting<DecodedAhead>();
+        const std::scoped_lock lock(ahead.mutex);
+        auto node = ahead.byFile.extract(file.lexically_normal());
+        if (!node) {
+            return std::nullopt;
+        }
+        decoding = std::move(node.mapped());
+    }
+    std::optional<Decoded> decoded;
+    try {
+        decoded = decoding.get();
+    } catch (const std::future_error&) {  // Its decoder could not be started.
+        return std::nullopt;
+    }
+    const bool fits = decoded && decoded->texels.width() == width && decoded->texels.height() == height;
+    return fits ? std::move(decoded) : std::nullopt;
+}
+
+/// Paths as `files::find` gives them, normalised.
+void startDecodingAhead(std::vector<std::filesystem::path> paths) {
+    auto& ahead = lasting<DecodedAhead>();
+    const std::scoped_lock lock(ahead.mutex);
+    std::erase_if(paths, [&](const std::filesystem::path& path) { return ahead.byFile.contains(path); });
+    if (paths.empty()) {
+        return;
+    }
+    constexpr std::size_t kMostDecoders = 4;
+    const std::size_t decoders = std::min(paths.size(), kMostDecoders);
+    std::vector<std::vector<std::pair<std::filesystem::path, std::promise<std::optional<Decoded>>>>> shares(decoders);
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        std::promise<std::optional<Decoded>> decoded;
+        if (ahead.byFile.emplace(paths[index], decoded.get_future()).second) {
+            shares[index % decoders].emplace_back(paths[index], std::move(decoded));
+        }
+    }
+    std::vector<AheadDecoder>& running = aheadDecoders();
+    std::erase_if(running, [](const AheadDecoder& decoder) { return decoder.ended->load(); });
+    std::size_t started = 0;
+    for (auto& share : shares) {
+        AheadDecoder decoder;
+        try {
+            decoder.thread = std::jthread([share = std::move(share), ended = decoder.ended]() mutable {
+                for (auto& [path, decoded] : share) {
+                    decoded.set_value(decodeWhole(path));
+                }
+                *ended = true;
+            });
+            running.push_back(std::move(decoder));
+            ++started;
+        } catch (const std::system_error& error) {
+            // Its pictures' promises are broken, and each is decoded when it is uploaded.
+            log::warning("pictures are decoded ahead on {} threads instead of {}: {}", started, decoders, error.what());
+        }
+    }
+}
+
 void logUndecodable(const std::filesystem::path& file) { log::damaged("picture", file.string(), "cannot be decoded"); }
 
 /// What a texture whose picture cannot be decoded shows.
@@ -205,6 +324,11 @@ bool upload(Texture::Source& source, int width, int height) {
     }
     Bitmap bitmap = std::move(source.bitmap);
     if (!source.file.empty()) {
+        if (const std::optional<Decoded> decoded = takeDecodedAhead(source.file, width, height)) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         decoded->texels.pixels().data());
+            return decoded->opaque;
+        }
         if (bool opaque = false; uploadFile(source.file, width, height, opaque)) {
             return opaque;
         }
@@ -262,6 +386,13 @@ void Texture::updateRegion(int x, int y, int width, int height, std::span<const 
 }
 
 void Texture::uploadTogether(std::span<Texture* const> textures) {
+    // Those decoded ahead need only be copied.
+    for (Texture* texture : textures) {
+        if (texture && texture->name_ == 0 && !texture->source_->file.empty() &&
+            isDecodedAhead(texture->source_->file)) {
+            texture->bind();
+        }
+    }
     std::vector<Texture*> waiting;
     for (Texture* texture : textures) {
         if (texture && texture->name_ == 0 && !texture->source_->file.empty() &&
@@ -355,6 +486,17 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
     }
 }
 
+void Texture::handOver() {
+    if (name_ != 0) {
+        return;
+    }
+    if (source_->file.empty() || isDecodedAheadReady(source_->file)) {
+        bind();
+    } else if (!isDecodedAhead(source_->file)) {
+        startDecodingAhead({source_->file.lexically_normal()});
+    }
+}
+
 void Texture::setSmooth(bool smooth) { filterPending_ |= std::exchange(smooth_, smooth) != smooth; }
 
 unsigned Texture::bind() {
@@ -407,6 +549,16 @@ Ref<Texture> load(std::string_view file) {
     auto& cache = lasting<TextureCache>();
     const std::scoped_lock lock(cache.mutex);
     return cache.byFile.emplace(file, texture).first->second;
+}
+
+void decodeAhead(std::span<const std::string> files) {
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& file : files) {
+        if (const std::optional<std::filesystem::path> path = find(file) ? std::nullopt : files::find(file)) {
+            paths.push_back(path->lexically_normal());
+        }
+    }
+    startDecodingAhead(std::move(paths));
 }
 
 void drop(std::string_view file) {

@@ -40,6 +40,9 @@ public:
     /// threads while this one hands their strips to the driver, so that even one picture is decoded while the driver
     /// copies it. Small pictures, and the rest, are left to `bind`.
     static void uploadTogether(std::span<Texture* const> textures);
+    /// Uploads it if that need not wait for its picture to be decoded; otherwise has it decoded on another thread, for
+    /// a later call or for its first draw. For a texture that is not drawn yet.
+    void handOver();
 
 private:
     /// It draws into textures, whose texels are then no longer those uploaded.
@@ -61,6 +64,10 @@ namespace textures {
 Ref<Texture> load(std::string_view file);
 /// From the cache only; silent.
 Ref<Texture> find(std::string_view file);
+/// Decodes these pictures on a few other threads, so that the first upload of each finds its texels ready instead of
+/// decoding them then. For pictures that are drawn soon: the texels are held until then. Those missing are left to
+/// `load` to report.
+void decodeAhead(std::span<const std::string> files);
 /// Those who use the texture keep it.
 void drop(std::string_view file);
 

@@ -92,9 +92,14 @@ TEST_F(Journey, LostConnection) {
         SCOPED_TRACE("the server is down");
         stopServer();
         waitForState(BootState::WaitForConnection);
-        step(590);
+        // The prompt keeps its time, ten seconds after the try, on a display that refreshes at half the rate.
+        const std::int64_t tried = Clock::millis();
+        for (int frames = 0; frames < 295; ++frames) {
+            frame(1.f / 30);
+        }
         EXPECT_FALSE(isOpen(UINAME::CommomPop));
         waitForState(BootState::WaitForRetry);
+        EXPECT_NEAR(Clock::millis() - tried, 10'000, 50);
         snapshot("retry");
         tap(Vec2{20, 20});
         ASSERT_TRUE(isOpen(UINAME::CommomPop)) << "only its buttons close the prompt";

@@ -450,6 +450,57 @@ TEST_F(EngineDrawing, LargePicturesThatCannotBeDecodedAreLoggedInTheOrderTheyAre
     EXPECT_THAT(lines[1], testing::HasSubstr("early.png"));
 }
 
+TEST_F(EngineDrawing, PicturesDecodedAheadAreDrawnAsTheirFilesHoldThemAndADamagedOneIsOnlyLoggedWhenDrawn) {
+    Bitmap translucent(200, 100);
+    const auto colorAt = [](int x, int y) { return Color(x, 255 - x, (x * 7 + y) % 256, (y * 5 + x) % 256); };
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x) {
+            translucent.at(x, y) = colorAt(x, y);
+        }
+    }
+    ASSERT_TRUE(translucent.savePng(dataFolder() / "translucent.png"));
+    const std::string png = *files::read((dataFolder() / "translucent.png").string());
+    provideFile("ahead.png", png);
+    provideFile("cut.png", png.substr(0, 100));
+    provideFile("plain.png", png);
+    const std::array<std::string, 3> ahead{"ahead.png", "cut.png", "missing.png"};
+    textures::decodeAhead(ahead);
+    EXPECT_EQ(logCount("cut.png"), 0);
+    EXPECT_EQ(logCount("missing.png"), 0);
+
+    // Drawn once decoded ahead and once as usual, side by side: the same texels, premultiplied alike.
+    fillWith(scene(), make<SpriteFrame>(textures::load("ahead.png"))).setSize({100, 100});
+    Sprite& plain = fillWith(scene(), make<SpriteFrame>(textures::load("plain.png")));
+    plain.setPosition({100, 0});
+    plain.setSize({100, 100});
+    fillWith(scene(), make<SpriteFrame>(textures::load("cut.png"))).setSize({1, 1});
+    const Bitmap seen = render();
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 2; x < 98; ++x) {
+            ASSERT_EQ(seen.at(x, y), seen.at(x + 100, y)) << x << ", " << y;
+        }
+    }
+    expectLog("cut.png");
+    EXPECT_EQ(logCount("cut.png"), 1);
+}
+
+TEST_F(EngineDrawing, APictureHiddenBehindACoverIsDecodedOnAnotherThreadAndHandedOverInALaterFrame) {
+    ASSERT_TRUE(Bitmap(1024, 600, kRed).savePng(dataFolder() / "red.png"));
+    provideFile("red.png", *files::read((dataFolder() / "red.png").string()));
+    const Ref<Texture> hidden = textures::load("red.png");
+    fillWith(scene(), make<SpriteFrame>(hidden));
+    Node& cover = box(scene(), kGreen, {0, 0, 200, 100}, -10);
+    render();
+    EXPECT_FALSE(hidden->isOpaque()) << "the frame that finds it waiting does not decode it";
+    ASSERT_TRUE(waitInRealTime([&] {
+        render();
+        return hidden->isOpaque();
+    }));
+    EXPECT_EQ(at(100, 50), kGreen);
+    cover.removeFromParent();
+    EXPECT_EQ(at(100, 50), kRed);
+}
+
 TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     ASSERT_TRUE(Bitmap(4, 4, kRed).savePng(dataFolder() / "page.png"));
     const std::string png = *files::read((dataFolder() / "page.png").string());
@@ -460,8 +511,14 @@ TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     provideFile("cut.png", png.substr(0, 40));
     provideFile("text.png", "not a picture");
 
+    // Read ahead or not, a sheet loads alike, and one that is missing or damaged is logged only when it is loaded.
+    const std::array<std::string, 3> ahead{"s/good.plist", "s/bad.plist", "s/missing.plist"};
+    frames::readAhead(ahead);
+    EXPECT_EQ(logCount("s/bad.plist"), 0);
+    EXPECT_EQ(logCount("s/missing.plist"), 0);
     EXPECT_TRUE(frames::loadSheet("s/good.plist"));
     EXPECT_FALSE(frames::loadSheet("s/bad.plist"));
+    EXPECT_FALSE(frames::loadSheet("s/missing.plist"));
     const std::size_t reads = files::readCount();
     EXPECT_TRUE(frames::loadSheet("s/good.plist"));
     EXPECT_EQ(files::readCount(), reads);
@@ -474,7 +531,7 @@ TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     EXPECT_FALSE(frames::find("dot"));
     EXPECT_EQ(at(150, 75), kRed);
     EXPECT_EQ(at(50, 75), kBlack);
-    for (const char* name : {"frame beyond", "s/bad.plist", "cut.png", "text.png"}) {
+    for (const char* name : {"frame beyond", "s/bad.plist", "s/missing.plist", "cut.png", "text.png"}) {
         expectLog(name);
         EXPECT_EQ(logCount(name), 1) << name;
     }
