@@ -18,7 +18,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetSingCardList, "[]"},
     // Mines and treasure
     {Command::GetMineMapIdList, "[]"},
-    {Command::GetMineCavesDate, R"({{"archiveLevel":0}})"},
     {Command::GetTreasureBoxList, "[]"},
     // Other players
     {Command::GetFriendList, "[]"},

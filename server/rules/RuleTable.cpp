@@ -47,6 +47,7 @@ void addCageRules(Rules&);
 void addTrapRules(Rules&);
 
 // The mines
+void addMineRules(Rules&);
 void addLampRules(Rules&);
 
 Rules allRules() {
@@ -97,6 +98,7 @@ Rules allRules() {
              addTrapRules,
 
              // The mines
+             addMineRules,
              addLampRules,
          }) {
         addRules(rules);

@@ -184,5 +184,49 @@ TEST_F(EngineBaker, AMapThatCannotBePlayedStopsTheBake) {
     EXPECT_EQ(Json::parse(*files::read((baked() / "world/world.json").string()))["maps"][0]["things"].size(), 1U + 41);
 }
 
+TEST_F(EngineBaker, ALayerOfTheMinesGivesTheServerItsRocksAndItsStairs) {
+    write("tables/buildingData.json", "[]");
+    write(
+        "maps/legend.xml",
+        R"(<legend><thing name="stone" item="29011"/><thing name="ore" item="29012"/><thing name="bush" item="27001"/></legend>)");
+    write("maps/start.xml", R"(<map id="5" size="2 2"><start at="0 0"/><gate to="133" at="1 1" arrive="1 0"/></map>)");
+    const auto bakeLayer = [&](const std::string& elements) {
+        write("maps/layer.xml", R"(<map id="133" layer="1" size="6 4"><floor rect="0 0 5 3"/>)" + elements + "</map>");
+        return bake();
+    };
+    const std::pair<const char*, const char*> mistakes[] = {
+        {R"(<arrive at="0 0"/><rock what="stone" at="2 2"/><stairs at="3 3"/>)", "the stairs lie under a rock"},
+        {R"(<arrive at="0 0"/><rock what="stone" at="2 2"/>)", "has <stairs> and <arrive>"},
+        {R"(<arrive at="0 0"/><rock what="bush" at="2 2"/><stairs at="2 2"/>)", "an item of type 29"},
+        {R"(<arrive at="2 2"/><rock what="stone" at="2 2"/><stairs at="2 2"/>)", "already stands at 2 2"},
+        {R"(<arrive at="0 0"/><rock what="stone" at="2 2" trap="13"/><stairs at="2 2"/>)", "kind 1 to 12"},
+    };
+    for (const auto& [elements, complaint] : mistakes) {
+        EXPECT_THAT(bakeLayer(elements), testing::HasSubstr(complaint));
+    }
+
+    // The stairs' rock, the arrival, the gate and where it lets one in take four of the 24 cells.
+    EXPECT_THAT(bakeLayer(R"(<arrive at="0 0"/><gate to="5" at="5 0" arrive="4 0"/>)"
+                          R"(<rock what="stone" at="5 3" trap="2"/><stairs at="5 3" mission="164"/>)"
+                          R"(<rock what="stone ore" rect="0 0 5 3" count="30"/>)"),
+                testing::Not(testing::StartsWith("failed")))
+        << "a count takes the free cells only";
+    const Json world = Json::parse(*files::read((baked() / "world/world.json").string()));
+    const Json& layer = world["maps"][1];
+    EXPECT_EQ(layer["id"].asInt(), 133);
+    EXPECT_EQ(layer["arrival"].dump(), R"({"x":0,"y":0})");
+    EXPECT_EQ(layer["mine"]["layer"].asInt(), 1);
+    EXPECT_EQ(layer["mine"]["stairs"].dump(), R"({"x":5,"y":3})");
+    EXPECT_EQ(layer["mine"]["lockMission"].asInt(), 164);
+    ASSERT_EQ(layer["mine"]["rocks"].size(), 21U);
+    EXPECT_EQ(layer["mine"]["rocks"][0].dump(), R"({"item":29011,"cell":{"x":5,"y":3},"trap":2})");
+    EXPECT_EQ(layer["mine"]["rocks"][1]["trap"].asInt(), 0);
+    EXPECT_EQ(world["maps"][0]["mine"], Json()) << "any other map has no rocks of the mines";
+    EXPECT_EQ(world["maps"][0]["gates"][0]["portal"].asInt(), 1001) << "the portals below the world map count apart";
+    EXPECT_EQ(layer["gates"][0]["portal"].asInt(), 1002);
+    const Json tiled = Json::parse(*files::read((baked() / "package/maps/map_133.tmj").string()));
+    EXPECT_EQ(tiled["layers"].size(), 1U) << "its floor is drawn as an interior's";
+}
+
 }  // namespace
 }  // namespace engine

@@ -142,25 +142,36 @@ const Legend::Entry& Legend::find(const Element& user, const std::string& name) 
     return found->second;
 }
 
-MapSource::MapSource(const Element& root, const Legend& legend) : where(root.where), id(whole(root, "id", 0)) {
-    root.allowOnly("id inside size");
+MapSource::MapSource(const Element& root, const Legend& legend)
+    : where(root.where), id(whole(root, "id", 0)), layer(whole(root, "layer", 0)) {
+    root.allowOnly("id inside size layer");
     building = root.find("inside") ? legend.find(root, root.required("inside")).itemId : 0;
     const Pair size = root.pair("size");
     if (std::min(size.x, size.y) < 1 || std::max(size.x, size.y) > kLongestSide) {
         throw Mistake(where, "a map's sides are from 1 to {} cells", kLongestSide);
     }
-    if (building != 0 ? id != 0 && (id <= 100 || id > 20000) : id < 1 || id > 99) {
-        throw Mistake(where, "an outdoor map's id is below 100; an interior's is from 101 to 20000, or left out");
+    if (layer != 0      ? building != 0 || layer < 1 || id <= 100 || id > 20000
+        : building != 0 ? id != 0 && (id <= 100 || id > 20000)
+                        : id < 1 || id > 99) {
+        throw Mistake(where,
+                      "an outdoor map's id is below 100; an interior's is from 101 to 20000, or left out; a "
+                      "layer of the mines is no interior, with an id from 101 to 20000 and a layer from 1");
     }
     width = static_cast<int>(size.x);
     height = static_cast<int>(size.y);
     tiles.resize(indexOf({0, height}));
-    ground.assign(tiles.size(), groundDigit(root, building != 0 ? "void" : "grass"));
+    ground.assign(tiles.size(), groundDigit(root, isIndoors() ? "void" : "grass"));
     for (const Element& element : root.children) {
         read(element, legend);
     }
     if ((building != 0) != exit.has_value()) {
         throw Mistake(where, "an interior has an <exit>, and no other map has");
+    }
+    if ((layer != 0) != (stairs.has_value() && arrival.has_value())) {
+        throw Mistake(where, "a layer of the mines has <stairs> and <arrive>, and no other map has");
+    }
+    if (stairs && std::ranges::none_of(rocks, [&](const Rock& rock) { return rock.cell == *stairs; })) {
+        throw Mistake(where, "the stairs lie under a rock");
     }
 }
 
@@ -209,9 +220,18 @@ void MapSource::read(const Element& element, const Legend& legend) {
         wilds.push_back(std::move(wild));
     } else if (is("start", "")) {
         start = standingPlace(element, "at");
+    } else if (layer != 0 && is("rock", "what trap count")) {
+        addRocks(element, legend);
+    } else if (layer != 0 && is("stairs", "mission")) {
+        const Pair at = element.pair("at");
+        stairs = Cell{static_cast<int>(at.x), static_cast<int>(at.y)};
+        lockMission = whole(element, "mission", 0);
+    } else if (layer != 0 && is("arrive", "")) {
+        arrival = standingPlace(element, "at");
     } else {
         throw Mistake(element.where,
-                      "a map holds ground, floor, place, scatter, farmland, clear, gate, exit, area, wild, start");
+                      "a map holds ground, floor, place, scatter, farmland, clear, gate, exit, area, "
+                      "wild, start; a layer of the mines also rock, stairs, arrive");
     }
 }
 
@@ -268,6 +288,35 @@ void MapSource::scatter(const Element& element, const Legend& legend) {
             }
             --left;
         }
+    }
+}
+
+/// Fills the shape, or `count` of its cells chosen as `scatter` chooses them, with the rocks named in turn.
+void MapSource::addRocks(const Element& element, const Legend& legend) {
+    const std::vector<std::string> names = words(element.required("what"));
+    std::vector<Cell> cells = shapeOf(element);
+    const int trap = whole(element, "trap", 0);
+    if (trap < 0 || trap > 12) {
+        throw Mistake(element.where, "a trap is of kind 1 to 12");
+    }
+    int left = whole(element, "count", static_cast<double>(cells.size()));
+    if (element.find("count")) {
+        const std::uint64_t seed = seedOf(element);
+        std::ranges::stable_sort(cells, {}, [seed](Cell cell) { return chance(seed, cell.col, cell.row); });
+    }
+    std::size_t turn = 0;
+    for (auto cell = cells.begin(); cell != cells.end() && left > 0; ++cell) {
+        if (element.find("count") &&
+            (taken_.contains(*cell) || ground[indexOf(*cell)] != groundDigit(element, "floor"))) {
+            continue;
+        }
+        const Legend::Entry& kind = legend.find(element, names.empty() ? "" : names[turn++ % names.size()]);
+        if (kind.itemId / 1000 != 29) {
+            throw Mistake(element.where, "a rock of the mines is an item of type 29");
+        }
+        claim(element, *cell);
+        rocks.push_back({kind.itemId, *cell, trap});
+        --left;
     }
 }
 

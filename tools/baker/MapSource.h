@@ -63,6 +63,13 @@ public:
         std::vector<int> animals;
     };
 
+    /// A rock of a layer of the mines, and the creature that hides under it (0 for none).
+    struct Rock {
+        int itemId = 0;
+        Cell cell;
+        int trap = 0;
+    };
+
     MapSource(const Element& root, const Legend& legend);
 
     /// The name of its file in the package, without folder and extension.
@@ -86,6 +93,17 @@ public:
     std::vector<Area> areas;
     std::vector<Wild> wilds;
     std::optional<Cell> start;
+    /// Of the mines: 0 for any other map.
+    int layer = 0;
+    std::vector<Rock> rocks;
+    std::optional<Cell> stairs;
+    /// The mission that opens the stairs; 0 for stairs that open as they are found.
+    int lockMission = 0;
+    /// Where one stands on coming down to a layer.
+    std::optional<Cell> arrival;
+
+    /// Drawn with the floor tiles of interiors.
+    bool isIndoors() const { return building != 0 || layer != 0; }
 
 private:
     void read(const Element& element, const Legend& legend);
@@ -93,6 +111,7 @@ private:
     void layFloor(const Element& element);
     void place(const Element& element, const Legend& legend);
     void scatter(const Element& element, const Legend& legend);
+    void addRocks(const Element& element, const Legend& legend);
     void add(const Element& element, const Legend::Entry& kind, Cell cell);
     Gate readGate(const Element& element);
     void claim(const Element& element, Cell cell);

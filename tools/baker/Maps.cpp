@@ -11,6 +11,8 @@ namespace baker {
 namespace {
 
 constexpr int kCellSize = 128;
+constexpr int kLastOutdoorMapId = 100;
+constexpr int kFirstUndergroundPortal = 1001;
 /// The tiles of the interior tileset come before those of the props.
 constexpr int kFirstPropTile = 1001;
 
@@ -31,7 +33,7 @@ std::string pointText(int mapId, Cell cell) {
 std::string tiledMap(const MapSource& map) {
     std::string layers;
     std::string tilesets;
-    if (map.building != 0) {
+    if (map.isIndoors()) {
         std::vector<guint32> words(map.tiles.size());
         std::ranges::transform(map.tiles, words.begin(), [](guint32 tile) { return GUINT32_TO_LE(tile); });
         const std::unique_ptr<char, void (*)(void*)> data(
@@ -57,7 +59,9 @@ std::string thingText(const MapSource::Thing& thing) {
     return text + "}";
 }
 
-/// Each pair of maps with gates to one another has two portal ids, the odd one for the lower map's gate.
+/// Each pair of maps with gates to one another has two portal ids, the odd one for the lower map's gate. The pairs of
+/// the outdoor maps count from 1, and those below them, in the mines, from 1001: the server gives the interiors' doors
+/// the ids after the outdoor ones, which a new layer of the mines must not move.
 class Portals {
 public:
     explicit Portals(const std::vector<MapSource>& maps) {
@@ -76,8 +80,13 @@ public:
         if (back == arrivals_.end() || gate.to == mapId) {
             throw Mistake(gate.where, "map {} has no gate that leads back here", gate.to);
         }
-        const auto pair = std::distance(pairs_.begin(), pairs_.find(std::minmax(mapId, gate.to)));
-        return fmt::format(R"({{"portal":{},"cells":{},"destination":{}}})", pair * 2 + (mapId < gate.to ? 1 : 2),
+        const std::pair<int, int> key = std::minmax(mapId, gate.to);
+        const bool outdoors = key.second <= kLastOutdoorMapId;
+        const auto pair = std::count_if(pairs_.begin(), pairs_.find(key), [outdoors](const std::pair<int, int>& other) {
+            return (other.second <= kLastOutdoorMapId) == outdoors;
+        });
+        return fmt::format(R"({{"portal":{},"cells":{},"destination":{}}})",
+                           (outdoors ? 0 : kFirstUndergroundPortal - 1) + pair * 2 + (mapId < gate.to ? 1 : 2),
                            listOf(gate.cells, cellText), pointText(gate.to, back->second));
     }
 
@@ -86,18 +95,30 @@ private:
     std::set<std::pair<int, int>> pairs_;
 };
 
+std::string mineText(const MapSource& map) {
+    if (map.layer == 0) {
+        return "null";
+    }
+    const auto rockText = [](const MapSource::Rock& rock) {
+        return fmt::format(R"({{"item":{},"cell":{},"trap":{}}})", rock.itemId, cellText(rock.cell), rock.trap);
+    };
+    return fmt::format(R"({{"layer":{},"rocks":{},"stairs":{},"lockMission":{}}})", map.layer,
+                       listOf(map.rocks, rockText), cellText(*map.stairs), map.lockMission);
+}
+
 std::string layoutText(const MapSource& map, const Portals& portals) {
     const MapSource::Gate exit = map.exit.value_or(MapSource::Gate{});
+    const Cell arrival = map.arrival.value_or(exit.arrival);
     const auto gateText = [&](const MapSource::Gate& gate) { return portals.gateText(map.id, gate); };
     const auto wildText = [](const MapSource::Wild& wild) {
         return fmt::format(R"({{"start":{},"end":{},"animals":[{}]}})", cellText(wild.first), cellText(wild.last),
                            fmt::join(wild.animals, ","));
     };
     return fmt::format(R"({{"id":{},"building":{},"width":{},"height":{},"ground":"{}","farmland":{},"things":{},)"
-                       R"("gates":{},"exit":{},"arrival":{},"wilds":{}}})",
+                       R"("gates":{},"exit":{},"arrival":{},"wilds":{},"mine":{}}})",
                        map.id, map.building, map.width, map.height, map.ground, listOf(map.farmland, cellText),
                        listOf(map.things, thingText), listOf(map.gates, gateText), listOf(exit.cells, cellText),
-                       cellText(exit.arrival), listOf(map.wilds, wildText));
+                       cellText(arrival), listOf(map.wilds, wildText), mineText(map));
 }
 
 std::string interiorText(const MapSource& map) {

@@ -47,6 +47,7 @@ enum class Deed : int {
     AnimalExchange = 84,    ///< The stunned animal that is turned into meat, and how many.
     RetrieveTrap = 85,      ///< The kind of the first animal in a trap that is taken back.
     LevelCard = 87,         ///< The card.
+    UnlockMine = 88,        ///< The layer that one goes down from, by the stairs or the lift: 0 for the hall.
     BuyArea = 90,           ///< The area.
     AreasInAll = 91,        ///< The number bought so far.
     LightTheLamp = 108,     ///< The map of the lamp.

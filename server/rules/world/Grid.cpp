@@ -1,12 +1,15 @@
 #include "server/rules/world/Grid.h"
 
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/mines/Mines.h"
 #include "server/rules/snares/Snares.h"
 
 namespace server {
 namespace {
 
 constexpr Block kOutside{.blocked = true, .barren = true, .locked = true};
+/// The lamps of the mines hang on walls, which the client then counts as lamps.
+constexpr int kWallLampItemId = 38037;
 
 void forEachCell(Cell first, Cell last, auto visit) {
     for (int row = first.row; row <= last.row; ++row) {
@@ -45,6 +48,9 @@ Grid::Grid(Request& request, int mapId) {
         if (trap.mapId == mapId) {
             occupy(trap.cell, Occupant::HuntingTrap, id, true);
         }
+    }
+    if (layout.mine) {
+        addMine(request.read<MineLayer>(mapId));
     }
     for (const Layout::Gate& gate : layout.gates) {
         std::ranges::for_each(gate.cells, [&](Cell cell) { occupy(cell, Occupant::Portal, gate.portalId, false); });
@@ -128,12 +134,26 @@ void Grid::addNature(const MapState& map) {
     }
 }
 
+void Grid::addMine(const MineLayer& layer) {
+    for (int row = 0; row < layer.height; ++row) {
+        for (int col = 0; col < layer.width; ++col) {
+            if (layer.at({col, row})->standing()) {
+                occupy({col, row}, Occupant::Mine, 0, true);
+            }
+        }
+    }
+}
+
 void Grid::addFixtures(Request& request, const MapState& map) {
     for (const auto& [id, wall] : map.walls) {
         occupy(wall.cell, Occupant::Wall, id, true);
     }
     for (const auto& [id, picture] : map.pictures) {
-        edit(picture.cell).pictureId = id;
+        Block& block = edit(picture.cell);
+        block.pictureId = id;
+        if (picture.itemId == kWallLampItemId) {
+            block.occupant = Occupant::Lamp;
+        }
     }
     for (const auto& [id, carpet] : map.carpets) {
         const ItemInfo& item = catalogueOf(request).item(carpet.itemId);

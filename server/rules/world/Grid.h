@@ -8,6 +8,8 @@
 
 namespace server {
 
+struct MineLayer;
+
 /// What takes up a cell, by the client's numbers.
 enum class Occupant : std::uint8_t {
     None = 0,
@@ -24,6 +26,8 @@ enum class Occupant : std::uint8_t {
     Box = 16,
     Flower = 17,
     HuntingTrap = 18,
+    Mine = 19,
+    Lamp = 22,  ///< A wall with a lamp on it.
 };
 
 struct Block {
@@ -60,6 +64,8 @@ private:
     Block& edit(Cell cell);
     void layGround(const Layout& layout, const MapState& map);
     void addNature(const MapState& map);
+    /// What stands on a layer of the mines blocks its cell.
+    void addMine(const MineLayer& layer);
     void addFixtures(Request& request, const MapState& map);
     void occupy(Cell cell, Occupant occupant, int id, bool blocks);
     void occupy(const Footprint& footprint, Cell anchor, Occupant occupant, int id, int portalId);

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,28 @@ struct Layout {
         void fields(auto& field) { field("start", first)("end", last)("animals", animals); }
     };
 
+    /// A layer of the mines: the rocks of its grid, and the stairs down under one of them.
+    struct Mine {
+        struct Rock {
+            int itemId = 0;
+            Cell cell;
+            /// The kind of creature that jumps out when it breaks; 0 for none.
+            int trap = 0;
+
+            void fields(auto& field) { field("item", itemId)("cell", cell)("trap", trap); }
+        };
+
+        int layer = 0;
+        std::vector<Rock> rocks;
+        Cell stairs;
+        /// The mission that opens the stairs once they are found; 0 when finding them is enough.
+        int lockMission = 0;
+
+        void fields(auto& field) {
+            field("layer", layer)("rocks", rocks)("stairs", stairs)("lockMission", lockMission);
+        }
+    };
+
     /// 0 for a template, of which each building of its kind gets a copy.
     int mapId = 0;
     /// The item id of the building whose interior this is; 0 outdoors.
@@ -89,15 +112,16 @@ struct Layout {
     std::vector<Cell> farmland;
     std::vector<Thing> things;
     std::vector<Gate> gates;
-    /// An interior's way out, and where one stands on coming in.
+    /// An interior's way out, and where one stands on coming in; also where one stands on coming down to a layer.
     std::vector<Cell> exit;
     Cell arrival;
     std::vector<Wild> wilds;
+    std::optional<Mine> mine;
 
     void fields(auto& field) {
         field("id", mapId)("building", building)("width", width)("height", height)("ground", ground);
         field("farmland", farmland)("things", things)("gates", gates)("exit", exit)("arrival", arrival);
-        field("wilds", wilds);
+        field("wilds", wilds)("mine", mine);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/server/WorldTest.h"
 
 #include "server/core/Crypto.h"
+#include "server/rules/mines/Mines.h"
 
 namespace server {
 namespace {
@@ -84,6 +85,24 @@ void WorldTest::expectGridToMatchLists(const Json& map) {
         });
     });
     forEach("0034 {}", [&](const Json& record) { claim(cellOf(record), 9, record["id"].asInt()); });
+    forEach("0073 {}", [&](const Json& record) {
+        // A lamp turns its wall's cell into a lamp's.
+        if (const auto wall = listed.find(cellOf(record)); wall != listed.end() && record["itemId"].asInt() == 38037) {
+            wall->second.first = 22;
+        }
+    });
+    bool isLayer = false;
+    act([&](Request& request) { isLayer = mineLayerOf(request, mapId).value_or(0) != 0; });
+    if (isLayer) {
+        const Json layer = get(fmt::format("0285 {}", mapId));
+        const std::string cells = crypto::fromBase64(layer["data"].asString());
+        for (int i = 0; i < std::ssize(cells) / 16; ++i) {
+            // What stands on the cell: its second type is 1 and its hit points are not 0.
+            if (cells[16 * i + 2] == 1 && (cells[16 * i + 6] != 0 || cells[16 * i + 7] != 0)) {
+                claim({i % map["width"].asInt(), i / map["width"].asInt()}, 19, 0);
+            }
+        }
+    }
     forEach("0254 ", [&](const Json& record) {
         if (record["mapIndex"].asInt() == mapId) {
             claim(cellOf(record), 18, record["id"].asInt());
