@@ -23,6 +23,7 @@ MainGame::MainGame()
     instance = this;
     GameHooks::instance = this;
     createLayers();
+    fillMineHooks();
 }
 
 MainGame::~MainGame() {

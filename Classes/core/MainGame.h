@@ -174,6 +174,8 @@ public:
     void switchedMapHandler(int newMapId, int oldMapId);
     void guideEnterMapHandle(int mapId);
     int getNewFlexibleMapId() const override;
+    /// Lets the mines stop the avatar and open their notice.
+    void fillMineHooks();
 
     void addPortal(int id, int mapId, int x, int y, int linkedId, bool flag) override;
     Portal* getPortal(int id) override;

@@ -114,6 +114,24 @@ void MainGame::requestMapContents(int mapId) {
     server.request(WSCommand::GET_MAIl_BOX_DATA, mapId);
 }
 
+void MainGame::fillMineHooks() {
+    MineSystemController::layerHooks = {
+        .stopAvatar =
+            [] {
+                if (MainGame::instance && MainGame::instance->player_) {
+                    MainGame::instance->player_->setState(Player::PlayerState::IDLE);
+                }
+            },
+        .showNotice =
+            [](const std::string& title, const std::string& text, const std::string& button) {
+                if (auto* notice = UIViewMgr::getInstance()->showView<MineCommonView>(UINAME::MineCommon)) {
+                    notice->setTitle(title);
+                    notice->setContent(text, button, 1, true);
+                }
+            },
+    };
+}
+
 GameMap* MainGame::getMapById(int mapId) const {
     const auto found = mapTable.find(mapId);
     return found == mapTable.end() ? nullptr : found->second.get();

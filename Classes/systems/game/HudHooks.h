@@ -49,6 +49,10 @@ public:
     virtual void loadingSwitchTimer(float dt, bool stop) = 0;
     /// Puts the lit torch `itemId` into the torch slot, in place of what was there.
     virtual void showLitTorch(int itemId) = 0;
+    /// The mines' exit button and torch slot.
+    virtual void createExitLabel() = 0;
+    /// The floor label of that map, or none.
+    virtual void isShowMineUI(bool show, int mapId) = 0;
 
     std::map<TownSubBtn, bool> townRedPoints;
 

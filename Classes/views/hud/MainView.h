@@ -68,9 +68,9 @@ public:
     void deleteSwitchMapBg();
     void showStageText(int stageId) override;
     void showStageText(const std::string& text) override;
-    void createExitLabel();
+    void createExitLabel() override;
     void clearExitLabel();
-    void isShowMineUI(bool show, int mapId);
+    void isShowMineUI(bool show, int mapId) override;
     static void snakeNode(Node* node);
 
     // Quick bag (MainViewQuickBag.cpp). A tab's name is its caption; any other name means the tools.

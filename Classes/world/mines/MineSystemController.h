@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,16 @@ public:
         int barrierCol = 0;
         int barrierRow = 0;
     };
+
+    /// What the layers ask of the avatar and of the screens above them. The game controller fills it as it starts;
+    /// an empty one does nothing. It outlives `clear`.
+    struct LayerHooks {
+        /// The avatar stands, as after any arrival.
+        std::function<void()> stopAvatar;
+        /// The mine notice (view 99) with its title, a left-aligned text and one button.
+        std::function<void(const std::string& title, const std::string& text, const std::string& button)> showNotice;
+    };
+    static inline LayerHooks layerHooks;
 
     static MineSystemController* getInstance();
     static void clear();
