@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 // - MineRules.cpp (the layers): 371, 284, 285, 286, 288, 268, 308, 316, and mission 164's start on layer 5.
 // - the rocks: the pickaxe's USE_TOOL (3) on a mine cell, answered by 287; the chests, 304.
 // - the puzzles: 305 (stones), 349 (gears), 360 (doors), 374, 375 (the lists of gears and doors) and 376 (layer 30).
-// - the lamps: 298 (lighting one) and 303 (the lit lamps of a map), and mission 164's objective.
+// - LampRules.cpp: 298 (lighting one) and 303 (the lit lamps of a map), and mission 164's objective.
 namespace server {
 
 /// The entrance hall, layer 0: it has the lift and the stairs to the first layer, and no grid.
@@ -46,7 +45,7 @@ struct MineCell {
 };
 
 /// A layer of one account. It starts as the package's layer map describes it (Layout::Mine), and keeps what the
-/// player has broken, opened, pushed, lit and turned since.
+/// player has broken, opened, pushed and turned since. The lit lamps are kept apart, for every map (LampRules.cpp).
 struct MineLayer {
     static constexpr std::string_view kSection = "mineLayer";
     static constexpr std::size_t kCellBytes = 16;
@@ -61,8 +60,6 @@ struct MineLayer {
     int lockValueId = 0;
     /// The stairs wait for that mission ("lockPortal").
     bool lockPortal = false;
-    /// Lamps lit, by their ids.
-    std::set<int> litLamps;
     /// Gears and doors by their building ids: turned on, or open.
     std::map<int, bool> gears;
     std::map<int, bool> doors;
@@ -80,7 +77,7 @@ struct MineLayer {
     void fields(auto& field) {
         std::string packed = crypto::base64(bytes());
         field("width", width)("height", height)("cells", packed)("stairs", stairs)("lockValueId", lockValueId);
-        field("lockPortal", lockPortal)("litLamps", litLamps)("gears", gears)("doors", doors);
+        field("lockPortal", lockPortal)("gears", gears)("doors", doors);
         if constexpr (std::same_as<std::remove_cvref_t<decltype(field)>, codec::FieldReader>) {
             setBytes(crypto::fromBase64(packed));
         }

@@ -86,9 +86,13 @@ void WorldTest::expectGridToMatchLists(const Json& map) {
     });
     forEach("0034 {}", [&](const Json& record) { claim(cellOf(record), 9, record["id"].asInt()); });
     forEach("0073 {}", [&](const Json& record) {
-        // A lamp turns its wall's cell into a lamp's.
-        if (const auto wall = listed.find(cellOf(record)); wall != listed.end() && record["itemId"].asInt() == 38037) {
-            wall->second.first = 22;
+        // A lamp turns its cell into a lamp's, keeping the id of the wall that it hangs on.
+        if (record["itemId"].asInt() == 38037) {
+            if (const auto wall = listed.find(cellOf(record)); wall != listed.end()) {
+                wall->second.first = 22;
+            } else {
+                claim(cellOf(record), 22, 0);
+            }
         }
     });
     bool isLayer = false;
