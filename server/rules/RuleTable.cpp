@@ -48,6 +48,7 @@ void addTrapRules(Rules&);
 
 // The mines
 void addMineRules(Rules&);
+void addRockRules(Rules&);
 void addLampRules(Rules&);
 
 Rules allRules() {
@@ -99,6 +100,7 @@ Rules allRules() {
 
              // The mines
              addMineRules,
+             addRockRules,
              addLampRules,
          }) {
         addRules(rules);

@@ -20,7 +20,7 @@ constexpr int typeOf(Placed placed) { return static_cast<int>(placed); }
 
 // The watering can pays by itself, since a refill is free.
 constexpr Usage kUsages[] = {
-    {typeOf(Goods::Pickaxe), mine, 2},
+    {typeOf(Goods::Pickaxe), mine, kPickaxeStamina},
     {typeOf(Goods::Hoe), hoe, 2},
     {typeOf(Goods::Axe), chop, 2},
     {typeOf(Goods::WateringCan), water},

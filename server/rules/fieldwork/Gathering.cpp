@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "server/rules/fieldwork/Use.h"
+#include "server/rules/mines/Mines.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/world/Plants.h"
 
@@ -81,6 +82,9 @@ void chop(const Use& use) {
 }
 
 void mine(const Use& use) {
+    if (const std::optional<int> layer = mineLayerOf(use.request, use.mapId); layer && *layer > 0) {
+        return mineLayerRock(use);
+    }
     require(use.block.occupant == Occupant::Rock, "no rock there");
     // Unlike wood and grass, a rock withstands a tool that is exactly as hard.
     require(use.item.value(0) > hardnessOf(use, use.map.resources.at(use.block.id)), "the rock is too hard");

@@ -7,6 +7,9 @@
 
 namespace server {
 
+/// What a blow of the pickaxe costs the current card.
+inline constexpr int kPickaxeStamina = 2;
+
 /// As the tool request numbers them.
 enum class Facing { Up, Down, Left, Right };
 
@@ -57,6 +60,10 @@ void harvest(Request& request);
 void reap(const Use& use);
 void chop(const Use& use);
 void mine(const Use& use);
+
+// mines/RockRules.cpp
+/// The pickaxe on a cell of a layer of the mines.
+void mineLayerRock(const Use& use);
 
 // Placing.cpp
 void build(const Use& use);

@@ -51,6 +51,7 @@ enum class Deed : int {
     BuyArea = 90,           ///< The area.
     AreasInAll = 91,        ///< The number bought so far.
     LightTheLamp = 108,     ///< The map of the lamp.
+    CrushStones = 109,      ///< The map of a rock that a blow of the pickaxe broke.
     OpenTeleport = 116,     ///< The map.
     Arrive = 117,
     OpenMailbox = 118,
