@@ -10,6 +10,7 @@
 namespace kyv {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -19,6 +20,7 @@ protected:
     static constexpr int kPebble = 29001;
     static constexpr int kBoulder = 29003;
     static constexpr int kCopperRock = 29004;
+    static constexpr int kTicket = 67001;
 
     MineViews() {
         // The farm's rocks name their yield fourth; a mine's rock names its ore fifth.
@@ -148,16 +150,28 @@ TEST_F(MineViews, TheOresSkipZerosAndUnknownRocksAndWrapUnderTheirHeading) {
     EXPECT_FLOAT_EQ(showing("oneBtn").y(), buttonY - 46) << "the button moves for an empty list too";
 }
 
-TEST_F(MineViews, TheTicketQuestionClosesOnEveryAnswer) {
-    for (const char* answer : {"cancel", "panel_bg"}) {
+TEST_F(MineViews, TheTicketQuestionClosesOnEveryAnswerAndGoesInOnlyWithATicket) {
+    mines().entranceBuildingId = 51;
+    mines().entranceMapId = 3;
+    fill({});
+    for (const char* answer : {"cancel", "panel_bg", "enter"}) {
         views().showView(UINAME::MineTicket);
         waitForTouches();
         EXPECT_THAT(labelsIn(showing("bg")),
                     ElementsAre("你需要消耗 250,270", "x1才能进入矿洞 470,270", "是否进入 350,220"));
-        answer == std::string("cancel") ? tap(answer) : tap(outside());
+        answer == std::string("panel_bg") ? tap(outside()) : tap(answer);
         EXPECT_FALSE(isOpen(UINAME::MineTicket)) << answer;
     }
+    EXPECT_THAT(takeToasts(), ElementsAre("采矿卷不足!"));
     EXPECT_THAT(sent(), IsEmpty());
+
+    fill({{kTicket, 1}});
+    views().showView(UINAME::MineTicket);
+    waitForTouches();
+    tap("enter");
+    EXPECT_FALSE(isOpen(UINAME::MineTicket));
+    EXPECT_THAT(sent(), ElementsAre("0284 51,3"));
+    EXPECT_EQ(slots(), "0:67001x1") << "the reply takes the ticket";
 }
 
 TEST_F(MineViews, TheLiftWaitsForTheProgressAndOffersOnlyTheLayersReached) {
@@ -191,6 +205,7 @@ TEST_F(MineViews, ChoosingALayerAsksItsNoticeAndOnlyItsButtonGoesIn) {
     lift();
     progress(12);
     tap("layer10");
+    EXPECT_THAT(sent(), ElementsAre("0316 10")) << "the layer's ores are asked for";
     EXPECT_EQ(pictureOf(10), "enter_3.png");
     EXPECT_THAT(labelsIn(view<MineCommonView>(UINAME::MineCommon)), ElementsAre("第10矿洞 950,700"));
     EXPECT_TRUE(isShowing("oneBtn"));
@@ -203,9 +218,11 @@ TEST_F(MineViews, ChoosingALayerAsksItsNoticeAndOnlyItsButtonGoesIn) {
     EXPECT_EQ(pictureOf(10), "enter_1.png");
     EXPECT_EQ(pictureOf(5), "enter_3.png");
     EXPECT_THAT(labelsIn(view<MineCommonView>(UINAME::MineCommon)), ElementsAre("第5矿洞 950,700"));
+    EXPECT_THAT(sent(), ElementsAre("0316 5"));
     tap("oneBtn");
     EXPECT_FALSE(isOpen(UINAME::MineLift));
     EXPECT_FALSE(isOpen(UINAME::MineCommon));
+    EXPECT_THAT(sent(), Contains("0268 5"));
 }
 
 TEST_F(MineViews, TheHallButtonLeavesAtOnceWithoutANotice) {
@@ -213,6 +230,7 @@ TEST_F(MineViews, TheHallButtonLeavesAtOnceWithoutANotice) {
     tap("layer0");
     EXPECT_FALSE(isOpen(UINAME::MineLift));
     EXPECT_FALSE(isOpen(UINAME::MineCommon));
+    EXPECT_THAT(sent(), Contains("0268 0"));
 }
 
 /// The three screens on the window of a phone of either width.
