@@ -49,6 +49,7 @@ void addTrapRules(Rules&);
 // The mines
 void addMineRules(Rules&);
 void addRockRules(Rules&);
+void addMinePuzzleRules(Rules&);
 void addLampRules(Rules&);
 
 Rules allRules() {
@@ -101,6 +102,7 @@ Rules allRules() {
              // The mines
              addMineRules,
              addRockRules,
+             addMinePuzzleRules,
              addLampRules,
          }) {
         addRules(rules);
