@@ -70,12 +70,17 @@ float hiddenPartOf(const std::vector<Rect>& areas) {
 
 Rect areaOf(MapCell cell) { return {Vec2{cell.col, cell.row} * kTileSize, Size{kTileSize, kTileSize}}; }
 
+constexpr int kMineEntranceItemId = 22064;
+
 /// The portals near `cell`.
 std::vector<Rect> wayOutNear(const GameMap& map, MapCell cell) {
     std::vector<Rect> cells;
     for (int row = std::max(cell.row - 5, 0); row < std::min(cell.row + 6, map.height); ++row) {
         for (int col = std::max(cell.col - 5, 0); col < std::min(cell.col + 6, map.width); ++col) {
-            if (map.getMapBlock(col, row)->tileType == TileType::Portal) {
+            // The mine entrance lets one in by its ticket screen, and has no door.
+            const Building* building = ground::buildingOn(map, {col, row});
+            if (map.getMapBlock(col, row)->tileType == TileType::Portal ||
+                (building && building->buildingId == kMineEntranceItemId)) {
                 cells.push_back(areaOf({col, row}));
             }
         }
@@ -84,9 +89,10 @@ std::vector<Rect> wayOutNear(const GameMap& map, MapCell cell) {
 }
 
 /// What the sample's maps hold for a player to use: the bed, the wardrobe, the work bench and the table of the home,
-/// wells, workshops, the silo, the mailbox, the teleports, and what the hens need. Chests are found by their kind.
-constexpr std::array kThingsToUse{36001, 36006, 36202, 36002, 22004, 22005, 22008, 22009,
-                                  22046, 22003, 22079, 26388, 36020, 36021, 36022};
+/// wells, workshops, the silo, the mailbox, the teleports, what the hens need, and the mine entrance and its lift.
+/// Chests are found by their kind.
+constexpr std::array kThingsToUse{36001, 36006, 36202, 36002, 22004, 22005, 22008, 22009, 22046,
+                                  22003, 22079, 26388, 36020, 36021, 36022, 22064, 36365};
 
 /// Something to use: the cells it covers, what of it must show, and the free cells beside it, from which it is used.
 struct Use {

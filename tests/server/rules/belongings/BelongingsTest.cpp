@@ -241,9 +241,9 @@ TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnP
     fill({{8001, 1}}, 3);
     const auto holdings = [this] { return fmt::format("{} {}", slots(), copper()); };
     const std::string before = holdings();
-    // Draw tickets, which are bought nowhere; a keepsake that costs nothing and sells for 50, a mine ticket, a stall
-    // and a teleport circle, which no shop lists.
-    for (const char* frame : {"0044 33001,99", "0044 26027,99", "0044 67001,1", "0044 22066,1", "0044 26388,1"}) {
+    // Draw tickets, which are bought nowhere; a keepsake that costs nothing and sells for 50, a rock of the mines, a
+    // stall and a teleport circle, which no shop lists.
+    for (const char* frame : {"0044 33001,99", "0044 26027,99", "0044 29011,1", "0044 22066,1", "0044 26388,1"}) {
         SCOPED_TRACE(frame);
         const std::size_t refusals = server.refusals().size();
         const std::vector<std::string> answers = ask(frame);

@@ -191,7 +191,9 @@ TEST_F(Fieldwork, TheShovelLeavesSceneryAndFilledChests) {
 }
 
 TEST_F(Fieldwork, ABuildingGetsTheIdsThatTheClientWillChoose) {
-    const int portals = static_cast<int>(get("0069 ").size());
+    // The stairs of the mines count from 1001, apart from the doors.
+    const int portals = static_cast<int>(
+        std::ranges::count_if(get("0069 ").items(), [](const Json& portal) { return portal["id"].asInt() < 1001; }));
     const int freed = blockAt({47, 14}).id;
     use(kShovel, {47, 14});
 
