@@ -1,10 +1,12 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Stage.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "tests/support/game/Journey.h"
 #include "tests/support/game/MapTest.h"
 #include "world/mines/LightSystemController.h"
 #include "world/objects/props/MapLight.h"
@@ -19,6 +21,7 @@ using Floats = std::vector<float>;
 constexpr int kFireStarter = 68001;
 /// Whether a wall decoration is a lamp is its flag, whatever its item.
 constexpr int kPicture = 38001;
+constexpr int kMineLamp = 38037;
 constexpr int kLitLampProp = 49003;
 constexpr int kUnlitLampProp = 49004;
 constexpr int kFacingRight = 1;
@@ -252,6 +255,50 @@ TEST_F(Darkness, TheSampleProgramCompiles) {
     light().createDrakLayer();
     ASSERT_TRUE(light().darkLayer);
     EXPECT_TRUE(light().lightState->program().build());
+}
+
+// In the game's window.
+
+class DarkWindow : public Journey {
+protected:
+    /// How bright a pixel of the window is, from 0 to 765.
+    int brightnessAt(Vec2 screen) {
+        const Color pixel = render().at(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return pixel.r + pixel.g + pixel.b;
+    }
+};
+
+TEST_F(DarkWindow, TwoLampsAndTheTorchShineThroughTheDarkness) {
+    enterFarm();
+    GameMap& map = *game().currentMap;
+    const MapCell avatar = reach::cellAt(Player::instance->pos);
+    map.spawnWallDecor(avatar.col + 5, avatar.row - 2, kMineLamp, false, 901, true);
+    map.spawnWallDecor(avatar.col + 8, avatar.row - 1, kMineLamp, false, 902, true);
+    LightSystemController& light = *LightSystemController::getInstance();
+    light.callBackLightStateList(fmt::format("{}*[901,902]", map.mapId));
+    light.createDrakLayer();
+    light.usePlayerFire(kFireStarter);
+    runFor(0.5f);
+    ASSERT_TRUE(light.darkLayer);
+    // The window is drawn from its top row: a cell's place on the screen counts from the bottom.
+    const Size window = Stage::get().designSize();
+    const auto pixelOf = [&](MapCell cell) {
+        const Vec2 place = cellOnScreen(cell.col, cell.row);
+        return Vec2{place.x, window.height - place.y};
+    };
+    const Vec2 torch = pixelOf({avatar.col, avatar.row - 1});
+    const Vec2 lamp = pixelOf({avatar.col + 6, avatar.row - 2});
+    const Vec2 dark = pixelOf({avatar.col - 5, avatar.row + 1});
+    const int litTorch = brightnessAt(torch);
+    const int litLamp = brightnessAt(lamp);
+    const int unlit = brightnessAt(dark);
+    snapshot("two-lamps-and-the-torch");
+
+    light.darkLayer->setVisible(false);
+    EXPECT_GT(brightnessAt(torch), 0);
+    EXPECT_GT(litTorch, brightnessAt(torch) * 3 / 4);
+    EXPECT_GT(litLamp, brightnessAt(lamp) * 3 / 4);
+    EXPECT_LT(unlit, brightnessAt(dark) / 5);
 }
 
 }  // namespace
