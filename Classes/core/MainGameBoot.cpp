@@ -224,10 +224,6 @@ void MainGame::showProgress(float percent, const std::string& caption, bool visi
 }
 
 void MainGame::retrieveData() {
-    // Their files are read and parsed on other threads while the tables are read and the update check is answered.
-    std::vector<std::string> sheets = listedSheets();
-    std::erase_if(sheets, [](const std::string& line) { return line.find(".plist") == std::string::npos; });
-    frames::readAhead(sheets);
     DataRetriever::instance->getVersionList();
     DataRetriever::instance->getAllTables();
     bootState = BootState::WaitForData;

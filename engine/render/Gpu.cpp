@@ -391,12 +391,8 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     Texture::uploadTogether(textures);
     // Those of what is hidden, as the world behind a loading screen, are handed over one a frame, each decoded first
     // on another thread, so that they are ready when it goes without holding up the frames that show it.
-    const auto waiting = std::ranges::find_if(hidden, [&](Texture* texture) {
-        return texture && texture->name_ == 0 && std::ranges::find(textures, texture) == textures.end();
-    });
-    if (waiting != hidden.end()) {
-        (*waiting)->handOver();
-    }
+    std::erase_if(hidden, [&](Texture* texture) { return std::ranges::find(textures, texture) != textures.end(); });
+    Texture::handOverOne(hidden);
 
     bool depthUsed = false;
     for (const DrawList::View& view : list.views) {

@@ -1,11 +1,8 @@
 #include "engine/render/SpriteFrame.h"
 
-#include <algorithm>
-#include <future>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
 
 #include "engine/core/Lasting.h"
 #include "engine/core/Log.h"
@@ -38,20 +35,7 @@ struct FrameCache {
     /// By where the file lies, since the search paths let several names lead to one sheet.
     std::map<fs::path, Sheet> sheets;
     StringMap<fs::path> sheetPaths;
-    /// The sheets' files being read and parsed on other threads, by where they lie.
-    std::map<fs::path, std::future<Json>> readingAhead;
 };
-
-/// The readers that `readAhead` starts at most.
-constexpr std::size_t kMostReaders = 4;
-
-Json parseFile(const fs::path& path) { return Json::parse(files::read(path.string()).value_or("")); }
-
-/// Those that `readAhead` started. At exit they are joined before the files' statics go.
-std::vector<std::jthread>& aheadReaders() {
-    static std::vector<std::jthread> readers;
-    return readers;
-}
 
 Vec2 pointOf(const Json& pair) { return {pair[0].asFloat(), pair[1].asFloat()}; }
 
@@ -75,15 +59,8 @@ Ref<SpriteFrame> readFrame(const std::string& name, const Json& entry, Texture& 
     return frame;
 }
 
-/// The cache is held.
-std::optional<Sheet> readSheet(FrameCache& cache, std::string_view file, const fs::path& path) {
-    auto ahead = cache.readingAhead.extract(path);
-    Json document;
-    try {
-        document = ahead ? ahead.mapped().get() : parseFile(path);
-    } catch (const std::future_error&) {  // Its reader could not be started.
-        document = parseFile(path);
-    }
+std::optional<Sheet> readSheet(std::string_view file, const fs::path& path) {
+    const Json document = Json::parse(files::read(path.string()).value_or(""));
     if (!document["pages"].isArray()) {
         log::damaged("sheet", file, "no list of pages");
         return std::nullopt;
@@ -129,7 +106,7 @@ bool loadSheet(std::string_view file) {
     auto& cache = lasting<FrameCache>();
     const std::scoped_lock lock(cache.mutex);
     if (!cache.sheets.contains(path)) {
-        std::optional<Sheet> sheet = readSheet(cache, file, path);
+        std::optional<Sheet> sheet = readSheet(file, path);
         if (!sheet) {
             return false;
         }
@@ -140,50 +117,6 @@ bool loadSheet(std::string_view file) {
     }
     cache.sheetPaths.emplace(file, path);
     return true;
-}
-
-void readAhead(std::span<const std::string> files) {
-    std::vector<fs::path> found;
-    for (const std::string& file : files) {
-        if (std::optional<fs::path> path = isSheetLoaded(file) ? std::nullopt : files::find(file)) {
-            found.push_back(path->lexically_normal());
-        }
-    }
-    auto& cache = lasting<FrameCache>();
-    const std::scoped_lock lock(cache.mutex);
-    std::vector<fs::path> paths;
-    for (fs::path& path : found) {
-        if (!cache.sheets.contains(path) && !cache.readingAhead.contains(path) &&
-            std::ranges::find(paths, path) == paths.end()) {
-            paths.push_back(std::move(path));
-        }
-    }
-    if (paths.empty()) {
-        return;
-    }
-    // Each reader takes every so many of the sheets in the order given, so that the first are ready first.
-    const std::size_t readers = std::min(paths.size(), kMostReaders);
-    std::vector<std::vector<std::pair<fs::path, std::promise<Json>>>> shares(readers);
-    for (std::size_t index = 0; index < paths.size(); ++index) {
-        std::promise<Json> parsed;
-        cache.readingAhead.emplace(paths[index], parsed.get_future());
-        shares[index % readers].emplace_back(paths[index], std::move(parsed));
-    }
-    std::vector<std::jthread>& started = aheadReaders();
-    started.clear();  // Those of an earlier call have read theirs.
-    for (auto& share : shares) {
-        try {
-            started.emplace_back([share = std::move(share)]() mutable {
-                for (auto& [path, parsed] : share) {
-                    parsed.set_value(parseFile(path));
-                }
-            });
-        } catch (const std::system_error& error) {
-            // Its sheets' promises are broken, and each is read when it is loaded.
-            log::warning("sheets are read ahead on {} threads instead of {}: {}", started.size(), readers,
-                         error.what());
-        }
-    }
 }
 
 void dropSheet(std::string_view file) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,9 +59,6 @@ namespace frames {
 /// Adds a sheet's frames; nothing happens when it is loaded already. False, and logged, when it is missing or damaged.
 bool loadSheet(std::string_view file);
 bool isSheetLoaded(std::string_view file);
-/// Reads and parses these sheets' files on a few other threads, so that loading them later finds their text parsed.
-/// What a sheet's name leads to is looked up now; a sheet that is never loaded keeps its parsed text.
-void readAhead(std::span<const std::string> files);
 /// Those who use its frames keep them.
 void dropSheet(std::string_view file);
 

@@ -132,6 +132,9 @@ bool uploadFile(const std::filesystem::path& file, int width, int height, bool& 
     return decoded;
 }
 
+/// The largest picture that is handed over decoded whole: as many bytes as the strips that a larger one may hold ahead.
+constexpr double kPixelsHeldWhole = 1 << 20;
+
 /// A picture decoded ahead of its upload, its texels premultiplied.
 struct Decoded {
     Bitmap texels;
@@ -486,14 +489,32 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
     }
 }
 
-void Texture::handOver() {
-    if (name_ != 0) {
+void Texture::handOverOne(std::span<Texture* const> textures) {
+    Texture* next = nullptr;
+    for (Texture* texture : textures) {
+        if (texture && texture->name_ == 0) {
+            if (!texture->source_->file.empty() && isDecodedAhead(texture->source_->file)) {
+                next = texture;
+                break;
+            }
+            next = next ? next : texture;
+        }
+    }
+    if (!next) {
         return;
     }
-    if (source_->file.empty() || isDecodedAheadReady(source_->file)) {
-        bind();
-    } else if (!isDecodedAhead(source_->file)) {
-        startDecodingAhead({source_->file.lexically_normal()});
+    const std::filesystem::path& file = next->source_->file;
+    if (file.empty()) {
+        next->bind();
+    } else if (isDecodedAhead(file)) {
+        if (isDecodedAheadReady(file)) {
+            next->bind();
+        }
+    } else if (static_cast<double>(next->width_) * next->height_ <= kPixelsHeldWhole) {
+        startDecodingAhead({file.lexically_normal()});
+    } else {
+        uploadTogether(std::span(&next, 1));
+        next->bind();
     }
 }
 

@@ -40,9 +40,11 @@ public:
     /// threads while this one hands their strips to the driver, so that even one picture is decoded while the driver
     /// copies it. Small pictures, and the rest, are left to `bind`.
     static void uploadTogether(std::span<Texture* const> textures);
-    /// Uploads it if that need not wait for its picture to be decoded; otherwise has it decoded on another thread, for
-    /// a later call or for its first draw. For a texture that is not drawn yet.
-    void handOver();
+    /// Hands one of these textures, not drawn yet, to the driver. A picture of up to a mebipixel is decoded whole on
+    /// another thread first, and a later call, or its first draw, uploads it; one that is being decoded goes first, so
+    /// that only one is held decoded at a time. A larger one is handed over as `uploadTogether` does, so that only a
+    /// few of its strips are ever held beside the driver's copy.
+    static void handOverOne(std::span<Texture* const> textures);
 
 private:
     /// It draws into textures, whose texels are then no longer those uploaded.

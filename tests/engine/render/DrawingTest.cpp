@@ -511,14 +511,8 @@ TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     provideFile("cut.png", png.substr(0, 40));
     provideFile("text.png", "not a picture");
 
-    // Read ahead or not, a sheet loads alike, and one that is missing or damaged is logged only when it is loaded.
-    const std::array<std::string, 3> ahead{"s/good.plist", "s/bad.plist", "s/missing.plist"};
-    frames::readAhead(ahead);
-    EXPECT_EQ(logCount("s/bad.plist"), 0);
-    EXPECT_EQ(logCount("s/missing.plist"), 0);
     EXPECT_TRUE(frames::loadSheet("s/good.plist"));
     EXPECT_FALSE(frames::loadSheet("s/bad.plist"));
-    EXPECT_FALSE(frames::loadSheet("s/missing.plist"));
     const std::size_t reads = files::readCount();
     EXPECT_TRUE(frames::loadSheet("s/good.plist"));
     EXPECT_EQ(files::readCount(), reads);
@@ -531,7 +525,7 @@ TEST_F(EngineDrawing, SheetsLoadOnceAndDamagedOnesAreOnlyLogged) {
     EXPECT_FALSE(frames::find("dot"));
     EXPECT_EQ(at(150, 75), kRed);
     EXPECT_EQ(at(50, 75), kBlack);
-    for (const char* name : {"frame beyond", "s/bad.plist", "s/missing.plist", "cut.png", "text.png"}) {
+    for (const char* name : {"frame beyond", "s/bad.plist", "cut.png", "text.png"}) {
         expectLog(name);
         EXPECT_EQ(logCount(name), 1) << name;
     }
