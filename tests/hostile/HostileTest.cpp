@@ -99,11 +99,11 @@ std::vector<Refused> refusedRequests(const Premises& at) {
     const std::string storehouseId = idOf(at.storehouse);
     const std::string storehouseMap = mapOf(at.storehouse);
     return {
-        // Trade: draw tickets, a keepsake that costs nothing and sells for 50, a mine ticket, a stall, a teleport
-        // circle and the village head's house, which no shop sells; the hoe, which no shop buys; nothing held.
+        // Trade: draw tickets, a keepsake that costs nothing and sells for 50, a key of the mines' doors, a stall, a
+        // teleport circle and the village head's house, which no shop sells; the hoe, which no shop buys; nothing held.
         {"0044 33001,99", "0015 0024"},
         {"0044 26027,99", "0015 0024"},
-        {"0044 67001,3", "0015 0024"},
+        {"0044 57001,1", "0015 0024"},
         {"0044 22066,1", "0015 0024"},
         {"0044 26388,1", "0015 0024"},
         {"0044 22091,1", "0015 0024"},
