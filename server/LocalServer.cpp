@@ -12,6 +12,7 @@
 #include "server/core/Game.h"
 #include "server/core/IdNumber.h"
 #include "server/core/Logins.h"
+#include "server/rules/social/Neighbours.h"
 #include "server/web/Bucket.h"
 #include "server/web/LoginApi.h"
 #include "server/web/Port.h"
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr const char* kSocketPath = "/api/ws";
 constexpr int kMadeUpBirthday = 19900101;
 constexpr std::size_t kCompressFrom = 16 * 1024;
+/// Frames addressed to other accounts may make neighbours answer, whose answers may be addressed on again.
+constexpr int kDeliveryRounds = 8;
 
 const std::string& storageKey() {
     static const std::string key = crypto::randomHex(32);
@@ -65,6 +68,7 @@ struct LocalServer::Parts final : Port::Listener {
           database(options.dataFolder / "saves.db"),
           logins(database),
           game(database, logins, options.bakedFolder, allRules(), options.developerCommands),
+          neighbours(logins, game, options.neighbours),
           bucket(options.bakedFolder / "bucket", options.dataFolder / "bucket", options.bakedFolder / "package",
                  storageKey()),
           port(options.port, kSocketPath, options.requestTime, *this) {}
@@ -95,7 +99,7 @@ struct LocalServer::Parts final : Port::Listener {
             leave(found->second);
             sockets.erase(found);
         }
-        tellGameBox();
+        deliver();
     }
 
     void received(Port::SocketId id, std::string_view frame) override {
@@ -108,6 +112,7 @@ struct LocalServer::Parts final : Port::Listener {
             return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
         }
         Socket& socket = found->second;
+        const bool loggedIn = socket.userId.has_value();
         if (socket.replaced) {
             // It has been told that its account is played elsewhere, and should have gone.
             return dropIf([id](Port::SocketId other, const Socket&) { return other == id; });
@@ -122,13 +127,41 @@ struct LocalServer::Parts final : Port::Listener {
         if (socket.userId) {
             yieldToLatestLogin(id, *socket.userId);
         }
-        tellGameBox();
+        const std::optional<int> entered = loggedIn ? std::nullopt : socket.userId;
+        deliver();
+        if (entered) {
+            neighbours.greet(*entered);
+            deliver();
+        }
     }
 
     // A replaced connection has already handed its account on.
     void leave(const Socket& socket) {
         if (socket.userId) {
             game.leave(*socket.userId);
+        }
+    }
+
+    // What rules addressed to other accounts goes to their connections, and a neighbour hears what is addressed to it.
+    void deliver() {
+        for (int round = 0; round < kDeliveryRounds; ++round) {
+            const std::vector<Game::Addressed> addressed = game.takeAddressed();
+            if (addressed.empty()) {
+                break;
+            }
+            for (const Game::Addressed& frame : addressed) {
+                sendTo(frame.to, {frame.frame});
+                neighbours.hear(frame.to, frame.frame);
+            }
+        }
+        tellGameBox();
+    }
+
+    void sendTo(int userId, const Game::Frames& frames) {
+        for (auto& [id, socket] : sockets) {
+            if (socket.userId == userId) {
+                send(id, socket, frames);
+            }
         }
     }
 
@@ -174,7 +207,7 @@ struct LocalServer::Parts final : Port::Listener {
                 ++socket;
             }
         }
-        tellGameBox();
+        deliver();
     }
 
     std::mutex mutex;
@@ -182,6 +215,7 @@ struct LocalServer::Parts final : Port::Listener {
     Database database;
     Logins logins;
     Game game;
+    Neighbours neighbours;
     Bucket bucket;
     std::map<Port::SocketId, Socket> sockets;
     std::map<std::string, std::string, std::less<>> keptCodes;
@@ -236,20 +270,20 @@ std::vector<std::string> LocalServer::ask(std::string_view account, std::string_
     const std::scoped_lock lock(parts_->mutex);
     std::optional<int> userId = parts_->logins.open(account);
     Game::Frames frames = parts_->game.handle(userId, frame);
-    parts_->tellGameBox();
+    parts_->deliver();
     return frames;
 }
 
 void LocalServer::act(std::string_view account, const std::function<void(Request&)>& rule) {
     const std::scoped_lock lock(parts_->mutex);
     const int userId = parts_->logins.open(account);
-    const Game::Frames frames = parts_->game.act(userId, rule);
-    for (auto& [id, socket] : parts_->sockets) {
-        if (socket.userId == userId) {
-            parts_->send(id, socket, frames);
-        }
-    }
-    parts_->tellGameBox();
+    parts_->sendTo(userId, parts_->game.act(userId, rule));
+    parts_->deliver();
+}
+
+void LocalServer::playNeighbours(bool on) {
+    const std::scoped_lock lock(parts_->mutex);
+    parts_->neighbours.play(on);
 }
 
 Json LocalServer::savedState(std::string_view account) {

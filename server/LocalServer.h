@@ -24,6 +24,8 @@ struct Options {
     int port = 0;
     /// Off, developer commands are refused as any player could send them.
     bool developerCommands = false;
+    /// The sample accounts that the server plays itself (rules/social/Neighbours.h).
+    bool neighbours = true;
     /// How long an HTTP request may take to arrive, and a game socket to log in.
     std::chrono::milliseconds requestTime = kRequestTime;
     /// Delivers a login code, on the server's thread. Unset, `lastLoginCode` has it.
@@ -66,6 +68,9 @@ public:
     std::string lastLoginCode(std::string_view phone) const;
     /// Nobody's identity, which the real-name form accepts.
     Identity madeUpIdentity() const;
+
+    /// The neighbours hear nothing from now on, or again.
+    void playNeighbours(bool on);
 
     /// Handles a frame as if the account had sent it, and returns the answers instead of sending them.
     std::vector<std::string> ask(std::string_view account, std::string_view frame);

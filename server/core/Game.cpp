@@ -175,29 +175,61 @@ Game::Frames Game::restore(int userId, Command command, const Rule& rule) {
 
 Account& Game::accountOf(int userId) { return accounts_.try_emplace(userId, database_, userId).first->second; }
 
-// The frames go out only once the commit has succeeded.
+bool Game::hasAccount(int userId) {
+    return accounts_.contains(userId) || database_.number("SELECT id FROM accounts WHERE id = ?", {userId});
+}
+
+// An account reached from another's request is checked as a login would check it, so that its damaged saves are never
+// taken for new ones.
+Account* Game::findAccount(int userId) {
+    if (!hasAccount(userId)) {
+        return nullptr;
+    }
+    const bool loaded = accounts_.contains(userId);
+    Account& account = accountOf(userId);
+    if (!loaded) {
+        account.checkSaved();
+    }
+    return &account;
+}
+
+// The frames go out only once the commit has succeeded, and the other accounts that the rule reached change with the
+// request's own.
 Game::Frames Game::transact(int userId, Command command, std::string_view text, const Rule& rule) {
     Account& account = accountOf(userId);
-    Request request(command, text, account, tables_, random_, gameBox_);
+    Request request(command, text, account, tables_, random_, gameBox_,
+                    [this](int other) { return findAccount(other); });
     request.developerCommands = developerCommands_;
     Database::Transaction transaction(database_);
     try {
         rule(request);
         account.save();
+        for (const auto& [id, other] : request.others()) {
+            other->account().save();
+        }
         transaction.commit();
     } catch (...) {
         account.discardChanges();
+        for (const auto& [id, other] : request.others()) {
+            other->account().discardChanges();
+        }
         throw;
     }
     account.settle();
-    settleGameBox(userId, command, request);
+    settleGameBox(userId, command == Command::Auth, request);
+    for (const auto& [id, other] : request.others()) {
+        other->account().settle();
+        settleGameBox(id, false, *other);
+        for (std::string& frame : other->takeFrames()) {
+            addressed_.push_back({id, std::move(frame)});
+        }
+    }
     return request.takeFrames();
 }
 
 // Only a login enters the box, so that a request asked for an account that is not connected shows nobody.
-void Game::settleGameBox(int userId, Command command, Request& request) {
-    if (std::optional<Json> shown = request.takeShown();
-        shown && (command == Command::Auth || gameBox_.contains(userId))) {
+void Game::settleGameBox(int userId, bool loggingIn, Request& request) {
+    if (std::optional<Json> shown = request.takeShown(); shown && (loggingIn || gameBox_.contains(userId))) {
         gameBox_.keep(userId, std::move(*shown));
     }
     if (gameBox_.contains(userId)) {

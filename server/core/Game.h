@@ -30,6 +30,16 @@ public:
     /// What the others of the game box are to be sent, since the last call.
     std::vector<GameBox::Told> takeTold() { return std::move(told_); }
 
+    /// Frames that requests addressed to accounts other than their own, once committed.
+    struct Addressed {
+        int to = 0;
+        std::string frame;
+    };
+    /// What was addressed to other accounts since the last call, in the order sent.
+    std::vector<Addressed> takeAddressed() { return std::move(addressed_); }
+    /// Whether an account of that user id exists.
+    bool hasAccount(int userId);
+
     const Tables& tables() const { return tables_; }
     const std::vector<std::string>& problems() const { return problems_; }
     const std::vector<std::string>& refusals() const { return refusals_; }
@@ -43,8 +53,9 @@ private:
     /// What a refused request still sends.
     Frames refused(const std::optional<int>& userId, Command command, const Refused& refusal);
     Frames restore(int userId, Command command, const Rule& rule);
-    void settleGameBox(int userId, Command command, Request& request);
+    void settleGameBox(int userId, bool loggingIn, Request& request);
     Account& accountOf(int userId);
+    Account* findAccount(int userId);
 
     Database& database_;
     Logins& logins_;
@@ -55,6 +66,7 @@ private:
     std::map<int, Account> accounts_;
     GameBox gameBox_;
     std::vector<GameBox::Told> told_;
+    std::vector<Addressed> addressed_;
     std::vector<std::string> problems_;
     std::vector<std::string> refusals_;
 };

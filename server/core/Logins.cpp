@@ -41,9 +41,17 @@ bool Logins::redeemCode(std::string_view phone, std::string_view code) {
 }
 
 int Logins::open(std::string_view login) {
-    database_.run("INSERT OR IGNORE INTO accounts (id, login) SELECT COALESCE(MAX(id) + 1, ?), ? FROM accounts",
-                  {kFirstUserId, login});
+    database_.run(
+        "INSERT OR IGNORE INTO accounts (id, login) SELECT COALESCE(MAX(id) + 1, ?), ? FROM accounts WHERE id >= ?",
+        {kFirstUserId, login, kFirstUserId});
     return database_.number("SELECT id FROM accounts WHERE login = ?", {login}).value();
+}
+
+// The identity is the made-up one of the server's own, so that the rules take the account as a grown-up's.
+void Logins::openPlayed(std::string_view login, int userId) {
+    constexpr int kPlayedBirthday = 19900101;
+    database_.run("INSERT OR IGNORE INTO accounts (id, login, birthday) VALUES (?, ?, ?)",
+                  {userId, login, kPlayedBirthday});
 }
 
 std::string Logins::issueToken(int userId) {

@@ -21,8 +21,10 @@ public:
     /// A code works once, for a few minutes, and not after several wrong guesses.
     bool redeemCode(std::string_view phone, std::string_view code);
 
-    /// The user id of the account, which is made when missing.
+    /// The user id of the account, which is made when missing. Players' ids start at 10001.
     int open(std::string_view login);
+    /// Makes an account that the server plays itself, under a fixed user id below the players', with its identity done.
+    void openPlayed(std::string_view login, int userId);
     std::string issueToken(int userId);
     void revokeTokens(int userId);
     std::optional<int> userOf(std::string_view token);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,20 @@
 #include "server/core/Tables.h"
 
 namespace server {
+
+/// Finds the account of a user id for a request that reaches it: nothing when no such account exists.
+using AccountFinder = std::function<Account*(int userId)>;
+
+/// What other players see of an account, worked out from its saves.
+struct PublicRecord {
+    int uid = 0;
+    std::string name;
+    /// The card whose portrait stands for the player.
+    int avatar = 0;
+    int townLevel = 0;
+    bool ownsDock = false;
+    bool ownsGatheringPlace = false;
+};
 
 /// What a rule works with: one request of a logged-in account. It is one transaction. When the rule throws
 /// (`require`, `refuse`, or a failed read of an argument), all that it changed and all that it sent is dropped.
@@ -38,10 +55,16 @@ namespace server {
 ///
 /// A feature with many sections of one type, such as one for each map, gives each a key: `edit<MapState>(mapId)`,
 /// with `start(Request&, int key)`. References to sections hold until the request ends.
+///
+/// A rule may reach another account through `onAccount`: that account's sections change, and roll back, with the
+/// request's, and what it pushes there goes to that account's connections once the request has been committed.
 class Request {
 public:
     Request(Command command, std::string_view argumentText, Account& account, const Tables& tables,
-            engine::Random& random, const GameBox& gameBox);
+            engine::Random& random, const GameBox& gameBox, AccountFinder findAccount = {});
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+    ~Request();
 
     const Command command;
     Arguments arguments;
@@ -53,6 +76,7 @@ public:
     bool developerCommands = false;
 
     int userId() const { return account_.userId(); }
+    Account& account() { return account_; }
 
     template <class State>
     const State& read(std::same_as<int> auto... key) {
@@ -76,6 +100,17 @@ public:
     void showInGameBox(Json record) { shown_ = std::move(record); }
     /// Sends a frame to every other account of the game box.
     void tellGameBox(Command told, const Json& payload);
+
+    /// Whether an account of that user id exists.
+    bool hasAccount(int userId);
+    /// The account within this request's transaction, as a request of its own: what it reads and edits are that
+    /// account's sections, and what it pushes is sent to that account. The request's own user id gives the request
+    /// itself. An unknown user id refuses the request.
+    Request& onAccount(int userId);
+    /// The other accounts that the request has reached, by user id.
+    const std::map<int, std::unique_ptr<Request>>& others() const { return others_; }
+    /// The record that others are shown of the account (rules/social/PublicRecord.cpp).
+    PublicRecord publicRecordOf(int userId);
 
     /// Deletes all of the account's progress. References to sections end here.
     void eraseAccount() { account_.erase(); }
@@ -103,6 +138,10 @@ private:
 
     Account& account_;
     const GameBox& gameBox_;
+    AccountFinder findAccount_;
+    /// The request whose transaction this one is part of; itself for the request of the connection.
+    Request* root_ = this;
+    std::map<int, std::unique_ptr<Request>> others_;
     std::vector<std::string> frames_;
     std::optional<Json> shown_;
     std::vector<std::string> told_;

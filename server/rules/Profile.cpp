@@ -22,14 +22,14 @@ void rename(Request& request) {
 }
 
 void getUserInfo(Request& request) {
-    const Profile& profile = request.read<Profile>();
-    request.reply(Json::object({{"uid", request.userId()},
-                                {"username", profile.name},
-                                {"avatar", profile.avatar},
-                                {"playerLevel", townLevel(request)},
-                                {"haveDock", false},
+    const PublicRecord record = request.publicRecordOf(request.userId());
+    request.reply(Json::object({{"uid", record.uid},
+                                {"username", record.name},
+                                {"avatar", record.avatar},
+                                {"playerLevel", record.townLevel},
+                                {"haveDock", record.ownsDock},
                                 {"alreadySendFriendCoin", false},
-                                {"haveTeamBuilding", false}}));
+                                {"haveTeamBuilding", record.ownsGatheringPlace}}));
 }
 
 void changeAvatar(Request& request) {
