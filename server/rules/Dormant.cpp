@@ -20,10 +20,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetMineMapIdList, "[]"},
     {Command::GetTreasureBoxList, "[]"},
     // Other players
-    {Command::GetFriendList, "[]"},
-    {Command::GetPendingFriendList, "[]"},
-    {Command::GetPendingFriendCoin, "0"},
-    {Command::GetTalkList, "[]"},
     {Command::GetMailList, "[]"},
     {Command::GetTeamInvitation, "[]"},
     {Command::GetVisitingHistoryList, "[]"},

@@ -28,6 +28,8 @@ void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
 void addGameBoxRules(Rules&);
+void addFriendRules(Rules&);
+void addTalkRules(Rules&);
 void addCutSceneRules(Rules&);
 
 // The world
@@ -81,6 +83,8 @@ Rules allRules() {
              addTownsfolkGiftRules,
              addBanquetRules,
              addGameBoxRules,
+             addFriendRules,
+             addTalkRules,
              addCutSceneRules,
 
              // The world

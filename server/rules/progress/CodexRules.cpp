@@ -30,15 +30,6 @@ struct CodexRewards {
     void fields(auto& field) { field("sets", sets)("singles", singles); }
 };
 
-struct Marks {
-    static constexpr std::string_view kSection = "marks";
-
-    /// By "kind:id".
-    std::map<std::string, int> values;
-
-    void fields(auto& field) { field("values", values); }
-};
-
 std::int64_t collected(Request& request, int type, int id) {
     if (type == kCards) {
         return request.read<Roster>().cards.contains(id) ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct Tally {
 
     /// For id 0, the sum over all ids.
     std::int64_t count(Deed deed, int id) const;
+};
+
+/// The marks behind the client's "new" dots: 0 unread, 1 read.
+struct Marks {
+    static constexpr std::string_view kSection = "marks";
+    static constexpr int kUnread = 0;
+
+    /// By "kind:id".
+    std::map<std::string, int> values;
+
+    void fields(auto& field) { field("values", values); }
 };
 
 struct MissionLog {

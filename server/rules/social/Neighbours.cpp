@@ -1,7 +1,6 @@
 #include "server/rules/social/Neighbours.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 
 #include "engine/core/Log.h"
@@ -27,8 +26,20 @@ constexpr Neighbour kNeighbours[] = {
 /// Neighbours who answer each other would talk for ever: a chain of answers stops at this length.
 constexpr int kLongestChain = 8;
 
+}  // namespace
+
+// Friends (FriendRules.cpp)
+void befriendTheAsker(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
+// Chat (TalkRules.cpp)
+void answerTheLine(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
+
+namespace {
+
 // What the neighbours do: one function of a feature for each command that they hear, in the order of the commands.
-constexpr std::array<Neighbours::Reacting, 0> kReactions{};
+constexpr Neighbours::Reacting kReactions[] = {
+    {Command::RequestFriendCallback, befriendTheAsker},
+    {Command::MessageCallback, answerTheLine},
+};
 
 std::optional<Command> commandOf(std::string_view frame) {
     constexpr std::size_t kHead = 5;
