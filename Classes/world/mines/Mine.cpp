@@ -3,6 +3,7 @@
 #include "systems/missions/MissionSystem.h"
 #include "world/GameMap.h"
 #include "world/mines/MineSystemController.h"
+#include "world/objects/BreakingStep.h"
 
 namespace kyv {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr float kHitShakeSeconds = 0.2f;
 constexpr float kCrumbleStepSeconds = 0.15f;
 constexpr int kCrumbleSteps = 4;
+
+bool crumbled(float timer) { return static_cast<int>(timer / kCrumbleStepSeconds) >= kCrumbleSteps; }
 
 /// A kind without frames of its own looks like the first.
 Ref<SpriteFrame> frameOrFirst(std::string_view pattern, int kind, std::string_view suffix = "") {
@@ -61,33 +64,7 @@ void Mine::clearSelf() {
 }
 
 void Mine::update(float dt) {
-    if (!isInScene()) {
-        return;
-    }
-    if (state <= State::Hit && takeDeathReport()) {
-        state = State::Breaking;
-    }
-    switch (state) {
-        case State::Idle: break;
-        case State::Hit:
-            animTimer -= dt;
-            if (animTimer < 0) {
-                state = State::Idle;
-            }
-            break;
-        case State::Breaking:
-            animTimer = 0;
-            state = State::Crumbling;
-            afterPass([this] { breakUp(); });
-            break;
-        case State::Crumbling:
-            animTimer += dt;
-            if (static_cast<int>(animTimer / kCrumbleStepSeconds) >= kCrumbleSteps) {
-                state = State::Gone;
-            }
-            break;
-        case State::Gone: afterPass([this] { destroy(); }); break;
-    }
+    BreakingStep<Mine>::run(*this, state, dt, crumbled, [this] { breakUp(); });
 }
 
 void Mine::breakUp() {

@@ -40,6 +40,9 @@ public:
     std::array<Ref<SpriteFrame>, 4> crackFrames;
 
 private:
+    template <typename>
+    friend struct BreakingStep;
+
     /// The main thread's share of the break: the cell, the pickaxe's report and what the server found under it.
     void breakUp();
 };

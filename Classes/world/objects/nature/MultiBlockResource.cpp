@@ -2,6 +2,7 @@
 
 #include "systems/visits/VisitSystem.h"
 #include "world/GameMap.h"
+#include "world/objects/BreakingStep.h"
 
 namespace kyv {
 
@@ -11,41 +12,17 @@ void MultiBlockResource::loadDamageSpine(const std::string& folder) {
 
 void MultiBlockResource::update(float dt) {
     constexpr float kCrumbleSeconds = 0.6f;
-    if (!isInScene()) {
-        return;
-    }
-    if (resState <= State::Hurt && takeDeathReport()) {
-        resState = State::Broken;
-    }
-    switch (resState) {
-        case State::Whole: break;
-        case State::Hurt:
-            animTimer -= dt;
-            if (animTimer < 0) {
-                resState = State::Whole;
+    BreakingStep<MultiBlockResource>::run(
+        *this, resState, dt, [](float timer) { return timer >= kCrumbleSeconds; },
+        [this] {
+            playSpine("level2", false);
+            if (parentMap) {
+                parentMap->removeMultiBlockResource(mapCol, mapRow);
             }
-            break;
-        case State::Broken:
-            animTimer = 0;
-            resState = State::Crumbling;
-            afterPass([this] {
-                playSpine("level2", false);
-                if (parentMap) {
-                    parentMap->removeMultiBlockResource(mapCol, mapRow);
-                }
-                if (!diedByOther) {
-                    reportCleared(VisitSystem::instance->isGuest());
-                }
-            });
-            break;
-        case State::Crumbling:
-            animTimer += dt;
-            if (animTimer >= kCrumbleSeconds) {
-                resState = State::Gone;
+            if (!diedByOther) {
+                reportCleared(VisitSystem::instance->isGuest());
             }
-            break;
-        case State::Gone: afterPass([this] { destroy(); }); break;
-    }
+        });
 }
 
 }  // namespace kyv

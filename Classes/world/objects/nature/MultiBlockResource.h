@@ -28,6 +28,9 @@ public:
     State resState = State::Whole;
 
 protected:
+    template <typename>
+    friend struct BreakingStep;
+
     /// Counts it towards the player's missions.
     virtual void reportCleared(bool asGuest) = 0;
     void loadDamageSpine(const std::string& folder);
