@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Layers.h"
 #include "foundation/Common.h"
 #include "foundation/Tiles.h"
@@ -418,11 +420,16 @@ public:
     std::map<int, bool> unlockedMailboxes;
     int stageBuildingId = 0;
 
+    /// The map's own stream of chance, from which every object put on it takes its own: what one map holds changes no
+    /// other map's chance, so that the town's residents walk as they did whatever the caves below it hold.
+    Random& chance();
+
     MapCell mineDoorCell;
     int lockValueId = 0;  ///< The mission that unlocks a mine layer's stairs.
     bool lockPortal = false;
 
 private:
+    std::optional<Random> chance_;
     std::size_t indexOf(int col, int row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col);
     }

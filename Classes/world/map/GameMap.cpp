@@ -20,6 +20,8 @@ constexpr float kIndicatorDepth = 3;
 constexpr int kObjectLayerOrder = 65534;
 constexpr float kObjectLayerWidth = 16100;
 constexpr float kGroundDepth = 65535;
+/// Keys the streams of chance of the maps apart from every other stream made from the seed.
+constexpr std::uint64_t kChanceKey = 0x4d41500000000000;
 
 MapObjectKind kindAt(int index) { return static_cast<MapObjectKind>(index); }
 
@@ -177,6 +179,14 @@ Vec2 GameMap::getPortalPosById(int portalId) const {
         }
     }
     return {};
+}
+
+Random& GameMap::chance() {
+    // Made when first drawn from, since the id comes after the map is made.
+    if (!chance_) {
+        chance_ = Random::stream(kChanceKey + static_cast<std::uint64_t>(mapId));
+    }
+    return *chance_;
 }
 
 bool GameMap::acceptsCell(std::string_view what, int col, int row) const {

@@ -94,8 +94,8 @@ void GameMap::dealAirAnimal() {
         return;
     }
     for (int count = width / kCellsForEach + height / kCellsForEach; count > 0; --count) {
-        const int col = Random::shared().below(width);
-        const int row = Random::shared().below(height);
+        const int col = chance().below(width);
+        const int row = chance().below(height);
         if (AnimalAir* animal = spawnCreature<AnimalAir>(col, row, 1)) {
             GameHooks::instance->addUpdate(animal);
         }

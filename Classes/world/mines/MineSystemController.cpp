@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Random.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "foundation/Fields.h"
@@ -27,7 +26,6 @@ constexpr int kTicketItemId = 67001;
 constexpr int kStairsItemId = 36363;
 constexpr std::string_view kHintShownKey = "mineTips";
 /// Keys the layers' streams of chance apart from every other keyed stream.
-constexpr std::uint64_t kRockStreamKey = 0x4d494e4500000000;
 
 struct LayerMission {
     int layer;
@@ -209,13 +207,7 @@ void MineSystemController::callBackCreateMineMap(const std::string& payload) {
     map->setMineCells(std::move(cells));
     // The rock results that were waiting are about the grid that has gone.
     pendingBlockUpdates.erase(mapId);
-    // The layer's rocks take their chance from a stream of the layer's own, so that what the rest of the world draws
-    // does not hang on how many rocks the layers hold.
-    Random& shared = Random::shared();
-    const Random rest = shared;
-    shared = Random::stream(kRockStreamKey + static_cast<std::uint64_t>(mapId));
     map->refreshMine();
-    shared = rest;
     log::info("*******************portalInfo: mapId: {}, x: {}, y: {}", mapId, map->mineDoorCell.col,
               map->mineDoorCell.row);
 }

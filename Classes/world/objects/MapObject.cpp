@@ -11,7 +11,7 @@
 
 namespace kyv {
 
-MapObject::MapObject(OutOfScene outOfScene) : random_(Random::shared().fork()), outOfScene_(outOfScene) {}
+MapObject::MapObject(OutOfScene outOfScene) : outOfScene_(outOfScene) {}
 
 MapObject::~MapObject() { dropSpine(); }
 
@@ -34,7 +34,12 @@ void MapObject::setMapPos(int col, int row) {
     mapRow = row;
 }
 
-void MapObject::setParentMap(GameMap* map) { parentMap = map; }
+void MapObject::setParentMap(GameMap* map) {
+    if (map && map != parentMap.get()) {
+        random_ = map->chance().fork();
+    }
+    parentMap = map;
+}
 
 void MapObject::setPos(Vec2 position, bool updateZ) {
     mapPos = position;

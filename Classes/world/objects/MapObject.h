@@ -157,7 +157,8 @@ protected:
     /// The degrees of that swing at `animTimer`.
     float swayAngle(float amplitude) const;
 
-    /// The object's own stream of chance, so that a run repeats whichever worker steps it.
+    /// The object's own stream of chance, so that a run repeats whichever worker steps it. It comes from the map that
+    /// the object is put on, each time it is put on another.
     Random random_;
 
 private:
