@@ -69,18 +69,29 @@ void closeIn(Journey& journey, Animal& animal) {
     constexpr float kClose = 100;
     constexpr float kReach = 128;
     animal.idleCountdown = 1'000'000;
+    const auto withinReach = [&journey, &animal] {
+        return Player::instance->pos.distanceTo(animal.getPos()) < kReach && journey.isShowing("Panel_zhuaqu");
+    };
     for (int attempt = 0; attempt < 8; ++attempt) {
         try {
             journey.approach(reach::cellAt(animal.getPos()));
         } catch (const std::runtime_error&) {
+            // The last step of the way may be barred by the animal itself, once the avatar stands close enough.
             journey.runFor(1);
+            if (withinReach()) {
+                return;
+            }
+            // Where it stands, no way leads up to it: it is let walk on once.
+            animal.idleCountdown = 1;
+            journey.runFor(3);
+            animal.idleCountdown = 1'000'000;
             continue;
         }
         for (int step = 0; step < 6 && Player::instance->pos.distanceTo(animal.getPos()) >= kClose; ++step) {
             journey.pressKey(kTowards[Player::instance->faceDir % 4], 3);
             journey.runFor(0.1f);
         }
-        if (Player::instance->pos.distanceTo(animal.getPos()) < kReach && journey.isShowing("Panel_zhuaqu")) {
+        if (withinReach()) {
             return;
         }
     }
@@ -155,8 +166,6 @@ void fillTheSilo(Journey& journey) {
 
 TEST_F(Journey, FarmAnimals) {
     enterFarm();
-    fillTheSilo(*this);
-
     walkTo(kHenHouseDoor);
     ASSERT_FALSE(game().currentMap->isOutdoor());
     ASSERT_EQ(henHouse().houseAnimals.size(), 2u);
@@ -164,6 +173,28 @@ TEST_F(Journey, FarmAnimals) {
     const Ref<Animal> chick = henHouse().houseAnimals[1];
     ASSERT_TRUE(grown->isGrown());
     ASSERT_FALSE(chick->isGrown());
+
+    // The young one is refused. It grows up two minutes after the account began, so this comes first; and since a knock
+    // takes the first animal within reach, the grown one is let walk off until it is out of reach.
+    constexpr float kKnockReach = 128;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        closeIn(*this, *chick);
+        if (Player::instance->pos.distanceTo(grown->getPos()) >= kKnockReach) {
+            break;
+        }
+        grown->idleCountdown = 1;
+        runFor(3);
+    }
+    ASSERT_GE(Player::instance->pos.distanceTo(grown->getPos()), kKnockReach);
+    takeToasts();
+    press(*this, "Panel_zhuaqu");
+    EXPECT_THAT(takeToasts(), Contains("还没长大！"));
+    EXPECT_EQ(henHouse().houseAnimals.size(), 2u);
+    walkTo(kHenHouseExit);
+    settle();
+
+    fillTheSilo(*this);
+    walkTo(kHenHouseDoor);
     walkTo(kMiddleOfTheHouse);
 
     // With nothing in hand, the tool button pets the hen in front. She wanders, and is followed until she stands
@@ -197,18 +228,13 @@ TEST_F(Journey, FarmAnimals) {
     settle();
     EXPECT_EQ(bubbleOf(*grown), nullptr);
 
-    // The grown one is knocked out and leaves its drops; the young one is refused.
+    // The grown one is knocked out and leaves its drops.
     closeIn(*this, *grown);
     press(*this, "Panel_zhuaqu");
     settle();
     EXPECT_EQ(henHouse().houseAnimals.size(), 1u);
     EXPECT_EQ(inBackpack(kFeather), 2);
     snapshot("knocked");
-    closeIn(*this, *chick);
-    takeToasts();
-    press(*this, "Panel_zhuaqu");
-    EXPECT_THAT(takeToasts(), Contains("还没长大！"));
-    EXPECT_EQ(henHouse().houseAnimals.size(), 1u);
 
     walkTo(kHenHouseExit);
     settle();

@@ -1,5 +1,7 @@
 #include "tests/journeys/Talking.h"
 
+#include <limits>
+
 #include "actors/player/Reach.h"
 #include "server/rules/world/World.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
@@ -24,6 +26,9 @@ Npc& tian() {
 }
 
 void talkTo(Journey& journey, Npc& npc) {
+    // The resident stays where its walk ends, so that where it wanders to is no part of the talk.
+    npc.idleCountdown = std::numeric_limits<int>::max();
+    ASSERT_TRUE(journey.waitUntil([&npc] { return npc.moverState == AutoMover::MoverState::Idle; }, 900));
     journey.approach(reach::cellAt(npc.mapPos));
     ASSERT_TRUE(journey.waitUntil([&journey] { return journey.isShowing("btn_caiji"); }));
     journey.tap("btn_caiji");

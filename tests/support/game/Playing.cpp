@@ -65,12 +65,19 @@ void walkLevelWith(Journey& journey, MapCell cell, int facing) {
     }
 }
 
-/// Where the townsfolk of the current map stand, which a player walks around.
-std::vector<MapCell> cellsOfTownsfolk() {
+/// Where the townsfolk, pets and animals of the current map stand, which a player walks around.
+std::vector<MapCell> cellsOfWanderers() {
     std::vector<MapCell> cells;
     for (const Npc* npc : Journey::game().getNpcList()) {
         if (npc->mapIndex == Journey::game().getCurrentMapId()) {
             cells.push_back(reach::cellAt(npc->getPos()));
+        }
+    }
+    if (const GameMap* map = Journey::game().currentMap.get()) {
+        for (const MapObjectKind kind : {MapObjectKind::Pet}) {
+            for (const auto& [id, creature] : map->objectsOf(kind)) {
+                cells.push_back(reach::cellAt(creature->getPos()));
+            }
         }
     }
     return cells;
@@ -78,7 +85,7 @@ std::vector<MapCell> cellsOfTownsfolk() {
 
 void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted) {
     MapCell cell = Journey::playerCell();
-    const auto way = findWay(*Journey::game().currentMap, cell, wanted, cellsOfTownsfolk());
+    const auto way = findWay(*Journey::game().currentMap, cell, wanted, cellsOfWanderers());
     if (!way) {
         throw std::runtime_error("no way leads there");
     }
@@ -92,7 +99,7 @@ void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted) {
 }
 
 void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
-    // Townsfolk wander. One that steps into the way is walked around, or waited for, as a player would.
+    // Townsfolk and animals wander. One that steps into the way is walked around, or waited for, as a player would.
     constexpr int kTries = 4;
     constexpr float kWait = 4;
     for (int tries = 1;; ++tries) {
