@@ -16,8 +16,7 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     // Townsfolk and stages
     {Command::GetStageList, "[]"},
     {Command::GetSingCardList, "[]"},
-    // Mines and treasure
-    {Command::GetMineMapIdList, "[]"},
+    // Treasure
     {Command::GetTreasureBoxList, "[]"},
     // Other players
     {Command::GetMailList, "[]"},

@@ -33,6 +33,17 @@ const Building& hallEntrance(Request& request, int buildingId, std::optional<int
 std::optional<int> currentLayer(Request& request) { return mineLayerOf(request, currentMapId(request)); }
 
 /// Whether the stairs of the layer are found and, where they wait for a mission, open.
+/// The hall and every layer: the maps that the client keeps dark and counts as the mines.
+void listMineMaps(Request& request) {
+    std::vector<int> mapIds;
+    for (const auto& [mapId, entry] : request.read<World>().maps) {
+        if (mineLayerOf(request, mapId)) {
+            mapIds.push_back(mapId);
+        }
+    }
+    request.reply(Json::arrayOf(mapIds));
+}
+
 bool stairsOpen(Request& request, int layer) {
     const std::optional<int> mapId = mapOfMineLayer(request, layer);
     if (!mapId || layer == 0) {
@@ -126,6 +137,7 @@ void listOres(Request& request) {
 }  // namespace
 
 void addMineRules(Rules& rules) {
+    rules.on(Command::GetMineMapIdList, listMineMaps);
     rules.answered(Command::EnterMineCaves, enter);
     rules.answered(Command::ExitMineMap, exitMines);
     rules.answered(Command::MineElevator, goToLayer);

@@ -12,8 +12,7 @@
 // The mines under the town: how deep each account has been, and the grid of every layer as it has left it.
 //
 // The rules of the mines are cut by feature, one file each, and no two answer one command:
-// - MineRules.cpp (the layers): 284, 285, 286, 288, 268, 308 and 316; 371 stays dormant until the layers are in the
-//   package.
+// - MineRules.cpp (the layers): 371, 284, 285, 286, 288, 268, 308 and 316.
 // - the rocks: the pickaxe's USE_TOOL (3) on a mine cell, answered by 287; the chests, 304.
 // - the puzzles: 305 (stones), 349 (gears), 360 (doors), 374, 375 (the lists of gears and doors) and 376 (layer 30).
 // - LampRules.cpp: 298 (lighting one) and 303 (the lit lamps of a map), and mission 164's objective.

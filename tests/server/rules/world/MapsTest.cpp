@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/Gzip.h"
 #include "server/core/Crypto.h"
+#include "server/rules/mines/Mines.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/server/WorldTest.h"
 
@@ -36,7 +37,22 @@ TEST_F(Maps, EveryPortalAndBuildingCanBeWalkedToFromTheStart) {
         const World& world = request.read<World>();
         std::set<int> passed;
         std::set<int> visited;
-        for (std::deque<Point> arrivals{request.read<Whereabouts>()}; !arrivals.empty(); arrivals.pop_front()) {
+        std::deque<Point> arrivals{request.read<Whereabouts>()};
+        // A ticket takes the player through the mine entrance, and the stairs or the lift down to each layer.
+        for (const auto& [mapId, entry] : ById<World::MapEntry>(world.maps)) {
+            for (const auto& [id, building] : readMap(request, mapId).buildings) {
+                if (building.itemId == kMineEntranceItemId) {
+                    passed.insert(building.portalId);
+                    arrivals.push_back(world.portals.at(building.portalId).destination);
+                }
+            }
+        }
+        for (const Layout& layout : request.tables.get<Atlas>().layouts) {
+            if (layout.mine) {
+                arrivals.push_back(Point::centreOf(layout.mapId, layout.arrival));
+            }
+        }
+        for (; !arrivals.empty(); arrivals.pop_front()) {
             const Point here = arrivals.front();
             const Grid grid(request, here.mapId);
             EXPECT_FALSE(grid.at(here.cell()).blocked || grid.at(here.cell()).occupant != Occupant::None) << here.mapId;
@@ -58,7 +74,8 @@ TEST_F(Maps, EveryPortalAndBuildingCanBeWalkedToFromTheStart) {
             }
         }
         EXPECT_EQ(passed.size(), world.portals.size());
-        EXPECT_THAT(visited, ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 116, 20001));
+        EXPECT_THAT(visited,
+                    ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 116, 132, 133, 134, 135, 136, 137, 20001));
     });
 }
 
