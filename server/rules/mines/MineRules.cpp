@@ -32,18 +32,19 @@ const Building& hallEntrance(Request& request, int buildingId, std::optional<int
 /// The layer where the account stands: 0 in the hall, nothing outside the mines.
 std::optional<int> currentLayer(Request& request) { return mineLayerOf(request, currentMapId(request)); }
 
-/// Whether the stairs of the layer are found and, where they wait for a mission, open.
-/// The hall and every layer: the maps that the client keeps dark and counts as the mines.
+/// Every layer below the hall: the maps that the client asks the mines' state of. It counts the hall as a mine map
+/// of its own.
 void listMineMaps(Request& request) {
     std::vector<int> mapIds;
     for (const auto& [mapId, entry] : request.read<World>().maps) {
-        if (mineLayerOf(request, mapId)) {
+        if (mineLayerOf(request, mapId).value_or(0) > 0) {
             mapIds.push_back(mapId);
         }
     }
     request.reply(Json::arrayOf(mapIds));
 }
 
+/// Whether the stairs of the layer are found and, where they wait for a mission, open.
 bool stairsOpen(Request& request, int layer) {
     const std::optional<int> mapId = mapOfMineLayer(request, layer);
     if (!mapId || layer == 0) {
