@@ -1,7 +1,6 @@
 #include "actors/npc/Npc.h"
 #include "core/MainGame.h"
-#include "engine/net/WebSocket.h"
-#include "server/core/Request.h"
+#include "systems/friends/FriendModel.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
 
@@ -17,33 +16,6 @@ constexpr Vec2 kEast{7616, 2240};
 /// The farmhouse's door, and where it leads.
 constexpr Vec2 kDoor{6464, 1900};
 constexpr Vec2 kInside{960, 1216};
-
-/// Another player, whose game is a bare connection that says where it goes and hears nothing.
-class Neighbour : net::WebSocket::Delegate {
-public:
-    explicit Neighbour(Journey& journey) {
-        socket_.init(*this, journey.server().clientSettings()["server"].asString());
-        EXPECT_TRUE(journey.waitInRealTime([this] { return socket_.state() == net::WebSocket::State::Open; }));
-        socket_.send("1000 " + journey.server().tokenFor(kNeighbour));
-    }
-
-    void walkTo(Vec2 point) { socket_.send(fmt::format("0001 {},{}", point.x, point.y)); }
-    void quit() { socket_.close(); }
-
-private:
-    void onOpen(net::WebSocket&) override {}
-    void onMessage(net::WebSocket&, std::string_view) override {}
-    void onClose(net::WebSocket&) override {}
-    void onError(net::WebSocket&, std::string_view) override {}
-
-    net::WebSocket socket_;
-};
-
-int neighbourId(Journey& journey) {
-    int userId = 0;
-    journey.server().act(kNeighbour, [&](server::Request& request) { userId = request.userId(); });
-    return userId;
-}
 
 /// The other player's figure, where the game shows it.
 struct Seen {
@@ -62,28 +34,25 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
     return out << "map " << seen.mapId << " at " << seen.position;
 }
 
+void walkOver(Peer& peer, Vec2 point) { peer.send(fmt::format("0001 {},{}", point.x, point.y)); }
+
 TEST_F(Journey, OtherPlayers) {
     enterFarm();
-    Neighbour neighbour(*this);
-    const int other = neighbourId(*this);
-    // What the neighbour does reaches the game over the server, on its own time: each change is waited for.
-    const auto showsUntil = [&](const std::function<bool()>& condition) {
-        return waitInRealTime([&] {
-            step();
-            return condition();
-        });
-    };
+    Peer& neighbour = peer(kNeighbour);
+    const int other = neighbour.userId();
+    // The journey settles the neighbour's traffic as it settles the game's; the figure takes its time to walk.
+    const auto showsUntil = [&](const std::function<bool()>& condition) { return waitUntil(condition); };
     EXPECT_TRUE(showsUntil([&] { return seen(other).has_value(); }));
     EXPECT_EQ(seen(other), (Seen{kFarm, kStart}));
 
-    neighbour.walkTo(kEast);
+    walkOver(neighbour, kEast);
     // It stops within a step of where it was going.
     const auto arrived = [&] { return seen(other) && seen(other)->position.distanceTo(kEast) < 8; };
     EXPECT_TRUE(showsUntil(arrived)) << seen(other).value_or(Seen{});
     EXPECT_EQ(seen(other)->mapId, kFarm);
     snapshot("neighbour");
 
-    neighbour.walkTo(kDoor);
+    walkOver(neighbour, kDoor);
     EXPECT_TRUE(showsUntil([&] { return seen(other) && seen(other)->mapId == kFarmhouse; }));
     EXPECT_EQ(seen(other), (Seen{kFarmhouse, kInside})) << "through the door";
 
@@ -93,6 +62,20 @@ TEST_F(Journey, OtherPlayers) {
     neighbour.quit();
     EXPECT_TRUE(showsUntil([&] { return !seen(other); }));
     EXPECT_EQ(MainGame::instance->getOtherPlayer(other), nullptr);
+}
+
+TEST_F(Journey, APeerHearsWhatIsAddressedToItAndAnswers) {
+    enterFarm();
+    neighboursOff();
+    Peer& other = peer(kNeighbour);
+    FriendModel::getInstance()->requestFriend(other.userId());
+    settle();
+    const std::vector<std::string> asked = other.take(122);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_THAT(asked[0], testing::HasSubstr(fmt::format(R"("uid":{})", game().userId)));
+    other.send(fmt::format("0126 {}", game().userId));
+    EXPECT_TRUE(FriendModel::getInstance()->isHasFriendById(other.userId())) << "told at once";
+    EXPECT_THAT(other.take(126), testing::ElementsAre("0126 OK"));
 }
 
 }  // namespace

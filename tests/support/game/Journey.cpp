@@ -50,6 +50,7 @@ Journey::Journey() {
 }
 
 Journey::~Journey() {
+    peers_.clear();
     quit();
     stopServer();
     for (const std::string& problem : problems_) {
@@ -175,7 +176,21 @@ void Journey::startServer() {
                                                                     .bakedFolder = test::bakedFolder(),
                                                                     .port = port_,
                                                                     .developerCommands = true});
+    server_->playNeighbours(neighbours_);
     port_ = server_->port();
+}
+
+Peer& Journey::peer(std::string_view account) {
+    auto found = peers_.find(account);
+    if (found == peers_.end()) {
+        found = peers_.emplace(std::string(account), std::make_unique<Peer>(*this, account)).first;
+    }
+    return *found->second;
+}
+
+void Journey::neighboursOff() {
+    neighbours_ = false;
+    server().playNeighbours(false);
 }
 
 void Journey::stopServer() {

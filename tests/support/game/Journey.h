@@ -2,6 +2,7 @@
 
 #include "server/LocalServer.h"
 #include "tests/support/game/GameTest.h"
+#include "tests/support/game/Peer.h"
 #include "world/MapBlock.h"
 
 namespace kyv {
@@ -68,6 +69,10 @@ public:
     void startServer();
     /// The server's saves, for a test that damages them while the server is stopped.
     std::filesystem::path serverSaves() const { return serverFolder_.path() / "saves.db"; }
+    /// Another player, logged in on a connection of its own on the first call, and the same one after that.
+    Peer& peer(std::string_view account);
+    /// The server's neighbours hear nothing from now on, so that a peer plays alone with the player.
+    void neighboursOff();
     /// The server's complaints that hold `fragment` no longer fail the test.
     void expectProblem(std::string_view fragment) { expectedProblems_.emplace_back(fragment); }
 
@@ -102,6 +107,8 @@ private:
     test::TemporaryFolder serverFolder_;
     std::unique_ptr<server::LocalServer> server_;
     int port_ = 0;
+    bool neighbours_ = true;
+    std::map<std::string, std::unique_ptr<Peer>, std::less<>> peers_;
     Texts problems_;
     Texts expectedProblems_;
 
