@@ -1,15 +1,18 @@
-// The other players of the game box: their avatars appear, walk, change maps and go as the server says.
+// The other players of the game box, and the members in the team home: their avatars appear, walk, change maps
+// and go as the server says.
 
 #include <cmath>
 #include <limits>
 
 #include "actors/npc/Npc.h"
+#include "actors/player/Player.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "net/WSManager.h"
 #include "systems/game/GameHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
+#include "world/objects/buildings/GatheringPlace.h"
 
 namespace kyv {
 namespace {
@@ -70,7 +73,8 @@ void standAt(Npc& avatar, const PlayerPlace& place) {
     avatar.setParentMap(place.map);
 }
 
-Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
+/// The steps that every avatar takes before it is drawn: made, dressed, placed and seen by its map's camera.
+Npc* prepareAvatar(WSCommand command, const PlayerPlace& place) {
     Npc* avatar = GameHooks::instance->addNewOtherPlayer(place.userId);
     if (!avatar) {
         log::warning("{} cannot show player {}", commandName(command), place.userId);
@@ -79,8 +83,50 @@ Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
     avatar->setCardFrames(place.cardId);
     standAt(*avatar, place);
     avatar->setCameraMask(place.map->cameraMask(), true);
-    place.map->addChild(avatar);
     return avatar;
+}
+
+Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
+    Npc* avatar = prepareAvatar(command, place);
+    if (avatar) {
+        place.map->addChild(avatar);
+    }
+    return avatar;
+}
+
+void showPartyIcon(Npc& avatar, const PlayerPlace& place) {
+    const SocializeSystem& team = *SocializeSystem::instance;
+    if (place.map->mapId == kTeamHomeMapId && team.partying && team.willJoinParty(place.userId) && avatar.partyIcon) {
+        avatar.partyIcon->setVisible(true);
+    }
+}
+
+/// A member in the team home is also in its map's table, where the team finds its figures and their party icons.
+void spawnMember(WSCommand command, const PlayerPlace& place) {
+    Npc* avatar = prepareAvatar(command, place);
+    if (!avatar) {
+        return;
+    }
+    place.map->registerObject(MapObjectKind::Npc, kOtherPlayerIdBase + place.userId, avatar);
+    place.map->addChild(avatar);
+    showPartyIcon(*avatar, place);
+}
+
+/// The game box shows every connected player from the login on, in no map's table. When such a player is met in the
+/// team home, the avatar moves onto its node and into its table as if the team home had spawned it.
+void enterTeamHome(Npc& avatar, const PlayerPlace& place) {
+    const int id = kOtherPlayerIdBase + place.userId;
+    if (place.map->mapId != kTeamHomeMapId || place.map->objectsOf(MapObjectKind::Npc).contains(id)) {
+        return;
+    }
+    if (avatar.parent() != place.map) {
+        const Ref<Npc> kept(&avatar);
+        avatar.removeFromParent(false);
+        place.map->addChild(&avatar);
+    }
+    avatar.setParentMap(place.map);
+    place.map->registerObject(MapObjectKind::Npc, id, &avatar);
+    showPartyIcon(avatar, place);
 }
 
 std::optional<PlayerPlace> readPlace(WSCommand command, const std::string& payload) {
@@ -160,8 +206,71 @@ void WSManager::processExitGameBoxCallBack(const std::string& payload) {
     GameHooks::instance->removeOtherPlayer(*userId);
 }
 
-void WSManager::processPlayerGatheringPlacePosCallback(const std::string&) { NOT_BUILT("social"); }
-void WSManager::processOtherMemberPos(const std::string&) { NOT_BUILT("social"); }
-void WSManager::processOtherMemberPosCallback(const std::string&) { NOT_BUILT("social"); }
+// Entering and leaving alike flip the gathering place's switch and put the player where the server says.
+void WSManager::processPlayerGatheringPlacePosCallback(const std::string& payload) {
+    if (!GameHooks::instance->isRunning()) {
+        return;
+    }
+    const Json place = Json::parse(payload);
+    const int mapId = place["mapIndex"].asInt();
+    const std::optional<Vec2> position = positionOf(place["position"]);
+    if (const std::string_view fault = faultOf(GameHooks::instance->getMapById(mapId), position); !fault.empty()) {
+        return log::warning("{} does not move the player, whose place {}: {}", commandName(WSCommand::ENTER_ZOVIRUVE),
+                            fault, payload);
+    }
+    if (const GameMap* town = GameHooks::instance->getMapById(GatheringPlace::kMapId)) {
+        for (Building* building : town->getBuildingList()) {
+            if (auto* gathering = dynamic_cast<GatheringPlace*>(building);
+                gathering && building->buildingId == GatheringPlace::kItemId) {
+                gathering->closeSwitch();
+                break;
+            }
+        }
+    }
+    Player::instance->validateServerPos(mapId, position->x, position->y);
+}
+
+// An avatar already there jumps to its place at once; the player's own record is no avatar.
+void WSManager::processOtherMemberPos(const std::string& payload) {
+    if (!GameHooks::instance->isRunning()) {
+        return;
+    }
+    const Json list = Json::parse(payload);
+    for (const Json& record : list.items()) {
+        if (record["uid"].asInt64() == GameHooks::instance->userId) {
+            continue;
+        }
+        const std::optional<PlayerPlace> place = placeOf(WSCommand::GET_ZOVIRUVE_POSITION, record);
+        if (!place) {
+            continue;
+        }
+        if (Npc* avatar = GameHooks::instance->getOtherPlayer(place->userId)) {
+            enterTeamHome(*avatar, *place);
+            avatar->setPos(place->position, true);
+            avatar->setMapPos(place->cell.col, place->cell.row);
+        } else {
+            spawnMember(WSCommand::GET_ZOVIRUVE_POSITION, *place);
+        }
+    }
+}
+
+void WSManager::processOtherMemberPosCallback(const std::string& payload) {
+    const std::optional<PlayerPlace> place = readPlace(WSCommand::ZOVIRUVE_POSITION_CALLBACK, payload);
+    if (!place) {
+        return;
+    }
+    Npc* avatar = GameHooks::instance->getOtherPlayer(place->userId);
+    if (!avatar) {
+        return spawnMember(WSCommand::ZOVIRUVE_POSITION_CALLBACK, *place);
+    }
+    enterTeamHome(*avatar, *place);
+    if (avatar->parentMap.get() != place->map) {
+        avatar->setParentMap(place->map);
+    }
+    if (avatar->cardId != place->cardId) {
+        avatar->setCardFrames(place->cardId);
+    }
+    avatar->moveToDest(place->position);
+}
 
 }  // namespace kyv

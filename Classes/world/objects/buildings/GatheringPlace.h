@@ -10,6 +10,10 @@ namespace kyv {
 /// The server does the moving. Main thread.
 class GatheringPlace : public Building {
 public:
+    static constexpr int kItemId = 22065;
+    /// The town, where the way into the team home stands.
+    static constexpr int kMapId = 7;
+
     static Ref<GatheringPlace> create();
 
     void destroy() override;
