@@ -24,6 +24,7 @@ void addMissionRules(Rules&);
 void addAchievementRules(Rules&);
 void addCodexRules(Rules&);
 void addTeamRules(Rules&);
+void addRecycleRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
@@ -79,6 +80,7 @@ Rules allRules() {
              addAchievementRules,
              addCodexRules,
              addTeamRules,
+             addRecycleRules,
              addTownsfolkRules,
              addTownsfolkGiftRules,
              addBanquetRules,
