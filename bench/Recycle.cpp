@@ -1,7 +1,9 @@
 #include "bench/Figure.h"
 #include "engine/scene/Stage.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/team/SocializeSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/social/TeamRecycleView.h"
 #include "views/trade/RecycleView.h"
 
 namespace bench {
@@ -40,6 +42,25 @@ TEST_F(RecycleFigure, recycle_move) {
     report("recycle-move", millis, Bound::AtMost, 1000.0 / 60 / 4, "ms",
            fmt::format("one stack moved with {} sellable stacks; both lists rebuilt",
                        bin.backpackList().size() + bin.binList().size()));
+}
+
+TEST_F(RecycleFigure, recycle_rebuild) {
+    enterFarm();
+    fillWithCrops();
+    constexpr int kEntries = 40;
+    SocializeSystem& team = *SocializeSystem::instance;
+    for (int id = 1; id <= kEntries; ++id) {
+        team.recycleEntries.push_back(
+            {.id = id, .item = ItemProvider::instance->spawnItemWithAmount(12001 + id % 9, id), .sourceId = 2});
+    }
+    auto& screen = *views().showView<TeamRecycleView>(UINAME::TeamRecycle);
+    const double millis = medianMillis(300, [&] {
+        screen.initData();
+        Stage::get().compose();
+    });
+    report("recycle-rebuild", millis, Bound::AtMost, 1000.0 / 60 / 4, "ms",
+           fmt::format("the team recycle screen rebuilt with {} stacks and {} entries",
+                       Backpack::instance->getHasItems().size(), team.recycleEntries.size()));
 }
 
 }  // namespace

@@ -72,6 +72,9 @@
 #include "views/missions/TaskFinshView.h"
 #include "views/missions/TaskView.h"
 #include "views/samples/ShopView.h"
+#include "views/social/PartyFrameView.h"
+#include "views/social/TeamInformationView.h"
+#include "views/social/TeamRecycleView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/FriendShowView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
@@ -159,6 +162,10 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NightMarketItemPop: return NightMarketItemPopView::create();
         case UINAME::MutualMarketItemPop: return MutualMarketItemPopView::create();
 
+        case UINAME::TeamRecycle: return TeamRecycleView::create();
+        case UINAME::TeamInformation: return TeamInformationView::create();
+        case UINAME::PartyFrame: return PartyFrameView::create();
+
         case UINAME::Talk:
         case UINAME::Friend:
         case UINAME::ShowBoard:
@@ -174,9 +181,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::TeamPlayer:
         case UINAME::TeamInvite:
         case UINAME::TeamSelectLeader:
-        case UINAME::TeamRecycle:
-        case UINAME::TeamInformation:
-        case UINAME::PartyFrame:
         case UINAME::DailyMission:
         case UINAME::SingleDailyMission:
         case UINAME::MailBox:

@@ -10,5 +10,6 @@ gLuaGlobal.HudCorner = require("game.HudCorner")
 gLuaGlobal.Townsfolk = require("game.Townsfolk")
 gLuaGlobal.Journals = require("game.Journals")
 gLuaGlobal.OlderCards = require("game.OlderCards")
+gLuaGlobal.Party = require("game.Party")
 
 return 0
