@@ -224,7 +224,7 @@ TEST_P(TeamScreensInAWindow, ShowTheirLists) {
     snapshot("recycle");
     views().hideView(UINAME::TeamRecycle, true);
 
-    constexpr std::int64_t kEvening = 1'767'261'600'000;  // 1 January 2026, 10 in the evening in Beijing.
+    constexpr std::int64_t kEvening = 1'767'261'600'000;  // 1 January 2026, six in the evening in Beijing.
     setenv("TZ", "CST-8", 1);
     tzset();
     team().addLogList({.time = kEvening, .type = TeamLogType::Join, .target = 12, .targetName = "阿青"});
