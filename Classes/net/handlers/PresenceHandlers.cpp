@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "net/WSManager.h"
+#include "systems/cards/CharacterSystem.h"
 #include "systems/game/GameHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "world/GameMap.h"
@@ -129,6 +130,17 @@ void enterTeamHome(Npc& avatar, const PlayerPlace& place) {
     showPartyIcon(avatar, place);
 }
 
+/// A member's record, unless it names a map that is not loaded, a place off it or a card that the game does not know.
+std::optional<PlayerPlace> memberPlaceOf(WSCommand command, const Json& record) {
+    std::optional<PlayerPlace> place = placeOf(command, record);
+    if (place && !CharacterSystem::instance->getTemplate(place->cardId)) {
+        log::warning("{} skips player {}, whose record names no known card: {}", commandName(command), place->userId,
+                     record.dump());
+        return std::nullopt;
+    }
+    return place;
+}
+
 std::optional<PlayerPlace> readPlace(WSCommand command, const std::string& payload) {
     return placeOf(command, Json::parse(payload));
 }
@@ -240,7 +252,7 @@ void WSManager::processOtherMemberPos(const std::string& payload) {
         if (record["uid"].asInt64() == GameHooks::instance->userId) {
             continue;
         }
-        const std::optional<PlayerPlace> place = placeOf(WSCommand::GET_ZOVIRUVE_POSITION, record);
+        const std::optional<PlayerPlace> place = memberPlaceOf(WSCommand::GET_ZOVIRUVE_POSITION, record);
         if (!place) {
             continue;
         }
@@ -255,7 +267,7 @@ void WSManager::processOtherMemberPos(const std::string& payload) {
 }
 
 void WSManager::processOtherMemberPosCallback(const std::string& payload) {
-    const std::optional<PlayerPlace> place = readPlace(WSCommand::ZOVIRUVE_POSITION_CALLBACK, payload);
+    const std::optional<PlayerPlace> place = memberPlaceOf(WSCommand::ZOVIRUVE_POSITION_CALLBACK, Json::parse(payload));
     if (!place) {
         return;
     }

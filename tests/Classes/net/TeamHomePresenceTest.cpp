@@ -127,11 +127,16 @@ TEST_F(TeamHomePresence, EnteringAndLeavingFlipTheSwitchAndMoveThePlayer) {
 TEST_F(TeamHomePresence, ARecordOfAnUnloadedMapOrAWrongPlaceIsLoggedAndChangesNothing) {
     expectLog("skips player 12");
     expectLog("does not move the player");
-    for (const std::string& frame : {"0275 [" + member(12, 99, 300, 400) + "]", "0274 " + member(12, 131, 1e39, 0),
-                                     "0274 " + member(12, 131, -300, 0), std::string("0275 {")}) {
+    for (const std::string& frame :
+         {"0275 [" + member(12, 99, 300, 400) + "]", "0274 " + member(12, 131, 1e39, 0),
+          "0274 " + member(12, 131, -300, 0), "0275 [" + member(12, 131, 300, 400, 999) + "]", std::string("0275 {")}) {
         receive(frame);
         EXPECT_EQ(avatar(12), nullptr) << frame;
     }
+    receive("0275 [" + member(12, 131, 300, 400) + "]");
+    receive("0274 " + member(12, 131, 900, 400, 999));
+    EXPECT_EQ(avatar(12)->cardId, 1) << "a figure that the game does not know is not put on";
+    EXPECT_EQ(avatar(12)->moverState, Mover::Idle);
     receive(R"(0273 {"mapIndex": 99, "position": {"x": 640, "y": 1280}})");
     EXPECT_TRUE(gathering->open);
 }
