@@ -232,10 +232,11 @@ void MineSystemController::callBackMineData(const std::string& payload) {
         return;
     }
     const Json reply = Json::parse(payload);
-    if (!reply.isObject()) {
+    const Json& level = reply["archiveLevel"];
+    if (!reply.isObject() || !(level.isNull() || level.isInteger())) {
         return log::warning("mines: ignored the progress reply \"{}\"", payload);
     }
-    archiveLevel = reply["archiveLevel"].asInt();
+    archiveLevel = level.asInt();
     postEvent(GameCustomEvent::MINE_DATA_CALLBACK);
 }
 

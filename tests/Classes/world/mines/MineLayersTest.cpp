@@ -3,6 +3,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/missions/MissionSystem.h"
+#include "tests/Classes/systems/missions/MissionTable.h"
 #include "tests/support/game/MapTest.h"
 #include "world/mines/Mine.h"
 #include "world/mines/MineSystemController.h"
@@ -123,6 +124,41 @@ TEST_F(MineLayers, StairsAskOnceUntilTheServerAnswers) {
     EXPECT_THAT(sentOf("0268 "), ElementsAre("0268 0")) << "the lift goes while the stairs wait";
 }
 
+TEST_F(MineLayers, GoingDownCountsTheLayerAboveAndStartsThePuzzleOfTheLayer) {
+    constexpr int kLayerMissions[] = {164, 474, 556, 557, 558, 598};
+    std::string rows = "[";
+    for (const int id : kLayerMissions) {
+        rows += fmt::format(R"({{"missionId":{},"objectives":[{{"completeType":1,"data":1,"amount":9}}]}},)", id);
+    }
+    // And one that counts going down from layer 19.
+    rows += R"({"missionId":1,"objectives":[{"completeType":88,"data":19,"amount":2}]}])";
+    MissionSystem& missions = test::loadMissions(rows);
+    missions.forceMissionStart(1);
+
+    const struct {
+        int layer;
+        std::vector<int> ongoing;
+        std::int64_t layer19Counted;
+    } kCases[] = {
+        {1, {}, 0},
+        {5, {164}, 0},
+        {10, {164}, 0},
+        {15, {164, 556}, 0},
+        {20, {164, 556, 557}, 1},
+        {25, {164, 556, 557, 558}, 1},
+        {30, {164, 556, 557, 558, 598}, 1},
+    };
+    for (const auto& each : kCases) {
+        mines().enterMineByLayer(each.layer);
+        EXPECT_THAT(sentOf("0268 "), ElementsAre(fmt::format("0268 {}", each.layer)));
+        std::vector<int> ongoing;
+        std::ranges::copy_if(kLayerMissions, std::back_inserter(ongoing),
+                             [&](int id) { return missions.isInOngoingList(id); });
+        EXPECT_EQ(ongoing, each.ongoing) << "layer " << each.layer;
+        EXPECT_EQ(missions.getMissionById(1)->objectives[0].progress, each.layer19Counted) << "layer " << each.layer;
+    }
+}
+
 TEST_F(MineLayers, AGridReplacesTheLayersRocksAndStairs) {
     GameMap& map = addLayer(kFirstLayerMapId);
     mines().pendingBlockUpdates[kFirstLayerMapId][{1, 1}] = "1,1,1,0,0,0,133,0,0";
@@ -174,12 +210,13 @@ TEST_F(MineLayers, ProgressOnlyGrowsWithUnlocksAndTheStairsOpen) {
     receive("0286 12,1");
     EXPECT_EQ(mines().archiveLevel, 12);
 
-    for (const std::string_view refused : {"0286 ERROR", "0286 lift", "0286 99", "0308 ERROR", "0308 [10]"}) {
+    for (const std::string_view refused : {"0286 ERROR", "0286 lift", "0286 99", "0308 ERROR", "0308 [10]",
+                                           R"(0308 {"archiveLevel":"20"})", R"(0308 {"archiveLevel":20.5})"}) {
         receive(refused);
         EXPECT_EQ(mines().archiveLevel, 12) << refused;
     }
     EXPECT_EQ(heard.size(), 1u);
-    EXPECT_EQ(logCount("mines: ignored the"), 3);
+    EXPECT_EQ(logCount("mines: ignored the"), 5);
     receive("0308 {}");
     EXPECT_EQ(mines().archiveLevel, 0);
 }
