@@ -332,6 +332,28 @@ TEST_F(MineDoors, AKeyFromTheBackpackUnlocksItsDoorAndTheLowerOneLeadsOn) {
     EXPECT_FALSE(mines().doorStates.at(179).at(12));
 }
 
+TEST_F(MineDoors, TheLowerDoorOnceOpenUnlocksItsLayerAndThenLeadsDown) {
+    GameMap& map = doorLayer();
+    GameMap& town = addMap(7, 4, 4);
+    const Ref<Building> entrance = Building::create();
+    entrance->setId(4);
+    entrance->parentMap = &town;
+    game().interiorMapBuildings[kMineEntranceMapId] = entrance;
+    game().currentMap = &map;
+    sent();
+
+    receive("0360 11,179");
+    EXPECT_THAT(sent(), ElementsAre("0286 4,30,7")) << "the door's reply unlocks layer 30";
+    EXPECT_TRUE(useAt({2, 2}));
+    EXPECT_THAT(sent(), ElementsAre("0286 4,30,7")) << "until layer 30 is reached, the open door asks again";
+    mines().archiveLevel = 30;
+    EXPECT_TRUE(useAt({1, 1}));
+    EXPECT_THAT(sentOf("0268 "), ElementsAre("0268 31"));
+    EXPECT_TRUE(mines().goingDown);
+    EXPECT_THAT(takeToasts(), IsEmpty());
+    game().interiorMapBuildings.clear();
+}
+
 TEST_F(MineDoors, OnlyLayer30sCopperDoorsAnswerAndABadDoorReplyIsALogLine) {
     GameMap& map = doorLayer();
     EXPECT_FALSE(useAt({4, 4})) << "nothing there, nor below and right of it";
