@@ -10,11 +10,12 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int kFirstLayer = 133, kFifthLayer = 137, kTown = 7;
 const auto kRefused = [](std::string_view command) { return ElementsAre(fmt::format("{} ERROR", command)); };
 
 class Mining : public WorldTest {
 protected:
+    static constexpr int kFirstLayer = 133, kFifthLayer = 137, kTown = 7;
+
     /// The entrance in the town, whose door leads into the hall.
     Site entrance() {
         Site site;

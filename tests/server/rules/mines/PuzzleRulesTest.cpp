@@ -10,13 +10,13 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int kFirstLayer = 133, kFifthLayer = 137;
-constexpr int kPushStone = 29031, kRock = 29011, kGear = 36509, kCopperKey = 57001;
-constexpr Cell kArrival{3, 3};
-
 /// A player on the first layer, whose stones are moved about by each test.
 class MinePuzzleRules : public WorldTest {
 protected:
+    static constexpr int kFirstLayer = 133, kFifthLayer = 137;
+    static constexpr int kPushStone = 29031, kRock = 29011, kGear = 36509, kCopperKey = 57001;
+    static constexpr Cell kArrival{3, 3};
+
     void SetUp() override {
         WorldTest::SetUp();
         goTo(kFirstLayer, kArrival);
