@@ -13,15 +13,15 @@ using namespace kyv;
 
 using RecycleFigure = Journey;
 
-/// Every slot holds a sellable stack.
-void fillWithCrops() {
+/// The first `count` slots, all usable, hold a sellable stack each.
+void fillWithCrops(int count = Backpack::kMaxSlots) {
     const std::vector<Item*> crops = ItemProvider::instance->getItemListByType(ItemType::Seed);
     Backpack::Slots slots;
-    for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
+    for (int slot = 0; slot < count; ++slot) {
         slots[slot] = ItemProvider::instance->spawnItemWithAmount(crops[slot % crops.size()]->itemId, 1 + slot % 99);
         slots[slot]->uniqueId = slot;
     }
-    Backpack::instance->rebuild(Backpack::kMaxSlots, std::move(slots));
+    Backpack::instance->rebuild(count, std::move(slots));
 }
 
 TEST_F(RecycleFigure, recycle_move) {
@@ -46,7 +46,7 @@ TEST_F(RecycleFigure, recycle_move) {
 
 TEST_F(RecycleFigure, recycle_rebuild) {
     enterFarm();
-    fillWithCrops();
+    fillWithCrops(99);
     constexpr int kEntries = 40;
     SocializeSystem& team = *SocializeSystem::instance;
     for (int id = 1; id <= kEntries; ++id) {
