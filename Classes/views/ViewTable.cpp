@@ -72,7 +72,9 @@
 #include "views/missions/TaskFinshView.h"
 #include "views/missions/TaskView.h"
 #include "views/samples/ShopView.h"
+#include "views/social/FriendView.h"
 #include "views/social/PartyFrameView.h"
+#include "views/social/TalkView.h"
 #include "views/social/TeamInformationView.h"
 #include "views/social/TeamRecycleView.h"
 #include "views/townsfolk/FindWayView.h"
@@ -162,12 +164,12 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::NightMarketItemPop: return NightMarketItemPopView::create();
         case UINAME::MutualMarketItemPop: return MutualMarketItemPopView::create();
 
+        case UINAME::Talk: return TalkView::create();
+        case UINAME::Friend: return FriendView::create();
         case UINAME::TeamRecycle: return TeamRecycleView::create();
         case UINAME::TeamInformation: return TeamInformationView::create();
         case UINAME::PartyFrame: return PartyFrameView::create();
 
-        case UINAME::Talk:
-        case UINAME::Friend:
         case UINAME::ShowBoard:
         case UINAME::ShowBoardTrade:
         case UINAME::NewMail:

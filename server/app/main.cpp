@@ -26,6 +26,7 @@ Serves the game on loopback until it is interrupted or terminated.
   --port N            the port (default: a free one)
   --baked DIR         the baker's output (default: the one built with this program)
   --dev-commands      take developer commands, which grant anything to anyone (default: refuse them)
+  --no-neighbours     leave out the three neighbours whom the server plays, or let them hear nothing
   --request-time MS   how long an HTTP request may take to arrive, and a game socket to log in (default: 10000)
   --verbose           log to the terminal too
   --help              show this text
@@ -76,6 +77,8 @@ CommandLine parse(std::span<char*> words) {
             line.options.port = parsePort(value());
         } else if (name == "--dev-commands") {
             line.options.developerCommands = true;
+        } else if (name == "--no-neighbours") {
+            line.options.neighbours = false;
         } else if (name == "--request-time") {
             line.options.requestTime = parseMilliseconds(value());
         } else if (name == "--login") {
