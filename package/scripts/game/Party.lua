@@ -5,15 +5,20 @@
 local GET_ZOVIRUVE_MEMBER = 277
 local TEAM, PARTY_FRAME = 89, 98
 local BUTTON = "partyBtn"
+-- A bound button carries the screen's id as its tag, so that each panel's is bound once.
+local BOUND = PARTY_FRAME
 
 local function bind()
     local panel = kyv.UIViewMgr:getInstance():getView(TEAM)
     if not panel then
         return
     end
-    local button = panel:getUIChildByName(BUTTON)
+    local frame = panel:getUIChildByName("frame")
+    local button = panel:getUIChildByName(BUTTON) or (frame and frame:childByName(BUTTON))
+    if button and button:tag() == BOUND then
+        return
+    end
     if not button then
-        local frame = panel:getUIChildByName("frame")
         if not frame then
             return
         end
@@ -23,6 +28,7 @@ local function bind()
         button:setPosition({ x = size.width - 120, y = size.height - 130 })
         frame:addChild(button)
     end
+    button:setTag(BOUND)
     button:onTap(function() kyv.UIViewMgr:getInstance():showView(PARTY_FRAME) end)
 end
 
