@@ -131,8 +131,10 @@ TEST_F(Journey, Chat) {
     neighboursOff();
     Peer& other = peer(kOther);
     other.send(fmt::format("0121 {}", game().userId));
+    EXPECT_TRUE(HudHooks::get()->townRedPoints[TownSubBtn::Friends]) << "somebody asks";
     openFriends(*this);
     tapIn(*this, cellOf(other), "Image_ok");
+    EXPECT_FALSE(HudHooks::get()->townRedPoints[TownSubBtn::Friends]) << "nobody asks any more";
     tapIn(*this, cellOf(other), "Image_talk");
     ASSERT_TRUE(isOpen(UINAME::Talk));
     EXPECT_FALSE(isOpen(UINAME::Friend));
