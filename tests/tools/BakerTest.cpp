@@ -92,6 +92,9 @@ TEST_F(EngineBaker, EachGroupOfASheetHasPagesOfItsOwn) {
     <frame name="later2" size="32 32"><Dot color="#00ff00"/></frame>
   </sheet>
   <sheet name="split" group="indoors"><frame name="indoors" size="32 32"><Dot/></frame></sheet>
+  <skeleton path="spine/later" sheet="split" group="later">
+    <bone name="body"><part size="32 32" origin="16 16"><Dot/></part></bone>
+  </skeleton>
 </package>)");
     ASSERT_THAT(bake(), testing::StartsWith("baked"));
     files::addSearchPath(baked() / "package/res", true);
@@ -102,6 +105,7 @@ TEST_F(EngineBaker, EachGroupOfASheetHasPagesOfItsOwn) {
     EXPECT_EQ(pageOf("indoors"), textures::find("plist/split-2.png"));
     EXPECT_EQ(pageOf("later1"), textures::find("plist/split-3.png"));
     EXPECT_EQ(pageOf("later2"), pageOf("later1"));
+    EXPECT_EQ(pageOf("spine/later#body"), pageOf("later1")) << "a skeleton's parts in the group that it names";
     EXPECT_NE(frames::get("later1")->rect, frames::get("later2")->rect);
     EXPECT_FALSE(files::find("plist/split-4.png"));
     EXPECT_EQ(pageOf("shown")->size(), Size(8, 10)) << "a page as small as its own group";

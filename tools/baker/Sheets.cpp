@@ -215,8 +215,9 @@ void Sheets::addSheet(const Element& element) {
     }
 }
 
-void Sheets::addPart(const std::string& sheetFile, const std::string& name, const Element& drawing) {
-    addFrame(sheetFile, name, {Drawing::from(drawing)});
+void Sheets::addPart(const std::string& sheetFile, const std::string& name, const Element& drawing,
+                     const std::string& group) {
+    addFrame(sheetFile, name, {.drawing = Drawing::from(drawing), .group = group});
 }
 
 void Sheets::addFrame(const std::string& sheetFile, const std::string& name, Frame frame) {

@@ -18,8 +18,9 @@ public:
 
     void addSheet(const Element& sheet);
     void addPicture(const Element& picture);
-    /// A skeleton's picture. It has a name only so that the skeleton can find it.
-    void addPart(const std::string& sheetFile, const std::string& name, const Element& drawing);
+    /// A skeleton's picture, in the sheet's `group`. It has a name only so that the skeleton can find it.
+    void addPart(const std::string& sheetFile, const std::string& name, const Element& drawing,
+                 const std::string& group);
 
     /// The file of the sheet that holds the frame, or null.
     const std::string* sheetOf(const std::string& frame) const;

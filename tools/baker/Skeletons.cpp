@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kChannels = "x y rotation lean scaleX scaleY opacity";
 
-void collectBelow(Element& parent, const std::string& path, const std::string& sheetFile, Sheets& sheets) {
+void collectBelow(Element& parent, const std::string& path, const std::string& sheetFile, const std::string& group,
+                  Sheets& sheets) {
     for (Element& bone : parent.children) {
         if (bone.tag != "bone") {
             continue;
@@ -17,11 +18,11 @@ void collectBelow(Element& parent, const std::string& path, const std::string& s
         if (part != bone.children.end()) {
             part->allowOnly("size origin anchor zoom");
             const std::string frame = path + "#" + bone.required("name");
-            sheets.addPart(sheetFile, frame, *part);
+            sheets.addPart(sheetFile, frame, *part, group);
             bone.set("frame", frame);
             bone.children.erase(part);
         }
-        collectBelow(bone, path, sheetFile, sheets);
+        collectBelow(bone, path, sheetFile, group, sheets);
     }
 }
 
@@ -125,9 +126,9 @@ private:
 }  // namespace
 
 void collectParts(Element& skeleton, Sheets& sheets) {
-    skeleton.allowOnly("path sheet");
+    skeleton.allowOnly("path sheet group");
     const std::string& path = skeleton.required("path");
-    collectBelow(skeleton, path, Sheets::fileOf(skeleton.string("sheet", path)), sheets);
+    collectBelow(skeleton, path, Sheets::fileOf(skeleton.string("sheet", path)), skeleton.string("group"), sheets);
 }
 
 void bakeSkeleton(const Bake& bake, const Element& skeleton, const Sheets& sheets) {
