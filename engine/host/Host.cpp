@@ -28,6 +28,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 /// Blocks from this size on are mapped apart, and given back when they are freed.
 constexpr int kOwnMappingFrom = 1 << 20;
+/// The main thread's heap and one that every other thread shares.
+constexpr int kHeaps = 2;
 
 constexpr const char* kUsage = R"(Options:
   --data-dir DIR    where settings, caches and the log are kept (default: the XDG data folder)
@@ -266,6 +268,10 @@ int run(std::span<const std::string> commandLine) {
     // size from which it maps blocks of their own to the largest block freed so far, so the later pictures and files
     // are decoded inside the heap, whose holes stay resident for good: some 30 MiB on the farm.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    // Left to itself, it also gives a thread a heap of its own whenever the others' are busy, up to eight for each
+    // core, and keeps each one's holes resident: which of the decoders', the socket's, the object workers' and the
+    // driver's threads got one depended on the moment, and moved the farm's peak by 6 MiB from one start to the next.
+    mallopt(M_ARENA_MAX, kHeaps);
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const int result = play(*options, self.parent_path());
     if (result != 0 || !restartRequested) {
