@@ -37,7 +37,9 @@ Request& Request::onAccount(int userId) {
         return *known->second;
     }
     Account* account = findAccount_ ? findAccount_(userId) : nullptr;
-    require(account != nullptr, fmt::format("there is no account {}", userId));
+    if (!account) {
+        refuse(fmt::format("there is no account {}", userId));
+    }
     auto other = std::make_unique<Request>(command, "", *account, tables, random, gameBox_);
     other->developerCommands = developerCommands;
     other->root_ = this;

@@ -50,6 +50,12 @@ std::optional<Command> commandOf(std::string_view frame) {
     return Command{std::stoi(std::string(frame.substr(0, kHead - 1)))};
 }
 
+/// What follows the command and its blank.
+std::string_view payloadOf(std::string_view frame) {
+    constexpr std::size_t kHead = 5;
+    return frame.size() > kHead ? frame.substr(kHead) : std::string_view{};
+}
+
 // A neighbour is as far on as its table says, and whatever else it has is what a new account starts with.
 void setUp(Request& request, const Neighbour& neighbour) {
     Profile& profile = request.edit<Profile>();
@@ -87,7 +93,7 @@ Neighbours::Neighbours(Logins& logins, Game& game, bool on) : game_(game), on_(o
 void Neighbours::hear(int neighbour, std::string_view frame) {
     const std::optional<Command> command = commandOf(frame);
     if (on_ && command && isNeighbour(neighbour)) {
-        react({neighbour, *command, frame.size() > 5 ? frame.substr(5) : ""}, 0);
+        react({neighbour, *command, payloadOf(frame)}, 0);
     }
 }
 
@@ -122,8 +128,7 @@ void Neighbours::react(const Heard& heard, int depth) {
             std::optional<int> userId = heard.neighbour;
             for (const std::string& answer : game_.handle(userId, frame)) {
                 if (const std::optional<Command> answered = commandOf(answer)) {
-                    react({heard.neighbour, *answered, answer.size() > 5 ? std::string_view(answer).substr(5) : ""},
-                          depth + 1);
+                    react({heard.neighbour, *answered, payloadOf(answer)}, depth + 1);
                 }
             }
         }
