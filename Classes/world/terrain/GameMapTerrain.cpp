@@ -10,6 +10,8 @@ namespace {
 
 const std::string kBaseName = "base";
 const std::string kFarmName = "farm";
+/// Stands for the water's pictures among the grounds of a layer.
+constexpr std::string_view kWaterName = "water";
 
 std::string terrainName(std::size_t index) { return fmt::format("terrain_{}", index + 1); }
 
@@ -112,17 +114,23 @@ void GameMap::setTile(int col, int row, bool recurse, bool base, const std::stri
 
     TileLayer& ground = layer(which);
     TileLayer& overlay = layer(overlayOf(which));
+    const int variant = tileVariant(col, row);
     if (!(this->*belongs)(col, row, value)) {
         if (base) {
-            ground.put(col, row, waterFrameName(tileVariant(col, row)), TileFit::Water);
+            ground.put(
+                col, row, kWaterName, variant, [&] { return waterFrameName(variant); }, TileFit::Water);
             overlay.remove(col, row);
         }
         return;
     }
     mask = reduceMask(mask);
-    ground.put(col, row, tileFrameName(name, base, mask, tileVariant(col, row)), TileFit::Ground);
+    // The key tells apart what the name does: the mask, and for a whole cell its variant and whether it is the base.
+    const std::uint32_t key = mask == kFullMask ? kFullMask + 1 + variant * 2 + (base ? 1 : 0) : mask;
+    ground.put(
+        col, row, name, key, [&] { return tileFrameName(name, base, mask, variant); }, TileFit::Ground);
     if (hasOverlay(mask, base)) {
-        overlay.put(col, row, overlayFrameName(name, mask), TileFit::Overlay);
+        overlay.put(
+            col, row, name, mask, [&] { return overlayFrameName(name, mask); }, TileFit::Overlay);
     } else {
         overlay.remove(col, row);
     }

@@ -36,19 +36,36 @@ void TileLayer::reset(int columns, int rows) {
     rows_ = rows;
     pictures_.clear();
     pictureByName_.clear();
+    grounds_.clear();
+    pictureByKey_.clear();
     cells_.clear();
     batches_.clear();
     meshStale_ = true;
 }
 
 void TileLayer::put(int col, int row, const std::string& frameName, TileFit fit) {
+    if (const std::uint32_t picture = pictureOf(frameName, fit)) {
+        show(col, row, picture);
+    }
+}
+
+std::uint32_t TileLayer::pictureOf(const std::string& frameName, TileFit fit) {
     if (const auto known = pictureByName_.find(frameName); known != pictureByName_.end()) {
-        return show(col, row, known->second);
+        return known->second;
     }
     if (const Ref<SpriteFrame> frame = fit == TileFit::Overlay ? frames::find(frameName) : frames::get(frameName)) {
         pictures_.push_back({frame, fit});
-        show(col, row, pictureByName_[frameName] = static_cast<std::uint32_t>(pictures_.size()));
+        return pictureByName_[frameName] = static_cast<std::uint32_t>(pictures_.size());
     }
+    return 0;
+}
+
+std::uint64_t TileLayer::keyOf(std::string_view ground, std::uint32_t key) {
+    auto known = std::ranges::find(grounds_, ground);
+    if (known == grounds_.end()) {
+        known = grounds_.emplace(grounds_.end(), ground);
+    }
+    return static_cast<std::uint64_t>(known - grounds_.begin()) << 32 | key;
 }
 
 void TileLayer::put(int col, int row, SpriteFrame& frame, TileFit fit) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -28,6 +30,18 @@ public:
     void reset(int columns, int rows);
     /// A frame that the sheets lack leaves the cell as it was; it is logged unless the picture is an overlay.
     void put(int col, int row, const std::string& frameName, TileFit fit);
+    /// The same for the frame whose name `nameOf` makes, which `ground` and `key` stand for: the name is made and
+    /// looked up only the first time that they are put, since a map's ground repeats a few dozen pictures.
+    template <class NameOf>
+    void put(int col, int row, std::string_view ground, std::uint32_t key, NameOf nameOf, TileFit fit) {
+        const std::uint64_t known = keyOf(ground, key);
+        if (const auto picture = pictureByKey_.find(known); picture != pictureByKey_.end()) {
+            return show(col, row, picture->second);
+        }
+        if (const std::uint32_t picture = pictureOf(nameOf(), fit)) {
+            show(col, row, pictureByKey_[known] = picture);
+        }
+    }
     /// For a frame that is in no sheet; its name tells it from the others.
     void put(int col, int row, SpriteFrame& frame, TileFit fit);
     void remove(int col, int row);
@@ -57,13 +71,18 @@ private:
     };
 
     void show(int col, int row, std::uint32_t picture);
+    /// 0 when the sheets lack the frame.
+    std::uint32_t pictureOf(const std::string& frameName, TileFit fit);
+    std::uint64_t keyOf(std::string_view ground, std::uint32_t key);
     void buildMesh();
 
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Picture> pictures_;
     std::map<std::string, std::uint32_t> pictureByName_;  ///< Counted from 1, as in `cells_`.
-    std::vector<std::uint32_t> cells_;                    ///< 0 for none. Empty until something is put.
+    std::vector<std::string> grounds_;                    ///< Those that `put` has been given, in their order.
+    std::unordered_map<std::uint64_t, std::uint32_t> pictureByKey_;
+    std::vector<std::uint32_t> cells_;  ///< 0 for none. Empty until something is put.
 
     std::vector<Batch> batches_;
     Span meshColumns_;
