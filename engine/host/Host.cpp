@@ -17,6 +17,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Network.h"
+#include "engine/render/Gpu.h"
 #include "engine/scene/Stage.h"
 #include "engine/script/Script.h"
 
@@ -116,6 +117,11 @@ void runLoop(Window& window, Application& application, bool verbose) {
         stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
             if (shows && !window.isMinimized()) {
                 lastShown = now;
+                // What the boot hurries through is covered by its loading screen, which stays a while after the
+                // game runs: the world's pictures are handed over then, instead of holding up the work.
+                if (Gpu* gpu = Gpu::current()) {
+                    gpu->setHandsOverHidden(!hurryRequested);
+                }
                 window.present();
             }
         });

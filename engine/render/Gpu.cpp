@@ -392,7 +392,9 @@ void Gpu::run(const DrawList& list, const Rect& viewport, bool topRowFirst, floa
     // Those of what is hidden, as the world behind a loading screen, are handed over one a frame, each decoded first
     // on another thread, so that they are ready when it goes without holding up the frames that show it.
     std::erase_if(hidden, [&](Texture* texture) { return std::ranges::find(textures, texture) != textures.end(); });
-    Texture::handOverOne(hidden);
+    if (handsOverHidden_) {
+        Texture::handOverOne(hidden);
+    }
 
     bool depthUsed = false;
     for (const DrawList::View& view : list.views) {

@@ -28,6 +28,10 @@ public:
     bool isIdle() const;
     void drawToTexture(const DrawList& list, Texture& texture);
     Bitmap drawToBitmap(const DrawList& list, Size size);
+    /// Whether the frames drawn next hand the pictures of hidden draws to the driver, one a frame, as they do unless
+    /// told otherwise. A frame drawn while the program hurries hands none over: such a frame shows a screen that
+    /// waits, and its time is the work's.
+    void setHandsOverHidden(bool handsOver) { handsOverHidden_ = handsOver; }
 
     /// Sets the standard shader, blending and depth state for drawing `area` of the world. With `describeVertices`
     /// it lets a benchmark issue bare GL calls that cost what the engine's do.
@@ -64,6 +68,7 @@ private:
     /// The end of the frame before the one being drawn; a GL sync object.
     void* lastFrame_ = nullptr;
     std::uint64_t context_;
+    bool handsOverHidden_ = true;
 };
 
 }  // namespace engine
