@@ -57,7 +57,8 @@ bool hasRoom(Request& request, int mapId, const MineLayer& layer, Cell cell) {
     if (!mine || mine->standing() || mine->openIt != 0 || cell == layer.stairs) {
         return false;
     }
-    const Block& block = Grid(request, mapId).at(cell);
+    const Grid grid(request, mapId);
+    const Block& block = grid.at(cell);
     return block.ground == Ground::Floor && block.occupant == Occupant::None && !block.blocked;
 }
 
