@@ -76,7 +76,12 @@
 #include "views/social/PartyFrameView.h"
 #include "views/social/TalkView.h"
 #include "views/social/TeamInformationView.h"
+#include "views/social/TeamInviteView.h"
+#include "views/social/TeamMemberView.h"
+#include "views/social/TeamNoticeView.h"
+#include "views/social/TeamPlayerView.h"
 #include "views/social/TeamRecycleView.h"
+#include "views/social/TeamView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/FriendShowView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
@@ -166,6 +171,12 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::Talk: return TalkView::create();
         case UINAME::Friend: return FriendView::create();
+        case UINAME::Team: return TeamView::create();
+        case UINAME::TeamMember: return TeamMemberView::create();
+        case UINAME::TeamNotice: return TeamNoticeView::create();
+        case UINAME::TeamPlayer: return TeamPlayerView::create();
+        case UINAME::TeamInvite: return TeamInviteView::create();
+        case UINAME::TeamSelectLeader: return TeamSelectLeaderView::create();
         case UINAME::TeamRecycle: return TeamRecycleView::create();
         case UINAME::TeamInformation: return TeamInformationView::create();
         case UINAME::PartyFrame: return PartyFrameView::create();
@@ -177,12 +188,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::VisitProgress:
         case UINAME::VisitRecover:
         case UINAME::SignBoard:
-        case UINAME::Team:
-        case UINAME::TeamMember:
-        case UINAME::TeamNotice:
-        case UINAME::TeamPlayer:
-        case UINAME::TeamInvite:
-        case UINAME::TeamSelectLeader:
         case UINAME::DailyMission:
         case UINAME::SingleDailyMission:
         case UINAME::MailBox:
