@@ -116,9 +116,10 @@ TEST_F(BackpackUse, ATeamsGuestNeedsTheHomePermissionOfTheTool) {
         return names;
     };
     const Texts refused{"主人没对你开放对应权限。"};
-    // 0: no permission is asked for.
+    // Gathering (axe, pickaxe, sickle) is the second level and fishing, caging and trapping the third, as the
+    // permission screens call them. 0: no permission is asked for.
     for (const auto& [itemId, level] :
-         {std::pair{1001, 3}, {3001, 3}, {7001, 3}, {5001, 2}, {6001, 2}, {65001, 2}, {26001, 4}, {13001, 0}}) {
+         {std::pair{1001, 2}, {3001, 2}, {7001, 2}, {5001, 3}, {6001, 3}, {65001, 3}, {26001, 4}, {13001, 0}}) {
         for (const bool granted : {false, true}) {
             fill({{itemId, 1}});
             card.sp = 50;
