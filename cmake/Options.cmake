@@ -70,6 +70,7 @@ set(KYV_STANDALONE_FILES
     server/rules/belongings/StallRules.cpp
     server/rules/belongings/StoreRules.cpp
     server/rules/furniture/JewelryBoxRules.cpp
+    server/rules/social/TeamRules.cpp
     tests/Classes/actors/npc/TownsfolkTest.cpp
     tests/Classes/views/cards/HouseChoiceTest.cpp
     tests/Classes/views/cards/SquadViewsTest.cpp

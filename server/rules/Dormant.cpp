@@ -20,7 +20,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetTreasureBoxList, "[]"},
     // Other players
     {Command::GetMailList, "[]"},
-    {Command::GetTeamInvitation, "[]"},
     {Command::GetVisitingHistoryList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},

@@ -32,6 +32,8 @@ constexpr int kLongestChain = 8;
 void befriendTheAsker(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 // Chat (TalkRules.cpp)
 void answerTheLine(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
+// Teams (TeamRules.cpp)
+void answerTheTeam(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 
 namespace {
 
@@ -39,6 +41,7 @@ namespace {
 constexpr Neighbours::Reacting kReactions[] = {
     {Command::RequestFriendCallback, befriendTheAsker},
     {Command::MessageCallback, answerTheLine},
+    {Command::TeamDataCallback, answerTheTeam},
 };
 
 std::optional<Command> commandOf(std::string_view frame) {
