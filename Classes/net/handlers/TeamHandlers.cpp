@@ -21,17 +21,17 @@ namespace kyv {
 namespace {
 
 /// The wire's 32-bit numbers keep their low bits.
-int low32(const Json& value) { return static_cast<std::int32_t>(value.asInt64()); }
+int teamInt(const Json& value) { return static_cast<std::int32_t>(value.asInt64()); }
 
-std::vector<int> low32s(const Json& list) {
+std::vector<int> teamInts(const Json& list) {
     std::vector<int> values;
     for (const Json& value : list.items()) {
-        values.push_back(low32(value));
+        values.push_back(teamInt(value));
     }
     return values;
 }
 
-std::vector<std::string> namesOf(const Json& list) {
+std::vector<std::string> permissionNames(const Json& list) {
     std::vector<std::string> names;
     for (const Json& name : list.items()) {
         if (name.isString()) {
@@ -42,7 +42,7 @@ std::vector<std::string> namesOf(const Json& list) {
 }
 
 /// A payload that is not JSON reads as null, whose keys are all missing.
-Json parsed(std::string_view payload) { return Json::tryParse(payload).value_or(Json()); }
+Json teamJson(std::string_view payload) { return Json::tryParse(payload).value_or(Json()); }
 
 /// The record of 261 and of a notice. One that does not parse empties the team, since a notice without a record may
 /// mean that there is no team.
@@ -59,11 +59,11 @@ void storeTeamRecord(const Json& record, bool askForVotes) {
     for (const Json& userId : record["invitationList"].items()) {
         team.invitedUsers.push_back(userId.asInt64());
     }
-    team.memberIds = low32s(record["memberList"]);
+    team.memberIds = teamInts(record["memberList"]);
     if (team.memberIds.size() > 1) {
         MissionSystem::instance->joinOtherTeam();
     }
-    team.seatOwners = low32s(record["memberIndex"]);
+    team.seatOwners = teamInts(record["memberIndex"]);
 }
 
 PartyRunningInfo partyOf(const Json& party) {
@@ -72,12 +72,12 @@ PartyRunningInfo partyOf(const Json& party) {
     const auto state = status == "INVITATION" ? PartyState::Invitation
                        : status == "PARTYING" ? PartyState::Running
                                               : PartyState::Planned;
-    return {.partyId = low32(party["id"]),
-            .grade = low32(party["config"]["grade"]),
+    return {.partyId = teamInt(party["id"]),
+            .grade = teamInt(party["config"]["grade"]),
             .start = start / 1000,
-            .end = (start + low32(party["config"]["duration"])) / 1000,
+            .end = (start + teamInt(party["config"]["duration"])) / 1000,
             .state = state,
-            .refuseMembers = low32s(party["refuseMembers"])};
+            .refuseMembers = teamInts(party["refuseMembers"])};
 }
 
 std::string partyDate(std::int64_t start) {
@@ -116,7 +116,7 @@ void readParties(WSManager& link, const Json& list) {
             continue;
         }
         const bool declined = contains(info.refuseMembers, self);
-        const bool hosted = low32(party["hostId"]) == self;
+        const bool hosted = teamInt(party["hostId"]) == self;
         const bool asking = offered || UIViewMgr::getInstance()->isViewShow(UINAME::TeamNotice);
         if (!declined && !hosted && !asking) {
             offerParty(link, info.partyId, info.start);
@@ -135,17 +135,17 @@ void readParties(WSManager& link, const Json& list) {
 }
 
 void readPermissions(WSCommand command, const std::string& payload) {
-    const Json names = parsed(payload);
+    const Json names = teamJson(payload);
     if (!names.isArray()) {
         return logRejected(command, payload);
     }
-    SocializeSystem::instance->setHomePermissions(namesOf(names));
+    SocializeSystem::instance->setHomePermissions(permissionNames(names));
 }
 
 }  // namespace
 
 void WSManager::processGetTeamData(const std::string& payload) {
-    const Json record = parsed(payload);
+    const Json record = teamJson(payload);
     if (!record.isObject()) {
         logRejected(WSCommand::GET_TEAM_DATA, payload);
     }
@@ -157,7 +157,7 @@ void WSManager::processGetTeamData(const std::string& payload) {
 void WSManager::processTeamDataCallback(const std::string& payload) {
     const std::size_t comma = payload.find(',');
     const std::string notice = payload.substr(0, comma);
-    const Json record = parsed(comma == std::string::npos ? payload : payload.substr(comma + 1));
+    const Json record = teamJson(comma == std::string::npos ? payload : payload.substr(comma + 1));
     if (!record.isObject()) {
         logRejected(WSCommand::TEAM_DATA_CALLBACK, payload);
     }
@@ -173,7 +173,7 @@ void WSManager::processTeamDataCallback(const std::string& payload) {
 }
 
 void WSManager::processGetTeamMemberData(const std::string& payload) {
-    const Json members = parsed(payload);
+    const Json members = teamJson(payload);
     if (!members.isArray()) {
         return logRejected(WSCommand::GET_ZOVIRUVE_MEMBER, payload);
     }
@@ -181,19 +181,19 @@ void WSManager::processGetTeamMemberData(const std::string& payload) {
     team.clearMemberData();
     for (const Json& member : members.items()) {
         team.addMember({.userId = member["userId"].asInt64(),
-                        .intimacy = low32(member["intimacy"]),
+                        .intimacy = teamInt(member["intimacy"]),
                         .username = member["username"].asString(),
-                        .avatar = low32(member["avatar"]),
+                        .avatar = teamInt(member["avatar"]),
                         .homeLocked = member["zoviruveLock"].asBool(),
                         .signature = member["signature"].asString(),
-                        .level = low32(member["level"])});
+                        .level = teamInt(member["level"])});
     }
     postEvent(GameCustomEvent::UPDATE_TEAM_DATA);
     team.refreshMapByMember();
 }
 
 void WSManager::processGetInvitionList(const std::string& payload) {
-    const Json invitations = parsed(payload);
+    const Json invitations = teamJson(payload);
     if (!invitations.isArray()) {
         return logRejected(WSCommand::GET_TEAM_INVITATION, payload);
     }
@@ -209,7 +209,7 @@ void WSManager::processGetInvitionList(const std::string& payload) {
 }
 
 void WSManager::processGetVoteResultList(const std::string& payload) {
-    const Json votes = parsed(payload);
+    const Json votes = teamJson(payload);
     if (!votes.isArray()) {
         return logRejected(WSCommand::GET_VOTE_RESULT, payload);
     }
@@ -231,7 +231,7 @@ void WSManager::processGetVoteResultList(const std::string& payload) {
 }
 
 void WSManager::processGetTeamLog(const std::string& payload) {
-    const Json lines = parsed(payload);
+    const Json lines = teamJson(payload);
     if (!lines.isArray()) {
         return logRejected(WSCommand::GET_TEAM_LOG, payload);
     }
@@ -247,22 +247,22 @@ void WSManager::processGetTeamLog(const std::string& payload) {
 }
 
 void WSManager::processGetMemberPermission(const std::string& payload) {
-    const Json record = parsed(payload);
+    const Json record = teamJson(payload);
     if (!record.isObject()) {
         return logRejected(WSCommand::GET_MEMBER_PERMISSION, payload);
     }
-    SocializeSystem::instance->setMemberPermission(namesOf(record["accessPermissions"]));
+    SocializeSystem::instance->setMemberPermission(permissionNames(record["accessPermissions"]));
 }
 
 void WSManager::processGetOwnerPermissions(const std::string& payload) {
-    const Json grants = parsed(payload);
+    const Json grants = teamJson(payload);
     if (!grants.isObject()) {
         return logRejected(WSCommand::GET_OWNER_PERMISSIONS, payload);
     }
     SocializeSystem& team = *SocializeSystem::instance;
     team.grantedPermissions.clear();
     for (const auto& [userId, names] : grants.members()) {
-        team.addSelfPermission({.userId = leadingInt(userId), .permissions = namesOf(names)});
+        team.addSelfPermission({.userId = leadingInt(userId), .permissions = permissionNames(names)});
     }
     postEvent(GameCustomEvent::UPDATE_TEAM_SELF_PERMISSION);
 }
@@ -284,12 +284,12 @@ void WSManager::processVisitZoviruveMember(const std::string& payload) {
 }
 
 void WSManager::processRecycleSingle(const std::string& payload) {
-    const Json record = parsed(payload);
+    const Json record = teamJson(payload);
     if (!record.isObject()) {
         return logRejected(WSCommand::RECYCLE_VISITING_RECYCLE, payload);
     }
     SocializeSystem& team = *SocializeSystem::instance;
-    const int entryId = low32(record["id"]);
+    const int entryId = teamInt(record["id"]);
     if (const Item* item = team.getRecycleItem(entryId)) {
         Backpack::instance->putAndClean(std::make_unique<Item>(*item));
     } else {

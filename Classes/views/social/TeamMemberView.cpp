@@ -13,20 +13,20 @@
 namespace kyv {
 namespace {
 
-constexpr int kRows = 4;
-constexpr float kRowX = 68;
-constexpr float kFirstRowY = 368;
-constexpr float kRowStep = 70;
+constexpr int kMemberRows = 4;
+constexpr float kMemberRowX = 68;
+constexpr float kMemberFirstRowY = 368;
+constexpr float kMemberRowStep = 70;
 constexpr Size kPermissionArea{200, 44};
 constexpr Size kDetailArea{150, 44};
 constexpr float kDetailX = 298;
-constexpr int kShownIntimacyCap = 500;
+constexpr int kMemberIntimacyCap = 500;
 constexpr int kShortSignature = 12;
 constexpr Size kSignatureBox{340, 52};
 constexpr Color kUnreachedColor{136, 132, 125};
 constexpr Vec2 kBottomLeft{0, 0};
 
-std::string_view serverNameOf(int row) { return SocializeSystem::kPermissionNames[row + 1]; }
+std::string_view permissionServerName(int row) { return SocializeSystem::kPermissionNames[row + 1]; }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void TeamMemberView::showInformation() {
     setText("UID", fmt::format("UID: {}", member_.userId));
     setText("levelT", std::to_string(member_.level));
     setText("name", member_.username);
-    setText("hearttxt", std::to_string(std::min(member_.intimacy, kShownIntimacyCap)));
+    setText("hearttxt", std::to_string(std::min(member_.intimacy, kMemberIntimacyCap)));
     showRoundPortrait(widget<Node>("avatar"), fmt::format("card_avatar_{}", member_.avatar), 80, 0.85f);
     setShown("btn_remove", SocializeSystem::instance->leader == GameHooks::instance->userId);
     auto& sign = widget<ui::Text>("sign");
@@ -128,20 +128,20 @@ void TeamMemberView::initData() {
     rows_.clear();
     lastDetail_ = -1;
     detailOpen_ = false;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kMemberRows; ++row) {
         Ref<TeamMemberItem> item = TeamMemberItem::create();
         if (!item) {
             continue;
         }
-        const float y = kFirstRowY - kRowStep * static_cast<float>(row);
-        item->setPosition({kRowX, y});
+        const float y = kMemberFirstRowY - kMemberRowStep * static_cast<float>(row);
+        item->setPosition({kMemberRowX, y});
         frame.addChild(item);
         item->setMemberData(TeamView::kTierLabels[row], TeamView::kPermissionTitles[row],
                             TeamView::kPermissionDescriptions[row]);
         item->permitVisible(SocializeSystem::checkPermission(member_.intimacy, row),
                             SocializeSystem::instance->checkPermissionOpen(row));
         rows_.push_back(item);
-        auto& permission = addAt<ui::Layout>(frame, {kRowX, y}, kBottomLeft);
+        auto& permission = addAt<ui::Layout>(frame, {kMemberRowX, y}, kBottomLeft);
         permission.setName(fmt::format("permit{}", row));
         permission.setSize(kPermissionArea);
         onReleaseOf(permission, [this, row] { tapPermission(row); });
@@ -157,7 +157,7 @@ void TeamMemberView::tapPermission(int row) {
         return;
     }
     if (SocializeSystem::checkPermission(member_.intimacy, row)) {
-        rows_[row]->permitBtn(member_.userId, serverNameOf(row));
+        rows_[row]->permitBtn(member_.userId, permissionServerName(row));
     }
     if (std::ranges::all_of(rows_, [](const Ref<TeamMemberItem>& each) { return each->granted(); })) {
         MissionSystem::instance->friendGrantAllPermission();

@@ -17,7 +17,7 @@ TextStyle questionStyle(float size, Color color = kBlack) {
     return {.fontFile = std::string(kGameFont), .fontSize = size, .color = color};
 }
 
-[[maybe_unused]] const bool hooked = [] {
+[[maybe_unused]] const bool partyQuestionHooked = [] {
     TeamHooks::partyQuestion = [](const std::string& when, TeamHooks::Answer yes, TeamHooks::Answer no) {
         auto* notice = UIViewMgr::getInstance()->showView<TeamNoticeView>(UINAME::TeamNotice);
         if (notice) {

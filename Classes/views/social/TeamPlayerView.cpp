@@ -14,16 +14,16 @@
 namespace kyv {
 namespace {
 
-constexpr int kRows = 4;
-constexpr float kRowX = 75;
-constexpr float kFirstRowY = 368;
-constexpr float kRowStep = 70;
+constexpr int kOwnRows = 4;
+constexpr float kOwnRowX = 75;
+constexpr float kOwnFirstRowY = 368;
+constexpr float kOwnRowStep = 70;
 constexpr Size kChoiceArea{200, 200};
 constexpr float kChoiceY = 360;
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopMiddle{0.5f, 1};
+constexpr Vec2 kExplanationAnchor{0, 1};
+constexpr Vec2 kChoiceAnchor{0.5f, 1};
 
-void onEnded(BaseView& view, std::string_view name, std::function<void()> action) {
+void onEndedTap(BaseView& view, std::string_view name, std::function<void()> action) {
     view.addClickTouchEventListener(&view.widget(name), [action = std::move(action)](ui::Widget&, TouchPhase phase) {
         if (phase == TouchPhase::Ended) {
             action();
@@ -31,7 +31,7 @@ void onEnded(BaseView& view, std::string_view name, std::function<void()> action
     });
 }
 
-std::string explanation() {
+std::string permissionExplanation() {
     std::string text;
     for (std::size_t i = 0; i < TeamView::kPermissionTitles.size(); ++i) {
         text += fmt::format("{}:{}\n", TeamView::kPermissionTitles[i], TeamView::kPermissionDescriptions[i]);
@@ -53,8 +53,8 @@ void TeamPlayerView::initUI() {
 
 void TeamPlayerView::bindEvents() {
     onRelease("hidebg", [] { UIViewMgr::getInstance()->hideView(UINAME::TeamPlayer); });
-    onEnded(*this, "btn_remove", [this] { remove(); });
-    onEnded(*this, "btn_permit", [this] { permit(); });
+    onEndedTap(*this, "btn_remove", [this] { remove(); });
+    onEndedTap(*this, "btn_permit", [this] { permit(); });
     auto& signature = widget<ui::TextField>("signature");
     signature.onChange = [this, &signature](ui::TextField::Change change) {
         if (change == ui::TextField::Change::Ended) {
@@ -79,7 +79,8 @@ void TeamPlayerView::playerInformation() {
     Node& panel = widget<Node>("playerpermit");
     panel.removeChildByName("explanation");
     const Size size = panel.size();
-    auto& text = addAt<ui::Text>(panel, {5, size.height - 10}, kTopLeft, explanation(), kGameFont, 28);
+    auto& text =
+        addAt<ui::Text>(panel, {5, size.height - 10}, kExplanationAnchor, permissionExplanation(), kGameFont, 28);
     text.setName("explanation");
     text.setTextColor(kWhite);
     text.setBox({size.width - 5, size.height});
@@ -90,9 +91,9 @@ void TeamPlayerView::initData() {
     playerInformation();
     Node& frame = widget<Node>("frame");
     frame.removeAllChildren();
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kOwnRows; ++row) {
         if (Ref<TeamMemberItem> item = TeamMemberItem::create()) {
-            item->setPosition({kRowX, kFirstRowY - kRowStep * static_cast<float>(row)});
+            item->setPosition({kOwnRowX, kOwnFirstRowY - kOwnRowStep * static_cast<float>(row)});
             frame.addChild(item);
             item->setPlayerData(TeamView::kTierLabels[row]);
             item->setMemberAvatar(SocializeSystem::instance->getMemberForPlayerIntimacy(row));
@@ -127,7 +128,7 @@ void TeamSelectLeaderView::initUI() { adaptiveMaskLayer("hidebg"); }
 
 void TeamSelectLeaderView::bindEvents() {
     onRelease("hidebg", [] { UIViewMgr::getInstance()->hideView(UINAME::TeamSelectLeader); });
-    onEnded(*this, "yes", [this] { yes(); });
+    onEndedTap(*this, "yes", [this] { yes(); });
 }
 
 void TeamSelectLeaderView::initData() {
@@ -138,7 +139,7 @@ void TeamSelectLeaderView::initData() {
     const float step = frame.size().width / static_cast<float>(others.size() + 1);
     for (std::size_t i = 0; i < others.size(); ++i) {
         const Vec2 at{step * static_cast<float>(i + 1), kChoiceY};
-        auto& area = addAt<ui::Layout>(frame, at, kTopMiddle);
+        auto& area = addAt<ui::Layout>(frame, at, kChoiceAnchor);
         area.setName(fmt::format("choice{}", i));
         area.setSize(kChoiceArea);
         onReleaseOf(area, [this, i] { choose(i); });

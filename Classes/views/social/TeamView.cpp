@@ -18,12 +18,14 @@ constexpr Size kSlotStep{326, 300};
 constexpr float kSlotTop = 120;
 constexpr Size kSlotArea{200, 200};
 constexpr float kLeaderOffset = 100;
-constexpr int kShownIntimacyCap = 500;
+constexpr int kSlotIntimacyCap = 500;
 constexpr float kPortraitRadius = 95;
-constexpr Vec2 kTopMiddle{0.5f, 1};
+/// A portrait as large as the circle, so that the clip shows it round.
+constexpr float kPortraitScale = 1.25f;
+constexpr Vec2 kSlotAnchor{0.5f, 1};
 constexpr Color kInviteColor{57, 55, 55};
 
-std::string portraitOf(int avatar) { return fmt::format("card_avatar_{}", avatar); }
+std::string slotPortrait(int avatar) { return fmt::format("card_avatar_{}", avatar); }
 
 }  // namespace
 
@@ -41,22 +43,22 @@ void TeamItem::setData(const TeamMemberData* member, MemberDataType type) {
     if (type == MemberDataType::Empty || !member) {
         background.setPicture("ui/socializeSystem/add.png");
         setNodeVisible(false, false);
-        auto& invite =
-            addAt<ui::Text>(background, {background.size().width / 2, -5}, kTopMiddle, "向好友发出邀请", kGameFont, 26);
+        auto& invite = addAt<ui::Text>(background, {background.size().width / 2, -5}, kSlotAnchor, "向好友发出邀请",
+                                       kGameFont, 26);
         invite.setTextColor(kInviteColor);
         return;
     }
     setText("nametxt", member->username);
     if (type == MemberDataType::Other) {
         background.setPicture("ui/socializeSystem/friendbg.png");
-        setText("hearttxt", std::to_string(std::min(member->intimacy, kShownIntimacyCap)));
+        setText("hearttxt", std::to_string(std::min(member->intimacy, kSlotIntimacyCap)));
         setNodeVisible(true, true);
     } else {
         background.setPicture("ui/socializeSystem/playerbg.png");
         setText("hearttxt", std::to_string(member->intimacy));
         setNodeVisible(true, false);
     }
-    showRoundPortrait(background, portraitOf(member->avatar), kPortraitRadius, 1);
+    showRoundPortrait(background, slotPortrait(member->avatar), kPortraitRadius, kPortraitScale);
 }
 
 void TeamItem::setSelectData(const TeamMemberData& member) {
@@ -65,7 +67,7 @@ void TeamItem::setSelectData(const TeamMemberData& member) {
     setText("nametxt", member.username);
     setText("hearttxt", std::to_string(member.intimacy));
     setNodeVisible(true, false);
-    auto& portrait = addAt<ui::Image>(background, {95, 110}, kCenter, portraitOf(member.avatar));
+    auto& portrait = addAt<ui::Image>(background, {95, 110}, kCenter, slotPortrait(member.avatar));
     portrait.setScale(0.8f);
 }
 
@@ -130,7 +132,7 @@ void TeamView::initData() {
         if (member && member->userId == team.leader) {
             addLeadImg({at.x - kLeaderOffset, at.y});
         }
-        auto& area = addAt<ui::Layout>(slots, at, kTopMiddle);
+        auto& area = addAt<ui::Layout>(slots, at, kSlotAnchor);
         area.setName(fmt::format("slot{}", slot));
         area.setSize(kSlotArea);
         // The record is a copy, since the member list may be replaced before the tap.

@@ -69,7 +69,7 @@ TEST_F(TeamReplies, TheTeamRecordIsStoredAndAsksForTheVotes) {
 }
 
 TEST_F(TeamReplies, APartyNoticeKeepsWhatIsToComeAndOffersOneInvitation) {
-    Clock::drive(10'000'000);  // 10,000 s.
+    Clock::drive(10'000'000'000);  // 10,000 s.
     const auto party = [](int id, std::string_view status, int startSeconds, int host = 12,
                           std::string_view refused = "[]") {
         return fmt::format(R"({{"id": {}, "status": "{}", "startTime": {}, "config": {{"duration": 3600000,)"

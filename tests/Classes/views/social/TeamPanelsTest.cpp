@@ -15,18 +15,18 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kSelf = 11;
+constexpr int kPanelSelf = 11;
 
-TeamMemberData member(int userId, int intimacy = 0, bool homeLocked = false) {
+TeamMemberData teammate(int userId, int intimacy = 0, bool homeLocked = false) {
     return {userId, intimacy, fmt::format("玩家{}", userId), 2, homeLocked, "", 5};
 }
 
 class TeamPanels : public Holdings {
 protected:
     TeamPanels() {
-        game().userId = kSelf;
+        game().userId = kPanelSelf;
         game().townLevel = 8;
-        team.leader = kSelf;
+        team.leader = kPanelSelf;
     }
 
     void frame(float dt) override {
@@ -78,7 +78,8 @@ TEST_F(TeamPanels, ThePanelShowsSixSlotsAndTheLeader) {
     EXPECT_EQ(std::ranges::count(empty, "向好友发出邀请"), TeamView::kSlots);
 
     team.leader = 12;
-    haveMembers({member(kSelf, 900), member(12, 600), member(13, 120), member(14), member(15), member(16), member(17)});
+    haveMembers({teammate(kPanelSelf, 900), teammate(12, 600), teammate(13, 120), teammate(14), teammate(15),
+                 teammate(16), teammate(17)});
     std::vector<TeamItem*> cells;
     std::vector<Vec2> crowns;
     for (const Ref<Node>& child : slots.children()) {
@@ -106,7 +107,7 @@ TEST_F(TeamPanels, ThePanelShowsSixSlotsAndTheLeader) {
 
 TEST_F(TeamPanels, EachSlotOpensItsScreen) {
     openPanel();
-    haveMembers({member(kSelf), member(12, 250)});
+    haveMembers({teammate(kPanelSelf), teammate(12, 250)});
     sent();
     tap("slot1");
     EXPECT_EQ(sent(), Frames{"0294 12"});
@@ -162,7 +163,7 @@ TEST_F(TeamPanels, AMemberIsGrantedWhatTheirClosenessReaches) {
     MissionSystem::instance->forceMissionStart(2);
     team.leader = 13;
     auto& detail = *views().showView<TeamMemberView>(UINAME::TeamMember);
-    detail.setMember(member(12, 250));
+    detail.setMember(teammate(12, 250));
     team.setMemberPermission({"LEVEL_5"});
     step();
     waitForTouches();
@@ -194,7 +195,7 @@ TEST_F(TeamPanels, AMemberIsGrantedWhatTheirClosenessReaches) {
     tap("detail2");
     EXPECT_FALSE(detail.rows()[2]->widget<Node>("detail").isVisible());
 
-    detail.setMember(member(12, 900));
+    detail.setMember(teammate(12, 900));
     team.setMemberPermission({});
     step();
     waitForTouches();
@@ -208,10 +209,10 @@ TEST_F(TeamPanels, AMemberIsGrantedWhatTheirClosenessReaches) {
 }
 
 TEST_F(TeamPanels, TheOwnCardLeavesOrHandsOnTheLead) {
-    team.members = {member(kSelf)};
+    team.members = {teammate(kPanelSelf)};
     team.addSelfPermission({12, {"LEVEL_2", "LEVEL_4"}});
     auto& own = *views().showView<TeamPlayerView>(UINAME::TeamPlayer);
-    own.setMember(member(kSelf));
+    own.setMember(teammate(kPanelSelf));
     postEvent(GameCustomEvent::UPDATE_TEAM_SELF_PERMISSION);
     step();
     EXPECT_FALSE(own.widget<Node>("btn_remove").isVisible()) << "alone in the team";
@@ -219,7 +220,7 @@ TEST_F(TeamPanels, TheOwnCardLeavesOrHandsOnTheLead) {
     type(own.widget<ui::TextField>("signature"), "早,安");
     EXPECT_EQ(sent(), Frames{"0295 早,安"});
 
-    team.members = {member(kSelf), member(12), member(13, 0, true), member(14)};
+    team.members = {teammate(kPanelSelf), teammate(12), teammate(13, 0, true), teammate(14)};
     postEvent(GameCustomEvent::UPDATE_TEAM_SELF_PERMISSION);
     step();
     waitForTouches();
@@ -256,7 +257,7 @@ TEST_F(TeamPanels, TheOwnCardLeavesOrHandsOnTheLead) {
     team.leader = 12;
     views().showView(UINAME::Team);
     auto& card = *views().showView<TeamPlayerView>(UINAME::TeamPlayer);
-    card.setMember(member(kSelf));
+    card.setMember(teammate(kPanelSelf));
     postEvent(GameCustomEvent::UPDATE_TEAM_SELF_PERMISSION);
     step();
     waitForTouches();
@@ -318,7 +319,8 @@ TEST_P(TeamPanelsInAWindow, ShowEveryScreen) {
     team.teamName = "晨光小队";
     team.addSelfPermission({12, {"LEVEL_2", "LEVEL_3"}});
     team.addSelfPermission({13, {"LEVEL_2"}});
-    std::vector<TeamMemberData> four{member(kSelf, 0), member(12, 320), member(13, 120), member(14, 560, true)};
+    std::vector<TeamMemberData> four{teammate(kPanelSelf, 0), teammate(12, 320), teammate(13, 120),
+                                     teammate(14, 560, true)};
     four[1].signature = "今天的鱼特别多，欢迎来我家钓鱼";
     openPanel();
     haveMembers(four);
