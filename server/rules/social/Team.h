@@ -107,7 +107,8 @@ Json teamRecord(const TeamState& team);
 /// Pushes the notice with each member's record to every member, and then what `afterNotice` adds: the parties.
 void tellTeam(Request& request, const TeamState& team, std::string_view notice);
 
-/// Run after every notice for each member, when set: the parties follow a team's notice as a "PARTY" notice.
+/// Run after every notice for each member, and after the record that 261 answers, when set: the parties follow them
+/// as a "PARTY" notice.
 inline void (*afterTeamNotice)(Request& request, int memberId) = nullptr;
 
 }  // namespace server

@@ -162,7 +162,13 @@ int readMember(Request& request) {
     return userId;
 }
 
-void getTeam(Request& request) { request.reply(teamRecord(request.read<TeamState>())); }
+// The record empties the client's parties, so they follow it as they follow a notice.
+void getTeam(Request& request) {
+    request.reply(teamRecord(request.read<TeamState>()));
+    if (afterTeamNotice) {
+        afterTeamNotice(request, request.userId());
+    }
+}
 
 void invite(Request& request) {
     const int invitee = request.arguments.integer();
