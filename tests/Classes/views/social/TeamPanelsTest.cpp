@@ -315,7 +315,9 @@ class TeamPanelsInAWindow : public TeamPanels, public testing::WithParamInterfac
 
 // Every team screen, filled as a team of four shows it, at both widths.
 TEST_P(TeamPanelsInAWindow, ShowEveryScreen) {
+    // As the game's start sets them for a window of that shape.
     Stage::get().setFrameSize(GetParam());
+    Stage::get().setDesignSize(GetParam());
     team.teamName = "晨光小队";
     team.addSelfPermission({12, {"LEVEL_2", "LEVEL_3"}});
     team.addSelfPermission({13, {"LEVEL_2"}});
