@@ -25,6 +25,8 @@ void addAchievementRules(Rules&);
 void addCodexRules(Rules&);
 void addTeamRules(Rules&);
 void addRecycleRules(Rules&);
+void addPartyRules(Rules&);
+void addHomeRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
@@ -81,6 +83,8 @@ Rules allRules() {
              addCodexRules,
              addTeamRules,
              addRecycleRules,
+             addPartyRules,
+             addHomeRules,
              addTownsfolkRules,
              addTownsfolkGiftRules,
              addBanquetRules,

@@ -1,6 +1,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/social/GameBox.h"
+#include "server/rules/social/Home.h"
 #include "server/rules/world/World.h"
 
 // Everyone connected sees everyone else: where they stand, walk and travel, and whom they play.
@@ -34,6 +35,7 @@ void showWhereabouts(Request& request, int previousMapId) {
     request.showInGameBox(record);
     if (point.mapId == previousMapId) {
         request.tellGameBox(Command::GameboxMoveCallback, record);
+        tellTeamHome(request);
     } else {
         request.tellGameBox(
             Command::TransmittingCallback,

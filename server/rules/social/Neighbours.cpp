@@ -34,6 +34,8 @@ void befriendTheAsker(Request& neighbour, const Heard& heard, std::vector<std::s
 void answerTheLine(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 // Teams (TeamRules.cpp)
 void answerTheTeam(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
+// Parties (PartyRules.cpp)
+void comeToTheParty(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 
 namespace {
 
@@ -42,6 +44,7 @@ constexpr Neighbours::Reacting kReactions[] = {
     {Command::RequestFriendCallback, befriendTheAsker},
     {Command::MessageCallback, answerTheLine},
     {Command::TeamDataCallback, answerTheTeam},
+    {Command::TeamDataCallback, comeToTheParty},
 };
 
 std::optional<Command> commandOf(std::string_view frame) {

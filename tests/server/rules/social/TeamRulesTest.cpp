@@ -69,7 +69,8 @@ TEST_F(TeamRules, EveryoneLeadsATeamOfTheirOwnAndAnInvitationToOneAloneJoinsAtOn
     EXPECT_EQ(record["memberList"].asInts(), std::vector{me});
 
     const Frames told = local->ask(kAccount, fmt::format("0262 {}", bob));
-    EXPECT_THAT(told, ElementsAre(testing::StartsWith("0263 INVITATION,")));
+    EXPECT_THAT(told, ElementsAre(testing::StartsWith("0263 INVITATION,"), testing::StartsWith("0263 PARTY,")))
+        << "the parties follow every notice";
     const Json invitations = answer("bob", "0291 ");
     ASSERT_EQ(invitations.size(), 1u);
     EXPECT_EQ(invitations[0]["inviterId"].asInt(), me);

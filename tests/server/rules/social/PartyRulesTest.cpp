@@ -1,0 +1,188 @@
+#include <fmt/format.h>
+
+#include "engine/core/Clock.h"
+#include "server/rules/belongings/Belongings.h"
+#include "server/rules/social/Team.h"
+#include "tests/support/server/ServerTest.h"
+
+namespace server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kPotatoes = 14001;
+constexpr int kSoup = 14002;
+constexpr int kEggs = 14005;
+constexpr std::int64_t kNow = 1'767'578'400'000;
+constexpr std::int64_t kTomorrow = kNow + 24 * 3'600'000;
+
+/// The farmer and bob in one team; bob plays on a connection and hears what comes to him.
+class PartyRules : public ServerTest {
+protected:
+    void SetUp() override {
+        engine::Clock::drive(kNow * 1000);
+        bob.emplace(*this, setting("server"));
+        bob->send("1000 " + local->tokenFor("bob"));
+        heard();
+        local->act("bob", [&](Request& request) { bobId = request.userId(); });
+        act([&](Request& request) {
+            farmerId = request.userId();
+            TeamState team = request.read<TeamState>();
+            team.members = {farmerId, bobId};
+            request.edit<TeamState>() = team;
+            request.onAccount(bobId).edit<TeamState>() = team;
+            // What a new account starts with is the test's own.
+            for (const int dish : {kPotatoes, kEggs, kSoup}) {
+                request.edit<Backpack>().take(dish, request.read<Backpack>().count(dish));
+            }
+            give(request, kPotatoes, 5);
+            give(request, kEggs, 2);
+            give(request, kSoup, 1);
+        });
+        heard();
+    }
+    void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
+
+    Frames heard() {
+        const std::string echo = fmt::format("0072 {}", ++echoes_);
+        bob->send(echo);
+        Frames frames;
+        while (std::ranges::find(frames, echo) == frames.end() && !bob->isClosed()) {
+            std::ranges::move(bob->receive(1), std::back_inserter(frames));
+        }
+        std::erase(frames, echo);
+        return frames;
+    }
+    Frames bobAsks(std::string_view frame) {
+        bob->send(std::string(frame));
+        return heard();
+    }
+    int held(int itemId) {
+        int amount = 0;
+        act([&](Request& request) { amount = request.read<Backpack>().count(itemId); });
+        return amount;
+    }
+    /// The party list of the last notice of parties among these frames.
+    static Json partiesIn(const Frames& frames) {
+        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+            if (frame->starts_with("0263 PARTY,")) {
+                return Json::parse(frame->substr(11))["partyList"];
+            }
+        }
+        return Json();
+    }
+    int plan() {
+        const Frames told = ask(fmt::format("0283 2,{},{}", kTomorrow, bobId));
+        const Json parties = partiesIn(told);
+        return parties.items().empty() ? 0 : parties[0]["id"].asInt();
+    }
+
+    std::optional<Socket> bob;
+    int bobId = 0;
+    int farmerId = 0;
+
+private:
+    int echoes_ = 0;
+};
+
+TEST_F(PartyRules, APlanTakesTheLevelsDishesAndAsksTheGuests) {
+    const Frames told = ask(fmt::format("0283 2,{},{}", kTomorrow, bobId));
+    const Json mine = partiesIn(told);
+    ASSERT_EQ(mine.items().size(), 1u);
+    EXPECT_EQ(mine[0]["status"].asString(), "PLANNED");
+    EXPECT_EQ(mine[0]["startTime"].asInt64(), kTomorrow);
+    EXPECT_EQ(mine[0]["config"]["duration"].asInt64(), 2 * 3'600'000);
+    EXPECT_EQ(mine[0]["hostId"].asInt(), farmerId);
+    EXPECT_EQ(held(kPotatoes), 3);
+    EXPECT_EQ(held(kEggs), 0);
+    EXPECT_EQ(held(kSoup), 0);
+
+    const Json bobs = partiesIn(heard());
+    ASSERT_EQ(bobs.items().size(), 1u);
+    EXPECT_EQ(bobs[0]["status"].asString(), "INVITATION");
+}
+
+TEST_F(PartyRules, APlanThatCannotBeIsRefusedAndTheBackpackToldAgain) {
+    const std::string other = fmt::format("{}", bobId + 1);
+    for (const std::string& frame : {
+             fmt::format("0283 4,{},{}", kTomorrow, bobId),
+             fmt::format("0283 2,{}", kTomorrow),
+             fmt::format("0283 2,{},{}", kTomorrow, farmerId),
+             fmt::format("0283 2,{},{},{}", kTomorrow, bobId, bobId),
+             fmt::format("0283 1,{},{},{}", kTomorrow, bobId, other),
+             fmt::format("0283 2,{},{}", kNow - 1000, bobId),
+             fmt::format("0283 2,{},{}", kNow + 4 * 24 * 3'600'000, bobId),
+         }) {
+        SCOPED_TRACE(frame);
+        const Frames answers = ask(frame);
+        EXPECT_THAT(answers, Contains(HasSubstr("0024 "))) << "the client has spent the dishes already";
+        EXPECT_EQ(held(kPotatoes), 5);
+    }
+    ASSERT_NE(plan(), 0);
+    act([&](Request& request) { give(request, kEggs, 2), give(request, kSoup, 1), give(request, kPotatoes, 2); });
+    EXPECT_THAT(ask(fmt::format("0283 2,{},{}", kTomorrow, bobId)), Contains(HasSubstr("0024 ")))
+        << "the hour is taken";
+    EXPECT_EQ(held(kSoup), 1);
+    heard();
+}
+
+TEST_F(PartyRules, AGuestAnswersOnceBeforeItBegins) {
+    const int id = plan();
+    heard();
+    const Json answered = partiesIn(bobAsks(fmt::format("0289 0,{}", id)));
+    EXPECT_EQ(answered[0]["status"].asString(), "PLANNED");
+    EXPECT_EQ(answered[0]["refuseMembers"].dump(), fmt::format("[{}]", bobId));
+    EXPECT_THAT(bobAsks(fmt::format("0289 1,{}", id)), IsEmpty()) << "answered already";
+    EXPECT_THAT(bobAsks("0289 1,99"), IsEmpty());
+}
+
+TEST_F(PartyRules, TheEndBringsThoseWhoCameCloserOnce) {
+    const int id = plan();
+    bobAsks(fmt::format("0289 1,{}", id));
+    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "not over yet";
+
+    engine::Clock::advance(std::chrono::milliseconds(kTomorrow - kNow) + 1h);
+    const Json running = partiesIn(ask("0261 "));
+    ASSERT_EQ(running.items().size(), 1u) << "the team's record is followed by its parties";
+    EXPECT_EQ(running[0]["status"].asString(), "PARTYING");
+    EXPECT_THAT(bobAsks(fmt::format("0314 {}", id)), IsEmpty());
+    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "still going";
+    engine::Clock::advance(1h);
+    const Frames ended = bobAsks(fmt::format("0290 {}", id));
+    EXPECT_EQ(partiesIn(ended).items().size(), 0u);
+    int intimacy = 0;
+    act([&](Request& request) { intimacy = intimacyOf(request, farmerId, bobId); });
+    EXPECT_EQ(intimacy, 50);
+    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "over and gone";
+    act([&](Request& request) { intimacy = intimacyOf(request, bobId, farmerId); });
+    EXPECT_EQ(intimacy, 50);
+}
+
+TEST_F(PartyRules, ANeighbourComesWhenAsked) {
+    constexpr int kNeighbour = 101;
+    act([&](Request& request) {
+        TeamState team = request.read<TeamState>();
+        team.members.push_back(kNeighbour);
+        for (const int member : team.members) {
+            request.onAccount(member).edit<TeamState>() = team;
+        }
+    });
+    ask(fmt::format("0283 2,{},{}", kTomorrow, kNeighbour));
+    const Json parties = partiesIn(ask("0261 "));
+    ASSERT_EQ(parties.items().size(), 1u);
+    EXPECT_EQ(parties[0]["refuseMembers"].dump(), "[]");
+    const Json bobs = partiesIn(heard());
+    ASSERT_EQ(bobs.items().size(), 1u);
+    EXPECT_EQ(bobs[0]["status"].asString(), "PLANNED") << "bob is not asked";
+    engine::Clock::advance(std::chrono::milliseconds(kTomorrow - kNow) + 2h);
+    ask(fmt::format("0290 {}", parties[0]["id"].asInt()));
+    int intimacy = 0;
+    act([&](Request& request) { intimacy = intimacyOf(request, farmerId, kNeighbour); });
+    EXPECT_EQ(intimacy, 50) << "it said yes, and came";
+}
+
+}  // namespace
+}  // namespace server
