@@ -1,0 +1,13 @@
+#pragma once
+
+#include "server/core/Request.h"
+
+namespace server {
+
+/// The map of the team's home, which every team shares.
+inline constexpr int kTeamHomeMapId = 131;
+
+/// Shows the account's teammates who stand in the team's home where the account stands now, when it is there too.
+void tellTeamHome(Request& request);
+
+}  // namespace server
