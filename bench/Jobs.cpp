@@ -37,10 +37,12 @@ protected:
     }
 
     /// Texts laid out and files read in so many frames with what is open, beyond the one time left that changes
-    /// once a second.
+    /// once a second. The jobs' times end on whole seconds from when they were added, so the frames are counted from
+    /// half a second past one of its changes: from the change itself, whether it fell inside or before the frames
+    /// would hang on a fraction of a millisecond of the clock, which moves with the frames that the start took.
     double idleWork(int frames) {
         const auto work = [] { return TextLayout::layoutCount() + PLabel::layoutCount() + files::readCount(); };
-        runFor(1);
+        runFor(1.5f);
         const std::size_t before = work();
         step(frames);
         return static_cast<double>(work() - before) - frames / 60;
