@@ -128,7 +128,13 @@ void MainGame::takeBootStep(float dt) {
         case WaitForAuth: return waitForAuth();
         case ShowRealName: return showRealNameForm();
         case Initialize: return initialize();
-        case WaitForInitialize: return leaveWhenStepDone(InitializeMap);
+        case WaitForInitialize:
+            // The maps have been asked for behind the barrier.
+            leaveWhenStepDone(WaitForMaps);
+            if (bootState == WaitForMaps) {
+                showProgress(75, kConnectingCaption);
+            }
+            return;
         case InitializeMap: return initializeMap();
         case WaitForMaps: return waitForMaps();
         case InitializeData: return initializeData();

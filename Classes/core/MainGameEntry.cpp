@@ -43,6 +43,20 @@ void startMissions() {
     }
 }
 
+/// The maps' lists. The reply to the last one creates the maps and sends the barrier that the boot waits for next.
+void askForMaps(GameHooks& game) {
+    game.mapPiecesExpected = 0;
+    game.mapPiecesLoaded = 0;
+    WSManager& server = *WSManager::instance;
+    server.getMineMapIdList();
+    WeatherController::getInstance()->checkWeather();
+    server.getRecipeIdList();
+    server.getMakeHistory();
+    server.getAnimalList();
+    server.getPortalList();
+    server.getMapIdList();
+}
+
 }  // namespace
 
 bool MainGame::isAway() const { return SocializeSystem::instance->isGuest() || !atHome; }
@@ -85,23 +99,16 @@ void MainGame::initialize() {
     openLoadingView();
     showProgress(65, kConnectingCaption);
     server.sendEcho(WSEcho::StepDone);
+    // The maps' lists ask for nothing that these answers bring, and the server answers in the order asked: they go
+    // behind the barrier at once, instead of a round trip later, and the step after the barrier skips this one.
+    askForMaps(*this);
     bootState = BootState::WaitForInitialize;
 }
 
-// The reply to the last request creates the maps and sends this step's barrier.
+// A visit comes here without the steps before.
 void MainGame::initializeMap() {
-    WSManager& server = *WSManager::instance;
-    server.getMineMapIdList();
-    WeatherController::getInstance()->checkWeather();
-    server.getRecipeIdList();
-    server.getMakeHistory();
-    server.getAnimalList();
-    server.getPortalList();
-    server.getMapIdList();
-
+    askForMaps(*this);
     showProgress(75, kConnectingCaption);
-    mapPiecesExpected = 0;
-    mapPiecesLoaded = 0;
     bootState = BootState::WaitForMaps;
 }
 
