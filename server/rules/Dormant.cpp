@@ -19,7 +19,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     // Treasure
     {Command::GetTreasureBoxList, "[]"},
     // Other players
-    {Command::GetMailList, "[]"},
     {Command::GetVisitingHistoryList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},

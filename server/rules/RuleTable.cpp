@@ -27,6 +27,7 @@ void addTeamRules(Rules&);
 void addRecycleRules(Rules&);
 void addPartyRules(Rules&);
 void addHomeRules(Rules&);
+void addMailRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
@@ -85,6 +86,7 @@ Rules allRules() {
              addRecycleRules,
              addPartyRules,
              addHomeRules,
+             addMailRules,
              addTownsfolkRules,
              addTownsfolkGiftRules,
              addBanquetRules,

@@ -36,6 +36,8 @@ void answerTheLine(Request& neighbour, const Heard& heard, std::vector<std::stri
 void answerTheTeam(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 // Parties (PartyRules.cpp)
 void comeToTheParty(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
+// Mail (MailRules.cpp)
+void mailAWelcome(Request& neighbour, const Heard& heard, std::vector<std::string>& sends);
 
 namespace {
 
@@ -45,6 +47,7 @@ constexpr Neighbours::Reacting kReactions[] = {
     {Command::MessageCallback, answerTheLine},
     {Command::TeamDataCallback, answerTheTeam},
     {Command::TeamDataCallback, comeToTheParty},
+    {Command::Auth, mailAWelcome},
 };
 
 std::optional<Command> commandOf(std::string_view frame) {
