@@ -90,7 +90,7 @@ TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
     }
 
     // The harvest's reward brings the second level, and with it a side line.
-    ASSERT_THAT(agreedMissions(*this), ElementsAre(1004, 524, 901));
+    ASSERT_THAT(agreedMissions(*this), ElementsAre(1004, 524, 526, 901));
     ASSERT_TRUE(isOpen(UINAME::PlayerUpgrade));
     snapshot("level");
     tap(Vec2{100, 500});
@@ -102,11 +102,11 @@ TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
     ASSERT_TRUE(buttonOnTheMap());
     tap(*buttonOnTheMap());
     tap("enter");
-    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 901));
+    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 526, 901));
 
     const int money = game().money;
     logInAgain();
-    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 901));
+    EXPECT_THAT(agreedMissions(*this), ElementsAre(1004, 526, 901));
     EXPECT_EQ(game().money, money);
     EXPECT_THAT(server().refusals(), IsEmpty());
 }

@@ -6,11 +6,21 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/progress/Payout.h"
 #include "server/rules/progress/Records.h"
+#include "server/rules/progress/Townsfolk.h"
 
 namespace server {
 namespace {
 
 constexpr std::size_t kTrackedPlaces = 5;
+
+/// The day of the commissions that the account was last offered.
+struct CommissionDay {
+    static constexpr std::string_view kSection = "commissionDay";
+    /// Days since 1970; -1 before the first offer.
+    std::int64_t day = -1;
+
+    void fields(auto& field) { field("day", day); }
+};
 
 const std::map<int, Goal>& missionsOf(const Request& request) { return request.tables.get<Goals>().missions; }
 
@@ -99,7 +109,26 @@ void listOngoing(Request& request) {
     request.reply(list);
 }
 
+/// At the day's turn the finished commissions are offered again, and the client is told.
+void turnTheDay(Request& request) {
+    const std::int64_t today = request.now / kDayMillis;
+    if (request.read<CommissionDay>().day == today) {
+        return;
+    }
+    const bool renewed = request.edit<CommissionDay>().day >= 0;
+    request.edit<CommissionDay>().day = today;
+    if (!renewed) {
+        return;
+    }
+    std::erase_if(request.edit<MissionLog>().finished, [&](int id) {
+        const auto mission = missionsOf(request).find(id);
+        return mission != missionsOf(request).end() && mission->second.daily;
+    });
+    request.push(Command::RefreshDailyMissionsCallback, "");
+}
+
 void listCommissions(Request& request) {
+    turnTheDay(request);
     Json list = Json::array();
     for (const auto& [id, mission] : missionsOf(request)) {
         if (mission.daily && mission.level <= townLevel(request)) {
@@ -169,6 +198,7 @@ void addMissionRules(Rules& rules) {
     rules.on(Command::GetFinishMissionList, listFinished);
     rules.on(Command::GetMissionList, listOngoing);
     rules.on(Command::GetDailyMission, listCommissions);
+    rules.onLogin(turnTheDay);
     rules.on(Command::SetMissionTrackingList, setTracked);
     rules.on(Command::GetMissionTrackingList, listTracked);
     rules.on(Command::TaskDialogue, talk);
