@@ -65,6 +65,10 @@
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
+#include "views/mail/DailyMissionView.h"
+#include "views/mail/MailBoxView.h"
+#include "views/mail/NewArrivalView.h"
+#include "views/mail/NewMailView.h"
 #include "views/mines/MineCommonView.h"
 #include "views/mines/MineLiftView.h"
 #include "views/mines/MineTicketView.h"
@@ -171,6 +175,7 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::Talk: return TalkView::create();
         case UINAME::Friend: return FriendView::create();
+        case UINAME::NewMail: return NewMailView::create();
         case UINAME::Team: return TeamView::create();
         case UINAME::TeamMember: return TeamMemberView::create();
         case UINAME::TeamNotice: return TeamNoticeView::create();
@@ -180,18 +185,17 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::TeamRecycle: return TeamRecycleView::create();
         case UINAME::TeamInformation: return TeamInformationView::create();
         case UINAME::PartyFrame: return PartyFrameView::create();
+        case UINAME::DailyMission: return DailyMissionView::create();
+        case UINAME::SingleDailyMission: return SingleDailyMissionView::create();
+        case UINAME::MailBox: return MailBoxView::create();
+        case UINAME::NewArrival: return NewArrivalView::create();
 
         case UINAME::ShowBoard:
         case UINAME::ShowBoardTrade:
-        case UINAME::NewMail:
         case UINAME::PierVisit:
         case UINAME::VisitProgress:
         case UINAME::VisitRecover:
-        case UINAME::SignBoard:
-        case UINAME::DailyMission:
-        case UINAME::SingleDailyMission:
-        case UINAME::MailBox:
-        case UINAME::NewArrival: NOT_BUILT("social"); break;
+        case UINAME::SignBoard: NOT_BUILT("social"); break;
 
         case UINAME::TpGuide:
         case UINAME::NewGuide:
