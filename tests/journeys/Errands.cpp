@@ -9,8 +9,84 @@
 #include "tests/journeys/Lists.h"
 #include "tests/journeys/Talking.h"
 #include "views/trade/NewNpcShopView.h"
+#include "world/GameMap.h"
 
 namespace kyv::errands {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kPickaxe = 1001;
+constexpr int kHoe = 2001;
+constexpr int kAxe = 3001;
+constexpr int kCan = 4001;
+constexpr int kSickle = 7001;
+constexpr int kCarrotSeed = 8001;
+constexpr std::array<MapCell, 3> kField{{{56, 17}, {57, 17}, {58, 17}}};
+constexpr MapCell kMailbox{48, 15};
+
+TileType occupantOf(MapCell cell) { return Journey::game().currentMap->getMapBlock(cell.col, cell.row)->tileType; }
+
+ui::Widget* buttonOnTheMap() {
+    for (Node* child : Journey::game().currentMap->children()) {
+        if (auto* widget = dynamic_cast<ui::Widget*>(child); widget && widget->isTouchEnabled()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void unlockTheMailbox(Journey& journey) {
+    const auto clear = [&journey](int tool, MapCell cell) {
+        const TileType before = occupantOf(cell);
+        for (int blows = 0; blows < 10 && occupantOf(cell) == before; ++blows) {
+            journey.selectTool(tool).useOn(cell);
+        }
+        journey.runFor(2);
+    };
+    const auto workTheField = [&journey](int tool) {
+        for (const MapCell cell : kField) {
+            journey.walkTo({cell.col, cell.row - 1});
+            journey.face(Direction::Down);
+            journey.selectTool(tool).useTool();
+        }
+    };
+    clear(kAxe, {55, 22});
+    clear(kPickaxe, {53, 20});
+    for (const MapCell grass : {MapCell{53, 19}, MapCell{53, 18}, MapCell{54, 18}}) {
+        clear(kSickle, grass);
+    }
+    workTheField(kHoe);
+    workTheField(kCarrotSeed);
+    for (int stage = 0; stage < 3; ++stage) {
+        workTheField(kCan);
+        journey.skipTime(30s);
+    }
+    for (const MapCell cell : kField) {
+        journey.take(cell);
+    }
+    journey.settle();
+    if (Journey::isOpen(UINAME::PlayerUpgrade)) {
+        journey.tap(Vec2{100, 500});
+    }
+    journey.approach(kMailbox);
+    journey.runFor(1);
+    ui::Widget* unlock = buttonOnTheMap();
+    ASSERT_NE(unlock, nullptr) << "the mailbox offers no unlocking";
+    journey.tap(*unlock);
+    journey.tap("enter");
+    journey.settle();
+}
+
+void openMailbox(Journey& journey) {
+    journey.tap("mailbox");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::MailBox));
+    journey.waitForTouches();
+}
 
 void buyAt(Journey& journey, MapCell counter, int itemId, int amount) {
     journey.take(counter);

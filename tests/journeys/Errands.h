@@ -16,6 +16,12 @@ inline constexpr MapCell kPond{48, 19};
 inline constexpr int kRod = 5001;
 inline constexpr int kWorm = 46001;
 
+/// Plays the first missions on the farm, which bring the mission of the mailbox by the gate, and opens it with the
+/// button that then stands over it.
+void unlockTheMailbox(Journey& journey);
+/// Opens the mailbox with the HUD's button.
+void openMailbox(Journey& journey);
+
 /// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
 void buyAt(Journey& journey, MapCell counter, int itemId, int amount);
 /// Walks up to the townsman, who may wander about his yard, talks to him and opens his shop of animals.
