@@ -19,6 +19,8 @@
 #include "core/screens/popups/CommonPop_Big.h"
 #include "core/screens/popups/CommonPop_Small.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/album/CollectionItemNavigateView.h"
+#include "views/album/ItemIntroduceView.h"
 #include "views/animals/AnimalHouseView.h"
 #include "views/animals/AnimalInfoView.h"
 #include "views/animals/AnimalProductView.h"
@@ -230,9 +232,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::Success:
         case UINAME::MainCollection:
-        case UINAME::CollectionCardDetail:
-        case UINAME::CollectionItemNavigate:
-        case UINAME::ItemIntroduce: NOT_BUILT("album"); break;
+        case UINAME::CollectionCardDetail: NOT_BUILT("album"); break;
+        case UINAME::CollectionItemNavigate: return CollectionItemNavigateView::create();
+        case UINAME::ItemIntroduce: return ItemIntroduceView::create();
 
         case UINAME::AnimalHouse: return AnimalHouseView::create();
         case UINAME::AnimalSelectFood: return AnimalSelectFood::create();

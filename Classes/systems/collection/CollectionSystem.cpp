@@ -59,18 +59,19 @@ void recordReceived(const std::string& payload, std::set<int>& received) {
     }
 }
 
-/// Records the mission of a claim's reply, and returns the open item page that should hear of it.
-CollectionItemView* recordClaim(WSCommand command, const std::string& payload, std::set<int>& received) {
+/// Records the mission of a claim's reply, and returns its id and the open item page that should hear of it.
+std::pair<int, CollectionItemView*> recordClaim(WSCommand command, const std::string& payload,
+                                                std::set<int>& received) {
     const std::optional<int> missionId = parseInt(payload);
     if (!missionId) {
         if (payload != "ERROR") {
             logRejected(command, payload);
         }
-        return nullptr;
+        return {0, nullptr};
     }
     received.insert(*missionId);
     auto* album = UIViewMgr::getInstance()->getView<MainCollectionView>(UINAME::MainCollection);
-    return album ? album->itemPage() : nullptr;
+    return {*missionId, album ? album->itemPage() : nullptr};
 }
 
 }  // namespace
@@ -167,14 +168,17 @@ void CollectionSystem::processSingleReceiveReward(const std::string& payload) {
 }
 
 void CollectionSystem::processRewardCallback(const std::string& payload) {
-    if (auto* page = recordClaim(WSCommand::RECEIVE_COLLECTION_MISSION_REWARD, payload, receivedMissions_)) {
-        page->rewardBtnCallback();
+    if (const auto [missionId, page] =
+            recordClaim(WSCommand::RECEIVE_COLLECTION_MISSION_REWARD, payload, receivedMissions_);
+        page) {
+        page->rewardBtnCallback(missionId);
     }
 }
 
 void CollectionSystem::processSingleRewardCallback(const std::string& payload) {
-    if (auto* page =
-            recordClaim(WSCommand::RECEIVE_SINGLE_ITEM_COLLECTION_MISSION_REWARD, payload, receivedSingleMissions_)) {
+    if (const auto [missionId, page] =
+            recordClaim(WSCommand::RECEIVE_SINGLE_ITEM_COLLECTION_MISSION_REWARD, payload, receivedSingleMissions_);
+        page) {
         page->singleRewardBtnCallback();
     }
 }

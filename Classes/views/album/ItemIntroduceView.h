@@ -4,10 +4,22 @@
 
 namespace kyv {
 
-/// An item's icon, name and description. Main thread.
+/// An item's picture, name and description, with a button that opens the album at it. Main thread.
 class ItemIntroduceView : public BaseView {
 public:
+    static Ref<ItemIntroduceView> create();
+
     void setData(int itemId);
+    int itemId() const { return itemId_; }
+
+protected:
+    void initUI() override;
+    void bindEvents() override;
+
+private:
+    void openAlbum();
+
+    int itemId_ = 0;
 };
 
 }  // namespace kyv

@@ -29,9 +29,9 @@ TEST_F(CommonNodes, OnlyThePictureOfACollectedItemOpensItsAlbumCard) {
 
     frames::add("item_999999", frames::get("mainUI/selectFrame.png"));
     tap(pictureOf(uncollected));
-    EXPECT_EQ(logCount("not built (album)"), 0);
+    EXPECT_FALSE(isOpen(UINAME::ItemIntroduce));
     tap(pictureOf(collected));
-    EXPECT_EQ(logCount("not built (album)"), 1);
+    EXPECT_TRUE(isOpen(UINAME::ItemIntroduce));
 }
 
 TEST_F(CommonNodes, EveryRowOfTheTownsfolkNamesItsOwnNpc) {
