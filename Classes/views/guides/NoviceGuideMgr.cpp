@@ -1,49 +1,395 @@
 #include "views/guides/NoviceGuideMgr.h"
 
+#include <fmt/format.h>
+
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "core/screens/GuideView.h"
+#include "core/screens/PlayerInfoView.h"
+#include "engine/io/Settings.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/Shapes.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "views/hud/MainView.h"
+
 namespace kyv {
+namespace {
+
+constexpr int kMaskAlpha = 111;
+constexpr int kCaptionSize = 22;
+constexpr int kCaptionOutline = 2;
+/// `clearGuideState` and `clearAllSavedInfo` reach different ids, as they always have.
+constexpr int kLastClearedId = 29;
+constexpr int kLastDeletedId = 23;
+
+std::string doneKey(int tutorialId) { return fmt::format("guidingStage_{}", tutorialId); }
+
+struct ArrowPlace {
+    float rotation = 0;
+    Vec2 arrow;
+    bool caption = false;
+    Vec2 captionAnchor{0.5f, 0.5f};
+    Vec2 captionAt;
+};
+
+/// Where the arrow and its caption stand around a cut-out of `w` × `h` centred on the mask's origin.
+ArrowPlace arrowPlace(int arrowDir, float w, float h, float targetHeight, int tutorialId, int step) {
+    switch (arrowDir) {
+        case -11: return {270, {w / 2 - 85, 0}, true, {0.5f, 0.5f}, {-221, 0}};
+        case -10: return {0, {0, 15}, true, {0.5f, 0.5f}, {0, 231}};
+        case 6: return {90, {w - 138, 141 - h}};
+        case 8: {
+            Vec2 at{0, targetHeight / 2 - 50};
+            if (tutorialId == 6 && step == 1) {
+                at = {0, 50};
+            } else if (step != 0) {
+                at = {0, 0};
+            }
+            return {0, at};
+        }
+        case 10: return {180, {0, 55 - h / 2}, true, {0.5f, 0.5f}, {0, -h / 2 - 171}};
+        case 11: return {90, {15, 0}, true, {0, 0.5f}, {221, 0}};
+        case 11162: return {90, {90, 0}, true, {0.5f, 0.5f}, {381, 0}};
+        case -100208: return {0, {0, 55}, true, {0.5f, 0.5f}, {0, 271}};
+        default: return {};
+    }
+}
+
+/// An invisible panel that swallows every touch on it.
+void addBlocker(Node& mask, Size size, Vec2 anchor, Vec2 position) {
+    ui::Layout& panel = mask.add<ui::Layout>(size);
+    panel.setAnchor(anchor);
+    panel.setPosition(position);
+    panel.setTouchEnabled(true);
+}
+
+}  // namespace
 
 NoviceGuideMgr* NoviceGuideMgr::getInstance() {
-    static const Ref<NoviceGuideMgr> manager = make<NoviceGuideMgr>();
+    static const Ref<NoviceGuideMgr> manager = [] {
+        Ref<NoviceGuideMgr> made = make<NoviceGuideMgr>();
+        made->init();
+        return made;
+    }();
     return manager.get();
 }
 
 bool NoviceGuideMgr::init() {
-    NOT_BUILT("guides");
+    guideDone_ = 1;
+    tutorialId_ = 1;
+    step_ = 0;
+    frames::loadSheet("plist/common.plist");
+    scheduler::every("NoviceGuideMgrUpdate", 0, [this](float dt) { update(dt); });
     return true;
 }
 
-void NoviceGuideMgr::update(float) { NOT_BUILT("guides"); }
+void NoviceGuideMgr::update(float) {
+    if (MovieShowMgr::getInstance()->getCurShowId() != 0 || guideDone_ == 1) {
+        return;
+    }
+    switch (tutorialId_) {
+        case 1: guideToolUse(); break;
+        case 8: guideJoinTeam(); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22: NOT_BUILT("guides"); break;
+        case 21: guideChengJiu(); break;
+        default: break;
+    }
+}
 
-void NoviceGuideMgr::setStageId(int, int) { NOT_BUILT("guides"); }
+void NoviceGuideMgr::setStageId(int tutorialId, int step) {
+    tutorialId_ = tutorialId;
+    step_ = step;
+    guideDone_ = isGuideIdHasOk(tutorialId, 0) ? 1 : 0;
+}
 
-void NoviceGuideMgr::goNextStage() { NOT_BUILT("guides"); }
+void NoviceGuideMgr::goNextStage() { ++step_; }
 
-void NoviceGuideMgr::goContinueGuide() { NOT_BUILT("guides"); }
+void NoviceGuideMgr::goContinueGuide() { step_ = 0; }
 
-void NoviceGuideMgr::dealWithUseWrokTable() { NOT_BUILT("guides"); }
+void NoviceGuideMgr::dealWithUseWrokTable() {
+    if (tutorialId_ == 13) {
+        step_ = 7;
+    }
+}
 
-void NoviceGuideMgr::guideChengJiu() { NOT_BUILT("guides"); }
+void NoviceGuideMgr::showGuide(Node* target, int, Vec2 position, int arrowDir, bool keepMask, const std::string& text,
+                               Size size) {
+    buildMask(target, position, arrowDir, keepMask, text, size, EndsOn::Callback);
+}
 
-void NoviceGuideMgr::showGuide(Node*, int, Vec2, int, bool, const std::string&, Size) { NOT_BUILT("guides"); }
+void NoviceGuideMgr::buildMask(Node* target, Vec2 position, int arrowDir, bool keepMask, const std::string& text,
+                               Size size, EndsOn endsOn) {
+    // A target that is gone, or has no parent to hold the mask, is skipped: the rest of the step goes on.
+    if (!target || !target->parent()) {
+        log::info("tutorial {} step {}: nothing to frame", tutorialId_, step_);
+        return;
+    }
+    const Size cut = size.width == 0 ? target->size() : size;
+    const float w = cut.width;
+    const float h = cut.height;
+    const Size window = windowSize();
+    const Size twice{window.width * 2, window.height * 2};
 
-void NoviceGuideMgr::removeGuide() { NOT_BUILT("guides"); }
+    const Ref<ShapeNode> stencil = make<ShapeNode>();
+    stencil->fillRect({{-w / 2, -h / 2}, cut}, kWhite);
+    StencilClip& mask = target->parent()->add<StencilClip>(stencil);
+    mask.setInverted(true);
+    mask.setAlphaThreshold(0);
+    mask.setPosition(position);
+    mask.setSize(cut);
+    lastMask_ = &mask;
 
-bool NoviceGuideMgr::isCurGuideOver() {
-    NOT_BUILT("guides");
+    ColorLayer& dark = mask.add<ColorLayer>(kBlack.withAlpha(kMaskAlpha), twice);
+    dark.setAnchor({0.5f, 0.5f});
+    dark.setPosition({-window.width, -window.height});
+
+    addBlocker(mask, twice, {1, 0.5f}, {-w / 2, 0});
+    addBlocker(mask, twice, {0, 0}, {-w / 2, h / 2});
+    addBlocker(mask, twice, {0, 0}, {w / 2, -h / 2});
+    addBlocker(mask, twice, {0, 1}, {-w / 2, -h / 2});
+
+    // The blockers take every touch outside the cut-out, so what reaches the layer fell inside it. It goes on to
+    // the control beneath.
+    const Weak<Node> self(&mask);
+    if (!keepMask) {
+        dark.setTouchListener([this, self](const Touch& touch) {
+            if (touch.phase != TouchPhase::Began || !self || !self->parent()) {
+                return;
+            }
+            removeGuide();
+            ++step_;
+        });
+    } else if (endsOn == EndsOn::Use) {
+        const Rect cutOut{{-w / 2, -h / 2}, cut};
+        dark.setTouchListener([self, cutOut, wait = waitHere()](const Touch& touch) {
+            if (touch.phase != TouchPhase::Ended || !self || !self->parent()) {
+                return;
+            }
+            if (cutOut.contains(self->toLocal(touch.start)) && cutOut.contains(self->toLocal(touch.position))) {
+                wait();
+            }
+        });
+    }
+
+    if (arrowDir != -1) {
+        const ArrowPlace place = arrowPlace(arrowDir, w, h, target->size().height, tutorialId_, step_);
+        ui::Image& arrow = mask.add<ui::Image>("common/jiantou.png");
+        arrow.setAnchor({0.5f, 0});
+        arrow.setName("arrows");
+        arrow.setRotation(place.rotation);
+        arrow.setPosition(place.arrow);
+        if (place.caption && !text.empty()) {
+            const Ref<PLabel> caption = PLabel::create(text, kCaptionSize);
+            caption->setTextColor(kWhite);
+            caption->enableOutline(kBlack, kCaptionOutline);
+            caption->setAnchor(place.captionAnchor);
+            caption->setPosition(place.captionAt);
+            mask.addChild(caption.get());
+        }
+    }
+    masks_.emplace_back(&mask);
+}
+
+void NoviceGuideMgr::removeGuide() {
+    for (const Weak<Node>& mask : std::exchange(masks_, {})) {
+        if (Node* node = mask.get()) {
+            node->removeFromParent();
+        }
+    }
+}
+
+int NoviceGuideMgr::maskCount() const {
+    int count = 0;
+    for (const Weak<Node>& mask : masks_) {
+        count += mask && mask->parent() ? 1 : 0;
+    }
+    return count;
+}
+
+bool NoviceGuideMgr::isCurGuideOver() { return guideDone_ == 1 || isGuideIdHasOk(tutorialId_, 0); }
+
+bool NoviceGuideMgr::isGuideIdHasOk(int tutorialId, int) { return settings::getInt(doneKey(tutorialId)) == 1; }
+
+void NoviceGuideMgr::saveGuideIdLocation(int tutorialId, int, int value) {
+    settings::setInt(doneKey(tutorialId), value);
+}
+
+void NoviceGuideMgr::fishingGuide(int tutorialId) { settings::setInt(doneKey(tutorialId), 1); }
+
+void NoviceGuideMgr::clearGuideState() {
+    for (int id = 1; id <= kLastClearedId; ++id) {
+        settings::setInt(doneKey(id), 0);
+    }
+}
+
+void NoviceGuideMgr::clearAllSavedInfo() {
+    for (int id = 1; id <= kLastDeletedId; ++id) {
+        settings::remove(doneKey(id));
+    }
+}
+
+// Shared steps
+
+void NoviceGuideMgr::tip(const std::string& text, std::function<void()> ok) {
+    auto* pop = UIViewMgr::getInstance()->showView<GuideView>(UINAME::Guide);
+    if (!pop) {
+        return;
+    }
+    pop->setContent(text);
+    pop->setOkButtonCallBack(std::move(ok));
+}
+
+std::function<void()> NoviceGuideMgr::waitHere() {
+    // A wait ends once: a hook or a tap that comes after the tutorial has moved on, by whatever means, does nothing.
+    return [this, tutorial = tutorialId_, waiting = step_] {
+        if (tutorialId_ != tutorial || step_ != waiting) {
+            return;
+        }
+        removeGuide();
+        ++step_;
+    };
+}
+
+void NoviceGuideMgr::highlightHud(std::string_view name, int arrowDir, bool keepMask, const std::string& caption,
+                                  EndsOn endsOn) {
+    highlightIn(UINAME::Main, name, arrowDir, keepMask, caption, endsOn);
+}
+
+bool NoviceGuideMgr::highlightIn(UINAME id, std::string_view name, int arrowDir, bool keepMask,
+                                 const std::string& caption, EndsOn endsOn) {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    auto* view = views.isViewShow(id) ? views.getView<BaseView>(id) : nullptr;
+    if (!view) {
+        return false;
+    }
+    Node* target = view->getUIChildByName(name);
+    // The widget's middle, whatever its anchor, so that the cut-out lies over it.
+    buildMask(target, target ? target->boundingBox().center() : Vec2{}, arrowDir, keepMask, caption, {}, endsOn);
     return true;
 }
 
-bool NoviceGuideMgr::isGuideIdHasOk(int, int) {
-    NOT_BUILT("guides");
-    return false;
+void NoviceGuideMgr::quickBagPair(int type, int number) {
+    auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main);
+    if (!hud) {
+        return;
+    }
+    highlightHud("ScrollView_bag", -1, true);
+    // A number above 1 names the item itself; otherwise the first item of the type on show.
+    const MainView::QuickCell found = number > 1 ? hud->scrolltoQuickBagByItemType({}, number, false, true)
+                                                 : hud->scrolltoQuickBagByItemType(static_cast<ItemType>(type));
+    if (Node* cell = found.cell) {
+        const Size s = cell->size();
+        showGuide(cell, 0, {cell->x() + s.width / 2, cell->y() + s.height / 2}, -1, true);
+    }
+    hud->setGuideButtonCallBack(waitHere());
 }
 
-void NoviceGuideMgr::saveGuideIdLocation(int, int, int) { NOT_BUILT("guides"); }
+void NoviceGuideMgr::save() { settings::setInt(doneKey(tutorialId_), 1); }
 
-void NoviceGuideMgr::fishingGuide(int) { NOT_BUILT("guides"); }
+// The tutorials
 
-void NoviceGuideMgr::clearGuideState() { NOT_BUILT("guides"); }
+void NoviceGuideMgr::guideToolUse() {
+    switch (step_) {
+        case 0:
+            tip("拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。",
+                [this] { quickBagPair(7, 1); });
+            step_ = 1;
+            break;
+        case 2:
+            tip("选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。",
+                [this] { highlightHud("Image_gongjubg", -10, false, "使用工具"); });
+            step_ = 3;
+            break;
+        case 4:
+            save();
+            step_ = 5;
+            break;
+        default: break;
+    }
+}
 
-void NoviceGuideMgr::clearAllSavedInfo() { NOT_BUILT("guides"); }
+// The town button and the squad button open their screens without a tutorial callback, so a tap in their cut-out
+// ends the wait, whether or not the screen then opens; otherwise their masks would hold the HUD for good.
+void NoviceGuideMgr::guideJoinTeam() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0:
+            tip("伙伴有了住处之后就可以参与工作了，现在点击左上方的“庄园”并打开队伍界面把伙伴加入队伍。", [this] {
+                highlightHud("townBtn", 10, true, "点击打开界面", EndsOn::Use);
+                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+                    hud->setGuideButtonCallBack(waitHere());
+                }
+            });
+            step_ = 1;
+            break;
+        case 2:
+            if (!views.isViewShow(UINAME::PlayerInfo)) {
+                return;
+            }
+            step_ = 3;
+            highlightIn(UINAME::PlayerInfo, "Image_duiwu", -10, true, "点击队伍", EndsOn::Use);
+            views.getView<PlayerInfoView>(UINAME::PlayerInfo)->setGuideButtonCallBack(waitHere());
+            break;
+        case 8:
+            // It rests at 4, without masks, until something outside moves it on: the squad screen has no step here.
+            save();
+            step_ = 9;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guideChengJiu() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0:
+            tip("点击左上方的“庄园”按键并打开成就界面。", [this] {
+                highlightHud("townBtn", 10, true, "点击庄园", EndsOn::Use);
+                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+                    hud->setGuideButtonCallBack(waitHere());
+                }
+            });
+            step_ = 1;
+            break;
+        case 2:
+            if (!views.isViewShow(UINAME::PlayerInfo)) {
+                return;
+            }
+            step_ = 3;
+            highlightIn(UINAME::PlayerInfo, "Image_chengjiu", 10, true, "打开成就界面");
+            views.getView<PlayerInfoView>(UINAME::PlayerInfo)->setGuideButtonCallBack(waitHere());
+            break;
+        case 4:
+            // It waits here while the achievements screen is shut.
+            if (views.isViewShow(UINAME::Success)) {
+                NOT_BUILT("album");
+            }
+            break;
+        default: break;
+    }
+}
 
 }  // namespace kyv

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "foundation/Common.h"
+#include "foundation/ui/UINAME.h"
 
 namespace kyv {
 
-/// The scripted first-time tutorials. Main thread.
+/// The scripted first-time tutorials. One is current at a time; its script runs once a frame while it is open and no
+/// cut-scene plays. What is done is kept on the device under "guidingStage_%d". Main thread.
 class NoviceGuideMgr : public Object {
 public:
     static NoviceGuideMgr* getInstance();
@@ -29,6 +32,46 @@ public:
     void fishingGuide(int tutorialId);
     void clearGuideState();
     void clearAllSavedInfo();
+
+    // What the tutorials stand at, for the debug panel and tests
+
+    int tutorialId() const { return tutorialId_; }
+    int step() const { return step_; }
+    bool idle() const { return guideDone_ == 1; }
+    /// The masks on screen; those that went with their view are not counted.
+    int maskCount() const;
+
+private:
+    // The tutorials' scripts, one step each call
+    void guideToolUse();
+    void guideJoinTeam();
+
+    /// What ends the wait of a framed control that calls no tutorial callback of its own.
+    enum class EndsOn { Callback, Use };
+    /// Builds one mask; with `EndsOn::Use` a tap that starts and ends in its cut-out ends the wait.
+    void buildMask(Node* target, Vec2 position, int arrowDir, bool keepMask, const std::string& text, Size size,
+                   EndsOn endsOn);
+
+    /// Opens the hint pop-up with that text; `ok` runs when it is confirmed.
+    void tip(const std::string& text, std::function<void()> ok);
+    /// Frames the quick-bag strip and the first item of `type` on show, and waits for an item to be chosen.
+    void quickBagPair(int type, int number);
+    /// Frames a HUD widget at its own position.
+    void highlightHud(std::string_view name, int arrowDir, bool keepMask, const std::string& caption = {},
+                      EndsOn endsOn = EndsOn::Callback);
+    /// Frames a widget of an open view at its own middle; false when the view is not open.
+    bool highlightIn(UINAME view, std::string_view name, int arrowDir, bool keepMask, const std::string& caption,
+                     EndsOn endsOn = EndsOn::Callback);
+    /// Marks the current tutorial done.
+    void save();
+    /// Ends the wait that the tutorial is in now, once: the masks go and the step moves on.
+    std::function<void()> waitHere();
+
+    Node* lastMask_ = nullptr;
+    int guideDone_ = 1;
+    int tutorialId_ = 1;
+    int step_ = 0;
+    std::vector<Weak<Node>> masks_;
 };
 
 }  // namespace kyv

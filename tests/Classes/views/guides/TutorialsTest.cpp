@@ -1,0 +1,157 @@
+#include "engine/io/Settings.h"
+#include "foundation/ItemType.h"
+#include "tests/Classes/views/hud/Hud.h"
+#include "views/guides/NoviceGuideMgr.h"
+
+namespace kyv {
+namespace {
+
+class Tutorials : public Hud {
+protected:
+    static NoviceGuideMgr& guides() { return *NoviceGuideMgr::getInstance(); }
+    static int done(int tutorialId) { return engine::settings::getInt(fmt::format("guidingStage_{}", tutorialId), -1); }
+    /// Confirms the hint that is open, by a tap on its background.
+    void confirmTip() {
+        ASSERT_TRUE(isOpen(UINAME::Guide));
+        tap("panel_bg");
+        step();
+    }
+};
+
+TEST_F(Tutorials, TheToolTutorialFramesTheQuickBagThenTheToolButtonAndIsDoneForGood) {
+    guides().setStageId(1);
+    step();
+    ASSERT_TRUE(isOpen(UINAME::Guide));
+    EXPECT_EQ(textOf("Text_word"), "拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。");
+    EXPECT_EQ(guides().step(), 1);
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 2);
+    snapshot("quick-bag");
+
+    // Outside the cut-outs nothing moves: the joystick is covered.
+    const Vec2 origin = Player::instance->pos;
+    const Vec2 stick = screenCenter(showing("Image_yaogan"));
+    touchDown(stick);
+    touchMove(stick + Vec2{0, 120});
+    runFor(0.5f);
+    touchUp(stick + Vec2{0, 120});
+    EXPECT_EQ(Player::instance->pos, origin);
+    EXPECT_EQ(guides().step(), 1);
+
+    Node* sickle = hud().scrolltoQuickBagByItemType(ItemType::Sickle).cell;
+    ASSERT_NE(sickle, nullptr);
+    tap(*sickle);
+    step();
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(Backpack::instance->heldItem()->type, ItemType::Sickle);
+    ASSERT_TRUE(isOpen(UINAME::Guide));
+    EXPECT_EQ(textOf("Text_word"),
+              "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    EXPECT_TRUE(isShowing("arrows"));
+    snapshot("tool-button");
+
+    tap("Image_gongjubg");
+    settle();
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(guides().step(), 5);
+    EXPECT_EQ(done(1), 1);
+    EXPECT_TRUE(guides().isCurGuideOver());
+
+    guides().setStageId(1);
+    step(3);
+    EXPECT_TRUE(guides().idle());
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+}
+
+TEST_F(Tutorials, TwoTouchMasksEndTheWaitOnceAndAStrayTouchIsSwallowed) {
+    guides().setStageId(99, 3);
+    guides().showGuide(&showing("Image_gongjubg"), 0, showing("Image_gongjubg").boundingBox().center(), -10, false,
+                       "使用工具");
+    guides().showGuide(&showing("btn_beibao"), 0, showing("btn_beibao").boundingBox().center(), -1, false);
+    ASSERT_EQ(guides().maskCount(), 2);
+
+    tap(screenCenter(showing("Image_yaogan")));
+    EXPECT_EQ(guides().maskCount(), 2);
+    EXPECT_EQ(guides().step(), 3);
+
+    tap("btn_beibao");
+    step();
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(guides().step(), 4);
+}
+
+// The town button and the squad button call no tutorial callback: using them must still let the HUD go.
+TEST_F(Tutorials, TheTownAndSquadButtonsEndTheWaitOfTheirMasks) {
+    guides().setStageId(8);
+    step();
+    EXPECT_EQ(textOf("Text_word"),
+              "伙伴有了住处之后就可以参与工作了，现在点击左上方的“庄园”并打开队伍界面把伙伴加入队伍。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_beibao");
+    EXPECT_FALSE(isOpen(UINAME::Bag));
+    EXPECT_EQ(guides().step(), 1);
+
+    // The panel opens, and its squad button is framed in the same frame.
+    tap("townBtn");
+    ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_EQ(guides().maskCount(), 1);
+    snapshot("squad-button");
+
+    tap("Image_duiwu");
+    step(3);
+    EXPECT_EQ(guides().step(), 4);
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(done(8), -1);
+    // The squad screen opened: once it is shut, nothing is left to hold touches.
+    ASSERT_TRUE(isOpen(UINAME::NewSquad));
+    tap(Vec2{30, 30});
+    tap("btn_beibao");
+    EXPECT_TRUE(isOpen(UINAME::Bag));
+}
+
+TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
+    guides().setStageId(21);
+    step();
+    confirmTip();
+    step(2);
+    EXPECT_EQ(guides().step(), 1);
+    tap("townBtn");
+    EXPECT_EQ(guides().step(), 3);
+    ASSERT_EQ(guides().maskCount(), 1);
+    EXPECT_TRUE(isShowing("arrows"));
+    snapshot("achievements-button");
+}
+
+TEST_F(Tutorials, MarksAndOutOfBandChanges) {
+    for (int id = 1; id <= 31; ++id) {
+        guides().saveGuideIdLocation(id, 0, 1);
+    }
+    guides().clearGuideState();
+    EXPECT_EQ(done(29), 0);
+    EXPECT_EQ(done(30), 1);
+    guides().clearAllSavedInfo();
+    EXPECT_EQ(done(23), -1);
+    EXPECT_EQ(done(24), 0);
+    EXPECT_EQ(done(30), 1);
+
+    guides().fishingGuide(5);
+    guides().setStageId(5, 0);
+    EXPECT_TRUE(guides().idle());
+    EXPECT_TRUE(guides().isCurGuideOver());
+
+    guides().setStageId(12, 3);
+    guides().dealWithUseWrokTable();
+    EXPECT_EQ(guides().step(), 3);
+    guides().setStageId(13, 2);
+    guides().dealWithUseWrokTable();
+    EXPECT_EQ(guides().step(), 7);
+    guides().goContinueGuide();
+    EXPECT_EQ(guides().step(), 0);
+}
+
+}  // namespace
+}  // namespace kyv
