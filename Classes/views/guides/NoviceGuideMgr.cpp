@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/player/Player.h"
 #include "core/screens/GuideView.h"
 #include "core/screens/PlayerInfoView.h"
 #include "engine/io/Settings.h"
@@ -26,6 +27,9 @@ constexpr int kCaptionOutline = 2;
 /// `clearGuideState` and `clearAllSavedInfo` reach different ids, as they always have.
 constexpr int kLastClearedId = 29;
 constexpr int kLastDeletedId = 23;
+
+/// The quick bag's tabs, by their captions.
+constexpr const char* kQuickBagTabs[] = {"工具", "产物", "建筑", "道具"};
 
 std::string doneKey(int tutorialId) { return fmt::format("guidingStage_{}", tutorialId); }
 
@@ -95,24 +99,24 @@ void NoviceGuideMgr::update(float) {
     switch (tutorialId_) {
         case 1: guideToolUse(); break;
         case 8: guideJoinTeam(); break;
+        case 9: guideFarmIng(); break;
+        case 10: guideWatering(); break;
+        case 11: guideMagic(); break;
+        case 12: guideHarvest(); break;
+        case 17: guidePlaceHay(); break;
+        case 20: guideDispatchCenter(); break;
         case 2:
         case 3:
         case 4:
         case 5:
         case 6:
         case 7:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
         case 13:
         case 14:
         case 15:
         case 16:
-        case 17:
         case 18:
         case 19:
-        case 20:
         case 22: NOT_BUILT("guides"); break;
         case 21: guideChengJiu(); break;
         default: break;
@@ -298,8 +302,17 @@ void NoviceGuideMgr::quickBagPair(int type, int number) {
     }
     highlightHud("ScrollView_bag", -1, true);
     // A number above 1 names the item itself; otherwise the first item of the type on show.
-    const MainView::QuickCell found = number > 1 ? hud->scrolltoQuickBagByItemType({}, number, false, true)
-                                                 : hud->scrolltoQuickBagByItemType(static_cast<ItemType>(type));
+    MainView::QuickCell found;
+    if (number > 1) {
+        for (const char* tab : kQuickBagTabs) {
+            if (hud->getBagQuickItemByItemId(tab, number).cell) {
+                found = hud->scrolltoQuickBagByItemType(tab, number, false, true);
+                break;
+            }
+        }
+    } else {
+        found = hud->scrolltoQuickBagByItemType(static_cast<ItemType>(type));
+    }
     if (Node* cell = found.cell) {
         const Size s = cell->size();
         showGuide(cell, 0, {cell->x() + s.width / 2, cell->y() + s.height / 2}, -1, true);
@@ -387,6 +400,139 @@ void NoviceGuideMgr::guideChengJiu() {
             if (views.isViewShow(UINAME::Success)) {
                 NOT_BUILT("album");
             }
+            break;
+        default: break;
+    }
+}
+
+// The tutorials that walk the avatar somewhere, then teach the quick bag and the tool button
+
+void NoviceGuideMgr::walkThen(void (Player::*finder)()) {
+    // The step moves on first, so that an arrival that comes at once still counts.
+    step_ = 1;
+    if (Player::instance) {
+        (Player::instance->*finder)();
+    }
+}
+
+void NoviceGuideMgr::quickBagLesson(const QuickBagLesson& lesson) {
+    switch (step_) {
+        case 2:
+            tip(lesson.chooseTip, [this, &lesson] { quickBagPair(lesson.type, lesson.number); });
+            step_ = 3;
+            break;
+        case 4:
+            tip(lesson.useTip, [this, &lesson] { highlightHud("Image_gongjubg", -10, false, lesson.caption); });
+            step_ = 5;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guideFarmIng() {
+    static const QuickBagLesson lesson{"想要进行播种时，先在包袱栏中选中需要进行播种的种子。",
+                                       "此时点击 “工具”按键便会播种选中的种子。", "播种种子", 8, 1};
+    if (step_ == 0) {
+        return walkThen(&Player::findBlankFarmland);
+    }
+    if (step_ == 6) {
+        save();
+        step_ = 7;
+        return;
+    }
+    quickBagLesson(lesson);
+}
+
+void NoviceGuideMgr::guideWatering() {
+    static const QuickBagLesson lesson{"想给作物浇水时，需要先将水盆装满水。",
+                                       "选中水盆时，在水源边对着水源点击 “工具”按键即可将水盆装满水。", "点击装水", 4,
+                                       1};
+    switch (step_) {
+        case 0: return walkThen(&Player::findNearestFreshWater);
+        case 6:
+            tip("包袱栏和“工具”按键里均会提示水盆的剩余水量。", {});
+            step_ = 7;
+            return;
+        case 7:
+            save();
+            step_ = 8;
+            return;
+        default: quickBagLesson(lesson);
+    }
+}
+
+void NoviceGuideMgr::guideMagic() {
+    switch (step_) {
+        case 0:
+            tip("使用仙气可以将作物直接催熟，先在包袱栏中选中仙气。", [this] { quickBagPair(47, 1); });
+            step_ = 1;
+            break;
+        case 2:
+            tip("此时点击 “工具”按键便会对最近的作物使用仙气。",
+                [this] { highlightHud("Image_gongjubg", -10, false, "使用仙气"); });
+            step_ = 3;
+            break;
+        case 4:
+            save();
+            step_ = 5;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guideHarvest() {
+    switch (step_) {
+        case 0: return walkThen(&Player::findHarvestableCrop);
+        case 2:
+            tip("在成熟的作物附近点击右侧的“交互”按键即可收获作物。",
+                [this] { highlightHud("btn_caiji", -10, false, "点击收获"); });
+            step_ = 3;
+            break;
+        case 4:
+            save();
+            step_ = 5;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guidePlaceHay() {
+    static const QuickBagLesson lesson{"动物需要有饲料喂养才能成长和生产产物，往禽舍的饲料槽里添加一些干草吧。",
+                                       "选中包袱栏里的干草后，对着饲料槽点击“工具”按键即可将干草放入其中。", "放入干草",
+                                       12, 12010};
+    // Nothing moves while any screen is open, the hint included.
+    if (UIViewMgr::getInstance()->getUiCounts() > 0) {
+        return;
+    }
+    switch (step_) {
+        case 0: return walkThen(&Player::findGrassFeeder);
+        case 6:
+            save();
+            step_ = 7;
+            return;
+        default: quickBagLesson(lesson);
+    }
+}
+
+void NoviceGuideMgr::guideDispatchCenter() {
+    switch (step_) {
+        case 0: return walkThen(&Player::findDispatchCenter);
+        case 2:
+            tip("和货栈交互即可打开货栈任务界面。", [this] {
+                highlightHud("btn_caiji", -10, true, "点击打开");
+                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+                    hud->setGuideButtonCallBack(waitHere());
+                }
+            });
+            step_ = 3;
+            break;
+        case 4:
+            tip("货栈每天会刷出一定数量的居民委托，提交居民们需要的物品即可获得相应的奖励。", {});
+            step_ = 5;
+            break;
+        case 5:
+            save();
+            step_ = 6;
             break;
         default: break;
     }

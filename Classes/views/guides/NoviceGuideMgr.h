@@ -9,6 +9,8 @@
 
 namespace kyv {
 
+class Player;
+
 /// The scripted first-time tutorials. One is current at a time; its script runs once a frame while it is open and no
 /// cut-scene plays. What is done is kept on the device under "guidingStage_%d". Main thread.
 class NoviceGuideMgr : public Object {
@@ -45,6 +47,24 @@ private:
     // The tutorials' scripts, one step each call
     void guideToolUse();
     void guideJoinTeam();
+    void guideFarmIng();
+    void guideWatering();
+    void guideMagic();
+    void guideHarvest();
+    void guidePlaceHay();
+    void guideDispatchCenter();
+
+    /// Steps 2 to 5 of a tutorial that teaches an item: choose it in the quick bag, then use it with the tool button.
+    struct QuickBagLesson {
+        std::string chooseTip;
+        std::string useTip;
+        std::string caption;
+        int type = 0;
+        int number = 1;
+    };
+    void quickBagLesson(const QuickBagLesson& lesson);
+    /// Moves to the waiting step and sends the avatar off; its arrival ends the wait.
+    void walkThen(void (Player::*finder)());
 
     /// What ends the wait of a framed control that calls no tutorial callback of its own.
     enum class EndsOn { Callback, Use };

@@ -82,6 +82,28 @@ TEST_F(Tutorials, TwoTouchMasksEndTheWaitOnceAndAStrayTouchIsSwallowed) {
     EXPECT_EQ(guides().step(), 4);
 }
 
+TEST_F(Tutorials, TheWateringTutorialWalksToTheRiverFirstAndSavesWithoutWaitingForItsLastHint) {
+    guides().setStageId(10);
+    step();
+    EXPECT_EQ(guides().step(), 1);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+    ASSERT_TRUE(waitUntil([] { return guides().step() == 3; }, 1200));
+    EXPECT_EQ(textOf("Text_word"), "想给作物浇水时，需要先将水盆装满水。");
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 2);
+    Node* basin = hud().scrolltoQuickBagByItemType(ItemType::WateringCan).cell;
+    ASSERT_NE(basin, nullptr);
+    tap(*basin);
+    step();
+    EXPECT_EQ(Backpack::instance->heldItem()->type, ItemType::WateringCan);
+    confirmTip();
+    tap("Image_gongjubg");
+    settle();
+    EXPECT_EQ(textOf("Text_word"), "包袱栏和“工具”按键里均会提示水盆的剩余水量。");
+    EXPECT_EQ(guides().step(), 8);
+    EXPECT_EQ(done(10), 1);
+}
+
 // The town button and the squad button call no tutorial callback: using them must still let the HUD go.
 TEST_F(Tutorials, TheTownAndSquadButtonsEndTheWaitOfTheirMasks) {
     guides().setStageId(8);
