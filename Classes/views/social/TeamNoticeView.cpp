@@ -12,6 +12,7 @@ namespace {
 constexpr Color kNameColor{141, 145, 113};
 constexpr Vec2 kPlayerQuestionAt{90, 0};
 constexpr Vec2 kQuestionAt{250, 0};
+constexpr Vec2 kPlayerQuestionAnchor{0, 0.5f};
 
 TextStyle questionStyle(float size, Color color = kBlack) {
     return {.fontFile = std::string(kGameFont), .fontSize = size, .color = color};
@@ -62,7 +63,7 @@ Node& TeamNoticeView::questionPanel() {
 }
 
 void TeamNoticeView::askAboutPlayer(std::string_view before, const std::string& userName, std::string_view after) {
-    auto& question = addAt<ui::RichText>(questionPanel(), kPlayerQuestionAt, kLeftMiddle);
+    auto& question = addAt<ui::RichText>(questionPanel(), kPlayerQuestionAt, kPlayerQuestionAnchor);
     question.addRun(before, questionStyle(25));
     question.addRun(userName, questionStyle(28, kNameColor));
     question.addRun(after, questionStyle(25));
