@@ -28,7 +28,7 @@ constexpr int kCarrotSeed = 8001;
 constexpr int kPotatoSeed = 8003;
 constexpr int kWheatSeed = 8006;
 constexpr int kAxe = 3001;
-constexpr int kWood = 12001;
+constexpr int kWoodItem = 12001;
 constexpr int kPaving = 25001;
 constexpr MapCell kPine{47, 7};
 constexpr int kMailboxItem = 22079;
@@ -116,7 +116,7 @@ struct Purse {
 };
 Purse purse() {
     return {Journey::game().money,           Journey::inBackpack(kCarrotSeed), Journey::inBackpack(kPotatoSeed),
-            Journey::inBackpack(kWheatSeed), Journey::inBackpack(kWood),       Journey::inBackpack(kPaving)};
+            Journey::inBackpack(kWheatSeed), Journey::inBackpack(kWoodItem),       Journey::inBackpack(kPaving)};
 }
 
 TEST_F(Journey, Mail) {

@@ -18,7 +18,7 @@ constexpr int kNameTag = 1;
 constexpr int kStaminaTag = 2;
 constexpr int kDescriptionTag = 3;
 constexpr int kLevelTag = 4;
-constexpr int kPictureTag = 1;
+constexpr int kKindPictureTag = 1;
 constexpr int kFoodTag = 1;
 constexpr int kFoodNameTag = 2;
 constexpr int kPetTypeTag = 3;
@@ -85,25 +85,25 @@ void CollectionItemView::setCurrentDetailImg(Item* item) {
     ui::Widget& kindPicture = widget("childTag");
     const bool clothes = static_cast<int>(item->type) == kClothesItemId;
     const std::string base = clothes ? "item_36224" : item->frameName;
-    auto* picture = kindPicture.childByTag<ui::Image>(kPictureTag);
+    auto* picture = kindPicture.childByTag<ui::Image>(kKindPictureTag);
     if (picture) {
         picture->setPicture(base);
         if (!clothes) {
             picture->removeAllChildren();
         }
     } else {
-        picture = &pictureAt(kindPicture, kPictureTag, kPicturePosition, base);
+        picture = &pictureAt(kindPicture, kKindPictureTag, kPicturePosition, base);
     }
     if (clothes) {
         const std::string garment = fmt::format("clothes_{}_front", item->itemId);
-        ui::Image& hung = pictureAt(*picture, kPictureTag, {84, 5}, garment);
+        ui::Image& hung = pictureAt(*picture, kKindPictureTag, {84, 5}, garment);
         hung.setScale(0.7f);
     }
 }
 
 void CollectionItemView::setCurrentDetailImg(const std::string& frame, float scale, float y) {
     ui::Widget& kindPicture = widget("childTag");
-    ui::Image& picture = pictureAt(kindPicture, kPictureTag, {225, y}, frame);
+    ui::Image& picture = pictureAt(kindPicture, kKindPictureTag, {225, y}, frame);
     picture.setScale(scale);
     picture.setPosition({225, y});
 }

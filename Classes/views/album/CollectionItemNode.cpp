@@ -9,8 +9,8 @@
 namespace kyv {
 namespace {
 
-constexpr int kPictureTag = 1;
-constexpr float kItemScale = 0.8f;
+constexpr int kCellPictureTag = 1;
+constexpr float kCellItemScale = 0.8f;
 constexpr float kGiftScale = 0.5f;
 constexpr float kPetScale = 0.85f;
 constexpr float kAnimalScale = 0.95f;
@@ -48,11 +48,11 @@ void CollectionItemNode::setData(State state, int itemId) {
     entryId = itemId;
     setText("name", item ? item->name : "");
     ui::Widget& frame = widget("frame");
-    Node* picture = frame.childByTag(kPictureTag);
+    Node* picture = frame.childByTag(kCellPictureTag);
     if (!picture && item) {
         auto& icon = addAt<ui::Image>(frame, frame.size().center() + Vec2{0, 5}, kCenter, item->frameName);
-        icon.setScale(kItemScale);
-        icon.setTag(kPictureTag);
+        icon.setScale(kCellItemScale);
+        icon.setTag(kCellPictureTag);
         picture = &icon;
     }
     showState(state, collected(CollectionType::Item, itemId), picture);
@@ -63,7 +63,7 @@ void CollectionItemNode::setPetData(State state, int petId) {
     entryId = petId;
     setText("name", pet ? pet->name : "");
     showCreature(fmt::format("spine/pet/{}", petId), kPetScale, {widget("frame").size().width / 2, 20}, "idle_front");
-    showState(state, collected(CollectionType::Pet, petId), widget("frame").childByTag(kPictureTag));
+    showState(state, collected(CollectionType::Pet, petId), widget("frame").childByTag(kCellPictureTag));
 }
 
 void CollectionItemNode::setAnimalData(State state, int animalId) {
@@ -72,7 +72,7 @@ void CollectionItemNode::setAnimalData(State state, int animalId) {
     const float scale = animalId == kLargeAnimalId ? kLargeAnimalScale : kAnimalScale;
     showCreature(fmt::format("spine/domestic/{}_1", animalId), scale, {widget("frame").size().width / 2, 30},
                  "idle_left");
-    showState(state, collected(CollectionType::Animal, animalId), widget("frame").childByTag(kPictureTag));
+    showState(state, collected(CollectionType::Animal, animalId), widget("frame").childByTag(kCellPictureTag));
 }
 
 void CollectionItemNode::setPetGift(int itemId) {
@@ -87,7 +87,7 @@ void CollectionItemNode::setPetGift(int itemId) {
     if (item) {
         auto& icon = addAt<ui::Image>(frame, frame.size().center() + Vec2{0, 5}, kCenter, item->frameName);
         icon.setScale(kGiftScale);
-        icon.setTag(kPictureTag);
+        icon.setTag(kCellPictureTag);
     }
     setShown("amount", false);
 }
@@ -98,13 +98,13 @@ void CollectionItemNode::setNewBg(bool read) { setShown("new", !read); }
 
 void CollectionItemNode::showCreature(const std::string& stem, float scale, Vec2 position, std::string_view animation) {
     ui::Widget& frame = widget("frame");
-    frame.removeChildByTag(kPictureTag);
+    frame.removeChildByTag(kCellPictureTag);
     const Ref<Skeleton> creature = Skeleton::load(stem);
     creature->setAnchor(kCenter);
     creature->setScale(scale);
     creature->setPosition(position);
     creature->play(animation, true);
-    creature->setTag(kPictureTag);
+    creature->setTag(kCellPictureTag);
     frame.addChild(creature);
 }
 

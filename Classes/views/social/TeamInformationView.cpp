@@ -15,7 +15,6 @@ namespace kyv {
 namespace {
 
 constexpr Vec2 kTopMiddle{0.5f, 1};
-constexpr Vec2 kLeftMiddle{0, 0.5f};
 constexpr float kRunSize = 30;
 constexpr float kLineSize = 26;
 constexpr Color kEmptyColor{129, 115, 94};
