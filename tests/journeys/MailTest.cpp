@@ -116,7 +116,7 @@ struct Purse {
 };
 Purse purse() {
     return {Journey::game().money,           Journey::inBackpack(kCarrotSeed), Journey::inBackpack(kPotatoSeed),
-            Journey::inBackpack(kWheatSeed), Journey::inBackpack(kWoodItem),       Journey::inBackpack(kPaving)};
+            Journey::inBackpack(kWheatSeed), Journey::inBackpack(kWoodItem),   Journey::inBackpack(kPaving)};
 }
 
 TEST_F(Journey, Mail) {
