@@ -8,13 +8,13 @@
 namespace kyv {
 namespace {
 
-constexpr std::string_view kPicture = "tips/22064.png";
+constexpr std::string_view kTipsPicture = "tips/22064.png";
 
 }  // namespace
 
 Ref<TipsPanel> TipsPanel::create(int, int, float scale) {
     Ref<TipsPanel> panel = make<TipsPanel>();
-    auto& picture = addAt<ui::Image>(*panel, {}, {0.1f, 0}, kPicture);
+    auto& picture = addAt<ui::Image>(*panel, {}, {0.1f, 0}, kTipsPicture);
     picture.setScale(scale);
     panel->initUI();
     return panel;
@@ -29,7 +29,7 @@ Ref<TipsPanel> TipsPanel::create(int, float scale, bool withCloser) {
         TipsPanel* owner = panel.get();
         onReleaseOf(closer, [owner] { owner->removeFromParent(); });
     }
-    auto& picture = addAt<ui::Image>(*panel, {}, {0, 0}, kPicture);
+    auto& picture = addAt<ui::Image>(*panel, {}, {0, 0}, kTipsPicture);
     picture.setZ(-100);
     picture.setScale(1 / scale);
     picture.setTouchEnabled(true);
