@@ -98,22 +98,22 @@ void NoviceGuideMgr::update(float) {
     }
     switch (tutorialId_) {
         case 1: guideToolUse(); break;
+        case 3: guidePlacePainting(); break;
+        case 4: guidePlaceWorktable(); break;
         case 8: guideJoinTeam(); break;
         case 9: guideFarmIng(); break;
         case 10: guideWatering(); break;
         case 11: guideMagic(); break;
         case 12: guideHarvest(); break;
+        case 15: guideExtractCard(); break;
         case 17: guidePlaceHay(); break;
         case 20: guideDispatchCenter(); break;
         case 2:
-        case 3:
-        case 4:
         case 5:
         case 6:
         case 7:
         case 13:
         case 14:
-        case 15:
         case 16:
         case 18:
         case 19:
@@ -533,6 +533,57 @@ void NoviceGuideMgr::guideDispatchCenter() {
         case 5:
             save();
             step_ = 6;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guidePlacePainting() {
+    static const QuickBagLesson lesson{"在包袱栏中选中中国结。", "走到墙边，点击“工具”按钮将中国结挂在墙上。",
+                                       "点击放置", 38, 1};
+    switch (step_) {
+        case 0: return walkThen(&Player::findDecorableWall);
+        case 6:
+            save();
+            step_ = 7;
+            return;
+        default: quickBagLesson(lesson);
+    }
+}
+
+void NoviceGuideMgr::guidePlaceWorktable() {
+    static const QuickBagLesson lesson{"在工作台可以制作已经学会如何制作的摆件。首先选中包袱栏里的工作台。",
+                                       "此时点击“工具”按键即可将工作台放置在所示位置。", "放置道具", 36, 36202};
+    switch (step_) {
+        case 0: return walkThen(&Player::findWorkbenchPlaceBlock);
+        case 6:
+            save();
+            step_ = 7;
+            return;
+        default: quickBagLesson(lesson);
+    }
+}
+
+// The card pool's button opens its screen without a tutorial callback, like the town button.
+void NoviceGuideMgr::guideExtractCard() {
+    switch (step_) {
+        case 0:
+            tip("你获得了1张可用于抽取仙缘的银宣纸，现在点击右上方的“仙缘”按键。", [this] {
+                highlightHud("btn_kachi", 10, true, "点击仙缘", EndsOn::Use);
+                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+                    hud->setGuideButtonCallBack(waitHere());
+                }
+            });
+            step_ = 1;
+            break;
+        case 2:
+            tip("使用银宣纸在初缘卡池点击“得缘”按键进行抽取。",
+                [this] { highlightIn(UINAME::ExtractCard, "Image_get1", -10, false, "点击抽取"); });
+            step_ = 3;
+            break;
+        case 4:
+            save();
+            step_ = 5;
             break;
         default: break;
     }

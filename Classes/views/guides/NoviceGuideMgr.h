@@ -46,7 +46,10 @@ public:
 private:
     // The tutorials' scripts, one step each call
     void guideToolUse();
+    void guidePlacePainting();
+    void guidePlaceWorktable();
     void guideJoinTeam();
+    void guideExtractCard();
     void guideFarmIng();
     void guideWatering();
     void guideMagic();

@@ -135,6 +135,20 @@ TEST_F(Tutorials, TheTownAndSquadButtonsEndTheWaitOfTheirMasks) {
     EXPECT_TRUE(isOpen(UINAME::Bag));
 }
 
+TEST_F(Tutorials, TheCardPoolButtonEndsTheWaitAndTheDrawIsFramed) {
+    guides().setStageId(15);
+    step();
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_kachi");
+    ASSERT_TRUE(isOpen(UINAME::ExtractCard));
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_EQ(textOf("Text_word"), "使用银宣纸在初缘卡池点击“得缘”按键进行抽取。");
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 1);
+    snapshot("draw-button");
+}
+
 TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     guides().setStageId(21);
     step();
