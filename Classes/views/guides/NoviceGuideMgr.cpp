@@ -100,6 +100,7 @@ void NoviceGuideMgr::update(float) {
         case 1: guideToolUse(); break;
         case 3: guidePlacePainting(); break;
         case 4: guidePlaceWorktable(); break;
+        case 6: guideFindWay(); break;
         case 8: guideJoinTeam(); break;
         case 9: guideFarmIng(); break;
         case 10: guideWatering(); break;
@@ -110,7 +111,6 @@ void NoviceGuideMgr::update(float) {
         case 20: guideDispatchCenter(); break;
         case 2:
         case 5:
-        case 6:
         case 7:
         case 13:
         case 14:
@@ -579,6 +579,36 @@ void NoviceGuideMgr::guideExtractCard() {
         case 2:
             tip("使用银宣纸在初缘卡池点击“得缘”按键进行抽取。",
                 [this] { highlightIn(UINAME::ExtractCard, "Image_get1", -10, false, "点击抽取"); });
+            step_ = 3;
+            break;
+        case 4:
+            save();
+            step_ = 5;
+            break;
+        default: break;
+    }
+}
+
+// The task list opens the task screen without a tutorial callback, so its use ends the wait. The screen that the
+// next hint points into does not open from here, so the tutorial then rests without masks.
+void NoviceGuideMgr::guideFindWay() {
+    switch (step_) {
+        case 0:
+            tip("若要查看任务的详细信息，可以点击屏幕左侧的“任务追踪”界面。", [this] {
+                highlightHud("ScrollView_task", 8, true, {}, EndsOn::Use);
+                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
+                    hud->setGuideButtonCallBack(waitHere());
+                }
+            });
+            step_ = 1;
+            break;
+        case 2:
+            tip("一些任务的详情界面里有目标城中居民或目标地点，点击后会自动寻路到目的地。",
+                [this] { highlightIn(UINAME::Task, "text_npc_name", 10, false, "导航地点"); });
+            if (Node* pop = UIViewMgr::getInstance()->getView(UINAME::Guide)) {
+                pop->setZ(-100);
+                pop->setLocalOrder(10);
+            }
             step_ = 3;
             break;
         case 4:

@@ -48,6 +48,7 @@ private:
     void guideToolUse();
     void guidePlacePainting();
     void guidePlaceWorktable();
+    void guideFindWay();
     void guideJoinTeam();
     void guideExtractCard();
     void guideFarmIng();

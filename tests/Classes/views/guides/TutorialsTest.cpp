@@ -149,6 +149,21 @@ TEST_F(Tutorials, TheCardPoolButtonEndsTheWaitAndTheDrawIsFramed) {
     snapshot("draw-button");
 }
 
+TEST_F(Tutorials, TheTaskListEndsTheWaitAndTheTutorialRestsWithoutMasks) {
+    guides().setStageId(6);
+    step();
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("ScrollView_task");
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(guides().step(), 3);
+    confirmTip();
+    step(3);
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(done(6), -1);
+}
+
 TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     guides().setStageId(21);
     step();
