@@ -276,6 +276,7 @@ TEST_P(ItemPageInAWindow, ShowsEachKind) {
                      "5":{"type":0,"displayGroup":8,"require":{"16001":1,"17001":1}},
                      "6":{"type":0,"displayGroup":9,"require":{"12002":1,"12006":1}},
                      "9":{"type":0,"displayGroup":10,"require":{"21001":1,"42001":1}},
+                     "11":{"type":0,"displayGroup":3,"require":{"22002":1,"22009":1}},
                      "20":{"type":3,"displayGroup":6,"require":{"1":1,"2":1}},
                      "21":{"type":4,"displayGroup":5,"require":{"1":1,"2":1}}})");
     receive(R"(0325 [{"id":1,"type":0,"itemId":10001,"count":10}])");
