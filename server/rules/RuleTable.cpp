@@ -31,6 +31,7 @@ void addMailRules(Rules&);
 void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
+void addBoardRules(Rules&);
 void addGameBoxRules(Rules&);
 void addFriendRules(Rules&);
 void addTalkRules(Rules&);
@@ -90,6 +91,7 @@ Rules allRules() {
              addTownsfolkRules,
              addTownsfolkGiftRules,
              addBanquetRules,
+             addBoardRules,
              addGameBoxRules,
              addFriendRules,
              addTalkRules,

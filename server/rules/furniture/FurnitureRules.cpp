@@ -34,9 +34,15 @@ void getSignBoard(Request& request) {
     replyWithSign(request, site);
 }
 
+/// What no sign may say.
+constexpr std::string_view kForbiddenWords[] = {"笨蛋", "傻瓜", "混蛋", "去死"};
+
 void setSignBoard(Request& request) {
     const Site site = readBuildingThenMap(request);
     const std::string_view text = request.arguments.text();
+    require(std::ranges::none_of(kForbiddenWords,
+                                 [text](std::string_view word) { return text.find(word) != std::string_view::npos; }),
+            "the text holds a forbidden word");
     const auto mostCharacters = static_cast<std::size_t>(furnitureAt(request, site, kSignTag).value(1));
     editMap(request, site.mapId).buildings.at(site.buildingId).text =
         engine::utf8::firstCharacters(text, mostCharacters);
