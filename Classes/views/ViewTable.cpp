@@ -80,6 +80,10 @@
 #include "views/samples/ShopView.h"
 #include "views/social/FriendView.h"
 #include "views/social/PartyFrameView.h"
+#include "views/social/PierVisitView.h"
+#include "views/social/ShowBoardTradeView.h"
+#include "views/social/ShowBoardView.h"
+#include "views/social/SignBoardView.h"
 #include "views/social/TalkView.h"
 #include "views/social/TeamInformationView.h"
 #include "views/social/TeamInviteView.h"
@@ -88,6 +92,8 @@
 #include "views/social/TeamPlayerView.h"
 #include "views/social/TeamRecycleView.h"
 #include "views/social/TeamView.h"
+#include "views/social/VisitProgressView.h"
+#include "views/social/VisitRecoverView.h"
 #include "views/townsfolk/FindWayView.h"
 #include "views/townsfolk/FriendShowView.h"
 #include "views/townsfolk/NewTalkToNpcView.h"
@@ -177,7 +183,13 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
 
         case UINAME::Talk: return TalkView::create();
         case UINAME::Friend: return FriendView::create();
+        case UINAME::ShowBoard: return ShowBoardView::create();
+        case UINAME::ShowBoardTrade: return ShowBoardTradeView::create();
         case UINAME::NewMail: return NewMailView::create();
+        case UINAME::PierVisit: return PierVisitView::create();
+        case UINAME::VisitProgress: return VisitProgressView::create();
+        case UINAME::VisitRecover: return VisitRecoverView::create();
+        case UINAME::SignBoard: return SignBoardView::create();
         case UINAME::Team: return TeamView::create();
         case UINAME::TeamMember: return TeamMemberView::create();
         case UINAME::TeamNotice: return TeamNoticeView::create();
@@ -191,13 +203,6 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::SingleDailyMission: return SingleDailyMissionView::create();
         case UINAME::MailBox: return MailBoxView::create();
         case UINAME::NewArrival: return NewArrivalView::create();
-
-        case UINAME::ShowBoard:
-        case UINAME::ShowBoardTrade:
-        case UINAME::PierVisit:
-        case UINAME::VisitProgress:
-        case UINAME::VisitRecover:
-        case UINAME::SignBoard: NOT_BUILT("social"); break;
 
         case UINAME::TpGuide:
         case UINAME::NewGuide:

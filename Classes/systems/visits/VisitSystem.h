@@ -48,6 +48,15 @@ public:
     static inline VisitSystem* instance = nullptr;
     static void init();
 
+    /// Tells the pier screen that the server found nobody to visit. The screens fill it as the game's library loads;
+    /// while it is empty, nobody is told.
+    static inline void (*noTargetHook)() = nullptr;
+    static void notifyNoTarget() {
+        if (noTargetHook) {
+            noTargetHook();
+        }
+    }
+
     // The dock and its boats.
 
     void setCurrentBuilding(Building* dock);
