@@ -18,8 +18,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetSingCardList, "[]"},
     // Treasure
     {Command::GetTreasureBoxList, "[]"},
-    // Other players
-    {Command::GetVisitingHistoryList, "[]"},
     // Guides
     {Command::GetNoviceGuide, "[]"},
 };

@@ -32,6 +32,7 @@ void addTownsfolkRules(Rules&);
 void addTownsfolkGiftRules(Rules&);
 void addBanquetRules(Rules&);
 void addBoardRules(Rules&);
+void addVisitRules(Rules&);
 void addGameBoxRules(Rules&);
 void addFriendRules(Rules&);
 void addTalkRules(Rules&);
@@ -40,6 +41,7 @@ void addCutSceneRules(Rules&);
 // The world
 void addMapRules(Rules&);
 void addTravelRules(Rules&);
+void addGuestRules(Rules&);
 void addLandRules(Rules&);
 void addFieldworkRules(Rules&);
 
@@ -92,6 +94,7 @@ Rules allRules() {
              addTownsfolkGiftRules,
              addBanquetRules,
              addBoardRules,
+             addVisitRules,
              addGameBoxRules,
              addFriendRules,
              addTalkRules,
@@ -100,6 +103,7 @@ Rules allRules() {
              // The world
              addMapRules,
              addTravelRules,
+             addGuestRules,
              addLandRules,
              addFieldworkRules,
 

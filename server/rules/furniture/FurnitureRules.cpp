@@ -7,6 +7,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/furniture/Tabletops.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 
 namespace server {
 namespace {
@@ -24,13 +25,14 @@ const ItemInfo& furnitureAt(Request& request, Site site, int tag) {
 
 // Signs
 
+/// Tells what the sign says in the world that the player walks: a guest reads the host's.
 void replyWithSign(Request& request, Site site) {
-    request.reply(fmt::format("{},{},{}", site.buildingId, site.mapId, findBuilding(request, site).text));
+    request.reply(fmt::format("{},{},{}", site.buildingId, site.mapId, findBuilding(worldOf(request), site).text));
 }
 
 void getSignBoard(Request& request) {
     const Site site = readBuildingThenMap(request);
-    furnitureAt(request, site, kSignTag);
+    furnitureAt(worldOf(request), site, kSignTag);
     replyWithSign(request, site);
 }
 

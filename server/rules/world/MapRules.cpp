@@ -5,9 +5,10 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/Grid.h"
+#include "server/rules/world/Guests.h"
 #include "server/rules/world/Plants.h"
 
-// What the client loads: the grids, the portals and each map's lists.
+// What the client loads: the grids, the portals and each map's lists, of the host's world while a guest.
 namespace server {
 namespace {
 
@@ -17,7 +18,8 @@ using List = Json (*)(Request& request, int mapId, const MapState& map);
 Rule listing(List list) {
     return [list](Request& request) {
         const int mapId = request.arguments.integer();
-        request.reply(fmt::format("{},{}", mapId, list(request, mapId, readMap(request, mapId)).dump()));
+        Request& world = worldOf(request);
+        request.reply(fmt::format("{},{}", mapId, list(world, mapId, readMap(world, mapId)).dump()));
     };
 }
 
@@ -43,13 +45,14 @@ std::string deflated(std::string_view bytes) {
 
 void getMap(Request& request) {
     const int mapId = request.arguments.integer();
-    request.reply(fmt::format("{},{}", mapId, crypto::base64(deflated(Grid(request, mapId).bytes()))));
+    request.reply(fmt::format("{},{}", mapId, crypto::base64(deflated(Grid(worldOf(request), mapId).bytes()))));
 }
 
 void getAllMaps(Request& request) {
     Json list = Json::array();
-    for (const auto& [mapId, entry] : request.read<World>().maps) {
-        const Grid grid(request, mapId);
+    Request& world = worldOf(request);
+    for (const auto& [mapId, entry] : world.read<World>().maps) {
+        const Grid grid(world, mapId);
         list.push(Json::object({{"id", mapId},
                                 {"width", grid.width()},
                                 {"height", grid.height()},
@@ -61,7 +64,7 @@ void getAllMaps(Request& request) {
 
 void getPortals(Request& request) {
     Json list = Json::array();
-    for (const auto& [id, portal] : request.read<World>().portals) {
+    for (const auto& [id, portal] : worldOf(request).read<World>().portals) {
         list.push(Json::object({{"id", id},
                                 {"mapIndex", portal.destination.mapId},
                                 {"xpos", portal.destination.x},
@@ -138,12 +141,13 @@ Json listCarpets(Request&, int, const MapState& map) {
 void getBuildings(Request& request) {
     const int mapId = request.arguments.integer();
     const int type = request.arguments.integer(static_cast<int>(Placed::Building), static_cast<int>(Placed::Fence));
-    const MapState& map = readMap(request, mapId);
+    Request& world = worldOf(request);
+    const MapState& map = readMap(world, mapId);
     const auto describeFixture = [&](const Fixture& fixture) {
         return Json::object({{"typeId", fixture.itemId},
                              {"moveLock", fixture.locked},
                              {"beauty", fixture.beauty},
-                             {"ownerId", request.userId()}});
+                             {"ownerId", world.userId()}});
     };
     const auto describeBuilding = [&](const Building& building) -> Json {
         return describeFixture(building).set("inPortalId", building.portalId != 0 ? Json(building.portalId) : Json());
@@ -155,7 +159,8 @@ void getBuildings(Request& request) {
 
 void getDrops(Request& request) {
     const int mapId = request.arguments.integer();
-    request.reply(describeDrops(request, mapId, readMap(request, mapId).drops));
+    Request& world = worldOf(request);
+    request.reply(describeDrops(world, mapId, readMap(world, mapId).drops));
 }
 
 // Only the client that planted a tree knows that a card has hastened it; the next one goes by the table.

@@ -5,6 +5,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/social/GameBox.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 #include "server/rules/world/Plants.h"
 
 namespace server {
@@ -94,6 +95,7 @@ const MapState& readMap(Request& request, int mapId) {
 }
 
 MapState& editMap(Request& request, int mapId) {
+    require(!isGuest(request), "a guest changes nothing of the world");
     layoutOf(request, mapId);
     return request.edit<MapState>(mapId);
 }
@@ -113,7 +115,7 @@ void movePlayer(Request& request, Point destination) {
 
 void sendBoxes(Request& request) {
     Json list = Json::array();
-    for (const auto& [id, box] : request.read<World>().boxes) {
+    for (const auto& [id, box] : worldOf(request).read<World>().boxes) {
         list.push(Json::object(
             {{"bid", id}, {"itemId", box.itemId}, {"mapIndex", box.mapId}, {"mapPosition", codec::encode(box.cell)}}));
     }
