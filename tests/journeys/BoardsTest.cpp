@@ -13,9 +13,9 @@ namespace {
 using testing::Contains;
 
 // The town's bulletin board stands on three cells, its sign of eight characters beside it.
-constexpr MapCell kBoardLeft{39, 20};
-constexpr MapCell kBoardRight{41, 20};
-constexpr MapCell kTownSign{45, 20};
+constexpr MapCell kBoardLeft{6, 20};
+constexpr MapCell kBoardRight{8, 20};
+constexpr MapCell kTownSign{32, 32};
 constexpr int kTownSignId = 26004;
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMaxVisits = 2;
 constexpr std::int64_t kHourMs = 3'600'000;
-constexpr Color kRed{200, 40, 40};
+constexpr Color kVisitorRed{200, 40, 40};
 
 // The history: rows 100 apart from 80 below the top, the list growing by 130 for each entry past five.
 constexpr int kHistoryInView = 5;
@@ -39,7 +39,7 @@ std::string ageText(std::int64_t startTime) {
     return hours < 25 ? fmt::format("{}小时前去过!", hours) : fmt::format("{}天{}小时前去过!", hours / 24, hours % 24);
 }
 
-[[maybe_unused]] const bool hooked = [] {
+[[maybe_unused]] const bool pierHooked = [] {
     VisitSystem::noTargetHook = [] {
         if (auto* pier = UIViewMgr::getInstance()->getView<PierVisitView>(UINAME::PierVisit)) {
             pier->getRandomNull();
@@ -151,7 +151,7 @@ void PierVisitView::updataRecord() {
             .setScale(0.45f);
         addAt<Sprite>(list.inner(), Vec2{85, y}, Vec2{0, 0}, "ui/PierVisit/redline.png");
         PLabel& name = addLabel(list.inner(), history_[i].username, 30, {185, y + 8}, {0.5f, 0});
-        name.setTextColor(kRed);
+        name.setTextColor(kVisitorRed);
         addLabel(list.inner(), ageText(history_[i].startTime), 26, {191, y - 37}, {0.5f, 0});
     }
 }

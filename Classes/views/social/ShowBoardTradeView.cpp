@@ -19,7 +19,7 @@
 namespace kyv {
 namespace {
 
-constexpr std::string_view kTitleFont = "fonts/SiYuanSongTi.otf";
+constexpr std::string_view kOfferTitleFont = "fonts/SiYuanSongTi.otf";
 constexpr int kOffersInView = 4;
 constexpr Color kShortRed{200, 40, 40};
 
@@ -78,7 +78,7 @@ void ShowBoardTradeView::initData() {
     const Item* board = templateOf(itemId_);
     PLabel& description = addLabel(frame, board ? board->description : std::string(), 30, {270, 400}, {0.5f, 1});
     description.setMaxLineWidth(400);
-    Ref<PLabel> name = PLabel::createWithTTF(nameOf(itemId_), std::string(kTitleFont), 48);
+    Ref<PLabel> name = PLabel::createWithTTF(nameOf(itemId_), std::string(kOfferTitleFont), 48);
     name->setTextColor(kBlack);
     name->setAnchor(kCenter);
     name->setPosition({200, 856});

@@ -10,9 +10,9 @@
 namespace kyv {
 namespace {
 
-constexpr int kPreviewTag = 1;
-constexpr Vec2 kPreviewAt{275.5f, 76};
-constexpr Color kGold{244, 209, 142};
+constexpr int kSignPreviewTag = 1;
+constexpr Vec2 kSignPreviewAt{275.5f, 76};
+constexpr Color kSignGold{244, 209, 142};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ SignBoardView::~SignBoardView() = default;
 
 void SignBoardView::initUI() {
     adaptiveMaskLayer("hide_bg");
-    addAt<Sprite>(widget<Node>("nameframe"), kPreviewAt, kCenter, "ui/SignBoard/shade.png");
+    addAt<Sprite>(widget<Node>("nameframe"), kSignPreviewAt, kCenter, "ui/SignBoard/shade.png");
 }
 
 void SignBoardView::bindEvents() {
@@ -55,15 +55,15 @@ std::string SignBoardView::signText(std::string_view typed, int limit) {
 
 void SignBoardView::sure() {
     Node& frame = widget<Node>("nameframe");
-    if (Node* old = frame.childByTag(kPreviewTag)) {
+    if (Node* old = frame.childByTag(kSignPreviewTag)) {
         old->removeFromParent();
     }
     Sign* sign = sign_.get();
     characterLimit_ = sign ? sign->signMaxChars : 0;
     const std::string text = signText(content_, characterLimit_);
-    auto& preview = addAt<ui::Text>(frame, kPreviewAt, kCenter, text, kGameFont, 90.0f);
-    preview.setTextColor(kGold);
-    preview.setTag(kPreviewTag);
+    auto& preview = addAt<ui::Text>(frame, kSignPreviewAt, kCenter, text, kGameFont, 90.0f);
+    preview.setTextColor(kSignGold);
+    preview.setTag(kSignPreviewTag);
     if (sign) {
         sign->sendContent(text);
     }

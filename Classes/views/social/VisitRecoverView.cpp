@@ -15,7 +15,7 @@
 namespace kyv {
 namespace {
 
-constexpr int kPictureTag = -20;
+constexpr int kCardPictureTag = -20;
 
 }  // namespace
 
@@ -55,13 +55,13 @@ void VisitRecoverView::updateVisitInformate() {
     Node& shade = widget<Node>("shade");
     addLabel(shade, targetName_, 30, {shade.size().width / 2, shade.size().height / 2 + 2});
     Node& frame = widget<Node>("frame");
-    if (Node* old = frame.childByTag(kPictureTag)) {
+    if (Node* old = frame.childByTag(kCardPictureTag)) {
         old->removeFromParent();
     }
     const std::string figure = fmt::format("chr{}_d1", cardId_);
     auto& picture = addAt<Sprite>(frame, Vec2{200, 120}, kCenter, frames::find(figure) ? figure : "chr2_d1");
     picture.setScale(0.7f);
-    picture.setTag(kPictureTag);
+    picture.setTag(kCardPictureTag);
     widget<ui::LoadingBar>("LoadingBar_goingto")
         .setPercent(static_cast<float>(elapsedSeconds_) * 100 / static_cast<float>(totalSeconds_));
     secondTimer_ = 1;

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ScrollView.h"
+#include "foundation/labels/PLabel.h"
+#include "server/rules/belongings/Belongings.h"
+#include "systems/cards/CharacterSystem.h"
+#include "systems/friends/FriendModel.h"
+#include "systems/visits/VisitSystem.h"
+#include "tests/journeys/Errands.h"
+#include "views/social/VisitProgressView.h"
+#include "world/GameMap.h"
+#include "world/objects/buildings/Sign.h"
+
+namespace kyv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+
+constexpr const char* kFriend = "13800000009";
+constexpr MapCell kDock{58, 25};
+constexpr int kTownSignId = 26004;
+/// What the first fourteen town levels take.
+constexpr int kLevel15 = 13'580;
+
+void goToTown(Journey& journey) {
+    if (Journey::game().getCurrentMapId() != errands::kTownMapId) {
+        journey.walkTo(errands::kTownGate);
+        ASSERT_EQ(Journey::game().getCurrentMapId(), errands::kTownMapId);
+    }
+}
+
+void openPier(Journey& journey) {
+    goToTown(journey);
+    journey.take(kDock);
+    ASSERT_TRUE(Journey::isOpen(UINAME::PierVisit));
+    journey.waitForTouches();
+    journey.settle();
+}
+
+/// Waits for the world that the server's answer has the game load afresh.
+void reloaded(Journey& journey) {
+    ASSERT_TRUE(journey.waitUntil([] { return !Journey::game().isRunning(); }));
+    journey.waitUntilLoaded();
+    journey.settle();
+}
+
+VisitProgressView& progress() { return Journey::view<VisitProgressView>(UINAME::VisitProgress); }
+
+Building* townSign() {
+    for (Building* building : Journey::game().getMapById(errands::kTownMapId)->getBuildingList()) {
+        if (building->buildingId == kTownSignId) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
+std::string townSignText() {
+    const auto* sign = dynamic_cast<Sign*>(townSign());
+    return sign && sign->signLabel ? sign->signLabel->getString() : std::string("no sign");
+}
+
+/// Picks the first card that may travel in the worker choice, and sends it.
+void sendACard(Journey& journey) {
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    journey.waitForTouches();
+    auto& list = journey.showing<ui::ScrollView>("scrollList");
+    Node* tile = nullptr;
+    for (const CharacterCard* card : CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade)) {
+        if (!card->isBusy()) {
+            tile = list.childByTag(card->id);
+            break;
+        }
+    }
+    std::string tags;
+    for (const Ref<Node>& child : list.children()) {
+        tags += fmt::format(" {}", child->tag());
+    }
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        tags += fmt::format(" card{}:{}:{}", card->id, card->isBusy(), card->hasHouse());
+    }
+    ASSERT_NE(tile, nullptr) << "no card is free to travel:" << tags;
+    journey.tap(*tile);
+    journey.tap("yes");
+    journey.settle();
+}
+
+TEST_F(Journey, Visit) {
+    enterFarm();
+    // A town of level 15 is long play; the server is told of it.
+    openPier(*this);
+    tap("friend_scroll/town0");
+    EXPECT_THAT(takeToasts(), Contains("等级不足15级!"));
+    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
+
+    // A friend with a dock, who has written on the sign of its own town.
+    Peer& host = peer(kFriend);
+    const int signId = townSign()->getId();
+    host.send(fmt::format("0095 {},{},欢迎来我家", signId, errands::kTownMapId));
+    host.send(fmt::format("0121 {}", game().userId));
+    logInAgain();
+    ASSERT_GE(game().townLevel, 15);
+    // The friends' screen is not built yet: its model accepts.
+    FriendModel::getInstance()->reqAcceptFriendRequest(host.userId());
+    settle();
+
+    // A stranger at random is found, but it is the friend that the card visits.
+    openPier(*this);
+    snapshot("pier");
+    takeToasts();
+    tap("friend_scroll/town0");
+    runFor(0.3f);
+    EXPECT_THAT(takeToasts(), Contains("匹配到对象!"));
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    waitForTouches();
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+
+    tap("friend_scroll/town1");
+    settle();
+    sendACard(*this);
+    ASSERT_TRUE(isOpen(UINAME::VisitProgress));
+    ASSERT_EQ(progress().shownCount(), 1);
+    snapshot("on-its-way");
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::PierVisit));
+
+    // The bar follows the clock, and the friend's card has not arrived before half an hour.
+    skipTime(9min);
+    step(2);
+    EXPECT_NEAR(progress().barPercent(0), 30, 1) << "9 of 30 minutes";
+    EXPECT_FLOAT_EQ(progress().widget<ui::LoadingBar>("loadingbar").percent(), progress().barPercent(0));
+    tap(progress().widget<ui::Widget>("frame"));
+    ASSERT_TRUE(isOpen(UINAME::VisitRecover));
+    waitForTouches();
+    snapshot("on-the-way");
+    takeToasts();
+    tap("add");
+    EXPECT_THAT(takeToasts(), Contains("还没到达！"));
+    skipTime(21min);
+    step(2);
+    tap("add");
+    EXPECT_THAT(takeToasts(), Contains("进入对方城镇！"));
+    reloaded(*this);
+    EXPECT_TRUE(VisitSystem::instance->isGuest());
+    goToTown(*this);
+    EXPECT_EQ(townSignText(), "欢迎来我家") << "the friend's town";
+    snapshot("in-the-friends-town");
+
+    // Home again: the visit goes, and the history lists it.
+    tap(progress().widget<ui::Widget>("frame"));
+    ASSERT_TRUE(isOpen(UINAME::VisitRecover));
+    waitForTouches();
+    tap("yes");
+    EXPECT_THAT(takeToasts(), Contains("回家！"));
+    reloaded(*this);
+    settle();
+    EXPECT_FALSE(VisitSystem::instance->isGuest());
+    EXPECT_TRUE(VisitSystem::instance->getTaskList().empty());
+    EXPECT_TRUE(!isOpen(UINAME::VisitProgress) || progress().shownCount() == 0);
+    ASSERT_FALSE(VisitSystem::instance->history.empty());
+    EXPECT_EQ(VisitSystem::instance->history.front().targetUid, host.userId());
+    EXPECT_NE(townSignText(), "欢迎来我家");
+
+    logInAgain();
+    EXPECT_TRUE(VisitSystem::instance->getTaskList().empty());
+    EXPECT_EQ(VisitSystem::instance->history.front().targetUid, host.userId());
+    openPier(*this);
+    snapshot("history");
+}
+
+class VisitsInAWindow : public Journey, public testing::WithParamInterface<Size> {};
+
+TEST_P(VisitsInAWindow, ShowEachScreen) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
+    logInAgain();
+    openPier(*this);
+    snapshot("pier");
+    tap("friend_scroll/town0");
+    runFor(0.3f);
+    sendACard(*this);
+    tap(Vec2{12, 12});
+    snapshot("progress");
+    tap(progress().widget<ui::Widget>("frame"));
+    ASSERT_TRUE(isOpen(UINAME::VisitRecover));
+    runFor(1.5f);
+    snapshot("arrival");
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, VisitsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace kyv
