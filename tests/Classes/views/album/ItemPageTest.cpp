@@ -288,6 +288,7 @@ TEST_P(ItemPageInAWindow, ShowsEachKind) {
                                      {Page::Fish, "fish"},
                                      {Page::Ore, "ores"},
                                      {Page::Product, "products"},
+                                     {Page::Building, "buildings"},
                                      {Page::Pet, "pets"},
                                      {Page::Livestock, "livestock"}}) {
         if (page_) {
