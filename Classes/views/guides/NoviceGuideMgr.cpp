@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/cards/CardView.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {
@@ -101,6 +102,7 @@ void NoviceGuideMgr::update(float) {
         case 3: guidePlacePainting(); break;
         case 4: guidePlaceWorktable(); break;
         case 6: guideFindWay(); break;
+        case 7: guideIntake(); break;
         case 8: guideJoinTeam(); break;
         case 9: guideFarmIng(); break;
         case 10: guideWatering(); break;
@@ -111,7 +113,6 @@ void NoviceGuideMgr::update(float) {
         case 20: guideDispatchCenter(); break;
         case 2:
         case 5:
-        case 7:
         case 13:
         case 14:
         case 16:
@@ -614,6 +615,67 @@ void NoviceGuideMgr::guideFindWay() {
         case 4:
             save();
             step_ = 5;
+            break;
+        default: break;
+    }
+}
+
+// The card screens' highlighted controls end their masks' wait when used. The HUD's button opens the newer card
+// screen, so from there the tutorial rests without masks until the older one is open.
+void NoviceGuideMgr::guideIntake() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    const auto hookOn = [this, &views](UINAME id) {
+        if (auto* view = views.getView<BaseView>(id)) {
+            view->setGuideButtonCallBack(waitHere());
+        }
+    };
+    switch (step_) {
+        case 0:
+            tip("只有拥有住处的伙伴才能参与工作，现在点击右上方的“亲邻”按键为伙伴安排住处。", [this, hookOn] {
+                highlightHud("btn_vudize", 10, true, "点击亲邻", EndsOn::Use);
+                hookOn(UINAME::Main);
+            });
+            step_ = 1;
+            break;
+        case 2: {
+            auto* cards = views.isViewShow(UINAME::Card) ? views.getView<CardView>(UINAME::Card) : nullptr;
+            if (!cards) {
+                return;
+            }
+            step_ = 3;
+            highlightIn(UINAME::Card, "scroll", -1, true, {}, EndsOn::Use);
+            if (Node* cell = cards->scrolltoQuickBagByItemType()) {
+                buildMask(cell, cell->position(), 10, true, "选择上方伙伴", {}, EndsOn::Use);
+            }
+            hookOn(UINAME::Card);
+            break;
+        }
+        case 4:
+            if (!views.isViewShow(UINAME::Card)) {
+                return;
+            }
+            step_ = 5;
+            highlightIn(UINAME::Card, "panel_house", -10, true, "点击居住", EndsOn::Use);
+            hookOn(UINAME::Card);
+            break;
+        case 6:
+            if (!views.isViewShow(UINAME::HouseWindow)) {
+                return;
+            }
+            step_ = 7;
+            highlightIn(UINAME::HouseWindow, "Panel_guide1", -10, true, "点此处入住", EndsOn::Use);
+            hookOn(UINAME::HouseWindow);
+            break;
+        case 8:
+            if (!views.isViewShow(UINAME::Replace)) {
+                return;
+            }
+            step_ = 9;
+            highlightIn(UINAME::Replace, "yes_btn", -10, false, "点击入住");
+            break;
+        case 10:
+            save();
+            step_ = 11;
             break;
         default: break;
     }

@@ -49,6 +49,7 @@ private:
     void guidePlacePainting();
     void guidePlaceWorktable();
     void guideFindWay();
+    void guideIntake();
     void guideJoinTeam();
     void guideExtractCard();
     void guideFarmIng();

@@ -164,6 +164,24 @@ TEST_F(Tutorials, TheTaskListEndsTheWaitAndTheTutorialRestsWithoutMasks) {
     EXPECT_EQ(done(6), -1);
 }
 
+TEST_F(Tutorials, TheHousingTutorialLetsGoOfTheHudAndWaitsForTheOlderCardScreen) {
+    guides().setStageId(7);
+    step();
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_vudize");
+    EXPECT_TRUE(isOpen(UINAME::NewCard));
+    step(3);
+    EXPECT_EQ(guides().step(), 2);
+    EXPECT_EQ(guides().maskCount(), 0);
+
+    views().showView(UINAME::Card);
+    step();
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_GE(guides().maskCount(), 1);
+    snapshot("card-list");
+}
+
 TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     guides().setStageId(21);
     step();
