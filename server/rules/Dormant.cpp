@@ -18,8 +18,6 @@ constexpr EmptyAnswer kEmptyAnswers[] = {
     {Command::GetSingCardList, "[]"},
     // Treasure
     {Command::GetTreasureBoxList, "[]"},
-    // Guides
-    {Command::GetNoviceGuide, "[]"},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ void addGameBoxRules(Rules&);
 void addFriendRules(Rules&);
 void addTalkRules(Rules&);
 void addCutSceneRules(Rules&);
+void addGuideRules(Rules&);
 
 // The world
 void addMapRules(Rules&);
@@ -99,6 +100,7 @@ Rules allRules() {
              addFriendRules,
              addTalkRules,
              addCutSceneRules,
+             addGuideRules,
 
              // The world
              addMapRules,
