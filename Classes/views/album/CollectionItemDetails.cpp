@@ -200,6 +200,11 @@ void CollectionItemView::showSkeleton(int id, const std::string& stem, std::stri
         shownSkeleton_->setVisible(true);
         return;
     }
+    if (!Skeleton::exists(stem)) {
+        log::warning("album: no figure {} for entry {}", stem, id);
+        shownSkeleton_ = nullptr;
+        return;
+    }
     const Ref<Skeleton> skeleton = Skeleton::load(stem);
     skeleton->play(animation, true);
     skeleton->setPosition(position);

@@ -46,6 +46,9 @@ void CollectionItemNode::initUI() {
 void CollectionItemNode::setData(State state, int itemId) {
     const Item* item = ItemProvider::instance->getTemplate(itemId);
     entryId = itemId;
+    if (!item) {
+        log::warning("album: a set asks for the unknown item {}", itemId);
+    }
     setText("name", item ? item->name : "");
     ui::Widget& frame = widget("frame");
     Node* picture = frame.childByTag(kCellPictureTag);
@@ -61,6 +64,9 @@ void CollectionItemNode::setData(State state, int itemId) {
 void CollectionItemNode::setPetData(State state, int petId) {
     const PetData* pet = PetProvider::getInstance()->getById(petId);
     entryId = petId;
+    if (!pet) {
+        log::warning("album: a set asks for the unknown pet {}", petId);
+    }
     setText("name", pet ? pet->name : "");
     showCreature(fmt::format("spine/pet/{}", petId), kPetScale, {widget("frame").size().width / 2, 20}, "idle_front");
     showState(state, collected(CollectionType::Pet, petId), widget("frame").childByTag(kCellPictureTag));
@@ -99,6 +105,10 @@ void CollectionItemNode::setNewBg(bool read) { setShown("new", !read); }
 void CollectionItemNode::showCreature(const std::string& stem, float scale, Vec2 position, std::string_view animation) {
     ui::Widget& frame = widget("frame");
     frame.removeChildByTag(kCellPictureTag);
+    if (!Skeleton::exists(stem)) {
+        log::warning("album: no figure {} for entry {}", stem, entryId);
+        return;
+    }
     const Ref<Skeleton> creature = Skeleton::load(stem);
     creature->setAnchor(kCenter);
     creature->setScale(scale);

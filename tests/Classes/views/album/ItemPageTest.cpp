@@ -135,6 +135,20 @@ TEST_F(ItemPage, EachFillingSetsTheWholeLookOfItsState) {
     EXPECT_EQ(cell->widget("frame").children().size(), 1u) << "one picture";
 }
 
+TEST_F(ItemPage, ASetOfUnknownThingsShowsCellsWithoutPictures) {
+    receive(R"(0311 {"30":{"type":0,"displayGroup":7,"require":{"99901":1,"10001":1}},
+                     "31":{"type":3,"displayGroup":6,"require":{"99902":1}},
+                     "32":{"type":4,"displayGroup":5,"require":{"99903":1}}})");
+    CollectionItemView& plants = open(Page::Plant);
+    EXPECT_EQ(plants.cellOf(99901)->widget("frame").childByTag(1), nullptr);
+    EXPECT_NE(plants.cellOf(10001)->widget("frame").childByTag(1), nullptr);
+    open(Page::Pet);
+    open(Page::Livestock);
+    expectLog("album: a set asks for the unknown item 99901");
+    expectLog("album: a set asks for the unknown pet 99902");
+    expectLog("album: no figure spine/domestic/99903_1 for entry 99903");
+}
+
 TEST_F(ItemPage, LeavingANewCellReadsItEachTime) {
     receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1}}})");
     receive(R"(0260 {"itemMap":{"10001":1,"10002":1}})");
