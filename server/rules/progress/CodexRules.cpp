@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "server/core/Rules.h"
+#include "server/rules/animals/Barnyard.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/pets/Kennel.h"
 #include "server/rules/progress/Payout.h"
 #include "server/rules/progress/Records.h"
 
@@ -17,6 +19,8 @@ constexpr int kCodexTag = 123;
 /// The "type" of a collection, which also names the lists of a level's hint.
 constexpr int kItems = 0;
 constexpr int kCards = 2;
+constexpr int kPets = 3;
+constexpr int kAnimals = 4;
 
 constexpr std::string_view kSetTable = "collectionMissions";
 constexpr std::string_view kSingleTable = "collectionSingleMissions";
@@ -30,11 +34,61 @@ struct CodexRewards {
     void fields(auto& field) { field("sets", sets)("singles", singles); }
 };
 
-std::int64_t collected(Request& request, int type, int id) {
-    if (type == kCards) {
-        return request.read<Roster>().cards.contains(id) ? 1 : 0;
+/// The most pets of each kind and farm animals of each breed that the player has had at once.
+struct CodexOwned {
+    static constexpr std::string_view kSection = "codexOwned";
+
+    std::map<int, std::int64_t> pets;
+    std::map<int, std::int64_t> animals;
+
+    void fields(auto& field) { field("pets", pets)("animals", animals); }
+};
+
+void keepMost(std::map<int, std::int64_t>& kept, const std::map<int, std::int64_t>& now) {
+    for (const auto& [id, count] : now) {
+        kept[id] = std::max(kept[id], count);
     }
-    return type == kItems ? request.read<Tally>().count(Deed::Obtain, id) : 0;
+}
+
+/// Brings the record of the pets and farm animals up to what the player holds now.
+const CodexOwned& ownedNow(Request& request) {
+    std::map<int, std::int64_t> pets;
+    for (const Pet& pet : request.read<Kennel>().pets) {
+        ++pets[pet.kind];
+    }
+    std::map<int, std::int64_t> animals;
+    for (const Beast& beast : request.read<Barnyard>().beasts) {
+        ++animals[beast.breed];
+    }
+    CodexOwned& owned = request.edit<CodexOwned>();
+    keepMost(owned.pets, pets);
+    keepMost(owned.animals, animals);
+    return owned;
+}
+
+std::int64_t countOf(const std::map<int, std::int64_t>& counts, int id) {
+    const auto found = counts.find(id);
+    return found == counts.end() ? 0 : found->second;
+}
+
+std::int64_t collected(Request& request, int type, int id) {
+    switch (type) {
+        case kItems: return request.read<Tally>().count(Deed::Obtain, id);
+        case kCards: return request.read<Roster>().cards.contains(id) ? 1 : 0;
+        case kPets: return countOf(ownedNow(request).pets, id);
+        case kAnimals: return countOf(ownedNow(request).animals, id);
+        default: return 0;
+    }
+}
+
+Json asCounts(const std::map<int, std::int64_t>& counts) {
+    Json map = Json::object();
+    for (const auto& [id, count] : counts) {
+        if (count > 0) {
+            map.set(std::to_string(id), count);
+        }
+    }
+    return map;
 }
 
 void describeCodex(Request& request) {
@@ -48,7 +102,11 @@ void describeCodex(Request& request) {
     for (const auto& [id, card] : request.read<Roster>().cards) {
         cards.push(id);
     }
-    request.reply(Json::object({{"itemMap", items}, {"cardList", cards}}));
+    const CodexOwned& owned = ownedNow(request);
+    request.reply(Json::object({{"itemMap", items},
+                                {"petMap", asCounts(owned.pets)},
+                                {"animalMap", asCounts(owned.animals)},
+                                {"cardList", cards}}));
 }
 
 void listSets(Request& request) {
@@ -131,6 +189,7 @@ void describeLevel(Request& request) {
 }  // namespace
 
 void addCodexRules(Rules& rules) {
+    rules.onLogin([](Request& request) { ownedNow(request); });
     rules.on(Command::GetCollectionMap, describeCodex);
     rules.on(Command::GetCollectionMissionDataList, listSets);
     rules.on(Command::GetCollectionMissionStateList,

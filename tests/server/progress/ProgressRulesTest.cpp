@@ -3,6 +3,7 @@
 
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/pets/Kennel.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/progress/Records.h"
 #include "tests/support/Folders.h"
@@ -178,7 +179,8 @@ TEST_F(ProgressRules, TheCodexRemembersWhatWasGained) {
         give(request, 12001, 1);
         give(request, 8001, 1);
     });
-    EXPECT_EQ(ask("0260 "), Frames{R"(0260 {"itemMap":{"10001":9,"12001":1},"cardList":[1,2]})"});
+    EXPECT_EQ(ask("0260 "),
+              Frames{R"(0260 {"itemMap":{"10001":9,"12001":1},"petMap":{},"animalMap":{"1":2},"cardList":[1,2]})"});
     EXPECT_EQ(askJson("0311 ")["7"]["require"].dump(), R"({"12001":1,"12010":1})");
     EXPECT_EQ(ask("0309 7"), Frames{"0309 ERROR"});
     EXPECT_EQ(ask("0327 1"), Frames{"0327 ERROR"});
@@ -194,6 +196,32 @@ TEST_F(ProgressRules, TheCodexRemembersWhatWasGained) {
     EXPECT_EQ(ask("0310 "), Frames{R"(0310 {"7":true})"});
     EXPECT_EQ(ask("0326 "), Frames{R"(0326 {"1":true})"});
     EXPECT_EQ(copperAndJade().second, 200 + 5 + 2);
+}
+
+TEST_F(ProgressRules, PetsAndFarmAnimalsCountInTheCodexOnceHad) {
+    const auto adopt = [this](int kind) {
+        act([kind](Request& request) {
+            Kennel& kennel = request.edit<Kennel>();
+            kennel.pets.push_back({.id = kennel.lowestFreeId(), .kind = kind});
+        });
+    };
+    const Json before = askJson("0260 ");
+    EXPECT_EQ(before["petMap"].dump(), "{}");
+    EXPECT_EQ(before["animalMap"].dump(), R"({"1":2})") << "the new farm's two hens";
+    EXPECT_EQ(ask("0309 12").back(), "0309 12");
+    EXPECT_EQ(ask("0309 13"), Frames{"0309 ERROR"}) << "no pets yet";
+
+    adopt(1);
+    EXPECT_EQ(ask("0309 13"), Frames{"0309 ERROR"}) << "one of the two";
+    restart();
+    EXPECT_EQ(askJson("0260 ")["petMap"].dump(), R"({"1":1})");
+    adopt(2);
+    // A pet that is gone still counts as had, once the codex has seen it.
+    act([](Request& request) { request.edit<Kennel>().pets.erase(request.edit<Kennel>().pets.begin()); });
+    EXPECT_EQ(askJson("0260 ")["petMap"].dump(), R"({"1":1,"2":1})");
+    EXPECT_EQ(ask("0309 13").back(), "0309 13");
+    restart();
+    EXPECT_EQ(ask("0310 "), Frames{R"(0310 {"12":true,"13":true})"});
 }
 
 TEST_F(ProgressRules, MarksAreKept) {
