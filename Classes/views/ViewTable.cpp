@@ -19,8 +19,11 @@
 #include "core/screens/popups/CommonPop_Big.h"
 #include "core/screens/popups/CommonPop_Small.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/album/CollectionCardDetailView.h"
 #include "views/album/CollectionItemNavigateView.h"
 #include "views/album/ItemIntroduceView.h"
+#include "views/album/MainCollectionView.h"
+#include "views/album/SuccessView.h"
 #include "views/animals/AnimalHouseView.h"
 #include "views/animals/AnimalInfoView.h"
 #include "views/animals/AnimalProductView.h"
@@ -235,9 +238,9 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::BedRecover: return BedRecoverView::create();
         case UINAME::BedWakeUp: return BedWakeUpView::create();
 
-        case UINAME::Success:
-        case UINAME::MainCollection:
-        case UINAME::CollectionCardDetail: NOT_BUILT("album"); break;
+        case UINAME::Success: return SuccessView::create();
+        case UINAME::MainCollection: return MainCollectionView::create();
+        case UINAME::CollectionCardDetail: return CollectionCardDetailView::create();
         case UINAME::CollectionItemNavigate: return CollectionItemNavigateView::create();
         case UINAME::ItemIntroduce: return ItemIntroduceView::create();
 

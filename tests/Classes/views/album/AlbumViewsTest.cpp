@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+
+#include "engine/io/Json.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ScrollView.h"
+#include "foundation/labels/PLabel.h"
+#include "systems/achievements/AchievementManager.h"
+#include "tests/Classes/systems/Holdings.h"
+#include "views/album/CollectionCardDetailView.h"
+#include "views/album/CollectionCardView.h"
+#include "views/album/MainCollectionView.h"
+#include "views/album/SuccessView.h"
+
+namespace kyv {
+namespace {
+
+/// Whether the picture widget shows that frame.
+bool shows(const ui::Image& image, const std::string& frame) {
+    return image.frame() != nullptr && image.frame() == frames::find(frame).get();
+}
+
+using testing::ElementsAre;
+
+class AlbumViews : public Holdings {
+protected:
+    AlbumViews() {
+        addCard(1);
+        addCard(2);
+    }
+    MainCollectionView& open() {
+        auto& album = *views().showView<MainCollectionView>(UINAME::MainCollection);
+        album.initData();
+        waitForTouches();
+        return album;
+    }
+    static std::string label(const MainCollectionView& album, int button) {
+        return album.buttons().at(button)->tagNode->widget<ui::Text>("name").string();
+    }
+    static CollectionCardView& cardPage(MainCollectionView& album) {
+        return dynamic_cast<CollectionCardView&>(*album.currentPage());
+    }
+    void choose(CollectionCardView& page, int cell) {
+        tap(*page.widget<Node>("scroll").findDescendant(fmt::format("cell{}", cell)));
+    }
+};
+
+TEST_F(AlbumViews, AJumpChoosesTheButtonThatHoldsThePage) {
+    MainCollectionView& album = open();
+    // The item pages come with the item page's own class; without it the frame keeps the page it shows.
+    expectLog("could not be made");
+    Node* cards = album.currentPage();
+    album.jumpCollectionFrame(CollectionChildType::Ore, 12002);
+    EXPECT_EQ(album.selected(), album.buttons()[4].get());
+    EXPECT_EQ(label(album, 4), "矿石");
+    EXPECT_EQ(album.buttons()[4]->tagNode->widget<ui::Text>("name").style().fontSize, 48);
+    EXPECT_EQ(album.buttons()[0]->tagNode->widget<ui::Text>("name").style().fontSize, 40);
+    EXPECT_EQ(album.currentPage(), cards);
+
+    tap(*album.buttons()[4]->touchArea);
+    ASSERT_EQ(album.childTabs().size(), 3u);
+    std::vector<std::string> names;
+    for (const Ref<Node>& child : album.widget<ui::ScrollView>("scroll").inner().children()) {
+        if (auto* text = dynamic_cast<ui::Text*>(child.get())) {
+            names.push_back(text->string());
+        }
+    }
+    EXPECT_THAT(names, ElementsAre("植物", "鱼蟹", "产物"));
+
+    // A kind that has no page changes nothing.
+    album.jumpCollectionFrame(static_cast<CollectionChildType>(4), 1);
+    EXPECT_EQ(album.selected(), album.buttons()[4].get());
+    EXPECT_EQ(album.currentPage(), cards);
+}
+
+TEST_F(AlbumViews, ASecondInitDataKeepsOneColumnAndItsPages) {
+    MainCollectionView& album = open();
+    Node* cards = album.currentPage();
+    album.initData();
+    EXPECT_EQ(album.buttons().size(), 6u);
+    int tagNodes = 0;
+    for (const Ref<Node>& child : album.widget<ui::ScrollView>("scroll").inner().children()) {
+        tagNodes += dynamic_cast<CollectionTagNode*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(tagNodes, 6);
+    EXPECT_EQ(album.selected(), album.buttons()[0].get());
+    EXPECT_EQ(album.currentPage(), cards) << "the card page is kept";
+}
+
+TEST_F(AlbumViews, FavourShowsInSixSteps) {
+    CharacterCard& card = *cards().getById(1);
+    MainCollectionView& album = open();
+    CollectionCardView& page = cardPage(album);
+    for (const auto& [favour, text, picture] :
+         {std::tuple{0, "0", 1}, {99, "99", 1}, {100, "100", 2}, {499, "499", 5}, {500, "500", 6}, {800, "500", 6}}) {
+        card.favour = favour;
+        page.setCurrentCardNode(&card);
+        EXPECT_EQ(page.widget<ui::Text>("favorT").string(), text) << favour;
+        EXPECT_TRUE(shows(page.widget<ui::Image>("favor"), fmt::format("ui/collection/Favor_{}.png", picture)))
+            << favour;
+    }
+}
+
+TEST_F(AlbumViews, TheLikePanelShowsWhatTheChosenCardLikes) {
+    CharacterCard& card = *cards().getById(1);
+    card.likedItems = {10001, 10002, 10003, 10004, 10005, 10006};
+    MainCollectionView& album = open();
+    CollectionCardView& page = cardPage(album);
+    page.setCurrentCardNode(&card);
+    auto& likes = page.widget<ui::ScrollView>("likescroll");
+    EXPECT_EQ(likes.inner().children().size(), 6u);
+    EXPECT_FLOAT_EQ(likes.innerSize().width, 50 * 6 + 30 * 5);
+    card.likedItems = {10001, 424242};
+    expectLog("424242");
+    page.setCurrentCardNode(&card);
+    EXPECT_EQ(likes.inner().children().size(), 1u) << "an unknown item is left out";
+}
+
+TEST_F(AlbumViews, ACardWithoutItsTemplateIsLoggedAndShown) {
+    CharacterCard stray;
+    stray.id = 99;
+    stray.name = "过客";
+    expectLog("card 99 has no template");
+    expectLog("missing picture: chr");
+    auto& page = *views().showView<CollectionCardDetailView>(UINAME::CollectionCardDetail);
+    waitForTouches();
+    page.initData(&stray);
+    EXPECT_EQ(page.widget<ui::Text>("name").string(), "过客");
+    EXPECT_EQ(logCount("card 99 has no template"), 1);
+}
+
+TEST_F(AlbumViews, TheDetailPageOfACardNoLongerListedShowsItAlone) {
+    CharacterCard stray = *cards().getById(1);
+    stray.id = 3;
+    stray.name = "过客";
+    auto& page = *views().showView<CollectionCardDetailView>(UINAME::CollectionCardDetail);
+    waitForTouches();
+    page.initData(&stray);
+    EXPECT_EQ(page.currentIndex, -1);
+    ASSERT_EQ(page.cells().size(), 1u);
+    tap(page.widget<Node>("downBtn"));
+    tap(page.widget<Node>("upBtn"));
+    EXPECT_EQ(page.cells().size(), 1u);
+    EXPECT_EQ(page.currentCard, &stray);
+    EXPECT_EQ(page.widget<ui::Text>("name").string(), "过客");
+}
+
+TEST_F(AlbumViews, TheStripMovesByOneCellAtATime) {
+    auto& page = *views().showView<CollectionCardDetailView>(UINAME::CollectionCardDetail);
+    waitForTouches();
+    page.initData(cards().getById(1));
+    const int total = page.ownedCount + page.lockedCount;
+    ASSERT_GE(total, 4);
+    const int start = page.currentIndex;
+    EXPECT_EQ(page.cells().size(), start == 0 ? 2u : 3u);
+    // Walk to the very end, then back to the start: the middle cell always shows the entry of the page.
+    for (int step = 0; step < total + 2; ++step) {
+        tap(page.widget<Node>("downBtn"));
+    }
+    EXPECT_TRUE(page.currentLocked);
+    EXPECT_EQ(page.currentIndex, page.lockedCount - 1);
+    EXPECT_EQ(page.cells().size(), 2u);
+    EXPECT_EQ(page.cells().back().cell->entryId, page.currentTemplate->id);
+    for (int step = 0; step < total + 2; ++step) {
+        tap(page.widget<Node>("upBtn"));
+    }
+    EXPECT_FALSE(page.currentLocked);
+    EXPECT_EQ(page.currentIndex, 0);
+    EXPECT_EQ(page.cells().size(), 2u);
+    EXPECT_EQ(page.cells().front().cell->entryId, page.currentCard->id);
+    EXPECT_EQ(page.cells().back().cell->entryId, page.ownedCards.at(1)->id);
+}
+
+/// On the sample's achievements, whose first category has the chains 11 and 12, and more from the table's big ones.
+class AchievementScreen : public Holdings {
+protected:
+    SuccessView& open() {
+        auto& screen = *views().showView<SuccessView>(UINAME::Success);
+        waitForTouches();
+        return screen;
+    }
+    static ui::RichText& progress(SuccessView& screen, int row) {
+        return *screen.widget<ui::ScrollView>("scroll").inner().children().at(row)->childByName<ui::RichText>(
+            "progress");
+    }
+};
+
+TEST_F(AchievementScreen, TheFirstCategoryListsItsAchievementsAndClaimsWhatIsReached) {
+    receive(R"(0164 [{"id":111,"toReceive":true,"complete":{"a":3},"require":{"a":10}},
+                     {"id":121,"toReceive":true,"complete":{"a":20},"require":{"a":20}}])");
+    SuccessView& screen = open();
+    const auto shown = AchievementManager::instance->getAchievementList(AchievementType::Farming);
+    ASSERT_GE(shown.size(), 2u);
+    ASSERT_EQ(shown[0]->achievementId, 111);
+    ASSERT_EQ(shown[1]->achievementId, 121);
+    EXPECT_EQ(screen.currentType(), AchievementType::Farming);
+    auto& first = screen.categoryButtons().front()->widget<ui::Image>("bg");
+    EXPECT_TRUE(shows(first, "ui/chengjiuUI/s1.png"));
+    EXPECT_EQ(first.size(), (Size{179, 166}));
+    const auto n = static_cast<float>(shown.size());
+    ASSERT_EQ(screen.claimButtons().size(), shown.size());
+    auto& list = screen.widget<ui::ScrollView>("scroll");
+    if (shown.size() >= 4) {
+        EXPECT_FLOAT_EQ(list.innerSize().height, 124 * n + 20 * (n - 1));
+    } else {
+        EXPECT_EQ(list.innerSize(), list.size());
+    }
+    EXPECT_EQ(progress(screen, 0).string(), "3/10");
+    EXPECT_TRUE(shows(*screen.claimButtons()[0], "ui/chengjiuUI/greyBtn.png"));
+    EXPECT_TRUE(shows(*screen.claimButtons()[1], "ui/chengjiuUI/greenBtn.png"));
+    sent();
+    tap(*screen.claimButtons()[0]);
+    EXPECT_THAT(sent(), ElementsAre());
+    tap(*screen.claimButtons()[1]);
+    EXPECT_THAT(sent(), ElementsAre("0165 121"));
+
+    // The reply brings in what comes next of its chain, in the same place.
+    receive("0165 121");
+    EXPECT_EQ(screen.claimButtons().size(), shown.size());
+    EXPECT_EQ(AchievementManager::instance->getAchievementList(AchievementType::Farming)[1]->achievementId, 122);
+
+    // The summary is grey until the whole category is done.
+    EXPECT_TRUE(shows(screen.widget<ui::Image>("getBtn"), "ui/chengjiuUI/greyBtn.png"));
+    tap(screen.widget<ui::Image>("getBtn"));
+    EXPECT_THAT(sent(), ElementsAre());
+}
+
+TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsNoButton) {
+    SuccessView& screen = open();
+    tap(*screen.widget<ui::ScrollView>("btnScroll").inner().findDescendant("category1"));
+    EXPECT_EQ(screen.currentType(), AchievementType::Workshops);
+    auto& list = screen.widget<ui::ScrollView>("scroll");
+    EXPECT_EQ(list.innerSize(), list.size());
+    EXPECT_EQ(screen.getBtnByGuide(), nullptr);
+}
+
+}  // namespace
+}  // namespace kyv
