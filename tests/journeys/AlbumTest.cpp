@@ -218,10 +218,25 @@ TEST_P(AlbumInAWindow, ShowsTheCardsAndTheirDetails) {
     enterFarm();
     openAlbum(*this);
     snapshot("cards");
+    tap(*album().buttons()[kCardsButton]->touchArea);
+    tap(*album().childTabs().front());
+    snapshot("residents");
+    tap(*album().buttons()[kCardsButton]->touchArea);
+    tap(*album().childTabs().front());
     tap(cardPage().widget<Node>("detail"));
     ASSERT_TRUE(isOpen(UINAME::CollectionCardDetail));
     waitForTouches();
     snapshot("detail");
+}
+
+TEST_P(AlbumInAWindow, ShowsTheAchievements) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    tap("townBtn");
+    tap("Image_chengjiu");
+    ASSERT_TRUE(isOpen(UINAME::Success));
+    waitForTouches();
+    snapshot("achievements");
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, AlbumInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
