@@ -44,6 +44,8 @@ set(KYV_STANDALONE_FILES
     Classes/actors/npc/ScriptSystem.cpp
     Classes/actors/player/PlayerTools.cpp
     Classes/net/handlers/ResourceHandlers.cpp
+    Classes/views/album/CollectionItemDetails.cpp
+    Classes/views/album/CollectionItemNode.cpp
     Classes/views/cards/CardUpClass.cpp
     Classes/views/cards/CardView.cpp
     Classes/views/cards/ExtractCardInfoView.cpp

@@ -58,6 +58,11 @@ TEST_F(Journey, TutorialsLetGo) {
     if (isOpen(UINAME::PlayerInfo)) {
         tap("closeBtn");
     }
+    // The achievements screen takes the town menu's place; its backdrop closes it.
+    if (isOpen(UINAME::Success)) {
+        waitForTouches();
+        tap(Vec2{12, 12});
+    }
 
     selectOnDebugPanel(*this, 8);
     tap("townBtn");

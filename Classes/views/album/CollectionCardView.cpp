@@ -28,7 +28,7 @@ namespace {
 // The grid
 constexpr int kColumns = 4;
 constexpr float kFirstColumnX = 106.5f;
-constexpr float kColumnStep = 191;
+constexpr float kCardColumnStep = 191;
 constexpr float kRowStep = 175;
 constexpr float kCellHeight = 155;
 constexpr float kCardRowGap = 20;
@@ -47,7 +47,7 @@ constexpr Vec2 kLockedPictureAt{-130, 120};
 constexpr float kLockedPictureScale = 1.2f;
 constexpr float kNpcSkeletonX = 430;
 constexpr float kNpcSkeletonLift = 20;
-constexpr int kNameTag = 1;
+constexpr int kBannerNameTag = 1;
 constexpr float kNameFontSize = 30;
 constexpr Vec2 kNameAt{38, 150};
 constexpr int kFavourCap = 500;
@@ -253,7 +253,7 @@ void CollectionCardView::layOutGrid(std::size_t count) {
 }
 
 Vec2 CollectionCardView::cellAt(std::size_t index) const {
-    return {kFirstColumnX + kColumnStep * static_cast<float>(index % kColumns),
+    return {kFirstColumnX + kCardColumnStep * static_cast<float>(index % kColumns),
             gridHeight_ - kRowStep * static_cast<float>(index / kColumns)};
 }
 
@@ -375,12 +375,12 @@ void CollectionCardView::select(std::size_t index) {
 
 void CollectionCardView::showName(const std::string& name) {
     auto& holder = widget<Node>("nameFrame");
-    if (auto* label = holder.childByTag<PLabel>(kNameTag)) {
+    if (auto* label = holder.childByTag<PLabel>(kBannerNameTag)) {
         label->setString(name);
         return;
     }
     const Ref<PLabel> label = PLabel::create(name, kNameFontSize);
-    label->setTag(kNameTag);
+    label->setTag(kBannerNameTag);
     label->setAlignment(HAlign::Left, VAlign::Top);
     label->setDimensions(kNameFontSize, 0);
     label->setTextColor(kBlack);

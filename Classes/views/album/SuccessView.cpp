@@ -21,7 +21,7 @@ constexpr Size kPlainSize{156, 158};
 constexpr Color kPlainLabel{127, 126, 126, 255};
 constexpr float kRowHeight = 124;
 constexpr float kAchievementRowGap = 20;
-constexpr float kRowPitch = 144;
+constexpr float kAchievementRowPitch = 144;
 constexpr int kScrollsAt = 4;
 constexpr Color kBelowTarget{174, 77, 77, 255};
 constexpr Color kRewardColor{240, 234, 222, 255};
@@ -180,7 +180,7 @@ void SuccessView::addRow(const Achievement& achievement, int index, Size inner) 
     auto& list = widget<ui::ScrollView>("scroll");
     auto& row = list.add<ui::Image>("ui/chengjiuUI/achieveItemBg.png");
     row.setAnchor({0.5f, 1});
-    row.setPosition({inner.width / 2, inner.height - kRowPitch * static_cast<float>(index)});
+    row.setPosition({inner.width / 2, inner.height - kAchievementRowPitch * static_cast<float>(index)});
     row.setName(fmt::format("row{}", index));
     const Size box = row.size();
     const AchievementTemplate* source = achievement.achievementTemplate.get();

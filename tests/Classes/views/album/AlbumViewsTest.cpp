@@ -9,6 +9,7 @@
 #include "tests/Classes/systems/Holdings.h"
 #include "views/album/CollectionCardDetailView.h"
 #include "views/album/CollectionCardView.h"
+#include "views/album/CollectionItemView.h"
 #include "views/album/MainCollectionView.h"
 #include "views/album/SuccessView.h"
 
@@ -47,15 +48,17 @@ protected:
 
 TEST_F(AlbumViews, AJumpChoosesTheButtonThatHoldsThePage) {
     MainCollectionView& album = open();
-    // The item pages come with the item page's own class; without it the frame keeps the page it shows.
-    expectLog("could not be made");
     Node* cards = album.currentPage();
     album.jumpCollectionFrame(CollectionChildType::Ore, 12002);
+    Node* ores = album.currentPage();
+    ASSERT_NE(album.itemPage(), nullptr);
+    EXPECT_EQ(album.itemPage(), ores);
+    EXPECT_EQ(album.itemPage()->pageKind(), CollectionChildType::Ore);
+    EXPECT_FALSE(cards->isVisible());
     EXPECT_EQ(album.selected(), album.buttons()[4].get());
     EXPECT_EQ(label(album, 4), "矿石");
     EXPECT_EQ(album.buttons()[4]->tagNode->widget<ui::Text>("name").style().fontSize, 48);
     EXPECT_EQ(album.buttons()[0]->tagNode->widget<ui::Text>("name").style().fontSize, 40);
-    EXPECT_EQ(album.currentPage(), cards);
 
     tap(*album.buttons()[4]->touchArea);
     ASSERT_EQ(album.childTabs().size(), 3u);
@@ -70,7 +73,7 @@ TEST_F(AlbumViews, AJumpChoosesTheButtonThatHoldsThePage) {
     // A kind that has no page changes nothing.
     album.jumpCollectionFrame(static_cast<CollectionChildType>(4), 1);
     EXPECT_EQ(album.selected(), album.buttons()[4].get());
-    EXPECT_EQ(album.currentPage(), cards);
+    EXPECT_EQ(album.currentPage(), ores);
 }
 
 TEST_F(AlbumViews, ASecondInitDataKeepsOneColumnAndItsPages) {
