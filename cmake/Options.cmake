@@ -45,7 +45,6 @@ set(KYV_STANDALONE_FILES
     Classes/actors/player/PlayerTools.cpp
     Classes/net/handlers/ResourceHandlers.cpp
     Classes/views/album/CollectionItemDetails.cpp
-    Classes/views/album/CollectionItemNode.cpp
     Classes/views/cards/CardUpClass.cpp
     Classes/views/cards/CardView.cpp
     Classes/views/cards/ExtractCardInfoView.cpp
