@@ -17,7 +17,7 @@ constexpr MapCell kBoardLeft{6, 20};
 constexpr MapCell kBoardRight{8, 20};
 constexpr MapCell kTownSign{32, 32};
 constexpr int kTownSignId = 26004;
-constexpr int kWood = 12001;
+constexpr int kWoodItem = 12001;
 constexpr int kStone = 12002;
 
 void goToTown(Journey& journey) {
@@ -76,14 +76,14 @@ TEST_F(Journey, Boards) {
     EXPECT_FALSE(isOpen(UINAME::ShowBoard));
 
     // The right half trades wood for stone.
-    const int wood = inBackpack(kWood);
+    const int wood = inBackpack(kWoodItem);
     const int stone = inBackpack(kStone);
     use(*this, kBoardRight, UINAME::ShowBoardTrade);
     snapshot("trades");
     tap("scroll/exchange0");
     settle();
     EXPECT_THAT(takeToasts(), Contains("兑换完成！"));
-    EXPECT_EQ(std::pair(inBackpack(kWood), inBackpack(kStone)), std::pair(wood - 5, stone + 3));
+    EXPECT_EQ(std::pair(inBackpack(kWoodItem), inBackpack(kStone)), std::pair(wood - 5, stone + 3));
     tap(Vec2{12, 12});
 
     // The sign says what it is told, unless it is rude.
@@ -98,7 +98,7 @@ TEST_F(Journey, Boards) {
     EXPECT_FALSE(isOpen(UINAME::SignBoard));
 
     logInAgain();
-    EXPECT_EQ(std::pair(inBackpack(kWood), inBackpack(kStone)), std::pair(wood - 5, stone + 3));
+    EXPECT_EQ(std::pair(inBackpack(kWoodItem), inBackpack(kStone)), std::pair(wood - 5, stone + 3));
     EXPECT_EQ(townSign(), "你好，邻居");
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> textsUnder(const Node& node) {
     }
     return texts;
 }
-constexpr std::int64_t kHour = 3600 * kSecond;
+constexpr std::int64_t kHourInMillis = 3600 * kSecond;
 
 /// A player of town level 15 with two cards and a dock on the farm.
 class Visits : public Holdings {
@@ -140,7 +140,7 @@ TEST_F(Visits, HistoryAndThePiersClockAreTheServers) {
 
     // Two hours a boat: twelve a day, and the clock of the next one from the server's time.
     const std::int64_t now = currentTimeMillis();
-    receive(fmt::format("0180 {}", now - 3 * kHour - 30 * 60 * kSecond));
+    receive(fmt::format("0180 {}", now - 3 * kHourInMillis - 30 * 60 * kSecond));
     EXPECT_EQ(std::tuple(visits().boats, visits().boatsPerDay), std::tuple(1, 12));
     int hours = -1;
     int minutes = -1;
@@ -187,7 +187,7 @@ TEST_F(Visits, HistoryRowsSayHowLongAgo) {
     const std::int64_t now = currentTimeMillis();
     std::string list;
     for (int i = 0; i < 6; ++i) {
-        const std::int64_t age = std::array{24, 25, 49, 1, 2, 3}[i] * kHour;
+        const std::int64_t age = std::array{24, 25, 49, 1, 2, 3}[i] * kHourInMillis;
         list += fmt::format(R"({}{{"targetUid": 5, "startTime": {}, "username": "邻居"}})", i == 0 ? "" : ",",
                             now - age - 60 * kSecond);
     }

@@ -10,7 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kWood = 12001;
+constexpr int kWoodItem = 12001;
 constexpr int kAxe = 3001;
 constexpr int kGuest = 12;
 
@@ -52,7 +52,7 @@ protected:
 TEST_F(RecycleRules, EntriesListWithTheirGuestAndTime) {
     engine::Clock::drive(1'767'578'400'000'000);
     EXPECT_EQ(get("0280 "), Json::array());
-    returned({{kWood, 5}, {kAxe, 1}});
+    returned({{kWoodItem, 5}, {kAxe, 1}});
     const Json list = get("0280 ");
     EXPECT_THAT(entriesOf(list), ElementsAre("1:12001x5", "2:3001x1"));
     EXPECT_EQ(list[0]["sourceId"].asInt(), kGuest);
@@ -72,9 +72,9 @@ TEST_F(RecycleRules, OneComesBackOnlyWhenItFits) {
 
 TEST_F(RecycleRules, AllComesBackThatFitsInOrder) {
     crowd(2);
-    returned({{kAxe, 1}, {kWood, 5}, {kAxe, 1}, {kWood, 3}});
+    returned({{kAxe, 1}, {kWoodItem, 5}, {kAxe, 1}, {kWoodItem, 3}});
     EXPECT_THAT(entriesOf(get("0282 ")), ElementsAre("1:3001x1", "2:12001x5", "4:12001x3"));
-    EXPECT_EQ(held(kWood), 8);
+    EXPECT_EQ(held(kWoodItem), 8);
     EXPECT_EQ(held(kAxe), 3);
     EXPECT_THAT(entriesOf(get("0280 ")), ElementsAre("3:3001x1"));
     EXPECT_EQ(get("0282 "), Json::array());
@@ -83,7 +83,7 @@ TEST_F(RecycleRules, AllComesBackThatFitsInOrder) {
 TEST_F(RecycleRules, TheOwnerHearsOfEachNewEntry) {
     Frames frames;
     act([&](Request& request) {
-        addToTeamRecycle(request, kGuest, Stack::of(catalogueOf(request).item(kWood), 2));
+        addToTeamRecycle(request, kGuest, Stack::of(catalogueOf(request).item(kWoodItem), 2));
         frames = request.takeFrames();
     });
     EXPECT_THAT(frames, ElementsAre("0281 "));
