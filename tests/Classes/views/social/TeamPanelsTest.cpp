@@ -53,6 +53,9 @@ protected:
     static std::vector<std::string> textsOf(const Node& node) {
         std::vector<std::string> found;
         for (const Ref<Node>& child : node.children()) {
+            if (!child) {
+                continue;
+            }
             if (const auto* text = dynamic_cast<const ui::Text*>(child.get())) {
                 found.push_back(text->string());
             } else if (const auto* rich = dynamic_cast<const ui::RichText*>(child.get())) {
