@@ -10,9 +10,6 @@
 namespace server {
 namespace {
 
-using testing::ElementsAre;
-using testing::IsEmpty;
-
 /// The farmer, bob and cat in one team; bob plays on a connection, cat has none.
 class HomeRules : public ServerTest {
 protected:

@@ -48,7 +48,7 @@ protected:
         const Frames frames = local->ask(account, frame);
         const auto reply =
             std::ranges::find_if(frames, [&](const std::string& each) { return each.starts_with(frame.substr(0, 4)); });
-        return reply == frames.end() ? Json() : Json::parse(std::string_view(*reply).substr(5));
+        return reply == frames.end() ? Json() : Json::parse(std::string_view{*reply}.substr(5));
     }
     std::size_t refusals() const { return local->refusals().size(); }
     /// `account` invites the player, who accepts.
