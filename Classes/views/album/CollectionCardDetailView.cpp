@@ -46,7 +46,7 @@ void rankedByRarity(std::vector<T>& list) {
     std::ranges::sort(list, [](const T& a, const T& b) { return a->rarity > b->rarity; });
 }
 
-std::string frameOrFallback(std::string picture, std::string_view fallback) {
+std::string frameOrFallback(const std::string& picture, std::string_view fallback) {
     return frames::find(picture) ? picture : std::string(fallback);
 }
 

@@ -71,7 +71,7 @@ void byRarity(std::vector<T>& list) {
     std::ranges::sort(list, [](const T& a, const T& b) { return a->rarity > b->rarity; });
 }
 
-std::string orFallback(std::string picture, std::string_view fallback) {
+std::string orFallback(const std::string& picture, std::string_view fallback) {
     return frames::find(picture) ? picture : std::string(fallback);
 }
 

@@ -151,6 +151,7 @@ void CollectionItemView::setRecipeSouceNode(int recipeId, float y) {
 
 void CollectionItemView::setItemPriceSouceNode(const Item* item, float y) {
     std::vector<std::pair<int, int>> materials;
+    materials.reserve(item->price.items.size());
     for (const ItemAmount& cost : item->price.items) {
         materials.emplace_back(cost.itemId, cost.amount);
     }
@@ -569,6 +570,7 @@ void CollectionItemView::setAnimalSource(const AnimalData* animal) {
     }
     list->removeAllChildren();
     std::vector<int> shown;
+    shown.reserve(animal->dropList.size());
     for (const auto& [itemId, amount] : animal->dropList) {
         shown.push_back(itemId);
     }

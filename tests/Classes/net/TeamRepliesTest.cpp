@@ -11,7 +11,6 @@ namespace kyv {
 namespace {
 
 using test::Frames;
-using testing::ElementsAre;
 
 class TeamReplies : public test::ModelTest {
 protected:

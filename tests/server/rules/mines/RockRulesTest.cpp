@@ -7,7 +7,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 constexpr int kFirstLayer = 133;
 constexpr int kOldPickaxe = 1001;
