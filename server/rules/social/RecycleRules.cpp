@@ -25,7 +25,7 @@ void recycleAll(Request& request) {
         if (fits(request, entry.item.itemId, entry.item.amount) && give(request, entry.item)) {
             taken.push(recycleRecord(entry));
         } else {
-            left.push_back(std::move(entry));
+            left.push_back(entry);
         }
     }
     if (!left.empty()) {
