@@ -73,7 +73,7 @@ protected:
         int rockId = 0;
         for (int row = 0; row < kLayerSide; ++row) {
             for (int col = 0; col < kLayerSide; ++col) {
-                const std::size_t index = static_cast<std::size_t>(row * kLayerSide + col);
+                const std::size_t index = (static_cast<std::size_t>(row) * kLayerSide) + static_cast<std::size_t>(col);
                 const bool floor = col > 0 && row > 0 && col < kLayerSide - 1 && row < kLayerSide - 1;
                 blocks[index].blockType = floor ? BlockType::Floor : BlockType::None;
                 blocks[index].blocked = !floor;
