@@ -1,5 +1,10 @@
 #include "tests/support/server/ServerTest.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+
 #include "server/rules/belongings/Belongings.h"
 
 namespace server {
@@ -26,6 +31,39 @@ ServerTest::Socket::Socket(test::Harness& harness, const std::string& url) : har
 Frames ServerTest::Socket::receive(std::size_t count) {
     EXPECT_TRUE(harness_.waitInRealTime([&] { return frames_.size() >= count || isClosed(); }));
     return std::exchange(frames_, {});
+}
+
+Frames ServerTest::Socket::until(std::string_view last) {
+    Frames frames;
+    while (std::ranges::find(frames, last) == frames.end() && !isClosed()) {
+        std::ranges::move(receive(1), std::back_inserter(frames));
+    }
+    std::erase(frames, last);
+    return frames;
+}
+
+Frames ServerTest::Socket::heard() {
+    std::string echo = fmt::format("0072 {}", ++echoes_);
+    send(echo);
+    return until(echo);
+}
+
+Frames ServerTest::Socket::asks(std::string_view frame) {
+    send(std::string(frame));
+    return heard();
+}
+
+ServerTest::Socket& ServerTest::logIn(std::optional<Socket>& socket, std::string_view account) {
+    socket.emplace(*this, setting("server"));
+    socket->send("1000 " + local->tokenFor(account));
+    socket->heard();
+    return *socket;
+}
+
+int ServerTest::userIdOf(std::string_view account) {
+    int userId = 0;
+    local->act(account, [&](Request& request) { userId = request.userId(); });
+    return userId;
 }
 
 void ServerTest::restart(bool developerCommands) {

@@ -31,6 +31,12 @@ public:
         /// Waits for that many frames, or until the connection is closed.
         Frames receive(std::size_t count);
         bool isClosed() const { return socket_.state() == engine::net::WebSocket::State::Closed; }
+        /// What the connection is sent up to that frame, which is left out, or until it is closed.
+        Frames until(std::string_view last);
+        /// What the connection has been sent before the answer to an echo that it asks for now.
+        Frames heard();
+        /// Sends the frame, then returns what the connection has been sent by the time its echo comes back.
+        Frames asks(std::string_view frame);
         /// What the connection reported as it ended, if it did not end cleanly.
         const std::vector<std::string>& errors() const { return errors_; }
 
@@ -41,6 +47,7 @@ public:
         void onError(engine::net::WebSocket&, std::string_view why) override { errors_.emplace_back(why); }
 
         test::Harness& harness_;
+        int echoes_ = 0;
         Frames frames_;
         std::vector<std::string> errors_;
         engine::net::WebSocket socket_;
@@ -60,6 +67,9 @@ public:
 
     engine::net::HttpResponse fetch(engine::net::HttpRequest request);
     Socket connect() { return {*this, setting("server")}; }
+    /// Puts a connection of that account in the slot, logged in, with what its login was sent read and dropped.
+    Socket& logIn(std::optional<Socket>& socket, std::string_view account);
+    int userIdOf(std::string_view account);
 
     std::optional<LocalServer> local;
 };

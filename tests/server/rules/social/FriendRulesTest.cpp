@@ -17,30 +17,12 @@ using testing::StartsWith;
 class FriendRules : public ServerTest {
 protected:
     void SetUp() override {
-        bob.emplace(*this, setting("server"));
-        bob->send("1000 " + local->tokenFor("bob"));
-        heard();
-        local->act("bob", [&](Request& request) { bobId = request.userId(); });
-        act([&](Request& request) { farmerId = request.userId(); });
+        logIn(bob, "bob");
+        bobId = userIdOf("bob");
+        farmerId = userIdOf(kAccount);
     }
     void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
 
-    /// What bob has been sent since the last call, before the answer to an echo of his own.
-    Frames heard() {
-        const std::string echo = fmt::format("0072 {}", ++echoes_);
-        bob->send(echo);
-        Frames frames;
-        while (std::ranges::find(frames, echo) == frames.end() && !bob->isClosed()) {
-            std::ranges::move(bob->receive(1), std::back_inserter(frames));
-        }
-        std::erase(frames, echo);
-        return frames;
-    }
-    /// What bob is answered.
-    Frames bobAsks(std::string_view frame) {
-        bob->send(std::string(frame));
-        return heard();
-    }
     std::string asks(std::string_view frame) {
         const Frames answers = ask(frame);
         return answers.empty() ? "" : answers.back();
@@ -48,7 +30,7 @@ protected:
 
     void befriend() {
         ASSERT_EQ(asks(fmt::format("0121 {}", bobId)), "0121 OK");
-        ASSERT_THAT(bobAsks(fmt::format("0126 {}", farmerId)), testing::Contains("0126 OK"));
+        ASSERT_THAT(bob->asks(fmt::format("0126 {}", farmerId)), testing::Contains("0126 OK"));
     }
 
     int copper() {
@@ -60,14 +42,11 @@ protected:
     std::optional<Socket> bob;
     int bobId = 0;
     int farmerId = 0;
-
-private:
-    int echoes_ = 0;
 };
 
 TEST_F(FriendRules, ARequestWaitsUntilItIsAcceptedAndBothAreFriends) {
     EXPECT_EQ(asks(fmt::format("0121 {}", bobId)), "0121 OK");
-    const Frames told = heard();
+    const Frames told = bob->heard();
     ASSERT_THAT(told, ElementsAre(StartsWith("0122 ")));
     const Json asker = Json::parse(told[0].substr(5));
     EXPECT_EQ(asker["uid"].asInt(), farmerId);
@@ -75,28 +54,28 @@ TEST_F(FriendRules, ARequestWaitsUntilItIsAcceptedAndBothAreFriends) {
     EXPECT_TRUE(asker["haveDock"].isBool());
     EXPECT_FALSE(asker.has("alreadySendFriendCoin"));
     EXPECT_EQ(asks(fmt::format("0121 {}", bobId)), "0121 ERROR") << "once";
-    EXPECT_EQ(bobAsks("0127 "), Frames{fmt::format("0127 [{}]", told[0].substr(5))});
+    EXPECT_EQ(bob->asks("0127 "), Frames{fmt::format("0127 [{}]", told[0].substr(5))});
 
-    EXPECT_THAT(bobAsks(fmt::format("0126 {}", farmerId)), ElementsAre("0126 OK"));
+    EXPECT_THAT(bob->asks(fmt::format("0126 {}", farmerId)), ElementsAre("0126 OK"));
     EXPECT_THAT(ask("0120 "), ElementsAre(HasSubstr(fmt::format(R"("uid":{})", bobId))));
-    EXPECT_THAT(bobAsks("0120 "), ElementsAre(HasSubstr(fmt::format(R"("uid":{})", farmerId))));
-    EXPECT_THAT(bobAsks("0127 "), ElementsAre("0127 []"));
+    EXPECT_THAT(bob->asks("0120 "), ElementsAre(HasSubstr(fmt::format(R"("uid":{})", farmerId))));
+    EXPECT_THAT(bob->asks("0127 "), ElementsAre("0127 []"));
     EXPECT_EQ(asks(fmt::format("0121 {}", bobId)), "0121 ERROR") << "friends already";
 }
 
 TEST_F(FriendRules, TheAcceptedHearOfItAndRefusalsChangeNothing) {
-    EXPECT_EQ(bobAsks(fmt::format("0121 {}", farmerId)).back(), "0121 OK");
+    EXPECT_EQ(bob->asks(fmt::format("0121 {}", farmerId)).back(), "0121 OK");
     // The farmer has no connection: the push is lost, and the saves hold the request.
     EXPECT_THAT(ask("0127 "), ElementsAre(HasSubstr(fmt::format(R"("uid":{})", bobId))));
     EXPECT_EQ(asks(fmt::format("0204 {}", bobId)), "0204 OK");
     EXPECT_THAT(ask("0127 "), ElementsAre("0127 []"));
     EXPECT_EQ(asks(fmt::format("0126 {}", bobId)), "0126 ERROR") << "nobody asks any more";
 
-    EXPECT_EQ(bobAsks(fmt::format("0121 {}", farmerId)).back(), "0121 OK");
+    EXPECT_EQ(bob->asks(fmt::format("0121 {}", farmerId)).back(), "0121 OK");
     EXPECT_EQ(asks(fmt::format("0126 {}", bobId)), "0126 OK");
-    EXPECT_THAT(heard(), ElementsAre(StartsWith("0205 {")));
+    EXPECT_THAT(bob->heard(), ElementsAre(StartsWith("0205 {")));
     EXPECT_EQ(asks(fmt::format("0128 {}", bobId)), "0128 OK");
-    EXPECT_THAT(bobAsks("0120 "), ElementsAre("0120 []"));
+    EXPECT_THAT(bob->asks("0120 "), ElementsAre("0120 []"));
 
     for (const std::string_view refused : {"0121 99999", "0121 0", "0126 99999"}) {
         EXPECT_THAT(asks(refused), HasSubstr("ERROR")) << refused;
@@ -116,22 +95,22 @@ TEST_F(FriendRules, ASearchFindsAPlayerByUserId) {
 
 TEST_F(FriendRules, ACoinGoesOnceADayAndIsCollectedForCopper) {
     befriend();
-    heard();
+    bob->heard();
     ask(fmt::format("0136 {}", bobId));
-    EXPECT_THAT(heard(), ElementsAre(fmt::format(R"(0350 {{"7:{}":0}})", farmerId)));
+    EXPECT_THAT(bob->heard(), ElementsAre(fmt::format(R"(0350 {{"7:{}":0}})", farmerId)));
     EXPECT_THAT(ask("0120 "), ElementsAre(HasSubstr(R"("alreadySendFriendCoin":true)")));
     ask(fmt::format("0136 {}", bobId));
-    EXPECT_THAT(heard(), IsEmpty()) << "not twice a day";
-    EXPECT_THAT(bobAsks("0216 "), ElementsAre("0216 1"));
+    EXPECT_THAT(bob->heard(), IsEmpty()) << "not twice a day";
+    EXPECT_THAT(bob->asks("0216 "), ElementsAre("0216 1"));
 
     engine::Clock::advance(std::chrono::hours(24));
     EXPECT_THAT(ask("0120 "), ElementsAre(HasSubstr(R"("alreadySendFriendCoin":false)")));
     ask(fmt::format("0136 {}", bobId));
-    EXPECT_THAT(bobAsks("0216 "), ElementsAre(StartsWith("0350"), "0216 2"));
+    EXPECT_THAT(bob->asks("0216 "), ElementsAre(StartsWith("0350"), "0216 2"));
 
     int before = 0;
     local->act("bob", [&](Request& request) { before = request.read<Town>().copper; });
-    const Frames collected = bobAsks("0138 ");
+    const Frames collected = bob->asks("0138 ");
     ASSERT_THAT(collected, testing::AllOf(testing::Contains(StartsWith("0089 ")), testing::Contains("0138 OK")));
     EXPECT_EQ(collected.back(), "0138 OK");
     const auto reward =
@@ -140,8 +119,8 @@ TEST_F(FriendRules, ACoinGoesOnceADayAndIsCollectedForCopper) {
     int after = 0;
     local->act("bob", [&](Request& request) { after = request.read<Town>().copper; });
     EXPECT_EQ(after, before + 400);
-    EXPECT_THAT(bobAsks("0216 "), ElementsAre("0216 0"));
-    EXPECT_THAT(bobAsks("0138 "), ElementsAre("0138 ERROR"));
+    EXPECT_THAT(bob->asks("0216 "), ElementsAre("0216 0"));
+    EXPECT_THAT(bob->asks("0138 "), ElementsAre("0138 ERROR"));
 
     const int farmerCopper = copper();
     ask("0136 99999");
@@ -152,15 +131,15 @@ TEST_F(FriendRules, ACoinGoesOnceADayAndIsCollectedForCopper) {
 TEST_F(FriendRules, FriendsChatAndTheReceiverIsMarked) {
     EXPECT_THAT(ask(fmt::format("0131 {},你好", bobId)), ElementsAre("0131 ERROR")) << "no friends yet";
     befriend();
-    heard();
+    bob->heard();
     EXPECT_THAT(ask(fmt::format("0131 {},你好，明天见,\n好", bobId)), ElementsAre("0131 OK"));
-    const Frames told = heard();
+    const Frames told = bob->heard();
     ASSERT_THAT(told, ElementsAre(StartsWith("0132 ")));
     const Json line = Json::parse(told[0].substr(5));
     EXPECT_EQ(line["content"].asString(), "你好，明天见,\n好");
     EXPECT_EQ(line["senderId"].asInt(), farmerId);
-    EXPECT_THAT(bobAsks("0321 "), ElementsAre(HasSubstr(fmt::format(R"("7:{}":0)", farmerId))));
-    EXPECT_THAT(bobAsks(fmt::format("0131 {},好的", farmerId)), ElementsAre("0131 OK"));
+    EXPECT_THAT(bob->asks("0321 "), ElementsAre(HasSubstr(fmt::format(R"("7:{}":0)", farmerId))));
+    EXPECT_THAT(bob->asks(fmt::format("0131 {},好的", farmerId)), ElementsAre("0131 OK"));
 
     const Json lines = get(fmt::format("0130 {}", bobId));
     ASSERT_EQ(lines.size(), 2u);

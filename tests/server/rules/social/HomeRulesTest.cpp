@@ -14,11 +14,9 @@ namespace {
 class HomeRules : public ServerTest {
 protected:
     void SetUp() override {
-        bob.emplace(*this, setting("server"));
-        bob->send("1000 " + local->tokenFor("bob"));
-        heard();
-        local->act("bob", [&](Request& request) { bobId = request.userId(); });
-        local->act("cat", [&](Request& request) { catId = request.userId(); });
+        logIn(bob, "bob");
+        bobId = userIdOf("bob");
+        catId = userIdOf("cat");
         act([&](Request& request) {
             TeamState team = request.read<TeamState>();
             team.members = {request.userId(), bobId, catId};
@@ -29,16 +27,6 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
 
-    Frames heard() {
-        const std::string echo = fmt::format("0072 {}", ++echoes_);
-        bob->send(echo);
-        Frames frames;
-        while (std::ranges::find(frames, echo) == frames.end() && !bob->isClosed()) {
-            std::ranges::move(bob->receive(1), std::back_inserter(frames));
-        }
-        std::erase(frames, echo);
-        return frames;
-    }
     void standAt(std::string_view account, int mapId, int x, int y) {
         local->act(account, [&](Request& request) {
             static_cast<Point&>(request.edit<Whereabouts>()) = {mapId, x, y};
@@ -53,9 +41,6 @@ protected:
     std::optional<Socket> bob;
     int bobId = 0;
     int catId = 0;
-
-private:
-    int echoes_ = 0;
 };
 
 TEST_F(HomeRules, TheListHoldsTheConnectedTeammatesInTheHome) {
@@ -73,11 +58,11 @@ TEST_F(HomeRules, TheListHoldsTheConnectedTeammatesInTheHome) {
 TEST_F(HomeRules, AWalkInTheHomeIsShownToTheTeammatesThere) {
     standAt(kAccount, kTeamHomeMapId, 900, 1400);
     act([](Request& request) { showWhereabouts(request, kTeamHomeMapId); });
-    EXPECT_THAT(heard(), testing::Not(testing::Contains(testing::StartsWith("0274 ")))) << "bob is elsewhere";
+    EXPECT_THAT(bob->heard(), testing::Not(testing::Contains(testing::StartsWith("0274 ")))) << "bob is elsewhere";
 
     standAt("bob", kTeamHomeMapId, 640, 1280);
     act([](Request& request) { showWhereabouts(request, kTeamHomeMapId); });
-    Frames told = heard();
+    Frames told = bob->heard();
     std::erase_if(told, [](const std::string& frame) { return !frame.starts_with("0274 "); });
     ASSERT_EQ(told.size(), 1u);
     const Json position = Json::parse(told[0].substr(5));
@@ -86,7 +71,7 @@ TEST_F(HomeRules, AWalkInTheHomeIsShownToTheTeammatesThere) {
 
     standAt(kAccount, 5, 900, 1400);
     act([](Request& request) { showWhereabouts(request, 5); });
-    told = heard();
+    told = bob->heard();
     EXPECT_THAT(told, testing::Not(testing::Contains(testing::StartsWith("0274 ")))) << "a walk elsewhere is the box's";
 }
 

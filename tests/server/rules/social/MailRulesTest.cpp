@@ -58,12 +58,7 @@ TEST_F(MailRules, EachNeighbourWelcomesANewPlayerOnceWithALetterAndAReward) {
     const auto logIn = [this](std::string_view account) {
         Socket socket = connect();
         socket.send("1000 " + local->tokenFor(account));
-        socket.send("0072 1");
-        Frames frames;
-        while (std::ranges::find(frames, "0072 1") == frames.end() && !socket.isClosed()) {
-            std::ranges::move(socket.receive(1), std::back_inserter(frames));
-        }
-        EXPECT_THAT(frames, testing::Not(Contains(StartsWith("0158 ")))) << "the game asks for its mail";
+        EXPECT_THAT(socket.heard(), testing::Not(Contains(StartsWith("0158 ")))) << "the game asks for its mail";
         return Json::parse(local->ask(account, "0154 ").at(0).substr(5)).size();
     };
     EXPECT_EQ(logIn("newcomer"), 3U);

@@ -14,29 +14,10 @@ using testing::IsEmpty;
 class OtherAccounts : public ServerTest {
 protected:
     void SetUp() override {
-        bob.emplace(*this, setting("server"));
-        bob->send("1000 " + local->tokenFor("bob"));
+        logIn(bob, "bob");
         bobId = userIdOf("bob");
-        waitFor("0072 1");
     }
     void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
-
-    int userIdOf(std::string_view account) {
-        int userId = 0;
-        local->act(account, [&](Request& request) { userId = request.userId(); });
-        return userId;
-    }
-
-    /// What bob is sent before the answer to an echo of his own.
-    Frames waitFor(std::string_view echo) {
-        bob->send(std::string(echo));
-        Frames frames;
-        while (std::ranges::find(frames, echo) == frames.end() && !bob->isClosed()) {
-            std::ranges::move(bob->receive(1), std::back_inserter(frames));
-        }
-        std::erase(frames, echo);
-        return frames;
-    }
 
     std::string nameOf(std::string_view account) {
         std::string name;
@@ -58,7 +39,7 @@ TEST_F(OtherAccounts, ChangeWithTheRequestAndHearWhatItSendsAfterTheCommit) {
         EXPECT_EQ(&other.onAccount(request.userId()), &request) << "and back";
     });
     EXPECT_EQ(nameOf("bob"), "改名");
-    EXPECT_THAT(waitFor("0072 2"), ElementsAre("0198 有人找你"));
+    EXPECT_THAT(bob->heard(), ElementsAre("0198 有人找你"));
     EXPECT_THAT(local->savedState("bob")["profile"].asString(), testing::HasSubstr("改名"));
 }
 
@@ -73,7 +54,7 @@ TEST_F(OtherAccounts, RollBackWithTheRequestAndSendNothing) {
                  Refused);
     EXPECT_EQ(nameOf(kAccount), before);
     EXPECT_NE(nameOf("bob"), "乙");
-    EXPECT_THAT(waitFor("0072 3"), IsEmpty());
+    EXPECT_THAT(bob->heard(), IsEmpty());
 }
 
 TEST_F(OtherAccounts, AnUnknownUserIdIsRefused) {

@@ -24,10 +24,8 @@ class PartyRules : public ServerTest {
 protected:
     void SetUp() override {
         engine::Clock::drive(kNow * 1000);
-        bob.emplace(*this, setting("server"));
-        bob->send("1000 " + local->tokenFor("bob"));
-        heard();
-        local->act("bob", [&](Request& request) { bobId = request.userId(); });
+        logIn(bob, "bob");
+        bobId = userIdOf("bob");
         act([&](Request& request) {
             farmerId = request.userId();
             TeamState team = request.read<TeamState>();
@@ -42,24 +40,10 @@ protected:
             give(request, kEggs, 2);
             give(request, kSoup, 1);
         });
-        heard();
+        bob->heard();
     }
     void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
 
-    Frames heard() {
-        const std::string echo = fmt::format("0072 {}", ++echoes_);
-        bob->send(echo);
-        Frames frames;
-        while (std::ranges::find(frames, echo) == frames.end() && !bob->isClosed()) {
-            std::ranges::move(bob->receive(1), std::back_inserter(frames));
-        }
-        std::erase(frames, echo);
-        return frames;
-    }
-    Frames bobAsks(std::string_view frame) {
-        bob->send(std::string(frame));
-        return heard();
-    }
     int held(int itemId) {
         int amount = 0;
         act([&](Request& request) { amount = request.read<Backpack>().count(itemId); });
@@ -83,9 +67,6 @@ protected:
     std::optional<Socket> bob;
     int bobId = 0;
     int farmerId = 0;
-
-private:
-    int echoes_ = 0;
 };
 
 TEST_F(PartyRules, APlanTakesTheLevelsDishesAndAsksTheGuests) {
@@ -100,7 +81,7 @@ TEST_F(PartyRules, APlanTakesTheLevelsDishesAndAsksTheGuests) {
     EXPECT_EQ(held(kEggs), 0);
     EXPECT_EQ(held(kSoup), 0);
 
-    const Json bobs = partiesIn(heard());
+    const Json bobs = partiesIn(bob->heard());
     ASSERT_EQ(bobs.items().size(), 1u);
     EXPECT_EQ(bobs[0]["status"].asString(), "INVITATION");
 }
@@ -126,37 +107,37 @@ TEST_F(PartyRules, APlanThatCannotBeIsRefusedAndTheBackpackToldAgain) {
     EXPECT_THAT(ask(fmt::format("0283 2,{},{}", kTomorrow, bobId)), Contains(HasSubstr("0024 ")))
         << "the hour is taken";
     EXPECT_EQ(held(kSoup), 1);
-    heard();
+    bob->heard();
 }
 
 TEST_F(PartyRules, AGuestAnswersOnceBeforeItBegins) {
     const int id = plan();
-    heard();
-    const Json answered = partiesIn(bobAsks(fmt::format("0289 0,{}", id)));
+    bob->heard();
+    const Json answered = partiesIn(bob->asks(fmt::format("0289 0,{}", id)));
     EXPECT_EQ(answered[0]["status"].asString(), "PLANNED");
     EXPECT_EQ(answered[0]["refuseMembers"].dump(), fmt::format("[{}]", bobId));
-    EXPECT_THAT(bobAsks(fmt::format("0289 1,{}", id)), IsEmpty()) << "answered already";
-    EXPECT_THAT(bobAsks("0289 1,99"), IsEmpty());
+    EXPECT_THAT(bob->asks(fmt::format("0289 1,{}", id)), IsEmpty()) << "answered already";
+    EXPECT_THAT(bob->asks("0289 1,99"), IsEmpty());
 }
 
 TEST_F(PartyRules, TheEndBringsThoseWhoCameCloserOnce) {
     const int id = plan();
-    bobAsks(fmt::format("0289 1,{}", id));
-    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "not over yet";
+    bob->asks(fmt::format("0289 1,{}", id));
+    EXPECT_THAT(bob->asks(fmt::format("0290 {}", id)), IsEmpty()) << "not over yet";
 
     engine::Clock::advance(std::chrono::milliseconds(kTomorrow - kNow) + 1h);
     const Json running = partiesIn(ask("0261 "));
     ASSERT_EQ(running.items().size(), 1u) << "the team's record is followed by its parties";
     EXPECT_EQ(running[0]["status"].asString(), "PARTYING");
-    EXPECT_THAT(bobAsks(fmt::format("0314 {}", id)), IsEmpty());
-    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "still going";
+    EXPECT_THAT(bob->asks(fmt::format("0314 {}", id)), IsEmpty());
+    EXPECT_THAT(bob->asks(fmt::format("0290 {}", id)), IsEmpty()) << "still going";
     engine::Clock::advance(1h);
-    const Frames ended = bobAsks(fmt::format("0290 {}", id));
+    const Frames ended = bob->asks(fmt::format("0290 {}", id));
     EXPECT_EQ(partiesIn(ended).items().size(), 0u);
     int intimacy = 0;
     act([&](Request& request) { intimacy = intimacyOf(request, farmerId, bobId); });
     EXPECT_EQ(intimacy, 50);
-    EXPECT_THAT(bobAsks(fmt::format("0290 {}", id)), IsEmpty()) << "over and gone";
+    EXPECT_THAT(bob->asks(fmt::format("0290 {}", id)), IsEmpty()) << "over and gone";
     act([&](Request& request) { intimacy = intimacyOf(request, bobId, farmerId); });
     EXPECT_EQ(intimacy, 50);
 }
@@ -174,7 +155,7 @@ TEST_F(PartyRules, ANeighbourComesWhenAsked) {
     const Json parties = partiesIn(ask("0261 "));
     ASSERT_EQ(parties.items().size(), 1u);
     EXPECT_EQ(parties[0]["refuseMembers"].dump(), "[]");
-    const Json bobs = partiesIn(heard());
+    const Json bobs = partiesIn(bob->heard());
     ASSERT_EQ(bobs.items().size(), 1u);
     EXPECT_EQ(bobs[0]["status"].asString(), "PLANNED") << "bob is not asked";
     engine::Clock::advance(std::chrono::milliseconds(kTomorrow - kNow) + 2h);

@@ -34,11 +34,6 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(local->problems(), Frames{}); }
 
-    int userIdOf(std::string_view account) {
-        int userId = 0;
-        local->act(account, [&](Request& request) { userId = request.userId(); });
-        return userId;
-    }
     TeamState teamOf(std::string_view account) {
         TeamState team;
         local->act(account, [&](Request& request) { team = request.read<TeamState>(); });
