@@ -71,9 +71,16 @@ std::int64_t countOf(const std::map<int, std::int64_t>& counts, int id) {
     return found == counts.end() ? 0 : found->second;
 }
 
+/// Only the items of the codex are listed as had, so a claim counts no other: the client shows the rest as missing.
+std::int64_t itemsHad(Request& request, int id) {
+    const auto& items = catalogueOf(request).items;
+    const auto item = items.find(id);
+    return item != items.end() && item->second.hasTag(kCodexTag) ? request.read<Tally>().count(Deed::Obtain, id) : 0;
+}
+
 std::int64_t collected(Request& request, int type, int id) {
     switch (type) {
-        case kItems: return request.read<Tally>().count(Deed::Obtain, id);
+        case kItems: return itemsHad(request, id);
         case kCards: return request.read<Roster>().cards.contains(id) ? 1 : 0;
         case kPets: return countOf(ownedNow(request).pets, id);
         case kAnimals: return countOf(ownedNow(request).animals, id);
@@ -94,7 +101,7 @@ Json asCounts(const std::map<int, std::int64_t>& counts) {
 void describeCodex(Request& request) {
     Json items = Json::object();
     for (const auto& [id, item] : catalogueOf(request).items) {
-        if (const std::int64_t count = item.hasTag(kCodexTag) ? collected(request, kItems, id) : 0; count > 0) {
+        if (const std::int64_t count = collected(request, kItems, id); count > 0) {
             items.set(std::to_string(id), count);
         }
     }
@@ -145,6 +152,8 @@ void rewardSet(Request& request) {
 
 void rewardSingle(Request& request) {
     const Json& row = claim(request, kSingleTable, request.edit<CodexRewards>().singles);
+    // A rung of no count (-1) closes the ladder: it reads "all taken" and pays nothing.
+    require(row["count"].asInt() >= 0, "the rung has no count");
     require(collected(request, row["type"].asInt(), row["itemId"].asInt()) >= row["count"].asInt(), "too few");
     payOut(request, row["reward"]);
     request.reply(row["id"]);

@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "engine/io/Files.h"
 #include "server/LocalServer.h"
+#include "server/core/Disk.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/pets/Kennel.h"
 #include "server/rules/progress/Progress.h"
@@ -222,6 +224,64 @@ TEST_F(ProgressRules, PetsAndFarmAnimalsCountInTheCodexOnceHad) {
     EXPECT_EQ(ask("0309 13").back(), "0309 13");
     restart();
     EXPECT_EQ(ask("0310 "), Frames{R"(0310 {"12":true,"13":true})"});
+}
+
+/// The sample's content with its two tables of codex rewards replaced.
+std::filesystem::path withCodexRewards(const std::filesystem::path& folder, const Json& sets, const Json& singles) {
+    namespace fs = std::filesystem;
+    const fs::path baked = test::bakedFolder();
+    for (const fs::directory_entry& entry : fs::directory_iterator(baked)) {
+        if (entry.path().filename() != "bucket") {
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+    fs::create_directory(folder / "bucket");
+    const std::map<std::string, const Json*> replaced{{"collectionMissions.json", &sets},
+                                                      {"collectionSingleMissions.json", &singles}};
+    for (const fs::directory_entry& entry : fs::directory_iterator(baked / "bucket")) {
+        if (!replaced.contains(entry.path().filename().string())) {
+            fs::create_symlink(entry.path(), folder / "bucket" / entry.path().filename());
+        }
+    }
+    for (const auto& [name, table] : replaced) {
+        engine::files::writeAtomically(folder / "bucket" / name, table->dump());
+    }
+    return folder;
+}
+
+// The client counts only the items that the codex lists (tag 123), and a rung of -1 reads "all taken".
+TEST(CodexClaims, PayNeitherForItemsOutsideTheCodexNorForARungWithoutACount) {
+    test::TemporaryFolder content;
+    test::TemporaryFolder saves;
+    const Json sets = Json::parse(R"([{"id":40,"type":0,"displayGroup":7,"require":{"8001":1},
+                                       "reward":{"rewardDiamond":9}},
+                                      {"id":41,"type":0,"displayGroup":7,"require":{"10001":1},
+                                       "reward":{"rewardDiamond":4}}])");
+    const Json singles = Json::parse(R"([{"id":40,"type":0,"itemId":10001,"count":-1,"reward":{"rewardDiamond":9}},
+                                         {"id":41,"type":0,"itemId":8001,"count":1,"reward":{"rewardDiamond":9}},
+                                         {"id":42,"type":0,"itemId":10001,"count":1,"reward":{"rewardDiamond":2}}])");
+    LocalServer server(Options{.dataFolder = saves.path(),
+                               .bakedFolder = withCodexRewards(content.path(), sets, singles),
+                               .developerCommands = true});
+    server.act("ann", [](Request& request) {
+        give(request, 8001, 3);
+        give(request, 10001, 3);
+    });
+    int jade = 0;
+    const auto jadeNow = [&] {
+        server.act("ann", [&](Request& request) { jade = request.read<Town>().jade; });
+        return jade;
+    };
+    const int before = jadeNow();
+    for (const char* frame : {"0309 40", "0327 40", "0327 41"}) {
+        EXPECT_EQ(server.ask("ann", frame), Frames{fmt::format("{} ERROR", std::string_view(frame).substr(0, 4))})
+            << frame;
+    }
+    EXPECT_EQ(jadeNow(), before);
+    EXPECT_EQ(server.ask("ann", "0309 41").back(), "0309 41");
+    EXPECT_EQ(server.ask("ann", "0327 42").back(), "0327 42");
+    EXPECT_EQ(jadeNow(), before + 4 + 2);
+    EXPECT_EQ(server.problems(), Frames{});
 }
 
 TEST_F(ProgressRules, MarksAreKept) {
