@@ -83,13 +83,27 @@ void CollectionItemView::clearSources() {
 
 // Lines
 
+void CollectionItemView::dropNameLine() {
+    for (int tag : {kLabel, kName, kIcon}) {
+        sourceNode_->removeChildByTag(tag);
+    }
+}
+
+void CollectionItemView::setNpcLine(const CollectionSource& source, const std::string& label) {
+    if (const auto npc = source.sourceMap.find(CollectionSourceType::Npc); npc != source.sourceMap.end()) {
+        setNpcSourceNode(label, npc->second);
+    } else {
+        dropNameLine();
+    }
+}
+
 void CollectionItemView::setNpcSourceNode(const std::string& label, int npcId) {
     const auto npc = Npc::npcTemplateMap.find(npcId);
     const Item* building =
         npc == Npc::npcTemplateMap.end() ? nullptr : ItemProvider::instance->getTemplate(npc->second.buildingid);
     if (!building) {
         log::warning("album: the seller {} is no resident with a building", npcId);
-        return;
+        return dropNameLine();
     }
     setNameLine(label, fmt::format("{}({})", npc->second.name, building->name), *building, 18);
 }
@@ -98,7 +112,7 @@ void CollectionItemView::setMinePlaceSourceNode(const std::string& label, int it
     const Item* place = ItemProvider::instance->getTemplate(itemId);
     if (!place) {
         log::warning("album: the place {} is no item", itemId);
-        return;
+        return dropNameLine();
     }
     setNameLine(label, place->name, *place, 23);
 }
@@ -204,6 +218,7 @@ void CollectionItemView::setRecipeBuildingNode(int itemId, float y, float scale)
     const Item* item = ItemProvider::instance->getTemplate(itemId);
     if (!item) {
         log::warning("album: the workshop {} is no item", itemId);
+        sourceNode_->removeChildByTag(kPicture);
         return;
     }
     if (auto* picture = sourceNode_->childByTag<ui::Image>(kPicture)) {
@@ -283,9 +298,7 @@ void CollectionItemView::setDishSource(Item* item) {
     if (!source) {
         return clearSources();
     }
-    if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-        setNpcSourceNode("1.菜谱购买：", npc->second);
-    }
+    setNpcLine(*source, "1.菜谱购买：");
     setSourceText(fmt::format("2.{}", source->desStr), {26, -85});
     const auto recipeId = source->sourceMap.find(CollectionSourceType::Recipe);
     const CraftRecipe* recipe =
@@ -293,10 +306,13 @@ void CollectionItemView::setDishSource(Item* item) {
     if (!recipe) {
         log::warning("album: food {} names no recipe", item->itemId);
         needNode_->removeAllChildren();
+        sourceNode_->removeChildByTag(kPicture);
         return;
     }
     if (!recipe->require_id.empty()) {
         setRecipeBuildingNode(recipe->require_id.front(), -220, 0.9f);
+    } else {
+        sourceNode_->removeChildByTag(kPicture);
     }
     setRecipeSouceNode(recipe->id, recipe->materials.size() > 4 ? 70 : -30);
 }
@@ -325,23 +341,26 @@ void CollectionItemView::setCurrentBuildItem(Item* item) {
         return;
     }
     setPicture("childTag", "ui/collection/buildtoolType.png");
-    if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-        setNpcSourceNode("1.购买：", npc->second);
-    }
+    setNpcLine(*source, "1.购买：");
     setRecipeBuildingNode(kBuildingItemForTools, -230, 1.0f);
     const std::size_t cells = recipe->materials.size() + (recipe->money != 0 ? 1 : 0);
     setRecipeSouceNode(recipe->id, cells > 4 ? -70 : -120);
     setSourceText(fmt::format("2:{}", source->desStr), {26, -82});
 }
 
+// A plant whose growth cannot be drawn shows its own picture and no seasons, not the last plant's.
+void CollectionItemView::showPlantWithoutStrip(const Item& plant) {
+    seasonNode_->removeAllChildren();
+    setCurrentDetailImg(plant.frameName, 1, 130);
+}
+
 void CollectionItemView::setPlantSource(Item* item) {
     const CollectionSource* source = sourceOf(item->itemId);
     if (!source) {
-        return clearSources();
+        clearSources();
+        return showPlantWithoutStrip(*item);
     }
-    if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-        setNpcSourceNode("1.购买：", npc->second);
-    }
+    setNpcLine(*source, "1.购买：");
     setSourceText(fmt::format("2.{}", source->desStr), {26, -85});
     const auto seedId = source->sourceMap.find(CollectionSourceType::Seed);
     const Item* seed =
@@ -349,24 +368,26 @@ void CollectionItemView::setPlantSource(Item* item) {
     if (!seed) {
         log::warning("album: plant {} names no seed", item->itemId);
         needNode_->removeAllChildren();
-        return;
+        return showPlantWithoutStrip(*item);
     }
-    setGrowthStrip(*seed);
+    if (!setGrowthStrip(*seed)) {
+        showPlantWithoutStrip(*item);
+    }
 }
 
-void CollectionItemView::setGrowthStrip(const Item& seed) {
+bool CollectionItemView::setGrowthStrip(const Item& seed) {
     setSeason(&seed);
     needNode_->removeAllChildren();
     const int type = static_cast<int>(seed.type);
     const bool sapling = type == 9 || type == 18;
     if (type != 8 && type != 34 && !sapling) {
         log::warning("album: seed {} is of a type {} that has no growth strip", seed.itemId, type);
-        return;
+        return false;
     }
     const CropData* crop = CropDataProvider::instance->getById(seed.itemId);
     if (!crop) {
         log::warning("album: seed {} has no crop", seed.itemId);
-        return;
+        return false;
     }
     const std::string prefix = fmt::format("{}_{}_", sapling ? "tree" : "crop", seed.itemId);
     const float spacing = type == 34 ? 100 : 120;
@@ -399,7 +420,10 @@ void CollectionItemView::setGrowthStrip(const Item& seed) {
         }
     } else if (stages > 0) {
         setCurrentDetailImg(fmt::format("{}{}", prefix, stages), 1, 80);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void CollectionItemView::setSeaFoodSource(Item* item) {
@@ -431,10 +455,15 @@ void CollectionItemView::setMineSource(Item* item) {
     if (const auto place = source->sourceMap.find(CollectionSourceType::MiningPlace);
         place != source->sourceMap.end()) {
         setMinePlaceSourceNode("1.采矿位置:", place->second);
+    } else {
+        dropNameLine();
     }
     setSourceText(fmt::format("2.{}", source->desStr), {23, -85});
     if (const auto rock = source->sourceMap.find(CollectionSourceType::Rock); rock != source->sourceMap.end()) {
         setRock(rock->second);
+    } else {
+        sourceNode_->removeChildByTag(kPicture);
+        sourceNode_->removeChildByTag(kPickaxe);
     }
 }
 
@@ -463,6 +492,7 @@ void CollectionItemView::setRock(int rockId) {
     const std::string stem = fmt::format("spine/rock/{}", rockId);
     if (!Skeleton::exists(stem)) {
         log::warning("album: no rock {}", stem);
+        sourceNode_->removeChildByTag(kPickaxe);
         return;
     }
     const Ref<Skeleton> rock = Skeleton::load(stem);
@@ -471,6 +501,7 @@ void CollectionItemView::setRock(int rockId) {
     // The rock is drawn 180 high over a foot of 50; one no taller than that foot has nothing to scale.
     if (height <= 50) {
         log::warning("album: rock {} is {} high, no taller than its foot", rockId, height);
+        sourceNode_->removeChildByTag(kPickaxe);
         return;
     }
     rock->setScale(180 / (height - 50));
@@ -499,6 +530,8 @@ void CollectionItemView::setProduectItem(Item* item) {
     }
     if (!recipe->require_id.empty()) {
         setMinePlaceSourceNode("制作道具/建筑:", recipe->require_id.front());
+    } else {
+        dropNameLine();
     }
     const std::string_view workshop = workshopPicture(recipe->type);
     if (workshop.empty()) {
@@ -524,9 +557,7 @@ void CollectionItemView::setClothItem(Item* item) {
     if (static_cast<int>(item->type) == 41) {
         setPicture("childTag", "ui/collection/hangerFrame.png");
         sourceNode_->removeChildByTag(kPicture);
-        if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-            setNpcSourceNode("1.购买：", npc->second);
-        }
+        setNpcLine(*source, "1.购买：");
         setSourceText(fmt::format("2:{}", source->desStr), {26, -81});
         setItemPriceSouceNode(item, 0);
         return;
@@ -542,10 +573,13 @@ void CollectionItemView::setClothItem(Item* item) {
     if (!recipe) {
         log::warning("album: garment {} names no recipe", item->itemId);
         needNode_->removeAllChildren();
+        sourceNode_->removeChildByTag(kPicture);
         return;
     }
     if (!recipe->require_id.empty()) {
         setRecipeBuildingNode(recipe->require_id.front(), -200, 1.2f);
+    } else {
+        sourceNode_->removeChildByTag(kPicture);
     }
     setRecipeSouceNode(recipe->id, -100);
 }
@@ -555,9 +589,7 @@ void CollectionItemView::setAnimalSource(const AnimalData* animal) {
     if (!source) {
         return clearSources();
     }
-    if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-        setNpcSourceNode("1.购买：", npc->second);
-    }
+    setNpcLine(*source, "1.购买：");
     setSourceText(fmt::format("2.{}", source->desStr), {26, -80});
 
     ui::Text& heading = sourceText(*needNode_, 1, 36, kLeftMiddle, {24, 50});
@@ -604,14 +636,14 @@ void CollectionItemView::setPetSource(const PetData* pet) {
     if (!source) {
         return clearSources();
     }
-    if (const auto npc = source->sourceMap.find(CollectionSourceType::Npc); npc != source->sourceMap.end()) {
-        setNpcSourceNode("购买：", npc->second);
-    }
+    setNpcLine(*source, "购买：");
     setSourceText(fmt::format("1.{}", source->desStr), {26, -165});
 
     sourceText(*needNode_, 1, 36, kLeftMiddle, {24, 50}).setString("作用");
     if (pet->petGiftMap.empty()) {
         log::warning("album: pet {} gives no gifts", pet->petId);
+        needNode_->removeChildByTag(2);
+        needNode_->removeChildByTag(3);
         return;
     }
     const PetGiftMap& tier = pet->petGiftMap.front();

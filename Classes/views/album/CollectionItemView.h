@@ -106,6 +106,10 @@ private:
 
     /// Empties the source area, so that an entry without source data shows none of the last one's.
     void clearSources();
+    /// Takes the label, name and icon of a seller's or a place's line away.
+    void dropNameLine();
+    /// The seller's line of a source, or none when it names no seller.
+    void setNpcLine(const CollectionSource& source, const std::string& label);
     void setNpcSourceNode(const std::string& label, int npcId);
     void setMinePlaceSourceNode(const std::string& label, int itemId);
     void setNameLine(const std::string& label, const std::string& name, const Item& place, float x);
@@ -114,7 +118,9 @@ private:
     void setItemPriceSouceNode(const Item* item, float y);
     void setCostCells(int money, const std::vector<std::pair<int, int>>& materials, float y);
     void setRecipeBuildingNode(int itemId, float y, float scale);
-    void setGrowthStrip(const Item& seed);
+    /// False when the seed's growth cannot be drawn.
+    bool setGrowthStrip(const Item& seed);
+    void showPlantWithoutStrip(const Item& plant);
     void setOreCell(int itemId);
     void setRock(int rockId);
     void openNavigation(int itemId);

@@ -278,6 +278,45 @@ TEST_F(ItemPage, APageOfFoodCostsAndItsTooltipsCloseOnTheBackground) {
     EXPECT_FALSE(page.widget<Node>("priceNode").isVisible());
 }
 
+// A line that points nowhere is left out: nothing of the entry shown before stays under the new one's name.
+TEST_F(ItemPage, ALineThatPointsNowhereLeavesNothingOfTheEntryBefore) {
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1,"10003":1}},
+                     "6":{"type":0,"displayGroup":9,"require":{"12002":1,"12004":1}}})");
+    auto& plants = codex.sources[Page::Plant];
+    plants[10002].sourceMap = {{CollectionSourceType::Npc, 999}, {CollectionSourceType::Seed, 99999}};
+    plants[10003].sourceMap = {};
+    codex.sources[Page::Ore][12004].sourceMap = {};
+    expectLog("album: the seller 999 is no resident with a building");
+    expectLog("album: plant 10002 names no seed");
+    expectLog("album: plant 10003 names no seed");
+
+    CollectionItemView& page = open(Page::Plant);
+    Node& sources = page.widget<Node>("sourceNode");
+    const auto pictureShown = [&] { return pictureOf(*page.widget("childTag").childByTag(1)); };
+    ASSERT_NE(sources.childByTag(2), nullptr) << "the first plant names its seller";
+    ASSERT_FALSE(page.widget<Node>("needNode").children().empty());
+    ASSERT_FALSE(page.widget<Node>("seasonNode").children().empty());
+    for (const int id : {10002, 10003}) {
+        tapCell(*page.cellOf(id));
+        for (const int tag : {1, 2, 4}) {
+            EXPECT_EQ(sources.childByTag(tag), nullptr) << id << " tag " << tag;
+        }
+        EXPECT_TRUE(page.widget<Node>("needNode").children().empty()) << id;
+        EXPECT_TRUE(page.widget<Node>("seasonNode").children().empty()) << id;
+        EXPECT_EQ(pictureShown(), ItemProvider::instance->getTemplate(id)->frameName) << id;
+    }
+
+    page_->removeFromParent();
+    CollectionItemView& ores = open(Page::Ore);
+    Node& oreSources = ores.widget<Node>("sourceNode");
+    ASSERT_NE(oreSources.childByTag(5), nullptr) << "the first ore stands on its rock";
+    tapCell(*ores.cellOf(12004));
+    for (const int tag : {1, 2, 4, 5, 6}) {
+        EXPECT_EQ(oreSources.childByTag(tag), nullptr) << "tag " << tag;
+    }
+    EXPECT_NE(ores.widget<Node>("needNode").childByTag(7), nullptr) << "the ore cell is always drawn";
+}
+
 /// Each kind of page as a player would see it, beside the album's buttons, in a window of each width.
 class ItemPageInAWindow : public ItemPage, public testing::WithParamInterface<Size> {};
 
