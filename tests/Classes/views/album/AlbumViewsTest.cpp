@@ -182,6 +182,18 @@ protected:
         waitForTouches();
         return screen;
     }
+    static std::string title(SuccessView& screen, int row) {
+        const Node* shown = screen.widget<ui::ScrollView>("scroll").inner().findDescendant(fmt::format("row{}", row));
+        for (const Ref<Node>& child : shown ? shown->children() : std::vector<Ref<Node>>{}) {
+            if (const auto* label = dynamic_cast<const PLabel*>(child.get())) {
+                return label->getString();
+            }
+        }
+        return "";
+    }
+    void chooseCategory(SuccessView& screen, int category) {
+        tap(*screen.widget<ui::ScrollView>("btnScroll").inner().findDescendant(fmt::format("category{}", category)));
+    }
     static ui::RichText& progress(SuccessView& screen, int row) {
         return *screen.widget<ui::ScrollView>("scroll").inner().children().at(row)->childByName<ui::RichText>(
             "progress");
@@ -218,13 +230,46 @@ TEST_F(AchievementScreen, TheFirstCategoryListsItsAchievementsAndClaimsWhatIsRea
     EXPECT_THAT(sent(), ElementsAre("0165 121"));
 
     // The reply brings in what comes next of its chain, in the same place.
+    EXPECT_EQ(title(screen, 1), "[春种一粒]");
     receive("0165 121");
+    deliverEvents();
     EXPECT_EQ(screen.claimButtons().size(), shown.size());
     EXPECT_EQ(AchievementManager::instance->getAchievementList(AchievementType::Farming)[1]->achievementId, 122);
+    EXPECT_EQ(title(screen, 1), "[阡陌纵横]");
 
     // The summary is grey until the whole category is done.
     EXPECT_TRUE(shows(screen.widget<ui::Image>("getBtn"), "ui/chengjiuUI/greyBtn.png"));
     tap(screen.widget<ui::Image>("getBtn"));
+    EXPECT_THAT(sent(), ElementsAre());
+}
+
+TEST_F(AchievementScreen, TheSummaryClaimsOnlyForTheCategoryShownAndOnlyWhenAllIsTaken) {
+    receive(R"(0164 [{"id":211,"toReceive":false,"complete":{"a":5},"require":{"a":5}},
+                     {"id":212,"toReceive":false,"complete":{"a":50},"require":{"a":50}},
+                     {"id":200,"toReceive":true,"complete":{"a":1,"b":1},"require":{"a":1,"b":1}}])");
+    SuccessView& screen = open();
+    auto& summary = screen.widget<ui::Image>("getBtn");
+    sent();
+    EXPECT_TRUE(shows(summary, "ui/chengjiuUI/greyBtn.png")) << "farming is not all taken";
+    tap(summary);
+    EXPECT_THAT(sent(), ElementsAre());
+
+    chooseCategory(screen, 1);
+    EXPECT_FLOAT_EQ(screen.widget<ui::LoadingBar>("loadingBar").percent(), 100);
+    EXPECT_TRUE(shows(summary, "ui/chengjiuUI/greenBtn.png"));
+    EXPECT_EQ(screen.widget<ui::Text>("btnName").string(), "领取");
+    chooseCategory(screen, 0);
+    tap(summary);
+    EXPECT_THAT(sent(), ElementsAre()) << "the grey summary of the category shown";
+    chooseCategory(screen, 1);
+    tap(summary);
+    EXPECT_THAT(sent(), ElementsAre("0165 200"));
+
+    receive("0165 200");
+    deliverEvents();
+    EXPECT_TRUE(shows(summary, "ui/chengjiuUI/greyBtn.png"));
+    EXPECT_EQ(screen.widget<ui::Text>("btnName").string(), "已领取");
+    tap(summary);
     EXPECT_THAT(sent(), ElementsAre());
 }
 
