@@ -1,5 +1,7 @@
 #include "views/album/SuccessView.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/ui/Controls.h"
@@ -220,8 +222,12 @@ void SuccessView::addRow(const Achievement& achievement, int index, Size inner) 
     claim.addChild(word.get());
     claims_.push_back(&claim);
     const bool claimable = reached && achievement.toReceive;
-    onRelease(claim, [id = achievement.achievementId, claimable] {
-        if (claimable) {
+    // Reached when the row was built, and still open: a reply may have taken it before the list is built again.
+    onRelease(claim, [id = achievement.achievementId, type = currentType_, claimable] {
+        const std::vector<const Achievement*> open = achievements().getAchievementList(type);
+        const bool stillOpen =
+            std::ranges::any_of(open, [id](const Achievement* each) { return each->achievementId == id; });
+        if (claimable && stillOpen) {
             WSManager::instance->receiveAchievement(id);
         }
     });

@@ -5,6 +5,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
+#include "net/WSManager.h"
 #include "systems/achievements/AchievementManager.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/album/CollectionCardDetailView.h"
@@ -231,7 +232,10 @@ TEST_F(AchievementScreen, TheFirstCategoryListsItsAchievementsAndClaimsWhatIsRea
 
     // The reply brings in what comes next of its chain, in the same place.
     EXPECT_EQ(title(screen, 1), "[春种一粒]");
-    receive("0165 121");
+    // The reply is in, and the list is built again when its event is dispatched: a tap in between claims nothing.
+    WSManager::instance->receive("0165 121");
+    tap(*screen.claimButtons()[1]);
+    EXPECT_THAT(sent(), ElementsAre());
     deliverEvents();
     EXPECT_EQ(screen.claimButtons().size(), shown.size());
     EXPECT_EQ(AchievementManager::instance->getAchievementList(AchievementType::Farming)[1]->achievementId, 122);
