@@ -11,5 +11,6 @@ gLuaGlobal.Townsfolk = require("game.Townsfolk")
 gLuaGlobal.Journals = require("game.Journals")
 gLuaGlobal.OlderCards = require("game.OlderCards")
 gLuaGlobal.Party = require("game.Party")
+gLuaGlobal.Tutorials = require("game.Tutorials")
 
 return 0

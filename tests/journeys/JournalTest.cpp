@@ -12,6 +12,7 @@
 #include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "views/missions/NewTaskView.h"
 #include "views/missions/TaskTags.h"
@@ -200,6 +201,8 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     Stage::get().setFrameSize(GetParam());
     dealLaterMissions(*this);
     enterFarm();
+    // The first tip's icon follows the quick bag's guide, which the tool tutorial follows in turn: it is done here.
+    NoviceGuideMgr::getInstance()->fishingGuide(1);
     ASSERT_TRUE(waitUntil([this] {
         return std::ranges::all_of(kScriptButtons, [this](const auto& button) { return isShowing(button.first); });
     }));

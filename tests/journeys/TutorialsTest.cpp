@@ -1,7 +1,12 @@
+#include "actors/player/Player.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Stage.h"
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
+#include "systems/items/Backpack.h"
 #include "tests/support/game/Journey.h"
 #include "views/guides/NoviceGuideMgr.h"
+#include "views/hud/MainView.h"
 
 namespace kyv {
 namespace {
@@ -23,6 +28,77 @@ void selectOnDebugPanel(Journey& journey, int tutorialId) {
     journey.step();
 }
 
+constexpr int kToolTutorial = 1;
+
+/// The guide that teaches the hoe from the quick bag has ended and left its picture-book tip on the HUD.
+void endTheQuickBagGuide(Journey& journey) {
+    journey.server().act(Journey::kAccount, [](server::Request& request) {
+        request.edit<server::Marks>().values["8:1"] = server::Marks::kUnread;
+    });
+}
+
+void confirmTip(Journey& journey) {
+    ASSERT_TRUE(Journey::isOpen(UINAME::Guide));
+    journey.tap("panel_bg");
+    journey.step();
+}
+
+// The town's scripts select the tool tutorial once the quick bag's guide has ended; it is done for good.
+TEST_F(Journey, FirstTutorial) {
+    if (startName() == "again") {
+        enterFarm();
+        runFor(2);
+        EXPECT_EQ(settings::getInt("guidingStage_1"), 1);
+        EXPECT_FALSE(isOpen(UINAME::Guide));
+        EXPECT_EQ(tutorials().maskCount(), 0);
+        tap("btn_beibao");
+        EXPECT_TRUE(isOpen(UINAME::Bag));
+        return;
+    }
+    Stage::get().setFrameSize({2400, 1080});
+    endTheQuickBagGuide(*this);
+    enterFarm();
+    ASSERT_TRUE(waitUntil([] { return Journey::isOpen(UINAME::Guide); }, 120));
+    EXPECT_EQ(tutorials().tutorialId(), kToolTutorial);
+    EXPECT_EQ(textOf("Text_word"), "拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。");
+    snapshot("hint");
+    confirmTip(*this);
+    ASSERT_EQ(tutorials().maskCount(), 2);
+    snapshot("quick-bag");
+
+    // Outside the cut-outs nothing moves: the joystick is covered, and so is the backpack's button.
+    const Vec2 origin = Player::instance->pos;
+    const Vec2 stick = screenCenter(showing("Image_yaogan"));
+    touchDown(stick);
+    touchMove(stick + Vec2{0, 120});
+    runFor(0.5f);
+    touchUp(stick + Vec2{0, 120});
+    EXPECT_EQ(Player::instance->pos, origin);
+    tap("btn_beibao");
+    EXPECT_FALSE(isOpen(UINAME::Bag));
+    EXPECT_EQ(tutorials().step(), 1);
+
+    Node* sickle = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::Sickle).cell;
+    ASSERT_NE(sickle, nullptr);
+    tap(*sickle);
+    step();
+    ASSERT_NE(Backpack::instance->heldItem(), nullptr);
+    EXPECT_EQ(Backpack::instance->heldItem()->type, ItemType::Sickle);
+    EXPECT_EQ(textOf("Text_word"),
+              "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。");
+    confirmTip(*this);
+    ASSERT_EQ(tutorials().maskCount(), 1);
+    snapshot("tool-button");
+
+    tap("Image_gongjubg");
+    settle();
+    EXPECT_EQ(tutorials().maskCount(), 0);
+    EXPECT_EQ(settings::getInt("guidingStage_1"), 1);
+    tap("btn_beibao");
+    EXPECT_TRUE(isOpen(UINAME::Bag));
+    EXPECT_TRUE(startAgain("again"));
+}
+
 // A mask over a button that opens its screen without a tutorial callback ends its wait when the button is used.
 TEST_F(Journey, TutorialsLetGo) {
     if (startName() == "again") {
@@ -39,31 +115,6 @@ TEST_F(Journey, TutorialsLetGo) {
     }
     Stage::get().setFrameSize({2400, 1080});
     enterFarm();
-    selectOnDebugPanel(*this, 21);
-    ASSERT_EQ(tutorials().maskCount(), 1);
-    snapshot("town-button");
-    tap("btn_beibao");
-    EXPECT_FALSE(isOpen(UINAME::Bag));
-
-    tap("townBtn");
-    ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
-    EXPECT_EQ(tutorials().step(), 3);
-    ASSERT_EQ(tutorials().maskCount(), 1);
-    EXPECT_TRUE(isShowing("arrows"));
-    snapshot("achievements-button");
-    // The achievements button calls the tutorial back; the tutorial then waits for the achievements screen.
-    tap("Image_chengjiu");
-    EXPECT_EQ(tutorials().maskCount(), 0);
-    EXPECT_EQ(tutorials().step(), 4);
-    if (isOpen(UINAME::PlayerInfo)) {
-        tap("closeBtn");
-    }
-    // The achievements screen takes the town menu's place; its backdrop closes it.
-    if (isOpen(UINAME::Success)) {
-        waitForTouches();
-        tap(Vec2{12, 12});
-    }
-
     selectOnDebugPanel(*this, 8);
     tap("townBtn");
     EXPECT_EQ(tutorials().step(), 3);
@@ -77,6 +128,28 @@ TEST_F(Journey, TutorialsLetGo) {
     tap(Vec2{30, 30});
     tap("btn_beibao");
     EXPECT_TRUE(isOpen(UINAME::Bag));
+    tap("closeBtn");
+
+    selectOnDebugPanel(*this, 21);
+    ASSERT_EQ(tutorials().maskCount(), 1);
+    snapshot("town-button");
+    tap("btn_beibao");
+    EXPECT_FALSE(isOpen(UINAME::Bag));
+
+    tap("townBtn");
+    ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
+    EXPECT_EQ(tutorials().step(), 3);
+    ASSERT_EQ(tutorials().maskCount(), 1);
+    EXPECT_TRUE(isShowing("arrows"));
+    snapshot("achievements-button");
+    // The achievements button calls the tutorial back; the tutorial then waits on the achievements screen, whose
+    // list gives it no button to speak of.
+    tap("Image_chengjiu");
+    EXPECT_EQ(tutorials().maskCount(), 0);
+    step(3);
+    EXPECT_EQ(tutorials().step(), 4);
+    EXPECT_TRUE(isOpen(UINAME::Success));
+    EXPECT_FALSE(isOpen(UINAME::Guide));
     EXPECT_TRUE(startAgain("again"));
 }
 

@@ -144,7 +144,8 @@ public:
     void findBlankFarmland();
     void findDecorableWall();
     void findWorkbenchPlaceBlock();
-    void findHouse();
+    /// False when the home map holds no house to mend; otherwise the walk there starts, if the house can be reached.
+    bool findHouse();
     void findGrassFeeder();
     void findDispatchCenter();
     void findPetHouse();

@@ -268,11 +268,14 @@ void Player::findWorkbenchPlaceBlock() {
     }
 }
 
-void Player::findHouse() {
-    if (const auto ruins = buildingsOf(GameHooks::instance->getMapById(kRuinMapId), kRuinedHouseId); !ruins.empty()) {
-        const MapCell door{ruins.front()->mapCol + 4, ruins.front()->mapRow};
-        guideTo(kRuinMapId, {door.col, door.row - 1}, door);
+bool Player::findHouse() {
+    const auto ruins = buildingsOf(GameHooks::instance->getMapById(kRuinMapId), kRuinedHouseId);
+    if (ruins.empty()) {
+        return false;
     }
+    const MapCell door{ruins.front()->mapCol + 4, ruins.front()->mapRow};
+    guideTo(kRuinMapId, {door.col, door.row - 1}, door);
+    return true;
 }
 
 void Player::findGrassFeeder() {

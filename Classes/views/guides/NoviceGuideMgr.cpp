@@ -16,7 +16,12 @@
 #include "engine/ui/Layout.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/UIViewMgr.h"
+#include "views/album/SuccessView.h"
+#include "views/animals/AnimalSelectFood.h"
+#include "views/bag/BagItemPop.h"
+#include "views/bag/BagView.h"
 #include "views/cards/CardView.h"
+#include "views/crafting/SelectCraftView.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {
@@ -109,17 +114,17 @@ void NoviceGuideMgr::update(float) {
         case 11: guideMagic(); break;
         case 12: guideHarvest(); break;
         case 15: guideExtractCard(); break;
+        case 2: guideFish(); break;
+        case 5: guideFixHouse(); break;
+        case 13: guideUseWorktable(); break;
+        case 14: guidePlaceCrabpot(); break;
+        case 16: guideBuild(); break;
         case 17: guidePlaceHay(); break;
+        case 18: guideEatFood(); break;
+        case 19: guidePet(); break;
         case 20: guideDispatchCenter(); break;
-        case 2:
-        case 5:
-        case 13:
-        case 14:
-        case 16:
-        case 18:
-        case 19:
-        case 22: NOT_BUILT("guides"); break;
         case 21: guideChengJiu(); break;
+        case 22: guideShouLie(); break;
         default: break;
     }
 }
@@ -291,8 +296,9 @@ bool NoviceGuideMgr::highlightIn(UINAME id, std::string_view name, int arrowDir,
         return false;
     }
     Node* target = view->getUIChildByName(name);
-    // The widget's middle, whatever its anchor, so that the cut-out lies over it.
-    buildMask(target, target ? target->boundingBox().center() : Vec2{}, arrowDir, keepMask, caption, {}, endsOn);
+    // The widget as it is drawn, whatever its anchor and scale, so that the cut-out lies over it.
+    const Rect box = target ? target->boundingBox() : Rect{};
+    buildMask(target, box.center(), arrowDir, keepMask, caption, box.size(), endsOn);
     return true;
 }
 
@@ -396,12 +402,23 @@ void NoviceGuideMgr::guideChengJiu() {
             highlightIn(UINAME::PlayerInfo, "Image_chengjiu", 10, true, "打开成就界面");
             views.getView<PlayerInfoView>(UINAME::PlayerInfo)->setGuideButtonCallBack(waitHere());
             break;
-        case 4:
-            // It waits here while the achievements screen is shut.
-            if (views.isViewShow(UINAME::Success)) {
-                NOT_BUILT("album");
+        case 4: {
+            // It waits here while the achievements screen is shut or lists nothing to claim.
+            auto* achievements =
+                views.isViewShow(UINAME::Success) ? views.getView<SuccessView>(UINAME::Success) : nullptr;
+            if (!achievements || !achievements->getBtnByGuide()) {
+                return;
             }
+            step_ = 5;
+            tip("完成成就可以获得宝玉奖励，不知道该做什么的时候就来看看吧。", [this, wait = waitHere()] {
+                if (tutorialId_ != 21 || step_ != 5) {
+                    return;
+                }
+                wait();
+                save();
+            });
             break;
+        }
         default: break;
     }
 }
@@ -676,6 +693,408 @@ void NoviceGuideMgr::guideIntake() {
         case 10:
             save();
             step_ = 11;
+            break;
+        default: break;
+    }
+}
+
+// Shared by the bait, house, bench, building, food and pet tutorials
+
+void NoviceGuideMgr::tipOnTop(const std::string& text, std::function<void()> ok) {
+    tip(text, std::move(ok));
+    if (Node* pop = UIViewMgr::getInstance()->getView(UINAME::Guide)) {
+        pop->setLocalOrder(10);
+    }
+}
+
+void NoviceGuideMgr::highlightCell(Node* cell, int arrowDir, bool keepMask, const std::string& caption, EndsOn endsOn) {
+    if (cell) {
+        const Rect box = cell->boundingBox();
+        buildMask(cell, box.center(), arrowDir, keepMask, caption, box.size(), endsOn);
+    }
+}
+
+void NoviceGuideMgr::hookOn(UINAME id) {
+    if (auto* view = UIViewMgr::getInstance()->getView<BaseView>(id)) {
+        view->setGuideButtonCallBack(waitHere());
+    }
+}
+
+// The bait tutorials
+
+void NoviceGuideMgr::baitLesson(const BaitLesson& lesson) {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0: return walkThen(lesson.finder);
+        case 2:
+            tip(lesson.openTip, [this] {
+                highlightHud("btn_beibao", -10, true, "打开包袱");
+                hookOn(UINAME::Main);
+            });
+            step_ = 3;
+            break;
+        case 4:
+            tipOnTop(lesson.baitTip, [this, &lesson] {
+                auto* bag = UIViewMgr::getInstance()->getView<BagView>(UINAME::Bag);
+                if (!bag || !highlightIn(UINAME::Bag, "ScrollView_bg", -1, lesson.baitListKept, {})) {
+                    return;
+                }
+                highlightCell(bag->scrolltoQuickBagByItemType(lesson.baitType), -1, false);
+            });
+            step_ = 5;
+            break;
+        case 6:
+            tipOnTop(lesson.useTip, [this] { highlightIn(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"); });
+            step_ = 7;
+            break;
+        case 8: {
+            auto* pop = views.isViewShow(UINAME::BagItemPop) ? views.getView<BagItemPop>(UINAME::BagItemPop) : nullptr;
+            Node* tool = pop ? pop->scrolltoQuickBagByItemType(lesson.toolType) : nullptr;
+            if (!tool) {
+                return;
+            }
+            step_ = 9;
+            highlightIn(UINAME::BagItemPop, "ScrollView_dy", -100208, true, lesson.toolCaption);
+            highlightCell(tool, lesson.toolArrow, false);
+            break;
+        }
+        case 10:
+            views.hideView(UINAME::Bag, true);
+            step_ = 12;
+            break;
+        case 12:
+            tip(lesson.setTip, [this, &lesson] { quickBagPair(static_cast<int>(lesson.toolType), 1); });
+            step_ = 13;
+            break;
+        case 14:
+            tip(lesson.setWithToolTip,
+                [this, &lesson] { highlightHud("Image_gongjubg", -10, false, lesson.setCaption); });
+            step_ = 15;
+            break;
+        case 16:
+            if (lesson.statusTip.empty()) {
+                save();
+                step_ = 17;
+                break;
+            }
+            step_ = 17;
+            tip(lesson.statusTip, waitHere());
+            break;
+        case 18:
+            if (!lesson.statusTip.empty()) {
+                save();
+                step_ = 19;
+            }
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guideFish() {
+    static const BaitLesson lesson{
+        .finder = &Player::findNearestWater,
+        .openTip = "在进行钓鱼前，需要先将鱼饵安装到鱼竿上。",
+        .baitTip = "点击面团饵。",
+        .baitType = ItemType::Bait,
+        .baitListKept = true,
+        .useTip = "点击“使用”，再选中右方的竹鱼竿，便可将鱼饵装备在竹鱼竿上。",
+        .toolCaption = "选择挂鱼饵的竿",
+        .toolType = ItemType::FishingRod,
+        .toolArrow = 8,
+        .setTip = "在水边使用装有鱼饵的鱼竿即可开始钓鱼。",
+        .setWithToolTip = "此时点击“工具”按键即可开始钓鱼，待到出现黄色感叹号后再次点击“工具”按键即可提竿。",
+        .setCaption = "点击钓鱼",
+    };
+    baitLesson(lesson);
+}
+
+void NoviceGuideMgr::guidePlaceCrabpot() {
+    static const BaitLesson lesson{
+        .finder = &Player::findNearestWater,
+        .openTip = "在进行捕蟹前，同样需要先将鱼饵安装到蟹笼内。",
+        .baitTip = "点击面团饵。",
+        .baitType = ItemType::Bait,
+        .baitListKept = false,
+        .useTip = "点击“使用”，再选中右方的蟹笼，便可将鱼饵装备在蟹笼上。",
+        .toolCaption = "选择挂鱼饵的笼",
+        .toolType = ItemType::CrabCage,
+        .toolArrow = -1,
+        .setTip = "在水边使用装有鱼饵的蟹笼即可开始捕蟹。",
+        .setWithToolTip =
+            "此时点击“工具”按键即可放下蟹笼，等待一段时间后返回对放下的蟹笼点击“交互”按键即可收取已经捕获到"
+            "的虾蟹。",
+        .setCaption = "放下蟹笼",
+        .statusTip = "打开包袱，可以查看蟹笼的使用状态。",
+    };
+    baitLesson(lesson);
+}
+
+void NoviceGuideMgr::guideShouLie() {
+    static const BaitLesson lesson{
+        .finder = &Player::findShouLiePos,
+        .openTip = "在进行捕猎前，需要先将诱饵安装到捕兽夹上",
+        .baitTip = "点击蔬菜诱饵。",
+        .baitType = ItemType::HuntingBait,
+        .baitListKept = true,
+        .useTip = "点击“使用”，再选中右方的捕兽夹，便可将诱饵装备在捕兽夹上",
+        .toolCaption = "选择铜捕兽夹",
+        .toolType = ItemType::HuntingTrap,
+        .toolArrow = 8,
+        .setTip = "一些区域会有野生动物出没，在这些区域使用装有诱饵的捕兽夹即可捕猎动物。",
+        .setWithToolTip =
+            "此时点击“工具”按键即可放下捕兽夹，等待一段时间后返回对放下的捕兽夹点击“交互”按键即可收取已经"
+            "捕获到的动物。",
+        .setCaption = "放下捕兽夹",
+        .statusTip = "打开包袱，可以查看捕兽夹的使用状态。",
+    };
+    baitLesson(lesson);
+}
+
+// The house tutorial ends at once where the home map holds no house to mend.
+void NoviceGuideMgr::guideFixHouse() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0:
+            step_ = 1;
+            if (!Player::instance || !Player::instance->findHouse()) {
+                step_ = 6;
+                save();
+                step_ = 7;
+            }
+            break;
+        case 2:
+            tip("和需要修复的建筑进行交互可以打开修复界面。", [this] {
+                highlightHud("btn_caiji", -10, true, "点击交互");
+                hookOn(UINAME::Main);
+            });
+            step_ = 3;
+            break;
+        case 4:
+            if (views.isViewShow(UINAME::BulidUpgrade)) {
+                tip("收集到足够的材料后，点击“建造”按键即可开始建筑的修复。", {});
+            }
+            step_ = 6;
+            break;
+        case 6:
+            save();
+            step_ = 7;
+            break;
+        default: break;
+    }
+}
+
+// The craft reply of the bench's first recipe moves it on from its rest at 2 (`dealWithUseWrokTable`).
+void NoviceGuideMgr::guideUseWorktable() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0:
+            tip("对着工作台点击“交互”按键可以打开工作台界面。", [this] {
+                highlightHud("btn_caiji", -10, true, "点击交互");
+                hookOn(UINAME::Main);
+            });
+            step_ = 1;
+            break;
+        case 4:
+            if (!views.isViewShow(UINAME::WorkingTable)) {
+                return;
+            }
+            step_ = 5;
+            highlightIn(UINAME::WorkingTable, "build_btn", -10, true, "点击制作", EndsOn::Use);
+            hookOn(UINAME::WorkingTable);
+            break;
+        case 6: {
+            auto* workers =
+                views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
+            if (!workers) {
+                return;
+            }
+            step_ = 7;
+            highlightIn(UINAME::SelectCraft, "scroll", -1, false, {});
+            highlightCell(workers->scrolltoQuickBagByItemType(), -10, false, "点击制作");
+            break;
+        }
+        case 8:
+            save();
+            step_ = 9;
+            break;
+        default: break;
+    }
+}
+
+// The catalogue's button and its make button open their screens without a tutorial callback, so their use ends
+// the wait.
+void NoviceGuideMgr::guideBuild() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0:
+            tip("点击左下方的“营造”按键。", [this] {
+                highlightHud("btn_yingzao", -10, true, "点击营造按钮", EndsOn::Use);
+                hookOn(UINAME::Main);
+            });
+            step_ = 1;
+            break;
+        case 2:
+            // A touch on the catalogue's list goes on to the hint about building.
+            if (!views.isViewShow(UINAME::Build)) {
+                return;
+            }
+            step_ = 3;
+            highlightIn(UINAME::Build, "scroll", -1, false, {});
+            break;
+        case 4:
+            step_ = 5;
+            tip("营造建筑不需要学习图纸，收集够材料后点击“制作”即可开始营造。", waitHere());
+            break;
+        case 6:
+            if (!views.isViewShow(UINAME::Build)) {
+                return;
+            }
+            step_ = 7;
+            highlightIn(UINAME::Build, "build_btn", -10, true, "点击制作", EndsOn::Use);
+            hookOn(UINAME::Build);
+            break;
+        case 8: {
+            auto* workers =
+                views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
+            if (!workers) {
+                return;
+            }
+            step_ = 9;
+            highlightIn(UINAME::SelectCraft, "scroll", 0, true, {});
+            highlightCell(workers->scrolltoQuickBagByItemType(), -10, false, "点击制作");
+            break;
+        }
+        case 10:
+            views.hideView(UINAME::Build, true);
+            step_ = 12;
+            break;
+        case 12:
+            views.hideView(UINAME::WorkingTable, true);
+            tip("可在进度队列界面查看正在进行的工作和领取已完成的工作，点击左下方的“进度队列”按键。", [this] {
+                highlightHud("Image_jindu", -10, true, "点击查看工作");
+                hookOn(UINAME::Main);
+            });
+            step_ = 13;
+            break;
+        case 14:
+            views.hideView(UINAME::WorkingTable, true);
+            tip("当制作任务完成后，在工作界面内点击“收取”即可领取已完成的工作。", {});
+            step_ = 15;
+            break;
+        case 15:
+            save();
+            step_ = 16;
+            break;
+        default: break;
+    }
+}
+
+// The backpack's framing leaves only the food open, so its use ends the wait, as closing the backpack would; else
+// the framed backpack could never be closed.
+void NoviceGuideMgr::guideEatFood() {
+    switch (step_) {
+        case 0:
+            tip("使用工具劳作会消耗当前角色的体力，可以通过食用食物的方式为角色恢复体力，首先点击包袱栏旁的“包袱”按键"
+                "。",
+                [this] {
+                    highlightHud("btn_beibao", -10, true, "打开包袱");
+                    hookOn(UINAME::Main);
+                });
+            step_ = 1;
+            break;
+        case 2:
+            tipOnTop("点击包袱里的汤饼。", [this] {
+                auto* bag = UIViewMgr::getInstance()->getView<BagView>(UINAME::Bag);
+                if (!bag || !highlightIn(UINAME::Bag, "ScrollView_bg", -1, true, {})) {
+                    return;
+                }
+                highlightCell(bag->scrolltoQuickBagByEatFood(), -1, true, {}, EndsOn::Use);
+                hookOn(UINAME::Bag);
+            });
+            step_ = 3;
+            break;
+        case 4:
+            tipOnTop("点击“使用”即可食用汤饼来恢复体力。",
+                     [this] { highlightIn(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"); });
+            step_ = 5;
+            break;
+        case 6:
+            tipOnTop("也可在包袱栏中选中汤饼后点击“工具”按键食用汤饼。", {});
+            step_ = 7;
+            break;
+        case 7:
+            save();
+            step_ = 8;
+            break;
+        default: break;
+    }
+}
+
+void NoviceGuideMgr::guidePet() {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    switch (step_) {
+        case 0: return walkThen(&Player::findPetHouse);
+        case 2:
+            tip("对着宠物屋点击“交互”按键即可打开宠物屋界面。", [this] {
+                highlightHud("btn_caiji", -10, true, "点击交互");
+                hookOn(UINAME::Main);
+            });
+            step_ = 3;
+            break;
+        case 4:
+            tipOnTop("放置宠物到宠物屋。", [this] {
+                if (highlightIn(UINAME::AnimalHouse, "Image_addmao", -10, true, "放置宠物")) {
+                    hookOn(UINAME::AnimalHouse);
+                }
+            });
+            step_ = 5;
+            break;
+        case 6:
+            tipOnTop("宠物也是需要吃饭的，给它们投喂一些食物。", [this] {
+                if (highlightIn(UINAME::AnimalHouse, "Panel_xingxiang", -10, true, "点击打开界面")) {
+                    hookOn(UINAME::AnimalHouse);
+                }
+            });
+            step_ = 7;
+            break;
+        case 8:
+            if (!views.isViewShow(UINAME::AnimalInfo)) {
+                return;
+            }
+            step_ = 9;
+            highlightIn(UINAME::AnimalInfo, "Image_touwei", -10, true, "点击投喂按钮");
+            hookOn(UINAME::AnimalInfo);
+            break;
+        case 10: {
+            auto* foods = views.isViewShow(UINAME::AnimalSelectFood)
+                              ? views.getView<AnimalSelectFood>(UINAME::AnimalSelectFood)
+                              : nullptr;
+            Node* food = foods ? foods->scrolltoQuickBagByItem() : nullptr;
+            if (!food) {
+                return;
+            }
+            step_ = 11;
+            highlightIn(UINAME::AnimalSelectFood, "ScrollView_bg", -1, true, {});
+            highlightCell(food, -1, true);
+            hookOn(UINAME::AnimalSelectFood);
+            break;
+        }
+        case 12:
+            views.hideView(UINAME::AnimalSelectFood, true);
+            step_ = 14;
+            break;
+        case 14:
+            views.hideView(UINAME::AnimalInfo, true);
+            step_ = 16;
+            break;
+        case 16:
+            tip("需要给你的宠物改名字么？取个喜欢的名字吧。",
+                [this] { highlightIn(UINAME::AnimalHouse, "TextField_petName", -10, false, "点击下方区域"); });
+            step_ = 17;
+            break;
+        case 18:
+            save();
+            step_ = 19;
             break;
         default: break;
     }

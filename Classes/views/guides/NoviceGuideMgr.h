@@ -5,6 +5,7 @@
 
 #include "engine/scene/Node.h"
 #include "foundation/Common.h"
+#include "foundation/ItemType.h"
 #include "foundation/ui/UINAME.h"
 
 namespace kyv {
@@ -59,6 +60,39 @@ private:
     void guidePlaceHay();
     void guideDispatchCenter();
 
+    // The bait, the house, the bench, the building, the food and the pet tutorials
+    void guideFish();
+    void guideFixHouse();
+    void guideUseWorktable();
+    void guidePlaceCrabpot();
+    void guideBuild();
+    void guideEatFood();
+    void guidePet();
+    void guideShouLie();
+
+    /// A tutorial that baits a tool in the backpack, then sets it with the tool button.
+    struct BaitLesson {
+        void (Player::*finder)() = nullptr;
+        std::string openTip;
+        std::string baitTip;
+        ItemType baitType{};
+        bool baitListKept = false;
+        std::string useTip;
+        std::string toolCaption;
+        ItemType toolType{};
+        int toolArrow = -1;
+        std::string setTip;
+        std::string setWithToolTip;
+        std::string setCaption;
+        /// The hint that ends it; none for a tutorial that saves at once.
+        std::string statusTip;
+    };
+    void baitLesson(const BaitLesson& lesson);
+    /// The hint pop-up, drawn over the screen that it speaks of.
+    void tipOnTop(const std::string& text, std::function<void()> ok);
+    /// Hooks a view, if it is there, so that its control ends the wait.
+    void hookOn(UINAME view);
+
     /// Steps 2 to 5 of a tutorial that teaches an item: choose it in the quick bag, then use it with the tool button.
     struct QuickBagLesson {
         std::string chooseTip;
@@ -84,6 +118,9 @@ private:
     /// Frames a HUD widget at its own position.
     void highlightHud(std::string_view name, int arrowDir, bool keepMask, const std::string& caption = {},
                       EndsOn endsOn = EndsOn::Callback);
+    /// Frames a cell that a view's lookup gave, at its middle; a null cell is skipped.
+    void highlightCell(Node* cell, int arrowDir, bool keepMask, const std::string& caption = {},
+                       EndsOn endsOn = EndsOn::Callback);
     /// Frames a widget of an open view at its own middle; false when the view is not open.
     bool highlightIn(UINAME view, std::string_view name, int arrowDir, bool keepMask, const std::string& caption,
                      EndsOn endsOn = EndsOn::Callback);

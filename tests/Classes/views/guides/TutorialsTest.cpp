@@ -1,6 +1,10 @@
 #include "engine/io/Settings.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/ItemType.h"
 #include "tests/Classes/views/hud/Hud.h"
+#include "views/bag/BagItemPop.h"
+#include "views/bag/BagView.h"
 #include "views/guides/NoviceGuideMgr.h"
 
 namespace kyv {
@@ -193,6 +197,198 @@ TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     ASSERT_EQ(guides().maskCount(), 1);
     EXPECT_TRUE(isShowing("arrows"));
     snapshot("achievements-button");
+
+    // The achievements screen lists nothing that its guide lookup finds: the tutorial waits on it.
+    tap("Image_chengjiu");
+    step(3);
+    ASSERT_TRUE(isOpen(UINAME::Success));
+    EXPECT_EQ(guides().step(), 4);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+
+    // Once the list holds a button, the last hint comes, and the tutorial is done when it is confirmed.
+    auto* list = dynamic_cast<ui::ListView*>(showing("root").findDescendant("listView"));
+    ASSERT_NE(list, nullptr);
+    list->inner().add<ui::Layout>().add<ui::Layout>().setName("btn");
+    step();
+    EXPECT_EQ(guides().step(), 5);
+    EXPECT_EQ(textOf("Text_word"), "完成成就可以获得宝玉奖励，不知道该做什么的时候就来看看吧。");
+    snapshot("achievements-hint");
+    EXPECT_EQ(done(21), -1);
+    confirmTip();
+    EXPECT_EQ(guides().step(), 6);
+    EXPECT_EQ(done(21), 1);
+    EXPECT_EQ(guides().maskCount(), 0);
+}
+
+TEST_F(Tutorials, TheFishingTutorialBaitsTheRodInTheBackpackThenCastsIt) {
+    constexpr int kRod = 5001;
+    constexpr int kDough = 46002;
+    grant(kRod);
+    grant(kDough, 3);
+    guides().setStageId(2);
+    step();
+    EXPECT_EQ(guides().step(), 1);
+    ASSERT_TRUE(waitUntil([] { return guides().step() == 3; }, 1200));
+    EXPECT_EQ(textOf("Text_word"), "在进行钓鱼前，需要先将鱼饵安装到鱼竿上。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_beibao");
+    ASSERT_TRUE(isOpen(UINAME::Bag));
+    step();
+    EXPECT_EQ(guides().step(), 5);
+    EXPECT_EQ(textOf("Text_word"), "点击面团饵。");
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 2);
+    snapshot("bait");
+
+    // Outside the bait's cell the backpack takes no touch.
+    tap("closeBtn");
+    ASSERT_TRUE(isOpen(UINAME::Bag));
+    Node* dough = view<BagView>(UINAME::Bag).scrolltoQuickBagByItemType(ItemType::Bait);
+    ASSERT_NE(dough, nullptr);
+    tap(*dough);
+    step();
+    ASSERT_TRUE(isOpen(UINAME::BagItemPop));
+    EXPECT_EQ(guides().step(), 7);
+    EXPECT_EQ(textOf("Text_word"), "点击“使用”，再选中右方的竹鱼竿，便可将鱼饵装备在竹鱼竿上。");
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 1);
+    tap("Image_use");
+    step();
+    EXPECT_EQ(guides().step(), 9);
+    EXPECT_EQ(guides().maskCount(), 2);
+    snapshot("rod");
+
+    Node* rod = view<BagItemPop>(UINAME::BagItemPop).scrolltoQuickBagByItemType(ItemType::FishingRod);
+    ASSERT_NE(rod, nullptr);
+    tap(*rod);
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::Bag));
+    EXPECT_EQ(guides().step(), 13);
+    EXPECT_EQ(textOf("Text_word"), "在水边使用装有鱼饵的鱼竿即可开始钓鱼。");
+    const auto baited = Backpack::instance->getItemListByTypeId(ItemType::FishingRod);
+    ASSERT_EQ(baited.size(), 1u);
+    EXPECT_NE(baited.front()->attachedItem, nullptr);
+    confirmTip();
+    EXPECT_EQ(guides().maskCount(), 2);
+    Node* quickRod = hud().scrolltoQuickBagByItemType(ItemType::FishingRod).cell;
+    ASSERT_NE(quickRod, nullptr);
+    tap(*quickRod);
+    step();
+    EXPECT_EQ(heldId(), kRod);
+    EXPECT_EQ(guides().step(), 15);
+    confirmTip();
+    tap("Image_gongjubg");
+    step(2);
+    EXPECT_EQ(guides().step(), 17);
+    EXPECT_EQ(done(2), 1);
+}
+
+TEST_F(Tutorials, TheHouseTutorialEndsAtOnceWhereTheHomeMapHasNoHouse) {
+    guides().setStageId(5);
+    step();
+    EXPECT_EQ(guides().step(), 7);
+    EXPECT_EQ(done(5), 1);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+}
+
+TEST_F(Tutorials, TheBuildTutorialFramesTheCatalogueThenItsMakeButton) {
+    guides().setStageId(16);
+    step();
+    EXPECT_EQ(textOf("Text_word"), "点击左下方的“营造”按键。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_yingzao");
+    ASSERT_TRUE(isOpen(UINAME::Build));
+    step();
+    EXPECT_EQ(guides().step(), 3);
+    ASSERT_EQ(guides().maskCount(), 1);
+    snapshot("catalogue");
+
+    tap("scroll");
+    step();
+    EXPECT_EQ(guides().step(), 5);
+    EXPECT_EQ(textOf("Text_word"), "营造建筑不需要学习图纸，收集够材料后点击“制作”即可开始营造。");
+    confirmTip();
+    step();
+    EXPECT_EQ(guides().step(), 7);
+    ASSERT_EQ(guides().maskCount(), 1);
+    EXPECT_TRUE(isShowing("arrows"));
+    snapshot("make-button");
+
+    // Nothing is chosen, so no worker list opens: the tutorial lets go of the catalogue and waits for it.
+    tap("build_btn");
+    step(3);
+    EXPECT_EQ(guides().step(), 8);
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+    EXPECT_EQ(done(16), -1);
+}
+
+// Only the food is left open by the framed backpack: its use ends the wait, and the pop-up's button eats it.
+TEST_F(Tutorials, TheFoodTutorialFramesTheFoodThenTheUseButton) {
+    guides().setStageId(18);
+    step();
+    confirmTip();
+    tap("btn_beibao");
+    ASSERT_TRUE(isOpen(UINAME::Bag));
+    step();
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_EQ(textOf("Text_word"), "点击包袱里的汤饼。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 2);
+    snapshot("food");
+    tap("closeBtn");
+    ASSERT_TRUE(isOpen(UINAME::Bag));
+
+    Node* food = view<BagView>(UINAME::Bag).scrolltoQuickBagByEatFood();
+    ASSERT_NE(food, nullptr);
+    tap(*food);
+    step();
+    ASSERT_TRUE(isOpen(UINAME::BagItemPop));
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(guides().step(), 5);
+    EXPECT_EQ(textOf("Text_word"), "点击“使用”即可食用汤饼来恢复体力。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    snapshot("use-button");
+    tap("Image_use");
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::BagItemPop));
+    EXPECT_EQ(textOf("Text_word"), "也可在包袱栏中选中汤饼后点击“工具”按键食用汤饼。");
+    EXPECT_EQ(guides().step(), 8);
+    EXPECT_EQ(done(18), 1);
+}
+
+TEST_F(Tutorials, TheBenchTutorialRestsUntilTheBenchsFirstCraftThenSavesWhenMovedOn) {
+    guides().setStageId(13);
+    step();
+    EXPECT_EQ(textOf("Text_word"), "对着工作台点击“交互”按键可以打开工作台界面。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    tap("btn_caiji");
+    step(3);
+    EXPECT_EQ(guides().step(), 2);
+    EXPECT_EQ(guides().maskCount(), 0);
+    guides().dealWithUseWrokTable();
+    step(3);
+    EXPECT_EQ(guides().step(), 7);
+    guides().goNextStage();
+    step();
+    EXPECT_EQ(guides().step(), 9);
+    EXPECT_EQ(done(13), 1);
+}
+
+// The sample has no hunting ground and no pet house of the kind that the pet tutorial seeks: both wait for an
+// arrival that never comes.
+TEST_F(Tutorials, TheHuntingAndPetTutorialsWaitWhereThePlaceIsMissing) {
+    for (const int tutorialId : {19, 22}) {
+        guides().setStageId(tutorialId);
+        step(30);
+        EXPECT_EQ(guides().step(), 1) << tutorialId;
+        EXPECT_FALSE(isOpen(UINAME::Guide)) << tutorialId;
+        EXPECT_EQ(guides().maskCount(), 0) << tutorialId;
+    }
 }
 
 TEST_F(Tutorials, MarksAndOutOfBandChanges) {
