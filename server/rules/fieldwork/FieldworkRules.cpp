@@ -3,6 +3,7 @@
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/fishing/Fishing.h"
 #include "server/rules/snares/Snares.h"
+#include "server/rules/world/Guests.h"
 #include "server/rules/world/Plants.h"
 
 // One request stands for the use of every tool, seed and thing that is placed: the item in the slot decides.
@@ -58,10 +59,11 @@ void useItem(Request& request) {
     const ItemInfo& item = itemInSlot(request, slot);
     const Usage* usage = std::ranges::find(kUsages, item.type, &Usage::itemType);
     require(usage != std::end(kUsages), "that item has no use here");
+    Request& world = worldToUse(request, item.type);
     const int mapId = currentMapId(request);
-    const Grid grid(request, mapId);
+    const Grid grid(world, mapId);
     require(!grid.at(cell).locked, "not the player's land");
-    usage->apply({request, slot, item, mapId, growPlants(request, mapId), grid, cell, grid.at(cell), facing});
+    usage->apply({request, world, slot, item, mapId, growPlants(world, mapId), grid, cell, grid.at(cell), facing});
     spendStamina(request, usage->stamina);
     // A hoe is paid by the cell, and a harvest tills none.
     request.edit<LastTool>().stamina = usage->apply == hoe ? 0 : usage->stamina;

@@ -25,7 +25,7 @@ void strike(const Use& use, const Block& block, ById<Resource>& resources, Deed 
     const ItemInfo& item = catalogueOf(use.request).item(resource.itemId);
     use.request.push(Command::ResourceDieCallback, fmt::format("{},{},{},{}", static_cast<int>(block.occupant),
                                                                use.mapId, block.id, use.request.userId()));
-    dropItems(use.request, use.mapId, resource.cell, {{item.value(2), item.value(3)}});
+    dropInto(use.request, use.map, use.mapId, resource.cell, {{item.value(2), item.value(3)}});
     report(use.request, deed, deed == Deed::CutGrass ? 0 : item.id);
     resources.erase(block.id);
 }

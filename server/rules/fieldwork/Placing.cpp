@@ -1,6 +1,7 @@
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 
 // Buildings and fences appear when the server says so. The client has put down all else already.
 namespace server {
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int kWaterWheelTag = 29;
 
-bool isIndoors(const Use& use) { return layoutOf(use.request, use.mapId).building != 0; }
+bool isIndoors(const Use& use) { return layoutOf(use.world, use.mapId).building != 0; }
 
 bool isFree(const Block& block) { return block.occupant == Occupant::None && !block.blocked && !block.locked; }
 
@@ -51,7 +52,14 @@ void build(const Use& use) {
     const Footprint& footprint = use.request.tables.get<Atlas>().footprint(use.item.id);
     const Cell anchor = use.anchor(footprint.width, footprint.height);
     requireRoom(use, footprint, anchor);
-    placeBuilding(use.request, use.mapId, use.item.id, anchor);
+    const int id = placeBuilding(use.world, use.mapId, use.item.id, anchor);
+    if (const int guest = guestMark(use.request); guest != 0) {
+        // It decorates the host's home, and counts for nobody's beauty, as neither client counts it.
+        Building& building = use.map.buildings.at(id);
+        addBeauty(use.world, -building.beauty);
+        building.beauty = 0;
+        building.owner = guest;
+    }
     announce(use, anchor);
 }
 

@@ -4,7 +4,9 @@
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/furniture/Tabletops.h"
 #include "server/rules/pets/Kennel.h"
+#include "server/rules/social/Recycle.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 #include "server/rules/world/Plants.h"
 
 // The shovel takes one thing off a cell, and lets it fall as an item that can be placed again.
@@ -85,16 +87,36 @@ std::string_view obstacle(const Use& use) {
     return portalId != 0 && std::ranges::any_of(world.boxes, isInside) ? "屋里还有箱子！" : "";
 }
 
+void announceDigging(const Use& use) {
+    use.request.push(Command::UseToolCallback,
+                     fmt::format("{},{},{},{},{},{}", use.request.userId(), use.item.id, use.cell.col, use.cell.row,
+                                 static_cast<int>(use.facing), use.mapId));
+}
+
+/// A teammate who decorates the host's home takes up only what it placed there, and that goes to the host's recycle
+/// box.
+void digUpAsGuest(const Use& use, int guest) {
+    require(use.block.occupant == Occupant::Building, "a guest takes up only ornaments");
+    const Site site{use.mapId, use.block.id};
+    const Building building = findBuilding(use.world, site);
+    require(building.owner == guest, "the guest did not place that");
+    removeBuilding(use.world, site);
+    announceDigging(use);
+    addToTeamRecycle(use.world, guest, Stack::of(catalogueOf(use.request).item(building.itemId)));
+}
+
 }  // namespace
 
 void dig(const Use& use) {
     Request& request = use.request;
+    if (const int guest = guestMark(request); guest != 0) {
+        return digUpAsGuest(use, guest);
+    }
     if (const std::string_view why = obstacle(use); !why.empty()) {
         return request.push(Command::ClientToastCallback, why);
     }
     const int itemId = digUp(use);
-    request.push(Command::UseToolCallback, fmt::format("{},{},{},{},{},{}", request.userId(), use.item.id, use.cell.col,
-                                                       use.cell.row, static_cast<int>(use.facing), use.mapId));
+    announceDigging(use);
     if (use.block.occupant == Occupant::Box) {
         // Only this frees the chest's id on the client.
         sendBoxes(request);

@@ -19,10 +19,13 @@ struct Use {
     std::vector<Cell> area(int width, int length) const;
     /// The lower left cell of something of that size that stretches away from the player.
     Cell anchor(int width, int height) const;
-    /// Lets items fall out of the cell.
-    void drop(int itemId, int amount = 1) const { dropItems(request, mapId, cell, {{itemId, amount}}); }
+    /// Lets items fall out of the cell, for the player.
+    void drop(int itemId, int amount = 1) const { dropInto(request, map, mapId, cell, {{itemId, amount}}); }
 
+    /// The player's: its backpack, cards and missions, and the frames that it is sent.
     Request& request;
+    /// The account whose map it is: the player's own, or in a teammate's home the host's (Guests.h).
+    Request& world;
     int slot;
     const ItemInfo& item;
     int mapId;

@@ -6,6 +6,7 @@
 #include "server/rules/progress/Progress.h"
 #include "server/rules/snares/Snares.h"
 #include "server/rules/world/Grid.h"
+#include "server/rules/world/Guests.h"
 
 namespace server {
 namespace {
@@ -28,7 +29,7 @@ Json cageRecord(Request& request, int id, const SetCage& cage) {
 void listCages(Request& request) {
     const int mapId = request.arguments.integer();
     Json list = Json::array();
-    for (const auto& [id, cage] : request.read<Snares>().cages) {
+    for (const auto& [id, cage] : worldOf(request).read<Snares>().cages) {
         if (cage.mapId == mapId) {
             list.push(cageRecord(request, id, cage));
         }
@@ -47,11 +48,12 @@ int firstEmptySlot(const Backpack& backpack) {
 
 void takeCageOut(Request& request) {
     const int id = request.arguments.integer();
-    Snares& snares = request.edit<Snares>();
+    Snares& snares = worldToWork(request).edit<Snares>();
     const auto found = snares.cages.find(id);
     require(found != snares.cages.end(), "no such cage");
     const SetCage cage = found->second;
     require(cage.mapId == currentMapId(request), "the cage is on another map");
+    require(cage.owner == guestMark(request), "the cage is another player's");
     const int crabs = crabsIn(request, cage, request.now);
     std::vector<std::pair<int, int>> goods{{cage.itemId, 1}};
     if (crabs > 0) {
@@ -102,12 +104,13 @@ void setCage(const Use& use) {
                  .cell = use.cell,
                  .start = request.now,
                  .capacity = kCageCapacity,
-                 .bait = stack.bait};
+                 .bait = stack.bait,
+                 .owner = guestMark(request)};
     if ((cage.bait->amount -= use.item.value(0)) <= 0) {
         cage.bait.reset();
     }
     takeFromSlot(request, use.slot, stack.amount);
-    ById<SetCage>& cages = request.edit<Snares>().cages;
+    ById<SetCage>& cages = use.world.edit<Snares>().cages;
     const int id = addThing(cages, cage);
     request.push(Command::CatchCrabsCallback, cageRecord(request, id, cage));
 }

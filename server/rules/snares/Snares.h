@@ -20,9 +20,12 @@ struct SetCage {
     int capacity = 0;
     /// What is left after the throw.
     std::optional<Stack::Bait> bait;
+    /// The teammate who threw it as a guest, who alone takes it out; 0 for the account's own.
+    int owner = 0;
 
     void fields(auto& field) {
-        field("item", itemId)("map", mapId)("cell", cell)("start", start)("capacity", capacity)("bait", bait);
+        field("item", itemId)("map", mapId)("cell", cell)("start", start)("capacity", capacity)("bait", bait)("owner",
+                                                                                                              owner);
     }
 };
 
@@ -40,10 +43,15 @@ struct SetTrap {
     Cell cell;
     std::vector<Catch> catches;
     std::optional<Stack::Bait> bait;
+    /// As a cage's.
+    int owner = 0;
 
-    void fields(auto& field) { field("item", itemId)("map", mapId)("cell", cell)("catches", catches)("bait", bait); }
+    void fields(auto& field) {
+        field("item", itemId)("map", mapId)("cell", cell)("catches", catches)("bait", bait)("owner", owner);
+    }
 };
 
+/// Those that stand in the account's world, its guests' too.
 struct Snares {
     static constexpr std::string_view kSection = "snares";
 

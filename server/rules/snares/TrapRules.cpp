@@ -6,6 +6,7 @@
 #include "server/rules/snares/Snares.h"
 #include "server/rules/weather/Climate.h"
 #include "server/rules/world/Grid.h"
+#include "server/rules/world/Guests.h"
 
 namespace server {
 namespace {
@@ -53,7 +54,7 @@ void listScopes(Request& request) {
 
 void listTraps(Request& request) {
     Json list = Json::array();
-    for (const auto& [id, trap] : request.read<Snares>().traps) {
+    for (const auto& [id, trap] : worldOf(request).read<Snares>().traps) {
         list.push(trapRecord(id, trap));
     }
     request.reply(list);
@@ -61,11 +62,12 @@ void listTraps(Request& request) {
 
 void takeTrapBack(Request& request) {
     const int id = request.arguments.integer();
-    Snares& snares = request.edit<Snares>();
+    Snares& snares = worldToWork(request).edit<Snares>();
     const auto found = snares.traps.find(id);
     require(found != snares.traps.end(), "no such trap");
     const SetTrap trap = found->second;
     require(trap.mapId == currentMapId(request), "the trap is on another map");
+    require(trap.owner == guestMark(request), "the trap is another player's");
     Reward goods{.items = {{trap.itemId, 1}}};
     if (trap.bait) {
         goods.items.emplace_back(trap.bait->itemId, trap.bait->amount);
@@ -113,14 +115,19 @@ void redeemMeat(Request& request) {
 void setTrap(const Use& use) {
     Request& request = use.request;
     require(use.item.is(Goods::HuntingTrap), "that is no trap");
-    const Layout::Wild* wild = wildAt(request, use.mapId, use.cell);
+    const Layout::Wild* wild = wildAt(use.world, use.mapId, use.cell);
     require(wild != nullptr, "traps are set in the wild only");
-    require(request.read<Climate>().weatherAt(request.now) != Weather::Rain, "no hunting in the rain");
+    require(use.world.read<Climate>().weatherAt(request.now) != Weather::Rain, "no hunting in the rain");
     require(!isWater(use.block.ground) && use.block.occupant == Occupant::None && !use.block.blocked,
             "a trap goes onto open ground");
     Stack& stack = *request.edit<Backpack>().at(use.slot);
     require(stack.bait.has_value(), "the trap has no bait");
-    SetTrap trap{.itemId = stack.itemId, .mapId = use.mapId, .cell = use.cell, .catches = {}, .bait = stack.bait};
+    SetTrap trap{.itemId = stack.itemId,
+                 .mapId = use.mapId,
+                 .cell = use.cell,
+                 .catches = {},
+                 .bait = stack.bait,
+                 .owner = guestMark(request)};
     if ((trap.bait->amount -= use.item.value(0)) <= 0) {
         trap.bait.reset();
     }
@@ -131,7 +138,7 @@ void setTrap(const Use& use) {
         trap.catches.push_back({kind, request.now + wait * i / kTrapCatches});
     }
     takeFromSlot(request, use.slot, stack.amount);
-    const int id = addThing(request.edit<Snares>().traps, trap);
+    const int id = addThing(use.world.edit<Snares>().traps, trap);
     request.push(Command::HuntingCallback, std::to_string(use.mapId) + ',' + trapRecord(id, trap).dump());
 }
 

@@ -4,6 +4,7 @@
 #include "server/rules/fieldwork/Use.h"
 #include "server/rules/progress/Progress.h"
 #include "server/rules/world/Grid.h"
+#include "server/rules/world/Guests.h"
 
 // The land itself: buying areas, changing the ground, and picking up what lies on it.
 namespace server {
@@ -40,8 +41,11 @@ void changeGround(Request& request) {
 
 void pickUp(Request& request) {
     const int dropId = request.arguments.integer();
-    const auto picked = editMap(request, currentMapId(request)).drops.extract(dropId);
-    require(!picked.empty() && request.now <= picked.mapped().expiry, "no such drop");
+    auto& drops = editMap(worldToWork(request), currentMapId(request)).drops;
+    const auto found = drops.find(dropId);
+    require(found != drops.end() && request.now <= found->second.expiry, "no such drop");
+    require(found->second.owner == guestMark(request), "that drop is another player's");
+    const auto picked = drops.extract(found);
     const Drop& drop = picked.mapped();
     Stack stack = Stack::of(catalogueOf(request).item(drop.itemId), drop.amount);
     stack.quality = drop.quality;

@@ -150,7 +150,9 @@ void getBuildings(Request& request) {
                              {"ownerId", world.userId()}});
     };
     const auto describeBuilding = [&](const Building& building) -> Json {
-        return describeFixture(building).set("inPortalId", building.portalId != 0 ? Json(building.portalId) : Json());
+        return describeFixture(building)
+            .set("inPortalId", building.portalId != 0 ? Json(building.portalId) : Json())
+            .set("ownerId", building.owner != 0 ? building.owner : world.userId());
     };
     const Json list = Placed{type} == Placed::Fence ? recordsOf(map.walls, describeFixture)
                                                     : recordsOf(map.buildings, describeBuilding);

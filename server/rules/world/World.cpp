@@ -141,19 +141,22 @@ std::string describeDrops(const Request& request, int mapId, const ById<Drop>& d
                                 {"mapPosition", codec::encode(drop.cell)},
                                 {"item", item},
                                 {"autoPickUp", true},
-                                {"userId", request.userId()},
+                                {"userId", drop.owner != 0 ? drop.owner : request.userId()},
                                 {"expiredTime", drop.expiry}}));
     }
     return fmt::format("{},{}", mapId, list.dump());
 }
 
 void dropItems(Request& request, int mapId, Cell cell, const std::vector<std::pair<int, int>>& items) {
-    MapState& map = editMap(request, mapId);
+    dropInto(request, editMap(request, mapId), mapId, cell, items);
+}
+
+void dropInto(Request& request, MapState& map, int mapId, Cell cell, const std::vector<std::pair<int, int>>& items) {
     std::erase_if(map.drops, [&](const auto& entry) { return entry.second.expiry < request.now; });
     ById<Drop> fallen;
     for (const auto& [itemId, amount] : items) {
         if (amount > 0) {
-            fallen[++map.lastDropId] = {itemId, amount, 1, cell, request.now + kDropLifeMillis};
+            fallen[++map.lastDropId] = {itemId, amount, 1, cell, request.now + kDropLifeMillis, guestMark(request)};
         }
     }
     if (!fallen.empty()) {

@@ -77,10 +77,12 @@ struct Building : Fixture {
     bool opened = false;
     /// What the map's description writes on a sign.
     std::string text;
+    /// The teammate who placed it as a guest, and may take it up again; 0 for the account's own.
+    int owner = 0;
 
     void fields(auto& field) {
         Fixture::fields(field);
-        field("portal", portalId)("opened", opened)("text", text);
+        field("portal", portalId)("opened", opened)("text", text)("owner", owner);
     }
 };
 
@@ -134,9 +136,11 @@ struct Drop {
     /// The cell of what yielded it.
     Cell cell;
     std::int64_t expiry = 0;
+    /// The teammate whose work as a guest let it fall, who alone picks it up; 0 for the account's own.
+    int owner = 0;
 
     void fields(auto& field) {
-        field("item", itemId)("amount", amount)("quality", quality)("cell", cell)("expiry", expiry);
+        field("item", itemId)("amount", amount)("quality", quality)("cell", cell)("expiry", expiry)("owner", owner);
     }
 };
 
@@ -242,5 +246,7 @@ void addChest(Request& request, int mapId, int itemId, Cell cell);
 std::string describeDrops(const Request& request, int mapId, const ById<Drop>& drops);
 /// Lets items fall out of what stands on the cell, one drop for each entry of (item id, amount), and tells the client.
 void dropItems(Request& request, int mapId, Cell cell, const std::vector<std::pair<int, int>>& items);
+/// As `dropItems`, onto a map of the world that the player works (`worldToWork`), for the player to pick up.
+void dropInto(Request& request, MapState& map, int mapId, Cell cell, const std::vector<std::pair<int, int>>& items);
 
 }  // namespace server
