@@ -1,4 +1,7 @@
 #include "engine/io/Settings.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Shapes.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/ItemType.h"
@@ -417,6 +420,103 @@ TEST_F(Tutorials, MarksAndOutOfBandChanges) {
     guides().goContinueGuide();
     EXPECT_EQ(guides().step(), 0);
 }
+
+/// The masks on screen, found by their dark layer.
+void collectMasks(Node& node, std::vector<Node*>& masks) {
+    if (!node.isShowing()) {
+        return;
+    }
+    if (dynamic_cast<StencilClip*>(&node) && std::ranges::any_of(node.children(), [](const Ref<Node>& child) {
+            return dynamic_cast<ColorLayer*>(child.get());
+        })) {
+        masks.push_back(&node);
+    }
+    for (const Ref<Node>& child : node.children()) {
+        collectMasks(*child, masks);
+    }
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+/// The tutorials' masks at the widths that the game is laid out for.
+class TutorialMasksInAWindow : public Journey, public testing::WithParamInterface<Size> {
+protected:
+    static NoviceGuideMgr& guides() { return *NoviceGuideMgr::getInstance(); }
+
+    void SetUp() override {
+        Stage::get().setFrameSize(GetParam());
+        enterFarm();
+    }
+    void confirmTip() {
+        ASSERT_TRUE(isOpen(UINAME::Guide));
+        tap("panel_bg");
+        step();
+    }
+    /// Each mask darkens the whole window around its cut-out, and its arrow and caption lie in view.
+    void expectInView(std::string_view name, int masks) {
+        std::vector<Node*> found;
+        collectMasks(scene(), found);
+        ASSERT_EQ(static_cast<int>(found.size()), masks) << name;
+        const Rect window{{}, windowSize()};
+        for (Node* mask : found) {
+            for (const Ref<Node>& child : mask->children()) {
+                const Rect box = child->worldBox();
+                if (dynamic_cast<ColorLayer*>(child.get())) {
+                    EXPECT_TRUE(inside(window, box)) << name << ": the dark layer at " << box;
+                } else if (child->isShowing() && box.width > 0 && box.width < window.width) {
+                    EXPECT_TRUE(inside(box, window)) << name << ": " << child->name() << " at " << box;
+                }
+            }
+        }
+        snapshot(name);
+    }
+};
+
+TEST_P(TutorialMasksInAWindow, CoverTheWindowAndKeepTheirArrowsInView) {
+    guides().setStageId(21);
+    step();
+    confirmTip();
+    expectInView("town-button", 1);
+    tap("townBtn");
+    expectInView("achievements-button", 1);
+    views().hideView(UINAME::PlayerInfo, true);
+    guides().removeGuide();
+
+    guides().setStageId(16);
+    step();
+    confirmTip();
+    expectInView("build-button", 1);
+    tap("btn_yingzao");
+    ASSERT_TRUE(isOpen(UINAME::Build));
+    step();
+    expectInView("catalogue", 1);
+    tap("scroll");
+    step();
+    confirmTip();
+    step();
+    expectInView("make-button", 1);
+    views().hideView(UINAME::Build, true);
+    guides().removeGuide();
+
+    guides().setStageId(18);
+    step();
+    confirmTip();
+    tap("btn_beibao");
+    step();
+    confirmTip();
+    expectInView("food", 2);
+    tap(*view<BagView>(UINAME::Bag).scrolltoQuickBagByEatFood());
+    step();
+    confirmTip();
+    expectInView("use-button", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, TutorialMasksInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kyv
