@@ -90,7 +90,11 @@ TEST_F(Journey, FirstTutorial) {
     ASSERT_EQ(tutorials().maskCount(), 1);
     snapshot("tool-button");
 
-    tap("Image_gongjubg");
+    // The touch goes on to the button beneath.
+    const Vec2 toolButton = screenCenter(showing("Image_gongjubg"));
+    touchDown(toolButton);
+    EXPECT_TRUE(view<MainView>(UINAME::Main).toolButtonPressed);
+    touchUp(toolButton);
     settle();
     EXPECT_EQ(tutorials().maskCount(), 0);
     EXPECT_EQ(settings::getInt("guidingStage_1"), 1);
