@@ -6,9 +6,12 @@
 #include "foundation/labels/PLabel.h"
 #include "server/rules/belongings/Belongings.h"
 #include "systems/cards/CharacterSystem.h"
-#include "systems/friends/FriendModel.h"
 #include "systems/visits/VisitSystem.h"
 #include "tests/journeys/Errands.h"
+#include "views/cards/CardAvatarNode.h"
+#include "views/cards/NewCardView.h"
+#include "views/social/FriendItem.h"
+#include "views/social/FriendView.h"
 #include "views/social/VisitProgressView.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Sign.h"
@@ -63,6 +66,23 @@ std::string townSignText() {
     return sign && sign->signLabel ? sign->signLabel->getString() : std::string("no sign");
 }
 
+/// Accepts, on the friends' screen of the town menu, what the other player has asked.
+void acceptFriendship(Journey& journey, const Peer& other) {
+    journey.tap("townBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
+    journey.tap("Image_haoyou");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Friend));
+    journey.waitForTouches();
+    FriendItem* cell = Journey::view<FriendView>(UINAME::Friend).cellOf(other.userId());
+    ASSERT_NE(cell, nullptr) << "the friends' screen shows no request of " << other.userId();
+    journey.tap(cell->widget<Node>("Image_ok"));
+    journey.settle();
+    ASSERT_NE(Journey::view<FriendView>(UINAME::Friend).cellOf(other.userId()), nullptr);
+    journey.tap(Vec2{30, 30});
+    journey.settle();
+    ASSERT_FALSE(Journey::isOpen(UINAME::Friend));
+}
+
 /// Picks the first card that may travel in the worker choice, and sends it.
 void sendACard(Journey& journey) {
     ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
@@ -88,9 +108,62 @@ void sendACard(Journey& journey) {
     journey.settle();
 }
 
+std::vector<int> homelessCards() {
+    std::vector<int> homeless;
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        if (!card->hasHouse()) {
+            homeless.push_back(card->id);
+        }
+    }
+    return homeless;
+}
+
+/// Lodges the card in the cottage's room, from the card hub.
+void lodge(Journey& journey, int cardId, std::string_view room) {
+    journey.tap("btn_vudize");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::NewCard); }));
+    journey.waitForTouches();
+    const auto& hub = Journey::view<NewCardView>(UINAME::NewCard);
+    const auto index = std::ranges::find(hub.cardIds(), cardId) - hub.cardIds().begin();
+    CardAvatarNode* cell = hub.avatarNode(static_cast<int>(index));
+    ASSERT_NE(cell, nullptr);
+    journey.tap(*cell);
+    journey.tap("houseTouch");
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewHouse));
+    journey.waitForTouches();
+    journey.tap(room);
+    ASSERT_TRUE(Journey::isOpen(UINAME::CheckInHouse));
+    journey.waitForTouches();
+    journey.tap("noBtn");
+    journey.settle();
+    journey.tap(Vec2{40, 40});
+    journey.waitForTouches();
+    journey.tap(Vec2{40, 40});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewCard));
+    ASSERT_TRUE(CharacterSystem::instance->getById(cardId)->hasHouse());
+}
+
+/// Draws ten with the new account's silver papers and lodges the new card that comes in the cottage, so that two
+/// cards may travel while another dresses the avatar.
+void drawAndLodgeACard(Journey& journey) {
+    journey.tap("btn_kachi");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
+    journey.waitForTouches();
+    journey.tap("txt_tab1");
+    journey.tap("Image_get10");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
+    journey.tap(Vec2{40, 40});
+    journey.tap(Vec2{40, 40});
+    const std::vector<int> homeless = homelessCards();
+    ASSERT_FALSE(homeless.empty()) << "the draw brought no new card";
+    lodge(journey, homeless.front(), "fp1");
+    ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 2U);
+}
+
 TEST_F(Journey, Visit) {
     enterFarm();
-    // A town of level 15 is long play; the server is told of it.
+    drawAndLodgeACard(*this);
+    // A town of level 15 is long play, which no account of the sample has had: the server is told of it.
     openPier(*this);
     tap("friend_scroll/town0");
     EXPECT_THAT(takeToasts(), Contains("等级不足15级!"));
@@ -103,9 +176,7 @@ TEST_F(Journey, Visit) {
     host.send(fmt::format("0121 {}", game().userId));
     logInAgain();
     ASSERT_GE(game().townLevel, 15);
-    // The friends' screen is not built yet: its model accepts.
-    FriendModel::getInstance()->reqAcceptFriendRequest(host.userId());
-    settle();
+    acceptFriendship(*this, host);
 
     // A stranger at random is found, but it is the friend that the card visits.
     openPier(*this);
@@ -125,6 +196,30 @@ TEST_F(Journey, Visit) {
     ASSERT_TRUE(isOpen(UINAME::VisitProgress));
     ASSERT_EQ(progress().shownCount(), 1);
     snapshot("on-its-way");
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::PierVisit));
+
+    // The second card sails to a stranger; a third stranger is found, but no card is left to send.
+    openPier(*this);
+    tap("friend_scroll/town0");
+    runFor(0.3f);
+    EXPECT_THAT(takeToasts(), Contains("匹配到对象!"));
+    sendACard(*this);
+    ASSERT_EQ(VisitSystem::instance->getTaskList().size(), 2U);
+    EXPECT_EQ(progress().shownCount(), 2);
+    tap(Vec2{12, 12});
+    openPier(*this);
+    tap("friend_scroll/town0");
+    runFor(0.3f);
+    EXPECT_THAT(takeToasts(), Contains("匹配到对象!"));
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    waitForTouches();
+    EXPECT_TRUE(showing<ui::ScrollView>("scrollList").children().empty());
+    tap("yes");
+    settle();
+    EXPECT_EQ(VisitSystem::instance->getTaskList().size(), 2U);
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::PierVisit));
 
@@ -159,14 +254,15 @@ TEST_F(Journey, Visit) {
     reloaded(*this);
     settle();
     EXPECT_FALSE(VisitSystem::instance->isGuest());
-    EXPECT_TRUE(VisitSystem::instance->getTaskList().empty());
-    EXPECT_TRUE(!isOpen(UINAME::VisitProgress) || progress().shownCount() == 0);
+    ASSERT_EQ(VisitSystem::instance->getTaskList().size(), 1U) << "the stranger's visit stays";
+    EXPECT_NE(VisitSystem::instance->getTaskList().front().targetUid, host.userId());
+    EXPECT_TRUE(!isOpen(UINAME::VisitProgress) || progress().shownCount() == 1);
     ASSERT_FALSE(VisitSystem::instance->history.empty());
     EXPECT_EQ(VisitSystem::instance->history.front().targetUid, host.userId());
     EXPECT_NE(townSignText(), "欢迎来我家");
 
     logInAgain();
-    EXPECT_TRUE(VisitSystem::instance->getTaskList().empty());
+    EXPECT_EQ(VisitSystem::instance->getTaskList().size(), 1U);
     EXPECT_EQ(VisitSystem::instance->history.front().targetUid, host.userId());
     openPier(*this);
     snapshot("history");
