@@ -905,12 +905,13 @@ void NoviceGuideMgr::guideUseWorktable() {
         case 6: {
             auto* workers =
                 views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
-            if (!workers) {
+            Node* worker = workers ? workers->scrolltoQuickBagByItemType() : nullptr;
+            if (!worker) {
                 return;
             }
             step_ = 7;
             highlightIn(UINAME::SelectCraft, "scroll", -1, false, {});
-            highlightCell(workers->scrolltoQuickBagByItemType(), -10, false, "点击制作");
+            highlightCell(worker, -10, false, "点击制作");
             break;
         }
         case 8:
@@ -956,12 +957,14 @@ void NoviceGuideMgr::guideBuild() {
         case 8: {
             auto* workers =
                 views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
-            if (!workers) {
+            // Without a worker to touch, the kept frame of the list would hold the screen: it waits for one.
+            Node* worker = workers ? workers->scrolltoQuickBagByItemType() : nullptr;
+            if (!worker) {
                 return;
             }
             step_ = 9;
             highlightIn(UINAME::SelectCraft, "scroll", 0, true, {});
-            highlightCell(workers->scrolltoQuickBagByItemType(), -10, false, "点击制作");
+            highlightCell(worker, -10, false, "点击制作");
             break;
         }
         case 10:

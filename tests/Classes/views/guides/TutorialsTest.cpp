@@ -8,6 +8,8 @@
 #include "tests/Classes/views/hud/Hud.h"
 #include "views/bag/BagItemPop.h"
 #include "views/bag/BagView.h"
+#include "views/crafting/BuildView.h"
+#include "views/crafting/SelectCraftView.h"
 #include "views/guides/NoviceGuideMgr.h"
 
 namespace kyv {
@@ -328,6 +330,51 @@ TEST_F(Tutorials, TheBuildTutorialFramesTheCatalogueThenItsMakeButton) {
     EXPECT_EQ(done(16), -1);
 }
 
+// The touch on the catalogue chooses what it falls on; with the stone for a well, the make button opens the workers.
+TEST_F(Tutorials, TheBuildTutorialGoesOnFromTheWorkersToTheProgressList) {
+    constexpr int kStone = 12002;
+    constexpr int kWellRecipe = 24;
+    grant(kStone, 10);
+    guides().setStageId(16);
+    step();
+    confirmTip();
+    tap("btn_yingzao");
+    ASSERT_TRUE(isOpen(UINAME::Build));
+    step();
+    Node* well = view<BuildView>(UINAME::Build).getGuideNodeByItemId(kWellRecipe);
+    ASSERT_NE(well, nullptr);
+    tap(*well);
+    step();
+    confirmTip();
+    step();
+    ASSERT_EQ(guides().step(), 7);
+    tap("build_btn");
+    ASSERT_TRUE(waitUntil([] { return guides().step() == 9; }, 30));
+    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
+    EXPECT_EQ(guides().maskCount(), 2);
+    snapshot("workers");
+
+    Node* worker = view<SelectCraftView>(UINAME::SelectCraft).scrolltoQuickBagByItemType();
+    ASSERT_NE(worker, nullptr);
+    tap(*worker);
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::Build));
+    EXPECT_EQ(guides().step(), 13);
+    EXPECT_EQ(textOf("Text_word"),
+              "可在进度队列界面查看正在进行的工作和领取已完成的工作，点击左下方的“进度队列”按键。");
+    confirmTip();
+    ASSERT_EQ(guides().maskCount(), 1);
+    // The workers' screen lies over the HUD's mask until its choice is confirmed, which starts the job.
+    tap("yes");
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::SelectCraft));
+    tap("Image_jindu");
+    settle();
+    EXPECT_EQ(textOf("Text_word"), "当制作任务完成后，在工作界面内点击“收取”即可领取已完成的工作。");
+    EXPECT_EQ(guides().step(), 16);
+    EXPECT_EQ(done(16), 1);
+}
+
 // Only the food is left open by the framed backpack: its use ends the wait, and the pop-up's button eats it.
 TEST_F(Tutorials, TheFoodTutorialFramesTheFoodThenTheUseButton) {
     guides().setStageId(18);
@@ -422,7 +469,7 @@ TEST_F(Tutorials, MarksAndOutOfBandChanges) {
 }
 
 /// The masks on screen, found by their dark layer.
-void collectMasks(Node& node, std::vector<Node*>& masks) {
+void collectTutorialMasks(Node& node, std::vector<Node*>& masks) {
     if (!node.isShowing()) {
         return;
     }
@@ -432,11 +479,11 @@ void collectMasks(Node& node, std::vector<Node*>& masks) {
         masks.push_back(&node);
     }
     for (const Ref<Node>& child : node.children()) {
-        collectMasks(*child, masks);
+        collectTutorialMasks(*child, masks);
     }
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
+bool liesWithin(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
 
@@ -457,16 +504,16 @@ protected:
     /// Each mask darkens the whole window around its cut-out, and its arrow and caption lie in view.
     void expectInView(std::string_view name, int masks) {
         std::vector<Node*> found;
-        collectMasks(scene(), found);
+        collectTutorialMasks(scene(), found);
         ASSERT_EQ(static_cast<int>(found.size()), masks) << name;
         const Rect window{{}, windowSize()};
         for (Node* mask : found) {
             for (const Ref<Node>& child : mask->children()) {
                 const Rect box = child->worldBox();
                 if (dynamic_cast<ColorLayer*>(child.get())) {
-                    EXPECT_TRUE(inside(window, box)) << name << ": the dark layer at " << box;
+                    EXPECT_TRUE(liesWithin(window, box)) << name << ": the dark layer at " << box;
                 } else if (child->isShowing() && box.width > 0 && box.width < window.width) {
-                    EXPECT_TRUE(inside(box, window)) << name << ": " << child->name() << " at " << box;
+                    EXPECT_TRUE(liesWithin(box, window)) << name << ": " << child->name() << " at " << box;
                 }
             }
         }
