@@ -74,6 +74,21 @@ TEST_F(Tutorials, TheToolTutorialFramesTheQuickBagThenTheToolButtonAndIsDoneForG
     EXPECT_FALSE(isOpen(UINAME::Guide));
 }
 
+// The town's scripts start the tool tutorial when the quick bag's guide leaves its tip on the HUD, and not before.
+TEST_F(Tutorials, TheToolTutorialFollowsTheQuickBagGuidesTip) {
+    runFor(2);
+    EXPECT_TRUE(guides().idle());
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+    hud().addGuideIcon(2);
+    runFor(1);
+    EXPECT_TRUE(guides().idle()) << "another tip";
+
+    hud().addGuideIcon(1);
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::Guide); }, 60));
+    EXPECT_EQ(guides().tutorialId(), 1);
+    EXPECT_EQ(textOf("Text_word"), "拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。");
+}
+
 TEST_F(Tutorials, TwoTouchMasksEndTheWaitOnceAndAStrayTouchIsSwallowed) {
     guides().setStageId(99, 3);
     guides().showGuide(&showing("Image_gongjubg"), 0, showing("Image_gongjubg").boundingBox().center(), -10, false,
