@@ -311,6 +311,8 @@ public:
     void getAchievementData();
     void receiveAchievement(int achievementId);
     void getGuideTipsReward(int tipId);
+    void setNoviceGuide(int guideId, int progress, int count, int maximum);
+    void getNoviceGuide();
     void setUnread(const std::string& key, int value) override;
     void getUnread() override;
     void getNewArrivalList();

@@ -67,6 +67,8 @@
 #include "views/crafting/WorkingTableView.h"
 #include "views/furniture/JewelryBoxView.h"
 #include "views/furniture/ShowJewelryBoxView.h"
+#include "views/guides/LiCheng_Main.h"
+#include "views/guides/NewGuideView.h"
 #include "views/hud/CityInfoView.h"
 #include "views/hud/MainView.h"
 #include "views/hud/PlayerUpgradeView.h"
@@ -77,6 +79,7 @@
 #include "views/mines/MineCommonView.h"
 #include "views/mines/MineLiftView.h"
 #include "views/mines/MineTicketView.h"
+#include "views/missions/CommonPop_Licheng.h"
 #include "views/missions/NewTaskView.h"
 #include "views/missions/TaskFinshView.h"
 #include "views/missions/TaskView.h"
@@ -207,11 +210,11 @@ Ref<Node> UIViewMgr::createView(UINAME id) {
         case UINAME::MailBox: return MailBoxView::create();
         case UINAME::NewArrival: return NewArrivalView::create();
 
-        case UINAME::TpGuide:
-        case UINAME::NewGuide:
-        case UINAME::LiChengMain:
-        case UINAME::CommonPopLicheng:
-        case UINAME::LiChengPoint: NOT_BUILT("guides"); break;
+        case UINAME::TpGuide: return TpGuideView::create();
+        case UINAME::NewGuide: return NewGuideView::create();
+        case UINAME::LiChengMain: return LiCheng_Main::create();
+        case UINAME::CommonPopLicheng: return CommonPop_Licheng::create();
+        case UINAME::LiChengPoint: return LiCheng_PointView::create("game/licheng/main_1.csb");
 
         case UINAME::ExtractCard: return ExtractCardView::create();
         case UINAME::ExtractCardInfo: return ExtractCardInfoView::create();

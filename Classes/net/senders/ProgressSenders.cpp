@@ -21,6 +21,10 @@ void WSManager::setCollectionSingleReward(int collectionId) {
 void WSManager::getAchievementData() { request(WSCommand::GET_ACHIEVEMENT_LIST); }
 void WSManager::receiveAchievement(int achievementId) { request(WSCommand::RECEIVE_ACHIEVEMENT_ITEMS, achievementId); }
 void WSManager::getGuideTipsReward(int tipId) { request(WSCommand::GET_PROMPT_GUIDANCE_REWARDS, tipId); }
+void WSManager::setNoviceGuide(int guideId, int progress, int count, int maximum) {
+    request(WSCommand::SET_NOVICE_GUIDE, guideId, progress, count, maximum);
+}
+void WSManager::getNoviceGuide() { request(WSCommand::GET_NOVICE_GUIDE); }
 void WSManager::setUnread(const std::string& key, int value) { request(WSCommand::SET_UNREAD, key, value); }
 void WSManager::getUnread() { request(WSCommand::GET_UNREAD); }
 void WSManager::getNewArrivalList() { request(WSCommand::GET_NEW_STORE_NPC_NAMES); }

@@ -118,6 +118,7 @@ void WorkingTableView::bindEvents() {
 }
 
 void WorkingTableView::updateScrollView(int type, int subtype) {
+    guideFlag = false;
     tab_ = type;
     subTab_ = subtype;
     const TabRow& shown = rowOf(type);
@@ -211,6 +212,7 @@ Node* WorkingTableView::getGuideNodeById(int recipeId) {
         return nullptr;
     }
     layer(kGuides).removeAllChildren();
+    guideFlag = true;
     auto& area = addAt<ui::Layout>(layer(kGuides), cell->position(), Vec2{0, 1});
     area.setSize(kGuideArea);
     return &area;

@@ -28,6 +28,8 @@ public:
     /// One-shot tutorial hooks: at a tap on the cell of recipe 40, and at "make".
     std::function<void()> cellGuideCallBack;
     std::function<void()> makeGuideCallBack;
+    /// Raised with a guide node, and lowered when the recipe cells are made again, which takes the node away.
+    bool guideFlag = false;
 
 protected:
     void initUI() override;

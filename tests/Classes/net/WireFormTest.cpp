@@ -222,6 +222,8 @@ const struct {
     {SENDER(getAchievementData()), "0164 "},
     {SENDER(receiveAchievement(10)), "0165 10"},
     {SENDER(getGuideTipsReward(10)), "0359 10"},
+    {SENDER(setNoviceGuide(13, 0, 0, 0)), "0328 13,0,0,0"},
+    {SENDER(getNoviceGuide()), "0329 "},
     {SENDER(setUnread("0:12", 20)), "0320 0:12,20"},
     {SENDER(getUnread()), "0321 "},
     {SENDER(getNewArrivalList()), "0317 "},

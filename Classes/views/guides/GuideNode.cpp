@@ -1,0 +1,464 @@
+// The guide node: its set-up, its frame step, the frames, bubbles and texts that it shows, and the words of the step
+// lists. The steps themselves are in GuideNodeSteps.cpp and GuideNodeLaterSteps.cpp.
+#include "views/guides/GuideNode.h"
+
+#include <array>
+#include <cmath>
+
+#include "actors/player/Player.h"
+#include "engine/scene/Action.h"
+#include "engine/ui/Image.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/ui/UIViewMgr.h"
+#include "systems/game/GameHooks.h"
+#include "systems/missions/MissionSystem.h"
+#include "views/guides/GuideKuang.h"
+#include "views/guides/GuideSystemController.h"
+#include "views/hud/MainView.h"
+#include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
+
+namespace kyv {
+namespace {
+
+constexpr std::string_view kBubblePicture = "guide/tishi_suo.png";
+constexpr std::string_view kBubbleArrow = "guide/xiaojiantou.png";
+constexpr int kBubbleFontSize = 28;
+constexpr Vec2 kBubbleTextAt{35, 30};
+constexpr float kBubblePadding = 70;
+constexpr float kBubbleHeight = 70;
+constexpr int kRaisedOrder = 9999;
+constexpr int kEndedByMission = 999;
+
+/// Guide id → the mission that ends it. Guides 20 and 21 share one.
+constexpr std::array<std::pair<int, int>, 14> kEndMissions{{{7, 524},
+                                                            {18, 341},
+                                                            {9, 328},
+                                                            {13, 349},
+                                                            {14, 356},
+                                                            {17, 340},
+                                                            {20, 378},
+                                                            {21, 378},
+                                                            {22, 379},
+                                                            {30, 368},
+                                                            {32, 147},
+                                                            {37, 412},
+                                                            {39, 441},
+                                                            {41, 444}}};
+
+struct Bubble {
+    ui::Image* frame = nullptr;
+    PLabel* label = nullptr;
+};
+
+/// The nine-slice bubble with its black text, sized to the text.
+Bubble makeBubble(Node& parent, const std::string& text) {
+    Bubble bubble;
+    bubble.frame = &parent.add<ui::Image>(kBubblePicture);
+    const Ref<PLabel> label = PLabel::createWithTTF(text, std::string(kGameFont), kBubbleFontSize);
+    label->setTextColor(kBlack);
+    label->setAnchor({0, 0});
+    label->setPosition(kBubbleTextAt);
+    bubble.frame->setSize({label->size().width + kBubblePadding, kBubbleHeight});
+    bubble.frame->addChild(label);
+    bubble.label = label.get();
+    return bubble;
+}
+
+/// The holder of a frame, sized to the target and laid into it, with the guide frame centred in it.
+Ref<Node> makeHolder(Node& target, Size size, Vec2 normalizedPosition) {
+    Ref<Node> holder = make<Node>();
+    holder->setSize(size);
+    holder->setAnchor(kCenter);
+    holder->setNormalizedPosition(normalizedPosition);
+    target.addChild(holder);
+    if (const Ref<GuideKuang> frame = GuideKuang::create(size)) {
+        frame->setAnchor(kCenter);
+        frame->setNormalizedPosition(kCenter);
+        holder->addChild(frame);
+    }
+    return holder;
+}
+
+/// Puts the bubble and its arrow beside a holder of `holder` size. `second` is the second frame's placing, which
+/// differs below the target and leaves everything where it was made on the left.
+void placeBubble(Node& frameParent, Size holder, GuideNode::ArrowDir dir, const std::string& text, bool second) {
+    const Bubble bubble = makeBubble(frameParent, text);
+    auto& arrow = bubble.frame->add<Sprite>(kBubbleArrow);
+    arrow.setAnchor({0.5f, 1.0f});
+    const Size size = bubble.frame->size();
+    const float hw = holder.width;
+    const float hh = holder.height;
+    switch (dir) {
+        case GuideNode::ArrowDir::Left:
+            if (!second) {
+                bubble.frame->setAnchor({1.0f, 0.5f});
+                bubble.frame->setPosition({-7 - hw / 2, 0});
+                arrow.setPosition({size.width - 7, size.height / 2});
+                arrow.setRotation(-90);
+            }
+            break;
+        case GuideNode::ArrowDir::Right:
+            bubble.frame->setAnchor({0.0f, 0.5f});
+            bubble.frame->setPosition({hw / 2 + 10, 0});
+            arrow.setPosition({7, size.height / 2});
+            arrow.setRotation(90);
+            break;
+        case GuideNode::ArrowDir::Above:
+            bubble.frame->setAnchor({0.5f, 0.0f});
+            bubble.frame->setPosition({0, hh / 2});
+            arrow.setPosition({size.width / 2, 12});
+            break;
+        case GuideNode::ArrowDir::Below:
+            bubble.frame->setAnchor(second ? Vec2{0.5f, 0.0f} : kCenter);
+            bubble.frame->setPosition({0, -hh});
+            arrow.setPosition({size.width / 2, 66});
+            arrow.setRotation(180);
+            break;
+        case GuideNode::ArrowDir::None: bubble.frame->setVisible(false); break;
+    }
+}
+
+/// The guide frame inside a holder, whose origin is the middle of the framed area.
+Node& frameOf(Node& holder) {
+    for (const Ref<Node>& child : holder.children()) {
+        if (dynamic_cast<GuideKuang*>(child.get())) {
+            return *child;
+        }
+    }
+    return holder;
+}
+
+void dropFrame(Ref<Node>& frame) {
+    if (frame) {
+        frame->removeFromParent();
+        frame.reset();
+    }
+}
+
+}  // namespace
+
+GuideNode::GuideNode(int guideId, int step) : guideId(guideId), step(step) {}
+
+GuideNode::~GuideNode() {
+    unscheduleUpdate();
+    if (Node* bubble = textBubble.get()) {
+        bubble->removeFromParent();
+    }
+}
+
+Ref<GuideNode> GuideNode::create(int guideId, int step) {
+    Ref<GuideNode> node = make<GuideNode>(guideId, step);
+    node->initUI();
+    return node;
+}
+
+void GuideNode::initUI() {
+    endMissionTable.reserve(kEndMissions.size());
+    for (const auto& [guide, mission] : kEndMissions) {
+        endMissionTable.emplace(guide, mission);
+    }
+    GuideSystemController::getInstance()->addGuideNode(guideId, this);
+    scheduleUpdate();
+}
+
+void GuideNode::update(float dt) {
+    if (ended_ || (GameHooks::instance && GameHooks::instance->fadeInProgress)) {
+        return;
+    }
+    if (endTaskHandler()) {
+        return;
+    }
+    if (const StepFunction* function = stepFunction(guideId)) {
+        (this->**function)(dt);
+    }
+}
+
+bool GuideNode::endTaskHandler() {
+    const auto entry = endMissionTable.find(guideId);
+    if (entry == endMissionTable.end() || !MissionSystem::instance) {
+        return false;
+    }
+    const Mission* mission = MissionSystem::instance->getMissionById(entry->second);
+    if (!mission || !mission->finished) {
+        return false;
+    }
+    step = kEndedByMission;
+    GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+    return true;
+}
+
+// Frames, bubbles and texts
+
+Node* GuideNode::generateGuideNode(Node* target, ArrowDir dir, const std::string& text, bool raiseZ, float scale,
+                                   Vec2 normalizedPosition, float extraWidth) {
+    if (!target) {
+        return nullptr;
+    }
+    const Size size{(target->size().width + extraWidth) * scale, target->size().height * scale};
+    guideFrame = makeHolder(*target, size, normalizedPosition);
+    placeBubble(frameOf(*guideFrame), size, dir, text, false);
+    if (raiseZ) {
+        target->setLocalOrder(kRaisedOrder);
+    }
+    return guideFrame;
+}
+
+Node* GuideNode::generateGuideNode2(Node* target, ArrowDir dir, const std::string& text, bool raiseZ, float scale,
+                                    Vec2 normalizedPosition) {
+    if (!target) {
+        return nullptr;
+    }
+    const Size size{target->size().width * scale, target->size().height * scale};
+    guideFrame2 = makeHolder(*target, size, normalizedPosition);
+    placeBubble(frameOf(*guideFrame2), size, dir, text, true);
+    if (raiseZ) {
+        target->setLocalOrder(GuideSystemController::getInstance()->nextGuideZ());
+    }
+    return guideFrame2;
+}
+
+Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
+    removeBubble();
+    Node* layer = UIViewMgr::getInstance()->getUIUPLayer();
+    if (!layer) {
+        return nullptr;
+    }
+    const Bubble bubble = makeBubble(*layer, text);
+    bubble.frame->setAnchor(kCenter);
+    bubble.frame->setNormalizedPosition({0.5f, 0.8f});
+    bubble.frame->setOpacity(0);
+    bubble.label->setOpacity(0);
+    bubble.frame->runAction(act::sequence({act::fadeIn(1), act::delay(holdSeconds), act::fadeOut(2),
+                                           act::call([guide = Weak<GuideNode>(this), frame = bubble.frame] {
+                                               if (GuideNode* alive = guide.get();
+                                                   alive && alive->textBubble == frame) {
+                                                   alive->textBubble.reset();
+                                               }
+                                               frame->removeFromParent();
+                                           })}));
+    bubble.label->runAction(act::sequence({act::fadeIn(1), act::delay(holdSeconds), act::fadeOut(2)}));
+    return bubble.frame;
+}
+
+void GuideNode::releaseGuideNode() {
+    ended_ = true;
+    dropFrame(guideFrame);
+    dropFrame(guideFrame2);
+}
+
+void GuideNode::hideTextBubble() {
+    if (Node* bubble = textBubble.get()) {
+        bubble->setVisible(false);
+    }
+}
+
+void GuideNode::removeBubble() {
+    if (Node* bubble = textBubble.get()) {
+        bubble->removeFromParent();
+    }
+    textBubble.reset();
+}
+
+// Moving between steps
+
+void GuideNode::goNext() {
+    stepTimer = 0;
+    ++step;
+}
+
+void GuideNode::startGuideByIndex(int index) { step = index; }
+
+void GuideNode::backtracking() {
+    if (guideFrame) {
+        dropFrame(guideFrame);
+        dropFrame(guideFrame2);
+    }
+    removeBubble();
+    backtracked = true;
+}
+
+void GuideNode::backtracking(int index) {
+    dropFrames();
+    removeBubble();
+    step = index;
+    backtracked = true;
+}
+
+void GuideNode::goTo(int index) {
+    stepTimer = 0;
+    step = index;
+}
+
+void GuideNode::dropFrames() {
+    dropFrame(guideFrame);
+    dropFrame(guideFrame2);
+}
+
+void GuideNode::backtrackTo(int index) { backtracking(index); }
+
+void GuideNode::pause(float dt, float seconds) {
+    stepTimer += dt;
+    if (stepTimer > seconds) {
+        goNext();
+    }
+}
+
+std::function<void()> GuideNode::advanceAt(int index) {
+    return hook([index](GuideNode& guide) {
+        guide.dropFrames();
+        if (guide.step == index) {
+            guide.goTo(index + 1);
+        }
+    });
+}
+
+std::function<void()> GuideNode::onlyAt(int index) {
+    return hook([index](GuideNode& guide) {
+        if (guide.step == index) {
+            guide.dropFrames();
+            guide.goTo(index + 1);
+        }
+    });
+}
+
+std::function<void()> GuideNode::advance() {
+    return hook([](GuideNode& guide) {
+        guide.dropFrames();
+        guide.goNext();
+    });
+}
+
+std::function<void()> GuideNode::backTo(int index) {
+    return hook([index](GuideNode& guide) { guide.backtrackTo(index); });
+}
+
+void GuideNode::pickItem(const std::string& tab, int itemId, const std::string& text, int at, int back) {
+    MainView* main = hud();
+    Node* cell = main->scrolltoQuickBagByItemType(tab, itemId, backtracked, true).cell;
+    main->selectListeners.emplace_back(hook([itemId, at, back](GuideNode& guide, int picked, int /*tab*/) {
+        guide.dropFrames();
+        if (picked == itemId && guide.step == at) {
+            guide.goTo(at + 1);
+        } else {
+            guide.backtrackTo(back);
+        }
+    }));
+    if (cell) {
+        pointAt(cell, cell->x() > 400 ? ArrowDir::Left : ArrowDir::Right, text, true);
+    }
+    goNext();
+}
+
+void GuideNode::installToolCheck(int at, int back) {
+    hud()->selectFlagHook = hook([at, back](GuideNode& guide, bool picked) {
+        guide.dropFrames();
+        if (!picked && guide.step == at) {
+            guide.goTo(at + 1);
+        } else {
+            guide.backtrackTo(back);
+        }
+    });
+}
+
+// What the steps look at
+
+MainView* GuideNode::hud() { return UIViewMgr::getInstance()->getView<MainView>(UINAME::Main); }
+
+bool GuideNode::isOpen(UINAME id) { return UIViewMgr::getInstance()->getView(id) != nullptr; }
+
+int GuideNode::currentMapId() { return GameHooks::instance ? GameHooks::instance->getCurrentMapId() : 0; }
+
+void GuideNode::putMapGuide(int mapId, float col, float row, int width, int height, bool arrow) {
+    if (GameMap* map = GameHooks::instance ? GameHooks::instance->getMapById(mapId) : nullptr) {
+        map->createGuideSpr(col, row, width, height, arrow);
+    }
+}
+
+void GuideNode::removeMapGuide(int mapId) {
+    if (GameMap* map = GameHooks::instance ? GameHooks::instance->getMapById(mapId) : nullptr) {
+        map->removeGuideSpr();
+    }
+}
+
+MapObject* GuideNode::firstBuilding(int mapId, int itemId) {
+    GameMap* map = GameHooks::instance ? GameHooks::instance->getMapById(mapId) : nullptr;
+    if (!map) {
+        return nullptr;
+    }
+    for (Building* building : map->getBuildingList()) {
+        if (building->buildingId == itemId) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
+bool GuideNode::facesWater(int kind) {
+    const GameMap* map = GameHooks::instance ? GameHooks::instance->currentMap.get() : nullptr;
+    return map && map->checkIsNeedSomethingById_face2(static_cast<BlockType>(kind));
+}
+
+bool GuideNode::facesBuilding(int itemId) {
+    const GameMap* map = GameHooks::instance ? GameHooks::instance->currentMap.get() : nullptr;
+    return map && map->checkIsNeedSomethingById_face2(TileType::Building, itemId);
+}
+
+// The table of step functions, by guide id
+
+const GuideNode::StepFunction* GuideNode::stepFunction(int guideId) {
+    static const std::array<StepFunction, 81> functions = [] {
+        std::array<StepFunction, 81> table{};
+        const std::pair<int, StepFunction> rows[] = {
+            {1, &GuideNode::useJoystick_1},
+            {2, &GuideNode::useChuTou_2},
+            {3, &GuideNode::useWater_3},
+            {4, &GuideNode::useXianQi_4},
+            {5, &GuideNode::useHarvest_5},
+            {6, &GuideNode::useTuCe_6},
+            {7, &GuideNode::unLockTp_7},
+            {8, &GuideNode::eatFood_8},
+            {9, &GuideNode::useWorkBuild_9},
+            {10, &GuideNode::guideMadeMeiGui_10},
+            {11, &GuideNode::guideGetMake_11},
+            {12, &GuideNode::guideChanZi_12},
+            {13, &GuideNode::guideMoFang_13},
+            {15, &GuideNode::guideTaskSelect_15},
+            {17, &GuideNode::guideVudIzeg_17},
+            {18, &GuideNode::guideTeam_18},
+            {20, &GuideNode::guideStartFish_20},
+            {21, &GuideNode::guideFishing_21},
+            {24, &GuideNode::guideUnLockSpace_24},
+            {25, &GuideNode::guideEnterMineTips_25},
+            {29, &GuideNode::guideGiftNpc_29},
+            {31, &GuideNode::guideFeedChicken_31},
+            {32, &GuideNode::guideSiLiaoCangTips_32},
+            {33, &GuideNode::guideHuoZhan_33},
+            {38, &GuideNode::guideXianJin_38},
+            {46, &GuideNode::guideCloseMaoDag_46},
+            {47, &GuideNode::guideTaskFind_47},
+            {50, &GuideNode::guideXiaoMai_50},
+            {52, &GuideNode::guideTuZaoLu_52},
+            {53, &GuideNode::guideChouKa_53},
+            {61, &GuideNode::guideMiniMapGuide_61},
+            {63, &GuideNode::guideXinXiangArrow_63},
+            {64, &GuideNode::guideTaskGetReward_64},
+            {80, &GuideNode::guideBeautyIcon_80},
+        };
+        for (const auto& [id, function] : rows) {
+            table.at(static_cast<std::size_t>(id)) = function;
+        }
+        // The tip guides share one function, which reads the text of its guide.
+        for (const int id :
+             {14, 16, 22, 23, 26, 27, 28, 30, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 48, 49, 51, 60, 62}) {
+            table.at(static_cast<std::size_t>(id)) = &GuideNode::tipGuide;
+        }
+        return table;
+    }();
+    if (guideId < 1 || guideId >= std::ssize(functions) || !functions.at(static_cast<std::size_t>(guideId))) {
+        return nullptr;
+    }
+    return &functions.at(static_cast<std::size_t>(guideId));
+}
+
+}  // namespace kyv

@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+
+#include "engine/io/Json.h"
+#include "foundation/labels/PLabel.h"
+#include "systems/game/GameHooks.h"
+#include "systems/missions/MissionSystem.h"
+#include "tests/Classes/views/hud/Hud.h"
+#include "views/bag/BagView.h"
+#include "views/guides/GuideNode.h"
+#include "views/guides/GuideSystemController.h"
+#include "world/GameMap.h"
+
+namespace kyv {
+namespace {
+
+using Dir = GuideNode::ArrowDir;
+
+class ContextGuides : public Hud {
+protected:
+    static GuideSystemController& guides() { return *GuideSystemController::getInstance(); }
+    static GuideNode* running(int guideId) { return guides().runningGuide(guideId); }
+    /// The server's record of a guide, as the next login reads it: {progress, count, maximum}, or empty.
+    std::vector<int> serverRecord(int guideId) {
+        settle();
+        const Json list = Json::parse(server().ask(kAccount, "0329 ").at(0).substr(5));
+        for (const Json& record : list.items()) {
+            if (record["id"].asInt() == guideId) {
+                return {record["progress"].asInt(), record["count"].asInt(), record["maxCount"].asInt()};
+            }
+        }
+        return {};
+    }
+    static std::string bubbleText(const Node* bubble) {
+        for (const Ref<Node>& child : bubble ? bubble->children() : std::vector<Ref<Node>>{}) {
+            if (const auto* label = dynamic_cast<const PLabel*>(child.get())) {
+                return label->getString();
+            }
+        }
+        return {};
+    }
+    /// Starts a guide whatever the player has had, and runs its first frame.
+    GuideNode& start(int guideId) {
+        guides().guideChecker(guideId, true);
+        GuideNode* node = running(guideId);
+        if (!node) {
+            throw std::runtime_error(fmt::format("guide {} did not start", guideId));
+        }
+        step();
+        return *node;
+    }
+};
+
+TEST_F(ContextGuides, TheServersListDecidesWhichGuidesMayStart) {
+    ASSERT_TRUE(guides().enabled);
+    expectLog("guide 300");
+    guides().callBackGuidingList(R"([{"id":13,"progress":0,"count":0,"maxCount":0},)"
+                                 R"({"id":11,"progress":0,"count":1,"maxCount":3},)"
+                                 R"({"id":300,"progress":0,"count":0,"maxCount":1},)"
+                                 R"({"id":44}, 7, {"id":19,"progress":1,"count":0,"maxCount":1}])");
+    // A guide that was running at the logout starts again; one used up, or with its members missing, does not.
+    EXPECT_NE(running(19), nullptr);
+    for (const int id : {13, 44}) {
+        EXPECT_TRUE(guides().done.contains(id)) << id;
+        guides().guideChecker(id);
+        EXPECT_EQ(running(id), nullptr) << id;
+    }
+    EXPECT_FALSE(guides().records.contains(300 % 256));
+
+    // A guide with three runs and one behind it counts one at its start and one at its end, and sends the count.
+    guides().guideChecker(11);
+    ASSERT_NE(running(11), nullptr);
+    EXPECT_EQ(guides().records.at(11).count, 2);
+    guides().removeGuideNode(11, 0);
+    EXPECT_EQ(running(11), nullptr);
+    EXPECT_EQ(serverRecord(11), (std::vector<int>{0, 3, 3}));
+    guides().guideChecker(11);
+    EXPECT_EQ(running(11), nullptr);
+
+    // Guide 0 never starts by itself, and a forced start of a running guide makes no second one.
+    guides().guideChecker(0);
+    EXPECT_EQ(running(0), nullptr);
+    GuideNode* first = running(19);
+    guides().guideChecker(19, true);
+    EXPECT_EQ(running(19), first);
+}
+
+TEST_F(ContextGuides, AGuideWithoutRunsStartsOnceAndItsEndSaysSo) {
+    guides().records.erase(13);
+    guides().done.erase(13);
+    guides().guideChecker(13);
+    ASSERT_NE(running(13), nullptr);
+    EXPECT_EQ(serverRecord(13), (std::vector<int>{1, 0, 0}));
+    guides().removeGuideNode(13, 0);
+    EXPECT_EQ(serverRecord(13), (std::vector<int>{0, 0, 0}));
+
+    // The next login's list puts it among the used up.
+    GuideSystemController::clear();
+    GuideSystemController::getInstance();
+    settle();
+    EXPECT_TRUE(guides().done.contains(13));
+}
+
+TEST_F(ContextGuides, ABadListStillLetsTheGuidesRun) {
+    GuideSystemController::clear();
+    GuideSystemController::getInstance()->callBackGuidingList("{\"id\": 3");
+    EXPECT_TRUE(guides().enabled);
+    EXPECT_EQ(logCount("the guide list is no array"), 1);
+    guides().guideChecker(24);
+    EXPECT_NE(running(24), nullptr);
+}
+
+TEST_F(ContextGuides, ANewGuideSilencesTheOthersAndTheEndOfTheFishingGuideStartsTheNext) {
+    GuideNode& tip = start(24);
+    ASSERT_NE(tip.textBubble.get(), nullptr);
+    EXPECT_EQ(bubbleText(tip.textBubble.get()), "解锁废墟可以有更多可摆放的空间");
+    guides().guideChecker(22);
+    EXPECT_FALSE(tip.textBubble->isVisible());
+
+    guides().removeGuideNode(20, 0);
+    EXPECT_NE(running(21), nullptr);
+    step();
+    EXPECT_NE(showing("guideIconNode").childByTag(8), nullptr);
+}
+
+TEST_F(ContextGuides, AFinishedMissionEndsItsGuideOnItsFirstFrame) {
+    MissionSystem::instance->getMissionById(524)->finished = true;
+    GuideNode& guide = start(7);
+    EXPECT_EQ(guide.step, 999);
+    EXPECT_EQ(running(7), nullptr);
+    EXPECT_EQ(serverRecord(7), (std::vector<int>{0, 1, 1}));
+}
+
+TEST_F(ContextGuides, AGuideWithoutStepsWaitsAndNoStepRunsWhileTheMapFades) {
+    GuideNode& silent = start(19);
+    runFor(2);
+    EXPECT_EQ(silent.step, 0);
+    EXPECT_NE(running(19), nullptr);
+
+    GuideNode& tip = start(14);
+    GameHooks::instance->fadeInProgress = true;
+    runFor(2);
+    EXPECT_EQ(tip.step, 1);
+    EXPECT_EQ(tip.stepTimer, 0);
+    GameHooks::instance->fadeInProgress = false;
+    // The text lives 6 s, then the tip ends.
+    runFor(7);
+    EXPECT_EQ(running(14), nullptr);
+    EXPECT_EQ(tip.textBubble.get(), nullptr);
+}
+
+TEST_F(ContextGuides, FramesStandAroundTheirTargetsAndRaiseThem) {
+    GuideNode& guide = start(19);
+    Node& bag = showing("btn_beibao");
+    Node& tool = showing("Image_gongjubg");
+    ASSERT_NE(guide.generateGuideNode(&bag, Dir::None, "只有框", true), nullptr);
+    EXPECT_EQ(bag.localOrder(), 9999);
+    EXPECT_EQ(guide.guideFrame->size(), (Size{bag.size().width * 1.1f, bag.size().height * 1.1f}));
+    EXPECT_EQ(guide.generateGuideNode(nullptr, Dir::Above, "无", true), nullptr);
+    guide.generateGuideNode2(&tool, Dir::Above, "一", true);
+    EXPECT_EQ(tool.localOrder(), 10000);
+    guide.generateGuideNode2(&tool, Dir::Above, "二", true);
+    EXPECT_EQ(tool.localOrder(), 10001);
+    snapshot("frames");
+
+    guide.releaseGuideNode();
+    EXPECT_EQ(guide.guideFrame, nullptr);
+    EXPECT_EQ(guide.guideFrame2, nullptr);
+    EXPECT_EQ(bag.localOrder(), 9999);
+}
+
+TEST_F(ContextGuides, TheHoeGuideGoesBackOnAnotherPickAndEndsAtTheToolButton) {
+    GuideNode& hoe = start(2);
+    runFor(1.5f);
+    step(2);
+    ASSERT_EQ(hoe.step, 3);
+    ASSERT_NE(hoe.guideFrame, nullptr);
+    snapshot("hoe");
+
+    // The other pick takes the text away and goes back; the hoe, in the tab on show, is framed again.
+    const Node* firstFrame = hoe.guideFrame.get();
+    tap(cellOf("工具", 3001));
+    EXPECT_TRUE(hoe.backtracked);
+    EXPECT_EQ(hoe.textBubble.get(), nullptr);
+    ASSERT_EQ(hoe.step, 3);
+    EXPECT_NE(hoe.guideFrame.get(), firstFrame);
+
+    tap(cellOf("工具", 2001));
+    step(2);
+    ASSERT_EQ(hoe.step, 7);
+    EXPECT_NE(GameHooks::instance->getMapById(5)->findDescendant("kuang"), nullptr);
+    snapshot("tool-button");
+    tap("Image_gongjubg");
+    step(2);
+    EXPECT_EQ(running(2), nullptr);
+    EXPECT_NE(showing("guideIconNode").childByTag(1), nullptr);
+    EXPECT_EQ(serverRecord(2), (std::vector<int>{0, 1, 1}));
+}
+
+// Tapping another item used the backpack's one-shot hook up; the guide hands it a new one.
+TEST_F(ContextGuides, TheSoupGuideEndsWhenTheBackpackClosesAfterAnotherItem) {
+    GuideNode& soup = start(8);
+    runFor(1);
+    tap("btn_beibao");
+    step(2);
+    ASSERT_EQ(soup.step, 5);
+    auto& bag = view<BagView>(UINAME::Bag);
+    ASSERT_TRUE(bag.itemGuideCallBack);
+    auto hook = std::exchange(bag.itemGuideCallBack, nullptr);
+    hook(2001);
+    EXPECT_EQ(soup.step, 5);
+    ASSERT_TRUE(bag.itemGuideCallBack);
+    hook = std::exchange(bag.itemGuideCallBack, nullptr);
+    hook(0);
+    step();
+    EXPECT_EQ(running(8), nullptr);
+
+    // A hook that fires after its guide has gone leaves everything alone.
+    hook(0);
+    EXPECT_EQ(running(8), nullptr);
+}
+
+}  // namespace
+}  // namespace kyv
