@@ -16,7 +16,11 @@
 namespace kyv {
 namespace {
 
-void startGuide(int guideId) { GuideSystemController::getInstance()->guideChecker(guideId); }
+void startGuide(int guideId) {
+    if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+        guides->guideChecker(guideId);
+    }
+}
 
 void addGuideIcon(int icon) {
     if (MainView* hud = MainGame::hud()) {

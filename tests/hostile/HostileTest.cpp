@@ -30,12 +30,14 @@ class HostileTables : public HostileGame, public testing::WithParamInterface<int
 using HostileReach = HostileGame;
 
 /// The saved game without what may change by right: animals grow with every frame that passes, and the server's
-/// answers on where the avatar stands move it, after which it reports where it is, and a login forgets the tool that
-/// was used last.
+/// answers on where the avatar stands move it, after which it reports where it is, a login forgets the tool that
+/// was used last, and a context guide that was running ends by itself in time and counts its run.
 std::string byRightUnchanged(const std::string& saved) {
     static const std::regex kGrowing(R"re("(growth|countedUntil)":\d+)re");
     static const std::regex kWhereabouts(R"re(\n(whereabouts|lastTool) [^\n]*)re");
-    return std::regex_replace(std::regex_replace(saved, kGrowing, R"("$1":0)"), kWhereabouts, "");
+    static const std::regex kGuideRuns(R"re(\{"progress":\d+,"count":\d+,"maxCount")re");
+    const std::string settled = std::regex_replace(saved, kGuideRuns, R"({"progress":0,"count":0,"maxCount")");
+    return std::regex_replace(std::regex_replace(settled, kGrowing, R"("$1":0)"), kWhereabouts, "");
 }
 
 /// Line by line, since the texts are long.

@@ -12,6 +12,7 @@
 #include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/guides/GuideKuang.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "views/missions/NewTaskView.h"
@@ -182,9 +183,10 @@ bool isScriptButton(const Node& node) {
     return std::ranges::any_of(kScriptButtons, [&](const auto& button) { return node.name() == button.first; });
 }
 
-/// The boxes of what the HUD shows, but for the scripts' buttons and what holds the others.
+/// The boxes of what the HUD shows, but for the scripts' buttons and what holds the others. A context guide's frame
+/// and bubble lie over the HUD for a while by design, and are left out.
 void collectShowing(const Node& node, std::vector<std::pair<std::string, Rect>>& boxes) {
-    if (!node.isVisible() || isScriptButton(node)) {
+    if (!node.isVisible() || isScriptButton(node) || dynamic_cast<const GuideKuang*>(&node)) {
         return;
     }
     for (const Ref<Node>& child : node.children()) {

@@ -212,7 +212,9 @@ void BulidUpgradeView::finishBulid() {
 }
 
 void BulidUpgradeView::guideBuildStartHandle() {
-    GuideSystemController::getInstance()->guideChecker(kStartGuide, false);
+    if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+        guides->guideChecker(kStartGuide, false);
+    }
 }
 
 bool BulidUpgradeView::findstring(std::string_view text) { return checkStringLenth(text, 11); }

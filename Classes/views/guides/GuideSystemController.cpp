@@ -17,8 +17,12 @@ namespace {
 std::optional<GuideSystemController> controller;
 
 [[maybe_unused]] const bool hooked = [] {
+    // Only a controller that the game has made is asked: one made now would drop the request, since it waits for the
+    // server's list, and would ask for that list on behalf of whoever asked.
     GuideHooks::checker = [](int guideId, bool force) {
-        GuideSystemController::getInstance()->guideChecker(guideId, force);
+        if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+            guides->guideChecker(guideId, force);
+        }
     };
     GuideHooks::buildingNoter = [](int buildingId) {
         if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {

@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
+#include "foundation/labels/PLabel.h"
+#include "systems/collection/CollectionSystem.h"
+#include "systems/game/GameHooks.h"
+#include "tests/journeys/Talking.h"
+#include "views/guides/LiCheng_Main.h"
+#include "views/guides/NewGuideView.h"
+
+namespace kyv {
+namespace {
+
+using testing::Contains;
+
+/// The first talk to a resident puts the page of the townsfolk on the HUD.
+constexpr int kTalkTip = 4;
+constexpr int kNewAccountJade = 200;
+constexpr Vec2 kBesideTheBook{30, 30};
+
+Node* tipIcon(Journey& journey, int tip) { return journey.showing("guideIconNode").childByTag(tip); }
+
+bool anyPieceColoured(Journey& journey) {
+    for (const Ref<Node>& child : journey.showing("desNode").children()) {
+        if (const auto* piece = dynamic_cast<const ui::Text*>(child.get()); piece && piece->style().color != kBlack) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(Journey, PictureBook) {
+    if (startName() == "again") {
+        enterFarm();
+        EXPECT_EQ(game().diamond, kNewAccountJade + 5);
+        EXPECT_EQ(tipIcon(*this, kTalkTip), nullptr);
+        return;
+    }
+    Stage::get().setFrameSize({2400, 1080});
+    talking::startInTheMeadow(*this);
+    talking::talkTo(*this, talking::tian());
+    talking::choose(*this, "没事儿");
+    talking::talkThrough(*this);
+    Node* icon = tipIcon(*this, kTalkTip);
+    ASSERT_NE(icon, nullptr);
+
+    tap(*icon);
+    ASSERT_TRUE(isOpen(UINAME::NewGuide));
+    waitForTouches();
+    const auto& book = view<NewGuideView>(UINAME::NewGuide);
+    EXPECT_EQ(book.curPage, 1);
+    EXPECT_EQ(book.maxPage, 2);
+    EXPECT_TRUE(anyPieceColoured(*this));
+    const float middle = showing("bg").size().width / 2;
+    EXPECT_FLOAT_EQ(showing("page").x() + 2 * 34.5f / 2, middle) << "the dots are centred";
+    snapshot("page-1");
+
+    tap("leftBtn");
+    EXPECT_EQ(book.curPage, 1);
+    for (int turn = 0; turn < 2; ++turn) {
+        waitForTouches();
+        tap("rightBtn");
+    }
+    EXPECT_EQ(book.curPage, 2);
+    snapshot("page-2");
+
+    takeToasts();
+    tap(kBesideTheBook);
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::NewGuide));
+    EXPECT_THAT(takeToasts(), Contains("获得了5宝玉！"));
+    EXPECT_EQ(game().diamond, kNewAccountJade + 5);
+    EXPECT_TRUE(startAgain("again"));
+}
+
+TEST_F(Journey, Milestones) {
+    auto openMilestones = [this] {
+        tap("townBtn");
+        ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
+        waitForTouches();
+        tap("Image_licheng");
+        ASSERT_TRUE(isOpen(UINAME::LiChengMain));
+        waitForTouches();
+    };
+    const auto entry = [](int tag) -> Node& {
+        return *view<LiCheng_Main>(UINAME::LiChengMain).widget<ui::ScrollView>("leftScroll").inner().childByTag(tag);
+    };
+    if (startName() == "again") {
+        enterFarm();
+        openMilestones();
+        EXPECT_FALSE(CollectionSystem::instance->checkNewLicheng(1, LiCheng_Main::kMainKind));
+        EXPECT_EQ(entry(0).childByName("redPoint"), nullptr);
+        return;
+    }
+    enterFarm();
+    openMilestones();
+    EXPECT_EQ(view<LiCheng_Main>(UINAME::LiChengMain).selectedTag(), 0);
+    EXPECT_EQ(entry(0).childByName("redPoint"), nullptr);
+    snapshot("main-line");
+
+    // The branch opens at level 2: it says so, and its nodes still show.
+    bool saysLevel = false;
+    for (const Ref<Node>& child :
+         view<LiCheng_Main>(UINAME::LiChengMain).widget<ui::ScrollView>("leftScroll").inner().children()) {
+        if (const auto* label = dynamic_cast<const PLabel*>(child.get())) {
+            saysLevel |= label->getString() == "等级为2级解锁";
+        }
+    }
+    EXPECT_TRUE(saysLevel);
+    tap(entry(1));
+    EXPECT_EQ(view<LiCheng_Main>(UINAME::LiChengMain).selectedTag(), 1);
+    auto& map = view<LiCheng_Main>(UINAME::LiChengMain).widget<ui::ScrollView>("rightScroll");
+    EXPECT_GE(map.inner().children().size(), 2u);
+
+    // An unfinished stage shows what it pays and opens nothing.
+    tap(entry(0));
+    for (const Ref<Node>& child : map.inner().children()) {
+        if (child->position() == Vec2{520, 260}) {
+            tap(*child);
+        }
+    }
+    step(2);
+    EXPECT_TRUE(isShowing("rewardBg"));
+    EXPECT_FALSE(isOpen(UINAME::CommonPopLicheng));
+    snapshot("reward");
+    EXPECT_TRUE(startAgain("again"));
+}
+
+}  // namespace
+}  // namespace kyv
