@@ -93,6 +93,7 @@ TEST_F(Journey, Milestones) {
         EXPECT_EQ(entry(0).childByName("redPoint"), nullptr);
         return;
     }
+    Stage::get().setFrameSize({2400, 1080});
     enterFarm();
     openMilestones();
     EXPECT_EQ(view<LiCheng_Main>(UINAME::LiChengMain).selectedTag(), 0);
