@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "actors/cutscenes/MovieShowMgr.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
+#include "server/core/Request.h"
+#include "server/rules/progress/Records.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/game/GameHooks.h"
 #include "tests/journeys/Talking.h"
+#include "views/guides/GuideNode.h"
+#include "views/guides/GuideSystemController.h"
 #include "views/guides/LiCheng_Main.h"
 #include "views/guides/NewGuideView.h"
+#include "views/hud/MainView.h"
+#include "world/GameMap.h"
 
 namespace kyv {
 namespace {
@@ -125,6 +132,78 @@ TEST_F(Journey, Milestones) {
     EXPECT_TRUE(isShowing("rewardBg"));
     EXPECT_FALSE(isOpen(UINAME::CommonPopLicheng));
     snapshot("reward");
+    EXPECT_TRUE(startAgain("again"));
+}
+
+/// Taps through the talks of the shows that the chief's welcome plays, until none runs.
+void watchTheWelcome(Journey& journey) {
+    for (int frame = 0; frame < 600 && MovieShowMgr::getInstance()->getCurShowId() != 0; ++frame) {
+        if (Journey::isOpen(UINAME::NewTalkToNpc)) {
+            journey.tap(Vec2{960, 1000});
+        }
+        journey.runFor(0.25f);
+    }
+    ASSERT_EQ(MovieShowMgr::getInstance()->getCurShowId(), 0);
+}
+
+GuideSystemController& contextGuides() { return *GuideSystemController::getInstance(); }
+
+// The chief's welcome ends with the joystick's guide; touching the joystick opens the farming lessons, whose first
+// frames the hoe, goes back when another tool is picked and ends at the tool button.
+TEST_F(Journey, ContextGuides) {
+    if (startName() == "again") {
+        enterFarm();
+        step(3);
+        for (const int id : {1, 2}) {
+            EXPECT_EQ(contextGuides().runningGuide(id), nullptr) << id;
+        }
+        return;
+    }
+    server().act(kAccount, [](server::Request& request) {
+        server::MissionLog& log = request.edit<server::MissionLog>();
+        log.ongoing.clear();
+        log.finished = {1001, 1002, 1003};
+    });
+    talking::startInTheMeadow(*this);
+    talking::talkTo(*this, talking::tian());
+    talking::choose(*this, "聊天");
+    talking::choose(*this, "进入任务");
+    talking::choose(*this, "去镇口看看");
+    tap(Vec2{960, 1000});
+    runFor(0.5f);
+    talking::choose(*this, "这就去");
+    watchTheWelcome(*this);
+    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(1) != nullptr; }));
+    runFor(1.5f);
+    snapshot("joystick");
+
+    const Vec2 stick = screenCenter(showing("Image_yaogan"));
+    touchDown(stick);
+    touchMove(stick + Vec2{0, 60});
+    runFor(0.3f);
+    touchUp(stick + Vec2{0, 60});
+    step(2);
+    EXPECT_EQ(contextGuides().runningGuide(1), nullptr);
+    GuideNode* hoe = contextGuides().runningGuide(2);
+    ASSERT_NE(hoe, nullptr) << "the first farming lesson";
+    ASSERT_TRUE(waitUntil([hoe] { return hoe->step == 3; }));
+
+    // Another tool takes the text and the frame away; the hoe in the tab on show is framed again.
+    Node* other = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("工具", 3001, false, true).cell;
+    ASSERT_NE(other, nullptr);
+    tap(*other);
+    EXPECT_TRUE(hoe->backtracked);
+    EXPECT_EQ(hoe->textBubble.get(), nullptr);
+    Node* hoeCell = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("工具", 2001, true, false).cell;
+    ASSERT_NE(hoeCell, nullptr);
+    tap(*hoeCell);
+    ASSERT_TRUE(waitUntil([hoe] { return hoe->step == 7; }));
+    EXPECT_NE(game().getMapById(5)->findDescendant("kuang"), nullptr) << "the field is framed";
+    snapshot("tool-button");
+    hold("Image_gongjubg", 0.5f);
+    settle();
+    EXPECT_EQ(contextGuides().runningGuide(2), nullptr);
+    EXPECT_NE(showing("guideIconNode").childByTag(1), nullptr);
     EXPECT_TRUE(startAgain("again"));
 }
 
