@@ -1,17 +1,31 @@
 #include <fmt/format.h>
 
+#include <limits>
+
+#include "actors/player/Player.h"
+#include "actors/player/Reach.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
+#include "foundation/labels/RichLabel.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/collection/CollectionSystem.h"
+#include "systems/items/Backpack.h"
+#include "tests/journeys/Errands.h"
+#include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
 #include "views/album/CollectionCardDetailView.h"
 #include "views/album/CollectionCardView.h"
+#include "views/album/CollectionItemNavigateView.h"
+#include "views/album/CollectionItemNode.h"
+#include "views/album/CollectionItemView.h"
+#include "views/album/ItemIntroduceView.h"
 #include "views/album/MainCollectionView.h"
 #include "views/album/SuccessView.h"
 #include "views/hud/MainView.h"
+#include "views/townsfolk/SendNpcGiftView.h"
 
 namespace kyv {
 namespace {
@@ -54,9 +68,186 @@ std::string banner(BaseView& page) {
 
 int rarityOf(int id) { return CharacterSystem::instance->getTemplate(id)->rarity; }
 
-/// The frame of the category column and the card page: the buttons, the sub-tabs and the cards.
+// What the smith sells for the album's sets: a crab cage and a snare, the tools' set, and stone, whose reward has two
+// rungs.
+constexpr int kCrabCage = 6001;
+constexpr int kSnare = 65001;
+constexpr int kStone = 12002;
+constexpr int kClay = 12004;
+constexpr int kStonesBought = 50;
+constexpr int kToolSet = 14;
+constexpr int kOreSet = 6;
+// Album entries with their own sources.
+constexpr int kBakedPotato = 14001;
+constexpr int kCake = 14004;
+constexpr int kStrawberry = 11001;
+constexpr int kRiverFish = 16001;
+constexpr int kCrab = 17001;
+constexpr int kGown = 41001;
+constexpr int kWardrobe = 36006;
+constexpr int kCarrot = 10001;
+
+/// Buys, at the smith's counter in town, what the tools' set and the stone's rungs ask for.
+void shopForTheAlbum(Journey& journey) {
+    journey.walkTo(errands::kTownGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), errands::kTownMapId);
+    errands::buyAt(journey, errands::kSmithCounter, kCrabCage, 1);
+    errands::buyAt(journey, errands::kSmithCounter, kSnare, 1);
+    errands::buyAt(journey, errands::kSmithCounter, kStone, kStonesBought);
+    ASSERT_EQ(Journey::inBackpack(kStone), kStonesBought);
+}
+
+// The butcher in town likes baked potatoes, five of which are in a new account's bag: each counts 24 favour.
+constexpr int kButcher = 17;
+constexpr int kBakedPotatoesHeld = 5;
+
+/// Gives the butcher the bag's baked potatoes, one after the other, and hears his thanks for each.
+void befriendTheButcher(Journey& journey) {
+    Npc* butcher = Journey::game().getNpcById(kButcher);
+    ASSERT_NE(butcher, nullptr);
+    // He stays where his walk ends, so that where he wanders to is no part of the giving.
+    butcher->idleCountdown = std::numeric_limits<int>::max();
+    ASSERT_TRUE(journey.waitUntil([butcher] { return butcher->moverState == AutoMover::MoverState::Idle; }, 900));
+    // The take button offers a gift to whoever stands in front: the picker is opened until it is his, who likes the
+    // potatoes.
+    const auto pickerIsHis = [] {
+        return Journey::isOpen(UINAME::SendNpcGift) &&
+               Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).checkGiftType(kBakedPotato) ==
+                   SendNpcGiftView::Liked;
+    };
+    for (int tries = 0; tries < 8 && !pickerIsHis(); ++tries) {
+        if (Journey::isOpen(UINAME::SendNpcGift)) {
+            journey.tap(Vec2{40, 40});
+        }
+        try {
+            journey.approach(reach::cellAt(butcher->mapPos));
+        } catch (const std::runtime_error&) {
+            // Another resident stands in the way; he is walked round the next time.
+            journey.runFor(1);
+            continue;
+        }
+        if (journey.waitUntil([&journey] { return journey.isShowing("Panel_zhuaqu"); }, 30)) {
+            journey.tap("Panel_zhuaqu");
+            (void)journey.waitUntil([] { return Journey::isOpen(UINAME::SendNpcGift); });
+        }
+    }
+    ASSERT_TRUE(pickerIsHis());
+    journey.waitForTouches();
+    for (int gift = 0; gift < kBakedPotatoesHeld; ++gift) {
+        const std::vector<Item*> giftable = Backpack::instance->getItemListByPresentable();
+        const auto index = std::ranges::find(giftable, kBakedPotato, &Item::itemId) - giftable.begin();
+        std::vector<ui::Layout*> areas;
+        for (const Ref<Node>& child : Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).widget("scroll").children()) {
+            if (auto* area = dynamic_cast<ui::Layout*>(child.get())) {
+                areas.push_back(area);
+            }
+        }
+        ASSERT_LT(index, std::ssize(areas));
+        journey.tap(*areas.at(index));
+        journey.tap(Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).widget("btn"));
+        journey.runFor(0.5f);
+        talking::talkThrough(journey);
+    }
+    ASSERT_EQ(butcher->favor, kBakedPotatoesHeld * 24);
+    journey.tap(Vec2{40, 40});
+    ASSERT_FALSE(Journey::isOpen(UINAME::SendNpcGift));
+}
+
+CollectionItemView& itemPage() {
+    CollectionItemView* page = album().itemPage();
+    if (!page) {
+        throw std::runtime_error("the album shows no item page");
+    }
+    return *page;
+}
+
+/// Shows the page of that name: its button, and in a group the sub-tab that reads so.
+void showPage(Journey& journey, const std::string& name) {
+    const auto& buttons = album().buttons();
+    const auto found = std::ranges::find_if(
+        buttons, [&name](const auto& button) { return std::ranges::find(button->names, name) != button->names.end(); });
+    ASSERT_NE(found, buttons.end()) << name;
+    TagBtn& button = **found;
+    if (album().selected() != &button || (button.name != name && !button.open)) {
+        journey.tap(*button.touchArea);
+        journey.runFor(0.3f);
+    }
+    if (button.name != name) {
+        std::vector<std::string> tabs;
+        std::ranges::copy_if(button.names, std::back_inserter(tabs),
+                             [&button](const auto& each) { return each != button.name; });
+        const auto index = static_cast<std::size_t>(std::ranges::find(tabs, name) - tabs.begin());
+        ASSERT_LT(index, album().childTabs().size()) << name;
+        journey.tap(*album().childTabs()[index]);
+        journey.runFor(0.3f);
+    } else if (button.open) {
+        journey.tap(*button.touchArea);
+        journey.runFor(0.3f);
+    }
+    ASSERT_EQ(album().checkTagType(), *MainCollectionView::kindOf(name)) << name;
+}
+
+/// The touch area that the page lays over a node of its list or of its cost cells.
+const Node& areaOver(const Node& node) {
+    for (const Ref<Node>& child : node.parent()->children()) {
+        if (dynamic_cast<const ui::Layout*>(child.get()) && child->position() == node.position()) {
+            return *child;
+        }
+    }
+    throw std::runtime_error("no touch area lies over the node");
+}
+
+void tapEntry(Journey& journey, int id) {
+    const CollectionItemNode* cell = itemPage().cellOf(id);
+    ASSERT_NE(cell, nullptr) << id;
+    journey.tap(areaOver(*cell));
+    ASSERT_EQ(itemPage().selectedCell(), cell) << id;
+}
+
+/// The touch areas of the shown entry's cost cells, in order: the copper first when it costs any.
+std::vector<const Node*> costAreas() {
+    std::vector<const Node*> areas;
+    for (const Ref<Node>& child : itemPage().widget<Node>("needNode").children()) {
+        if (dynamic_cast<const ui::Layout*>(child.get())) {
+            areas.push_back(child.get());
+        }
+    }
+    return areas;
+}
+
+/// Taps the page's background, in the gap between its list and its panel.
+void tapPageBackground(Journey& journey) {
+    const Node& frame = itemPage().widget<Node>("frame");
+    journey.tap(Journey::screenCenter(frame) + (frame.toWorld({1046, 465}) - frame.worldBox().center()));
+}
+
+Node* source(int tag) { return itemPage().widget<Node>("sourceNode").childByTag(tag); }
+std::string sourceText(int tag) {
+    auto* text = dynamic_cast<ui::Text*>(source(tag));
+    return text ? text->string() : std::string();
+}
+std::string detailText(int tag) {
+    auto* text = itemPage().widget<Node>("itemDetail").childByTag<ui::Text>(tag);
+    return text ? text->string() : std::string();
+}
+std::string claimLabel(int missionId) {
+    ui::Image* button = itemPage().claimButtonOf(missionId);
+    auto* label = button ? button->childByTag<PLabel>(1) : nullptr;
+    return label ? label->getString() : std::string();
+}
+std::string claimCount(int missionId) {
+    ui::Image* button = itemPage().claimButtonOf(missionId);
+    auto* count = button ? button->childByTag<ui::Text>(2) : nullptr;
+    return count ? count->string() : std::string();
+}
+std::string rewardLine() { return itemPage().widget<ui::Text>("rewardT").string(); }
+
+/// The frame of the category column, the card pages, every item page with its sources, and the rewards of a set and
+/// of an item's rungs, which a new login keeps.
 TEST_F(Journey, Album) {
     enterFarm();
+    shopForTheAlbum(*this);
+    befriendTheButcher(*this);
     openAlbum(*this);
     snapshot("cards");
 
@@ -138,6 +329,15 @@ TEST_F(Journey, Album) {
     auto& residents = cardPage();
     ASSERT_FALSE(residents.cells().empty());
     EXPECT_FALSE(residents.widget<Node>("detail").isVisible());
+    EXPECT_EQ(residents.checkNpc(game().getNpcById(talking::kTian)), static_cast<int>(CollectionItemType::Missing));
+    EXPECT_NE(residents.checkNpc(game().getNpcById(kButcher)), static_cast<int>(CollectionItemType::Missing))
+        << "a friend of 100 and more is collected";
+    const auto butcherCell = std::ranges::find(residents.cells(), kButcher, &CollectionAvatarNode::entryId);
+    ASSERT_NE(butcherCell, residents.cells().end());
+    tap(*residents.widget<Node>("scroll").findDescendant(
+        fmt::format("cell{}", butcherCell - residents.cells().begin())));
+    EXPECT_EQ(text(residents, "favorT"), "120");
+    EXPECT_TRUE(shows(residents.widget<ui::Image>("favor"), "ui/collection/Favor_2.png"));
     snapshot("residents");
 
     // The livestock button opens its one sub-tab and moves the buttons below it down; choosing it brings them home.
@@ -155,6 +355,132 @@ TEST_F(Journey, Album) {
     EXPECT_FLOAT_EQ(buttonY(4), home4);
     EXPECT_TRUE(album().childTabs().empty());
 
+    // The food page: the first entry shows its name, stamina, level and recipe, and the price panel toggles.
+    showPage(*this, "食物");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kBakedPotato);
+    EXPECT_EQ(detailText(1), "烤土豆");
+    EXPECT_TRUE(detailText(2).starts_with(" +") && detailText(2).ends_with("体力")) << detailText(2);
+    EXPECT_EQ(detailText(4), " 1级");
+    tap(itemPage().widget<Node>("priceImg"));
+    EXPECT_TRUE(itemPage().widget<Node>("priceNode").isVisible());
+    snapshot("food");
+    tap(itemPage().widget<Node>("priceImg"));
+    EXPECT_FALSE(itemPage().widget<Node>("priceNode").isVisible());
+
+    // The cake is sold as a recipe by the seed seller; its strawberries are short in the backpack, so they read red.
+    tapEntry(*this, kCake);
+    EXPECT_EQ(sourceText(2), "田婶(民居)");
+    tap(*source(2));
+    EXPECT_NE(itemPage().popUp(2), nullptr) << "the seller's place tip";
+    snapshot("foodSeller");
+    tap(*source(2));
+    EXPECT_EQ(itemPage().popUp(2), nullptr);
+    const std::vector<const Node*> costs = costAreas();
+    ASSERT_EQ(costs.size(), 4u) << "copper and three materials";
+    tap(*costs[0]);
+    ASSERT_NE(itemPage().popUp(1), nullptr);
+    EXPECT_FALSE(itemPage().popUp(1)->childByTag(2)->isVisible()) << "copper has no page of its own";
+    tapPageBackground(*this);
+    EXPECT_EQ(itemPage().popUp(1), nullptr) << "the page's background closes the pop-ups";
+    tap(*costs[1]);
+    ASSERT_NE(itemPage().popUp(1), nullptr);
+    Node& openAlbumLink = *itemPage().popUp(1)->childByTag(2);
+    ASSERT_TRUE(openAlbumLink.isVisible());
+    snapshot("costTip");
+    tap(openAlbumLink);
+    EXPECT_EQ(album().checkTagType(), CollectionChildType::Plant);
+    EXPECT_EQ(label(4).string(), "植物");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kStrawberry);
+    snapshot("plants");
+
+    // Fish and crabs have pictures of their own.
+    showPage(*this, "鱼蟹");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kRiverFish);
+    auto picture = [] { return dynamic_cast<ui::Image*>(source(5)); };
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_TRUE(shows(*picture(), "ui/collection/fishImg.png"));
+    tapEntry(*this, kCrab);
+    EXPECT_TRUE(shows(*picture(), "ui/collection/crabImg.png"));
+    snapshot("seafood");
+
+    // The ores: the mine's entrance, the ore's cell and its rock, which stands no taller than its place.
+    // The stone bought is new until its cell is left: then its mark goes, and the server keeps that.
+    showPage(*this, "矿石");
+    ASSERT_EQ(itemPage().selectedCell()->entryId, kStone);
+    EXPECT_TRUE(itemPage().selectedCell()->isNew);
+    EXPECT_TRUE(itemPage().cellOf(kStone)->widget<Node>("new").isVisible());
+    tapEntry(*this, kClay);
+    EXPECT_FALSE(itemPage().cellOf(kStone)->widget<Node>("new").isVisible()) << "leaving it reads its mark";
+    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kStone));
+    tapEntry(*this, kStone);
+    EXPECT_EQ(sourceText(2), "矿洞入口");
+    EXPECT_NE(itemPage().widget<Node>("needNode").childByTag(7), nullptr) << "the ore's cell";
+    auto* rock = dynamic_cast<Skeleton*>(source(5));
+    ASSERT_NE(rock, nullptr);
+    EXPECT_LE(rock->scale().y, 1.0f) << "a short rock is not blown up over the lines";
+    snapshot("ores");
+
+    // The stone's two rungs: ten, then fifty, then none left. Each claim pays jade.
+    const int jade = game().diamond;
+    EXPECT_EQ(rewardLine(), "数量达10份可领取奖励");
+    EXPECT_TRUE(shows(itemPage().widget<ui::Image>("rewardBtn"), "ui/collection/getReward.png"));
+    tap(itemPage().widget<Node>("rewardBtn"));
+    settle();
+    EXPECT_EQ(rewardLine(), "数量达50份可领取奖励");
+    tap(itemPage().widget<Node>("rewardBtn"));
+    settle();
+    EXPECT_EQ(rewardLine(), "已全部领取");
+    EXPECT_TRUE(shows(itemPage().widget<ui::Image>("rewardBtn"), "ui/newSquad/greyBtn.png"));
+    tap(itemPage().widget<Node>("rewardBtn"));
+    settle();
+    const int afterRungs = game().diamond;
+    EXPECT_EQ(afterRungs, jade + 2 + 5) << "a grey button claims nothing";
+    // The ores' set is far from complete: its button sends nothing.
+    EXPECT_EQ(claimCount(kOreSet), "1/6");
+    tap(*itemPage().claimButtonOf(kOreSet));
+    settle();
+    EXPECT_EQ(game().diamond, afterRungs);
+
+    showPage(*this, "产物");
+    snapshot("products");
+
+    // The buildings and tools: the smith's goods make a set, which is claimed once.
+    showPage(*this, "建筑");
+    ASSERT_NE(itemPage().claimButtonOf(kToolSet), nullptr);
+    EXPECT_EQ(claimCount(kToolSet), "2/2");
+    EXPECT_TRUE(shows(*itemPage().claimButtonOf(kToolSet), "ui/collection/greenBtn.png"));
+    tapEntry(*this, kCrabCage);
+    EXPECT_EQ(sourceText(2), "老铁(民居)");
+    snapshot("buildings");
+    tap(*itemPage().claimButtonOf(kToolSet));
+    settle();
+    EXPECT_EQ(claimLabel(kToolSet), "已领取");
+    EXPECT_TRUE(shows(*itemPage().claimButtonOf(kToolSet), "ui/collection/greyBtn.png"));
+    EXPECT_EQ(game().diamond, afterRungs + 10);
+
+    // The clothes: a garment from the embroiderer hangs on its stand; the wardrobe is made at the bench.
+    showPage(*this, "衣物");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kGown);
+    EXPECT_EQ(sourceText(2), "绣娘(民居)");
+    snapshot("clothes");
+    tapEntry(*this, kWardrobe);
+    EXPECT_EQ(source(2), nullptr) << "a made garment has no seller";
+
+    // The farm animals and pets are bought from the rancher and the pet seller.
+    showPage(*this, "畜牧");
+    EXPECT_EQ(sourceText(2), "牛伯(鸡舍)");
+    EXPECT_NE(itemPage().widget<Node>("needNode").childByTag(2), nullptr) << "its products";
+    snapshot("livestock");
+    showPage(*this, "宠物");
+    EXPECT_EQ(sourceText(2), "小满(猫屋)");
+    EXPECT_NE(itemPage().widget<Node>("needNode").childByTag(3), nullptr) << "its gifts";
+    snapshot("pets");
+
+    // A second visit finds the page as it was left.
+    showPage(*this, "矿石");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kStone);
+    EXPECT_EQ(rewardLine(), "已全部领取");
+
     // The backdrop closes the album and leaves the HUD's dot as the marks say.
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::MainCollection));
@@ -163,32 +489,136 @@ TEST_F(Journey, Album) {
     EXPECT_EQ(hud->townRedPoints.contains(TownSubBtn::Collection) && hud->townRedPoints.at(TownSubBtn::Collection),
               CollectionSystem::instance->checkAllTagWarning());
 
-    // The read mark is the server's too.
+    // The read marks, the rewards and the jade are the server's too.
+    const int claimed = game().diamond;
     logInAgain();
     EXPECT_FALSE(CollectionSystem::instance->checkNewCard(first));
     EXPECT_FALSE(CollectionSystem::instance->checkNewCard(second));
+    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kStone));
+    EXPECT_EQ(game().diamond, claimed);
+    openAlbum(*this);
+    showPage(*this, "建筑");
+    EXPECT_EQ(claimLabel(kToolSet), "已领取");
+    tap(*itemPage().claimButtonOf(kToolSet));
+    settle();
+    showPage(*this, "矿石");
+    tapEntry(*this, kStone);
+    EXPECT_EQ(rewardLine(), "已全部领取");
+    EXPECT_EQ(game().diamond, claimed);
 }
 
 SuccessView& achievements() { return Journey::view<SuccessView>(UINAME::Success); }
 
-/// The achievements, from the town menu: the categories switch the list, and nothing unreached is claimed.
+// The field before the house: two rows of three, tilled from the row above it and sown from either side.
+constexpr MapCell kFieldAbove{57, 16};
+constexpr MapCell kFieldBelow{57, 19};
+constexpr MapCell kPond{48, 19};
+constexpr int kHoe = 2001;
+constexpr int kCan = 4001;
+constexpr int kCarrotSeed = 8001;
+
+/// From that side: sows the row in front, one seed or three, or waters it, or harvests what is ripe there.
+void sowFrom(Journey& journey, MapCell side, Direction facing, const char* pattern) {
+    journey.walkTo(side);
+    journey.face(facing);
+    journey.selectTool(kCarrotSeed).tap(pattern);
+    journey.useTool();
+}
+void waterFrom(Journey& journey, MapCell side, Direction facing) {
+    journey.walkTo(side);
+    journey.face(facing);
+    journey.selectTool(kCan).useTool(0.7f);
+}
+void harvestFrom(Journey& journey, MapCell side, Direction facing) {
+    journey.walkTo(side);
+    journey.face(facing);
+    journey.runFor(0.3f);
+    const Vec2 button = Journey::screenCenter(journey.showing("btn_caiji"));
+    journey.touchDown(button);
+    journey.runFor(4);
+    journey.touchUp(button);
+    journey.settle();
+}
+
+/// Grows carrots on the field, three in the row above and one or three in the row below, and pulls them.
+void growCarrots(Journey& journey, const char* lowerPattern) {
+    using namespace std::chrono_literals;
+    journey.selectTool(kCan).useOn(kPond);
+    journey.walkTo(kFieldAbove);
+    journey.face(Direction::Down);
+    journey.selectTool(kHoe).useTool(1.2f);
+    sowFrom(journey, kFieldAbove, Direction::Down, "seed_2");
+    sowFrom(journey, kFieldBelow, Direction::Up, lowerPattern);
+    for (const auto wait : {60s, 30s, 30s}) {
+        waterFrom(journey, kFieldAbove, Direction::Down);
+        waterFrom(journey, kFieldBelow, Direction::Up);
+        journey.skipTime(wait);
+    }
+    harvestFrom(journey, kFieldAbove, Direction::Down);
+    harvestFrom(journey, kFieldBelow, Direction::Up);
+}
+
+void openAchievements(Journey& journey) {
+    journey.tap("townBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
+    journey.tap("Image_chengjiu");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Success));
+    EXPECT_FALSE(Journey::isOpen(UINAME::PlayerInfo));
+    journey.waitForTouches();
+}
+
+/// The title and the progress of the list's first row.
+std::string firstTitle() {
+    Node* row = achievements().widget<Node>("scroll").findDescendant("row0");
+    if (!row) {
+        return {};
+    }
+    for (const Ref<Node>& child : row->children()) {
+        if (auto* heading = dynamic_cast<PLabel*>(child.get())) {
+            return heading->getString();
+        }
+    }
+    return {};
+}
+std::string firstProgress() {
+    Node* row = achievements().widget<Node>("scroll").findDescendant("row0");
+    auto* progress = row ? dynamic_cast<ui::RichText*>(row->findDescendant("progress")) : nullptr;
+    return progress ? progress->string() : std::string();
+}
+
+/// The achievements, from the town menu: harvests reach the first of the farming ones, which is claimed and gives way
+/// to the next of its group; the categories switch the list, and nothing unreached is claimed.
 TEST_F(Journey, Achievements) {
     enterFarm();
-    tap("townBtn");
-    ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
-    tap("Image_chengjiu");
-    ASSERT_TRUE(isOpen(UINAME::Success));
-    EXPECT_FALSE(isOpen(UINAME::PlayerInfo));
-    waitForTouches();
+    const int jade = game().diamond;
+    growCarrots(*this, "seed_2");
+    ASSERT_EQ(inBackpack(kCarrot), 6);
+    openAchievements(*this);
     snapshot("farming");
     EXPECT_EQ(achievements().currentType(), AchievementType::Farming);
     EXPECT_EQ(achievements().selected()->widget<ui::Text>("btnName").string(), "劝课农桑");
+    EXPECT_EQ(firstTitle(), "[小有收成]");
+    EXPECT_EQ(firstProgress(), "6/10");
     ASSERT_FALSE(achievements().claimButtons().empty());
     EXPECT_TRUE(shows(*achievements().claimButtons().front(), "ui/chengjiuUI/greyBtn.png"));
-    const int jade = game().diamond;
     tap(*achievements().claimButtons().front());
     settle();
     EXPECT_EQ(game().diamond, jade) << "an unreached achievement claims nothing";
+    tap(Vec2{12, 12});
+    ASSERT_FALSE(isOpen(UINAME::Success));
+
+    // Four more make ten, and the reached one is claimed: the next of its group takes its row.
+    growCarrots(*this, "seed_1");
+    ASSERT_EQ(inBackpack(kCarrot), 10);
+    openAchievements(*this);
+    EXPECT_EQ(firstProgress(), "10/10");
+    EXPECT_TRUE(shows(*achievements().claimButtons().front(), "ui/chengjiuUI/greenBtn.png"));
+    snapshot("reached");
+    tap(*achievements().claimButtons().front());
+    settle();
+    EXPECT_EQ(game().diamond, jade + 5);
+    EXPECT_EQ(firstTitle(), "[满仓满囤]");
+    EXPECT_EQ(firstProgress(), "10/100");
 
     for (int category = 1; category < 5; ++category) {
         if (category == 3) {
@@ -203,11 +633,138 @@ TEST_F(Journey, Achievements) {
     snapshot("trade");
     tap("getBtn");
     settle();
-    EXPECT_EQ(game().diamond, jade) << "a grey summary claims nothing";
+    EXPECT_EQ(game().diamond, jade + 5) << "a grey summary claims nothing";
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::Success));
+
     logInAgain();
-    EXPECT_EQ(game().diamond, jade);
+    EXPECT_EQ(game().diamond, jade + 5);
+    openAchievements(*this);
+    EXPECT_EQ(firstTitle(), "[满仓满囤]") << "the claimed one stays claimed";
+}
+
+/// The rows of the achievements list, from the top.
+std::vector<Node*> achievementRows() {
+    std::vector<Node*> rows;
+    for (int index = 0;; ++index) {
+        Node* row = achievements().widget<Node>("scroll").findDescendant(fmt::format("row{}", index));
+        if (!row) {
+            return rows;
+        }
+        rows.push_back(row);
+    }
+}
+
+/// Chooses a category of the achievements, pushing the column up for the last two.
+void chooseCategory(Journey& journey, int category) {
+    if (category >= 3) {
+        const Vec2 middle = Journey::screenCenter(achievements().widget<Node>("btnScroll"));
+        journey.drag(middle, middle + Vec2{0, 400});
+    }
+    journey.tap(*achievements().widget<Node>("btnScroll").findDescendant(fmt::format("category{}", category)));
+    ASSERT_EQ(static_cast<int>(achievements().currentType()), category);
+}
+
+/// An item's picture in a text opens its introduction, which opens the album at it; a wood cost cell lists where wood
+/// grows, and a row of the list walks the avatar there.
+TEST_F(Journey, ItemHelp) {
+    constexpr int kExploring = static_cast<int>(AchievementType::Exploring);
+    constexpr int kMasonRow = 1;
+    constexpr MapCell kMaple{55, 23};
+    enterFarm();
+    walkTo(errands::kTownGate);
+    errands::buyAt(*this, errands::kSmithCounter, kStone, 1);
+    errands::buyAt(*this, errands::kSmithCounter, kCrabCage, 1);
+
+    // The mason's achievement writes stone with its picture.
+    tap("townBtn");
+    tap("Image_chengjiu");
+    ASSERT_TRUE(isOpen(UINAME::Success));
+    waitForTouches();
+    chooseCategory(*this, kExploring);
+    const std::vector<Node*> rows = achievementRows();
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(kMasonRow));
+    ui::Image* stone = nullptr;
+    for (const Ref<Node>& child : rows[kMasonRow]->children()) {
+        if (auto* words = dynamic_cast<RichLabel*>(child.get())) {
+            for (const Ref<Node>& piece : words->children()) {
+                if (auto* picture = dynamic_cast<ui::Image*>(piece.get()); picture && shows(*picture, "item_12002")) {
+                    stone = picture;
+                }
+            }
+        }
+    }
+    ASSERT_NE(stone, nullptr) << "the stone's picture in the mason's description";
+    tap(*stone);
+    ASSERT_TRUE(isOpen(UINAME::ItemIntroduce));
+    waitForTouches();
+    auto& introduction = view<ItemIntroduceView>(UINAME::ItemIntroduce);
+    EXPECT_EQ(dynamic_cast<ui::Text&>(*introduction.findDescendant("name")).string(), "石料");
+    EXPECT_FALSE(dynamic_cast<ui::Text&>(*introduction.findDescendant("description")).string().empty());
+    snapshot("introduction");
+
+    // "查看图鉴" opens the album at the stone; closing it leaves the introduction.
+    tap(introduction.widget<Node>("btn"));
+    ASSERT_TRUE(isOpen(UINAME::MainCollection));
+    waitForTouches();
+    EXPECT_EQ(album().checkTagType(), CollectionChildType::Ore);
+    EXPECT_EQ(label(4).string(), "矿石");
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kStone);
+    snapshot("albumAtStone");
+
+    // The crab cage is made of wood, whose cell lists where wood grows.
+    showPage(*this, "建筑");
+    tapEntry(*this, kCrabCage);
+    const std::vector<const Node*> costs = costAreas();
+    ASSERT_EQ(costs.size(), 3u) << "copper, wood and hay";
+    tap(*costs[1]);
+    ASSERT_TRUE(isOpen(UINAME::CollectionItemNavigate));
+    waitForTouches();
+    auto& places = view<CollectionItemNavigateView>(UINAME::CollectionItemNavigate);
+    std::vector<Node*> areas;
+    for (const Ref<Node>& child : places.widget<ui::ScrollView>("scroll").inner().children()) {
+        if (dynamic_cast<ui::Layout*>(child.get())) {
+            areas.push_back(child.get());
+        }
+    }
+    ASSERT_EQ(areas.size(), 2u) << "the farm's maple and the western pines";
+    snapshot("woodPlaces");
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::CollectionItemNavigate));
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::MainCollection));
+    EXPECT_TRUE(isOpen(UINAME::ItemIntroduce)) << "the introduction stays under the album";
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::ItemIntroduce));
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::Success));
+
+    // Again from the town menu, and this time the first row walks the avatar home to the maple.
+    openAlbum(*this);
+    showPage(*this, "建筑");
+    tapEntry(*this, kCrabCage);
+    tap(*costAreas()[1]);
+    ASSERT_TRUE(isOpen(UINAME::CollectionItemNavigate));
+    waitForTouches();
+    Node* first = nullptr;
+    for (const Ref<Node>& child : view<CollectionItemNavigateView>(UINAME::CollectionItemNavigate)
+                                      .widget<ui::ScrollView>("scroll")
+                                      .inner()
+                                      .children()) {
+        if (!first && dynamic_cast<ui::Layout*>(child.get())) {
+            first = child.get();
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    tap(*first);
+    EXPECT_FALSE(isOpen(UINAME::CollectionItemNavigate));
+    tap(Vec2{12, 12});
+    EXPECT_TRUE(
+        waitUntil([&] { return game().getCurrentMapId() == kHomeFarmMapId && playerCell() == kMaple; }, 120 * 60))
+        << game().getCurrentMapId() << " " << playerCell();
+
+    logInAgain();
+    EXPECT_EQ(inBackpack(kStone), 1);
 }
 
 /// The album's card pages and detail page, as the wider phones show them too.
@@ -227,6 +784,42 @@ TEST_P(AlbumInAWindow, ShowsTheCardsAndTheirDetails) {
     ASSERT_TRUE(isOpen(UINAME::CollectionCardDetail));
     waitForTouches();
     snapshot("detail");
+}
+
+TEST_P(AlbumInAWindow, ShowsTheItemPagesAndWhereWoodGrows) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    openAlbum(*this);
+    for (const char* name : {"食物", "建筑", "畜牧", "宠物", "植物", "鱼蟹", "矿石", "产物", "衣物"}) {
+        showPage(*this, name);
+        snapshot(fmt::format("page{}", static_cast<int>(album().checkTagType())));
+    }
+    showPage(*this, "建筑");
+    tapEntry(*this, kCrabCage);
+    tap(*costAreas().at(1));
+    ASSERT_TRUE(isOpen(UINAME::CollectionItemNavigate));
+    waitForTouches();
+    snapshot("woodPlaces");
+}
+
+TEST_P(AlbumInAWindow, ShowsAnItemsIntroduction) {
+    Stage::get().setFrameSize(GetParam());
+    enterFarm();
+    openAchievements(*this);
+    chooseCategory(*this, static_cast<int>(AchievementType::Exploring));
+    snapshot("exploring");
+    for (const Ref<Node>& child : achievementRows().at(1)->children()) {
+        if (auto* words = dynamic_cast<RichLabel*>(child.get())) {
+            for (const Ref<Node>& piece : words->children()) {
+                if (auto* picture = dynamic_cast<ui::Image*>(piece.get())) {
+                    tap(*picture);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(isOpen(UINAME::ItemIntroduce));
+    waitForTouches();
+    snapshot("introduction");
 }
 
 TEST_P(AlbumInAWindow, ShowsTheAchievements) {

@@ -1,5 +1,7 @@
 // Where the shown entry comes from and what it costs, with the tooltips that its lines open.
 
+#include <algorithm>
+
 #include "actors/npc/Npc.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Utf8.h"
@@ -504,7 +506,9 @@ void CollectionItemView::setRock(int rockId) {
         sourceNode_->removeChildByTag(kPickaxe);
         return;
     }
-    rock->setScale(180 / (height - 50));
+    // Only a rock taller than 230 is shrunk so: a shorter one, grown, would cover the source lines above it, so it
+    // keeps the size that the mine draws it at.
+    rock->setScale(std::min(180 / (height - 50), 1.0f));
     rock->setPosition({310, -300});
     rock->setTag(kPicture);
     sourceNode_->addChild(rock);

@@ -26,7 +26,9 @@ constexpr float kColumnStep = 193;
 constexpr float kTopMargin = 15;
 constexpr float kClaimX = 1002;
 
-/// The two grids: items, and the pets' and farm animals' taller skeletons on shorter cells.
+/// The two grids: items, and the pets' and farm animals' taller skeletons on shorter cells. Both pages' claim buttons
+/// are the same tall picture, so both write "领取" and the count where they stand apart on it: lower, the two
+/// characters would sit on the count.
 struct GridRows {
     int rowsKept;
     float cellHeight;
@@ -36,7 +38,7 @@ struct GridRows {
     float countY;
 };
 constexpr GridRows kItemRows{3, 215, 18, 233, 85, 30};
-constexpr GridRows kCreatureRows{4, 175, 50, 225, 57, 25};
+constexpr GridRows kCreatureRows{4, 175, 50, 225, 85, 30};
 
 constexpr int kClaimLabelTag = 1;
 constexpr int kClaimCountTag = 2;

@@ -236,6 +236,14 @@ void HostileGame::playRound() {
     constexpr int kHome = 101;
     JewelryBoxModel::getInstance()->reqGetJewelryBoxList(kFirstBox, kHome);
     settle();
+    // The album and the achievements, opened from the town menu and closed, so that their answers are spoiled too.
+    for (const char* opener : {"collection", "Image_chengjiu"}) {
+        tap("townBtn");
+        tap(opener);
+        waitForTouches();
+        tap(Vec2{12, 12});
+    }
+    settle();
 }
 
 std::vector<WSCommand> HostileGame::unanswered(const std::vector<WSCommand>& commands) const {
