@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
@@ -68,14 +68,15 @@ std::string banner(BaseView& page) {
 
 int rarityOf(int id) { return CharacterSystem::instance->getTemplate(id)->rarity; }
 
-// What the smith sells for the album's sets: a crab cage and a snare, the tools' set, and stone, whose reward has two
-// rungs.
+// What the smith sells for the album's sets: a crab cage and a snare, a set each of the tools, and stone, whose reward
+// has two rungs.
 constexpr int kCrabCage = 6001;
 constexpr int kSnare = 65001;
 constexpr int kStone = 12002;
 constexpr int kClay = 12004;
 constexpr int kStonesBought = 50;
-constexpr int kToolSet = 14;
+constexpr int kCageSet = 14;
+constexpr int kSnareSet = 16;
 constexpr int kOreSet = 6;
 // Album entries with their own sources.
 constexpr int kBakedPotato = 14001;
@@ -444,19 +445,31 @@ TEST_F(Journey, Album) {
     showPage(*this, "产物");
     snapshot("products");
 
-    // The buildings and tools: the smith's goods make a set, which is claimed once.
+    // The buildings and tools: the smith's cage and snare make a set each. Both are claimed in one stroke, before
+    // either answer: each answer turns its own button.
     showPage(*this, "建筑");
-    ASSERT_NE(itemPage().claimButtonOf(kToolSet), nullptr);
-    EXPECT_EQ(claimCount(kToolSet), "2/2");
-    EXPECT_TRUE(shows(*itemPage().claimButtonOf(kToolSet), "ui/collection/greenBtn.png"));
+    for (const int set : {kCageSet, kSnareSet}) {
+        ASSERT_NE(itemPage().claimButtonOf(set), nullptr) << set;
+        EXPECT_EQ(claimCount(set), "1/1");
+        EXPECT_TRUE(shows(*itemPage().claimButtonOf(set), "ui/collection/greenBtn.png"));
+    }
     tapEntry(*this, kCrabCage);
     EXPECT_EQ(sourceText(2), "老铁(民居)");
     snapshot("buildings");
-    tap(*itemPage().claimButtonOf(kToolSet));
+    const Vec2 cage = screenCenter(*itemPage().claimButtonOf(kCageSet));
+    const Vec2 snare = screenCenter(*itemPage().claimButtonOf(kSnareSet));
+    waitForTouches();
+    touchDown(cage, 0);
+    touchDown(snare, 1);
+    input::queueTouch(0, TouchPhase::Ended, cage);
+    input::queueTouch(1, TouchPhase::Ended, snare);
+    step();
     settle();
-    EXPECT_EQ(claimLabel(kToolSet), "已领取");
-    EXPECT_TRUE(shows(*itemPage().claimButtonOf(kToolSet), "ui/collection/greyBtn.png"));
-    EXPECT_EQ(game().diamond, afterRungs + 10);
+    for (const int set : {kCageSet, kSnareSet}) {
+        EXPECT_EQ(claimLabel(set), "已领取") << set;
+        EXPECT_TRUE(shows(*itemPage().claimButtonOf(set), "ui/collection/greyBtn.png")) << set;
+    }
+    EXPECT_EQ(game().diamond, afterRungs + 5 + 5);
 
     // The clothes: a garment from the embroiderer hangs on its stand; the wardrobe is made at the bench.
     showPage(*this, "衣物");
@@ -498,8 +511,9 @@ TEST_F(Journey, Album) {
     EXPECT_EQ(game().diamond, claimed);
     openAlbum(*this);
     showPage(*this, "建筑");
-    EXPECT_EQ(claimLabel(kToolSet), "已领取");
-    tap(*itemPage().claimButtonOf(kToolSet));
+    EXPECT_EQ(claimLabel(kCageSet), "已领取");
+    EXPECT_EQ(claimLabel(kSnareSet), "已领取");
+    tap(*itemPage().claimButtonOf(kCageSet));
     settle();
     showPage(*this, "矿石");
     tapEntry(*this, kStone);

@@ -207,6 +207,15 @@ void HostileGame::playRound() {
         }
     };
 
+    // The album and the achievements, opened from the town menu and closed, so that their answers are spoiled too.
+    for (const char* opener : {"collection", "Image_chengjiu"}) {
+        if (!isOpen(UINAME::PlayerInfo)) {
+            tap("townBtn");
+        }
+        tap(opener);
+        waitForTouches();
+        tap(Vec2{12, 12});
+    }
     grant(kFertiliser);
     selectTool(kHoe).useOn(kField).selectTool(kCarrotSeed).useOn(kField).selectTool(kCan).useOn(kField);
     selectTool(kFertiliser).useOn(kField).take(kField);
@@ -235,14 +244,6 @@ void HostileGame::playRound() {
     constexpr int kFirstBox = 1;
     constexpr int kHome = 101;
     JewelryBoxModel::getInstance()->reqGetJewelryBoxList(kFirstBox, kHome);
-    settle();
-    // The album and the achievements, opened from the town menu and closed, so that their answers are spoiled too.
-    for (const char* opener : {"collection", "Image_chengjiu"}) {
-        tap("townBtn");
-        tap(opener);
-        waitForTouches();
-        tap(Vec2{12, 12});
-    }
     settle();
 }
 

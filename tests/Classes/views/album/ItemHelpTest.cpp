@@ -41,6 +41,7 @@ TEST_F(ItemHelp, TheIntroductionShowsTheItemAndStaysOpenUnderTheAlbum) {
 
 TEST_F(ItemHelp, AFewPlacesKeepTheListAndMoreGrowIt) {
     CollectionSystem& codex = *CollectionSystem::instance;
+    codex.navigation[12001].clear();
     for (int place = 0; place < 6; ++place) {
         codex.navigation[12001].push_back({5, 10 + place, 20, fmt::format("林子{}", place)});
     }

@@ -273,7 +273,8 @@ TEST_F(ItemPage, APageOfFoodCostsAndItsTooltipsCloseOnTheBackground) {
     EXPECT_NE(page.popUp(1), nullptr);
     tap("priceImg");
     EXPECT_TRUE(page.widget<Node>("priceNode").isVisible());
-    tap(page.widget("frame").toWorld({20, 20}));
+    // The background, between the list and the panel.
+    tap(page.widget("frame").toWorld({1046, 465}));
     EXPECT_EQ(page.popUp(1), nullptr);
     EXPECT_FALSE(page.widget<Node>("priceNode").isVisible());
 }

@@ -223,8 +223,11 @@ TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
     view().makeGuideCallBack = [&] { hooks.push_back(2); };
     tap(cellOf(kWell));
     tap(cellOf(kMill));
+    // The second tap lands on the detail's wood cell, which lists where wood grows.
     tap(cellOf(kMill));
     EXPECT_THAT(hooks, ElementsAre(1));
+    ASSERT_TRUE(views().isViewShow(UINAME::CollectionItemNavigate));
+    views().hideView(UINAME::CollectionItemNavigate);
     tap("add");
     EXPECT_EQ(view().makeCount(), 2);
     tap(make());

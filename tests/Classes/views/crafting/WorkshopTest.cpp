@@ -188,13 +188,16 @@ TEST_F(Workshop, ACostCellOpensItsTooltipAndASecondTapOnlyClosesIt) {
     const auto tooltips = [&] {
         return std::ranges::count_if(areas(), [](const ui::Layout* area) { return !area->children().empty(); });
     };
-    // The materials in the order of their ids: wood, then the ingot, which alone has a source to tell.
+    // The materials in the order of their ids: wood, whose cell lists where it grows, then the ingot, which alone has
+    // a source to tell.
     tap(*areas()[1]);
     EXPECT_EQ(tooltips(), 1);
     tap(*areas()[1]);
     EXPECT_EQ(tooltips(), 0);
     tap(*areas()[0]);
     EXPECT_EQ(tooltips(), 0);
+    ASSERT_TRUE(isOpen(UINAME::CollectionItemNavigate));
+    views().hideView(UINAME::CollectionItemNavigate);
     tap(*areas()[1]);
     EXPECT_FALSE(areas()[1]->children().empty());
 }
