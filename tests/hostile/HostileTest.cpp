@@ -173,6 +173,11 @@ std::vector<Refused> refusedRequests(const Premises& at) {
         {"0167 1", ""},
         {"0169 999,41", "0169"},
         {"0363 999,41:1", "0363"},
+        // The team's home: the way in through a building that is none, the way out from the farm, and a mirror's
+        // visit of nobody of the team, away from the mirrors.
+        {"0273 7,999", ""},
+        {"0276 ", ""},
+        {"0272 4242", "0272"},
     };
 }
 

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr int kTownMapId = 7;
 constexpr MapCell kTownGate{39, 0};
-constexpr MapCell kNightStall{34, 23};
+constexpr MapCell kNightStall{31, 23};
 
 /// The night market renews at 08:00 local time; the game and the server read the same zone.
 void fixTheTimeZone() {

@@ -511,7 +511,7 @@ void Server::sendMalformedAndForeignRequests() {
         // Refused, as an unknown item.
         WSManager::instance->request(WSCommand::DEV_ADD_ITEM, otherId, -kGranted, 2);
         WSManager& socket = *WSManager::instance;
-        socket.invitaFriend(otherId);
+        // An invitation is the other's to answer, and waits in its saves: it is left out here.
         socket.removeTeamMember(otherId);
         socket.teamTransfer(otherId);
         socket.getMemberPermission(otherId);

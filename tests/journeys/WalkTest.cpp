@@ -91,8 +91,8 @@ std::vector<Rect> wayOutNear(const GameMap& map, MapCell cell) {
 /// What the sample's maps hold for a player to use: the bed, the wardrobe, the work bench and the table of the home,
 /// wells, workshops, the silo, the mailbox, the teleports, what the hens need, and the mine entrance and its lift.
 /// Chests are found by their kind.
-constexpr std::array kThingsToUse{36001, 36006, 36202, 36002, 22004, 22005, 22008, 22009, 22046,
-                                  22003, 22079, 26388, 36020, 36021, 36022, 22064, 36365};
+constexpr std::array kThingsToUse{36001, 36006, 36202, 36002, 22004, 22005, 22008, 22009, 22046, 22003, 22079, 26388,
+                                  36020, 36021, 36022, 22064, 36365, 36452, 36391, 36392, 36393, 36394, 36395, 36396};
 
 /// Something to use: the cells it covers, what of it must show, and the free cells beside it, from which it is used.
 struct Use {

@@ -11,6 +11,10 @@ namespace baker {
 namespace {
 
 constexpr int kLongestSide = 256;
+/// The tiles of the interior tileset that the team's home draws its ground with: two grasses, a meadow, sand.
+constexpr std::uint32_t kHomeGrassTiles[] = {13, 14};
+constexpr std::uint32_t kHomeMeadowTile = 15;
+constexpr std::uint32_t kHomeSandTile = 16;
 constexpr std::string_view kShapes = "at rect oval line width rough";
 /// In the order of the client's numbers.
 constexpr std::string_view kGrounds[] = {"void", "grass", "meadow", "river", "sea", "sand", "floor", "shoal", "reef"};
@@ -152,10 +156,11 @@ MapSource::MapSource(const Element& root, const Legend& legend)
     }
     if (layer != 0      ? building != 0 || layer < 1 || id <= 100 || id > 20000
         : building != 0 ? id != 0 && (id <= 100 || id > 20000)
-                        : id < 1 || id > 99) {
+                        : (id < 1 || id > 99) && id != kTeamHomeMapId) {
         throw Mistake(where,
-                      "an outdoor map's id is below 100; an interior's is from 101 to 20000, or left out; a "
-                      "layer of the mines is no interior, with an id from 101 to 20000 and a layer from 1");
+                      "an outdoor map's id is below 100, or that of the team's home; an interior's is from 101 to "
+                      "20000, or left out; a layer of the mines is no interior, with an id from 101 to 20000 and a "
+                      "layer from 1");
     }
     width = static_cast<int>(size.x);
     height = static_cast<int>(size.y);
@@ -163,6 +168,9 @@ MapSource::MapSource(const Element& root, const Legend& legend)
     ground.assign(tiles.size(), groundDigit(root, isIndoors() ? "void" : "grass"));
     for (const Element& element : root.children) {
         read(element, legend);
+    }
+    if (id == kTeamHomeMapId) {
+        tileTheHome(root);
     }
     if ((building != 0) != exit.has_value()) {
         throw Mistake(where, "an interior has an <exit>, and no other map has");
@@ -172,6 +180,29 @@ MapSource::MapSource(const Element& root, const Legend& legend)
     }
     if (stairs && std::ranges::none_of(rocks, [&](const Rock& rock) { return rock.cell == *stairs; })) {
         throw Mistake(where, "the stairs lie under a rock");
+    }
+}
+
+// The client draws no terrain of its own on this map, so each cell without a floor gets the tile of its ground.
+void MapSource::tileTheHome(const Element& root) {
+    const std::uint64_t seed = seedOf(root);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const std::size_t at = indexOf({col, row});
+            if (tiles[at] != 0) {
+                continue;
+            }
+            const std::string_view kind = kGrounds[ground[at] - '0'];
+            if (kind == "sand") {
+                tiles[at] = kHomeSandTile;
+            } else if (kind == "meadow") {
+                tiles[at] = kHomeMeadowTile;
+            } else if (kind == "grass") {
+                tiles[at] = kHomeGrassTiles[chance(seed, col, row) < 0.7 ? 0 : 1];
+            } else {
+                throw Mistake(where, "the team's home has ground of grass, meadow and sand only");
+            }
+        }
     }
 }
 

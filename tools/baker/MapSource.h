@@ -34,6 +34,9 @@ struct Legend {
 /// One map's description, worked out cell by cell.
 class MapSource {
 public:
+    /// The one map outdoors whose id lies among those of the interiors.
+    static constexpr int kTeamHomeMapId = 131;
+
     struct Thing {
         Legend::Entry kind;
         Cell cell;
@@ -104,11 +107,14 @@ public:
 
     /// Drawn with the floor tiles of interiors.
     bool isIndoors() const { return building != 0 || layer != 0; }
+    /// Indoors, and in the team's home, whose id lies among the interiors', the client draws the ground from `tiles`.
+    bool drawsTiles() const { return isIndoors() || id == kTeamHomeMapId; }
 
 private:
     void read(const Element& element, const Legend& legend);
     void paint(const Element& element);
     void layFloor(const Element& element);
+    void tileTheHome(const Element& root);
     void place(const Element& element, const Legend& legend);
     void scatter(const Element& element, const Legend& legend);
     void addRocks(const Element& element, const Legend& legend);

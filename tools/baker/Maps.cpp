@@ -33,7 +33,7 @@ std::string pointText(int mapId, Cell cell) {
 std::string tiledMap(const MapSource& map) {
     std::string layers;
     std::string tilesets;
-    if (map.isIndoors()) {
+    if (map.drawsTiles()) {
         std::vector<guint32> words(map.tiles.size());
         std::ranges::transform(map.tiles, words.begin(), [](guint32 tile) { return GUINT32_TO_LE(tile); });
         const std::unique_ptr<char, void (*)(void*)> data(

@@ -1,6 +1,8 @@
 // What the team draws on the map of its home.
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Action.h"
 #include "foundation/Tiles.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -98,8 +100,14 @@ void SocializeSystem::refreshMapByMember() {
         for (int i = 0; i < count; ++i) {
             const float x = 256 - 128.0f / static_cast<float>(count + 1) * static_cast<float>(i + 1);
             addOver(*building, "ui/socializeSystem/touxiangk.png", {x, 342})->setTag(i);
-            const Ref<Sprite> portrait =
-                addOver(*building, fmt::format("card_avatar_{}", members[i].avatar), {x, 368}, {0.5f, 0.5f});
+            const std::string picture = fmt::format("card_avatar_{}", members[i].avatar);
+            // A member record from the server may name an avatar that the package does not have.
+            if (!frames::find(picture)) {
+                log::warning("the team home shows no portrait of member {}, whose avatar is {}", members[i].userId,
+                             members[i].avatar);
+                continue;
+            }
+            const Ref<Sprite> portrait = addOver(*building, picture, {x, 368}, {0.5f, 0.5f});
             portrait->setScale(0.25f);
             portrait->setTag(count + i);
         }

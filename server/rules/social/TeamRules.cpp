@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "server/core/Rules.h"
+#include "server/rules/social/Home.h"
 #include "server/rules/social/Neighbours.h"
 #include "server/rules/social/Team.h"
 
@@ -252,6 +253,7 @@ void setPermission(Request& request) {
     if (allowed) {
         granted.push_back(key);
     }
+    tellGuestOfGrants(request, member);
 }
 
 void getMembers(Request& request) {

@@ -64,6 +64,17 @@ TEST_F(TeamHome, PortraitsFollowTheMembers) {
     EXPECT_EQ(home.childByTag(2), nullptr);
 }
 
+TEST_F(TeamHome, AnAvatarThatThePackageLacksLeavesItsRingEmpty) {
+    put(1, SocializeSystem::kCheckInBuildingId);
+    team.members.assign(2, {12, 0, "", 1, false, "", 1});
+    team.members[1] = {13, 0, "", 9999, false, "", 1};
+    expectLog("the team home shows no portrait of member 13, whose avatar is 9999");
+    team.refreshMapByMember();
+    EXPECT_NE(home.childByTag(1), nullptr) << "its ring";
+    EXPECT_NE(home.childByTag(2), nullptr) << "the first member's portrait";
+    EXPECT_EQ(home.childByTag(3), nullptr);
+}
+
 TEST_F(TeamHome, WhoDeclinedThePartyWearsNoIcon) {
     game().currentMap.reset();
     std::vector<Ref<Sprite>> icons;

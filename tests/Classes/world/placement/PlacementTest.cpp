@@ -37,7 +37,7 @@ TEST_F(PlacementTest, EachKindOfItemHasItsOwnRule) {
         {22003, 1, {"...", "...", "..."}, {2, 1}, Right, 1, {"..o", "..o", "..."}, false},  // Over the edge.
         {22003, 101, {"...", "..."}, {0, 1}, Up, 1, {"xx.", "xx."}, false},                 // Not indoors.
         {36003, 1, {".."}, {0, 0}, Up, 1, {"x."}, false},                                   // Not outdoors.
-        {22065, 1, {".."}, {0, 0}, Up, 1, {"x."}, false},                                   // No known shape.
+        {26027, 1, {".."}, {0, 0}, Up, 1, {"x."}, false},                                   // No known shape.
         {25001, 1, {".r"}, {0, 0}, Up, 1, {"o."}, true},
         {25001, 1, {".r"}, {1, 0}, Up, 1, {".x"}, false},
         {25002, 1, {".."}, {0, 0}, Up, 1, {"x."}, false},  // A floor for indoors.

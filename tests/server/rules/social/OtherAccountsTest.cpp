@@ -77,7 +77,7 @@ TEST_F(OtherAccounts, APublicRecordComesFromTheSaves) {
         EXPECT_EQ(record.name, "小桥");
         EXPECT_EQ(record.avatar, 4);
         EXPECT_EQ(record.townLevel, 1);
-        EXPECT_FALSE(record.ownsGatheringPlace);
+        EXPECT_TRUE(record.ownsGatheringPlace) << "the town of every account has one";
     });
     const Json own = get("0210 ");
     EXPECT_EQ(own["playerLevel"].asInt(), 1);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/support/game/Journey.h"
+
+/// What a player does with another to play as a team, with touches alone, and what the other player sends over its own
+/// connection. The test ends when it cannot be done.
+namespace kyv::teammates {
+
+inline constexpr int kTeamHomeMapId = 131;
+/// Below the open front of the gathering place in the town, from which a step up leads into the team's home.
+inline constexpr MapCell kBelowTheGatheringPlace{35, 24};
+/// In the team's home: the check-in board, the mirrors of the first two seats, where one comes in, and the way out.
+inline constexpr MapCell kCheckIn{23, 14};
+inline constexpr MapCell kFirstMirror{10, 18};
+inline constexpr MapCell kSecondMirror{18, 18};
+inline constexpr MapCell kHomeArrival{23, 45};
+inline constexpr MapCell kWayOut{23, 48};
+
+/// The middle of a cell in map pixels, as a frame of the other player carries it.
+std::string pointOf(MapCell cell);
+/// The player asks the other to be friends from the search page, and the other accepts over its own connection.
+void becomeFriends(Journey& journey, Peer& other);
+/// From the farm or the town, through the gathering place.
+void walkIntoTheHome(Journey& journey);
+/// Out of the team's home, back to the gathering place.
+void walkOutOfTheHome(Journey& journey);
+/// Opens the team panel at the check-in board of the team's home.
+void openTheTeamPanel(Journey& journey);
+/// The player invites the other, a friend, from the panel's first empty slot, and the other accepts.
+void inviteIntoTheTeam(Journey& journey, Peer& other);
+/// The other player walks from its farm into the town and through its gathering place into the team's home.
+void walkPeerIntoTheHome(Journey& journey, Peer& other);
+
+}  // namespace kyv::teammates
