@@ -108,7 +108,9 @@ void sendCoin(Request& request) {
     receiver.push(Command::UnreadCallBack, Json::object({{fmt::format("{}:{}", kFriendMark, request.userId()), 0}}));
 }
 
+// A full purse would drop the copper, so the coins wait until there is room for it.
 void collectAll(Request& request) {
+    require(request.read<Town>().copper < copperCap(townLevel(request)), "the purse is full");
     Friendships& own = request.edit<Friendships>();
     require(!own.coinsWaiting.empty(), "no coin waits");
     const int coins = static_cast<int>(own.coinsWaiting.size());

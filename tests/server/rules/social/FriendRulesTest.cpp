@@ -122,6 +122,14 @@ TEST_F(FriendRules, ACoinGoesOnceADayAndIsCollectedForCopper) {
     EXPECT_THAT(bob->asks("0216 "), ElementsAre("0216 0"));
     EXPECT_THAT(bob->asks("0138 "), ElementsAre("0138 ERROR"));
 
+    // At the purse's cap the copper would be lost: the coins wait.
+    engine::Clock::advance(std::chrono::hours(24));
+    ask(fmt::format("0136 {}", bobId));
+    local->act("bob", [](Request& request) { request.edit<Town>().copper = copperCap(townLevel(request)); });
+    EXPECT_THAT(bob->asks("0138 "), testing::Contains("0138 ERROR"));
+    EXPECT_THAT(local->refusals(), testing::Contains(HasSubstr("the purse is full")));
+    EXPECT_THAT(bob->asks("0216 "), testing::Contains("0216 1"));
+
     const int farmerCopper = copper();
     ask("0136 99999");
     EXPECT_EQ(copper(), farmerCopper);
