@@ -76,7 +76,9 @@ void getOffers(Request& request) {
     request.reply(offers);
 }
 
+// The offers are the board's, so a town without one has none to take.
 void exchange(Request& request) {
+    require(!buildingsTagged(request, kBulletinBoardTag).empty(), "the town has no bulletin board");
     const int offerId = request.arguments.integer();
     const auto* offer = std::ranges::find(kOffers, offerId, &Offer::id);
     require(offer != std::end(kOffers), "no such offer");

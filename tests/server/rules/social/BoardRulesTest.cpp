@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/world/Buildings.h"
 #include "server/rules/world/World.h"
 #include "tests/support/Folders.h"
 
@@ -87,6 +88,16 @@ TEST_F(BoardRules, AnOfferIsTakenOnceADayAndOnlyWithItsGoods) {
 TEST_F(BoardRules, OnlyABoardHasOffers) {
     EXPECT_THAT(ask(fmt::format("0087 {},{}", kSign, kFarm)), testing::IsEmpty());
     EXPECT_THAT(ask(fmt::format("0087 {},{}", kBoard + 9, kFarm)), testing::IsEmpty());
+
+    server->act("ann", [](Request& request) {
+        for (const Site& board : buildingsTagged(request, 18)) {
+            editMap(request, board.mapId).buildings.erase(board.buildingId);
+        }
+    });
+    const int wood = held(kWood);
+    EXPECT_THAT(ask("0086 1"), testing::IsEmpty()) << "a town without a board trades nothing";
+    EXPECT_EQ(held(kWood), wood);
+    EXPECT_THAT(server->refusals(), testing::Contains(testing::HasSubstr("the town has no bulletin board")));
 }
 
 TEST_F(BoardRules, ASignRefusesAForbiddenWordAndKeepsItsText) {
