@@ -39,9 +39,21 @@ void getSignBoard(Request& request) {
 /// What no sign may say.
 constexpr std::string_view kForbiddenWords[] = {"笨蛋", "傻瓜", "混蛋", "去死"};
 
+/// Without line breaks and other control characters, as the sign board writes it.
+std::string signText(std::string_view typed) {
+    std::u32string kept;
+    for (const char32_t character : engine::utf8::decode(typed)) {
+        if (character >= 0x20 && character != 0x7f && !(character >= 0x80 && character < 0xa0)) {
+            kept += character;
+        }
+    }
+    return engine::utf8::encode(kept);
+}
+
 void setSignBoard(Request& request) {
     const Site site = readBuildingThenMap(request);
-    const std::string_view text = request.arguments.text();
+    const std::string written = signText(request.arguments.text());
+    const std::string_view text = written;
     require(std::ranges::none_of(kForbiddenWords,
                                  [text](std::string_view word) { return text.find(word) != std::string_view::npos; }),
             "the text holds a forbidden word");

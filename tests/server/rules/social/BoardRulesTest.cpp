@@ -109,6 +109,9 @@ TEST_F(BoardRules, ASignRefusesAForbiddenWordAndKeepsItsText) {
     EXPECT_THAT(ask(fmt::format("0095 {},{},一二三四五六七八九", kSign, kFarm)),
                 ElementsAre(fmt::format("0095 {},{},一二三四五六七八", kSign, kFarm)))
         << "cut to the sign's eight";
+    EXPECT_THAT(ask(fmt::format("0095 {},{},一,二\n三\t四\u0085五六七八九", kSign, kFarm)),
+                ElementsAre(fmt::format("0095 {},{},一,二三四五六七", kSign, kFarm)))
+        << "control characters are dropped before the cut, as the sign board drops them";
 }
 
 }  // namespace
