@@ -20,6 +20,16 @@ PublicUserInfo readUser(const Json& user) {
             .haveTeamBuilding = user["haveTeamBuilding"].asBool()};
 }
 
+/// One pushed user, or none, with a log line, when the body is no object: a record of nobody would join the lists.
+std::optional<PublicUserInfo> readOneUser(WSCommand command, const std::string& body) {
+    const Json user = Json::parse(body);
+    if (!user.isObject()) {
+        logRejected(command, body);
+        return std::nullopt;
+    }
+    return readUser(user);
+}
+
 std::vector<PublicUserInfo> readUsers(const std::string& body) {
     std::vector<PublicUserInfo> users;
     const Json list = Json::parse(body);
@@ -130,7 +140,11 @@ void FriendModel::onFriendList(const std::string& body) {
 }
 
 void FriendModel::onAsked(const std::string& body) {
-    reqAddFriendList_.push_back(readUser(Json::parse(body)));
+    const std::optional<PublicUserInfo> user = readOneUser(WSCommand::REQUEST_FRIEND_CALLBACK, body);
+    if (!user) {
+        return;
+    }
+    reqAddFriendList_.push_back(*user);
     postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
     setRedPoint(TownSubBtn::Friends, true);
 }
@@ -142,14 +156,19 @@ void FriendModel::onPendingList(const std::string& body) {
 }
 
 void FriendModel::onAdded(const std::string& body) {
-    if (const PublicUserInfo user = readUser(Json::parse(body)); !isHasFriendById(user.uid)) {
-        friendList_.push_back(user);
+    const std::optional<PublicUserInfo> user = readOneUser(WSCommand::ADD_FRIEND_CALLBACK, body);
+    if (user && !isHasFriendById(user->uid)) {
+        friendList_.push_back(*user);
         postEvent(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
     }
 }
 
 void FriendModel::onUserInfo(const std::string& body) {
-    userInfo_ = readUser(Json::parse(body));
+    const std::optional<PublicUserInfo> user = readOneUser(WSCommand::GET_USER_INFO, body);
+    if (!user) {
+        return;
+    }
+    userInfo_ = *user;
     postEvent(FriendEvent::UPDATE_USER_INFO);
     postEvent(GameCustomEvent::UPDATE_MAILBOX_VIEW);
 }

@@ -76,6 +76,23 @@ TEST_F(Friends, RepliesFillTheLists) {
     EXPECT_EQ(sent(), (Frames{"0120 ", "0127 ", "0216 "}));
 }
 
+TEST_F(Friends, APushOfNoUserIsLoggedAndChangesNothing) {
+    FriendModel& friends = *FriendModel::getInstance();
+    receive(R"(0205 {"uid":2})");
+    receive(R"(0210 {"uid":9,"username":"阿青"})");
+    const auto& lists = listen(FriendEvent::UPDATE_FRIEND_LIST_VIEW);
+    for (const std::string_view frame : {"0205 [1]", "0205 null", "0122 ERROR", "0122 7", "0210 {", "0210 []"}) {
+        receive(frame);
+    }
+    EXPECT_EQ(friends.getFriendListData().size(), 1u);
+    EXPECT_TRUE(friends.getReqAddFriendListData().empty());
+    EXPECT_EQ(friends.getUsesrInfo()->username, "阿青");
+    EXPECT_TRUE(lists.empty());
+    EXPECT_EQ(logCount("rejected 0205"), 2);
+    EXPECT_EQ(logCount("rejected 0122"), 2);
+    EXPECT_EQ(logCount("rejected 0210"), 2);
+}
+
 TEST_F(Pets, RequestsReportToTheMissions) {
     MissionSystem& missions = test::loadMissions(R"([{"missionId":1,"objectives":[
         {"completeType":81,"data":2,"amount":9},{"completeType":80,"data":2,"amount":9}]}])");
