@@ -5,7 +5,6 @@
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/collection/CollectionSystem.h"
-#include "systems/friends/FriendModel.h"
 #include "systems/game/HudHooks.h"
 #include "systems/game/RequestHooks.h"
 
@@ -102,10 +101,12 @@ void TalkModel::addTalkPlayerUid(std::int64_t uid, const std::string& name, int 
 // A line of the open conversation joins it. The sender's mark is lit unless the chat screen is open, and the HUD's
 // chat point too unless the line comes from the partner with whom the screen was opened.
 void TalkModel::onPushed(const std::string& body) {
-    const TalkMessage message = readMessage(Json::parse(body));
-    // Friends chat, so a line from anybody else names a user that the game does not know.
-    if (!FriendModel::getInstance()->isHasFriendById(message.senderId)) {
-        return log::warning("chat: a line from {}, who is no friend, is dropped", message.senderId);
+    const Json line = Json::parse(body);
+    const TalkMessage message = readMessage(line);
+    // The friend list is no judge of the sender: the friends screen and the pier empty it until it is asked for
+    // again, and a friend's line must still mark its sender meanwhile.
+    if (!line.isObject() || message.senderId <= 0) {
+        return log::warning("chat: a line from no sender is dropped: {}", body);
     }
     if (message.senderId == curTalkUid_) {
         talkMsgList_.push_back(message);

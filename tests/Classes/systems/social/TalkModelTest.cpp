@@ -67,16 +67,25 @@ TEST_F(Chat, ALineWithTheScreenShutMarksItsSenderAndOnlyTheOpenConversationTakes
     talk.markFriendCell = nullptr;
 }
 
-TEST_F(Chat, ALineFromSomeoneWhoIsNoFriendIsDropped) {
+TEST_F(Chat, ALineFromNoSenderIsDropped) {
     talk.reqTalkMsgList(0);
     sent();
-    for (const char* line : {R"(0132 {"content":"嘿","senderId":9})", "0132 {}", "0132 ERROR"}) {
+    for (const char* line : {R"(0132 {"content":"嘿","senderId":0})", R"(0132 {"content":"嘿","senderId":-3})",
+                             "0132 {}", "0132 ERROR", "0132 [7]"}) {
         receive(line);
     }
     EXPECT_TRUE(talk.getTalkMsgList().empty());
-    EXPECT_FALSE(CollectionSystem::instance->checkTalkUnreadByUid(9));
     EXPECT_FALSE(CollectionSystem::instance->checkTalkUnreadByUid(0));
     EXPECT_EQ(sent(), Frames{});
+    EXPECT_EQ(logCount("chat: a line from no sender is dropped"), 5);
+}
+
+// Closing the pier empties the friend list until it is asked for again; a friend's line still marks its sender.
+TEST_F(Chat, ALineMarksItsSenderWhileTheFriendListIsEmptied) {
+    FriendModel::getInstance()->clearData();
+    receive(R"(0132 {"content":"在吗","senderId":7})");
+    EXPECT_TRUE(CollectionSystem::instance->checkTalkUnreadByUid(7));
+    EXPECT_EQ(sent(), Frames{"0320 7:7,0"});
 }
 
 }  // namespace
