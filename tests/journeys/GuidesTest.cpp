@@ -25,6 +25,7 @@ using testing::Contains;
 constexpr int kTalkTip = 4;
 constexpr int kNewAccountJade = 200;
 constexpr Vec2 kBesideTheBook{30, 30};
+constexpr int kSeedGuide = 50;
 
 Node* tipIcon(Journey& journey, int tip) { return journey.showing("guideIconNode").childByTag(tip); }
 
@@ -157,6 +158,7 @@ TEST_F(Journey, ContextGuides) {
         for (const int id : {1, 2}) {
             EXPECT_EQ(contextGuides().runningGuide(id), nullptr) << id;
         }
+        EXPECT_NE(contextGuides().runningGuide(kSeedGuide), nullptr) << "running at the logout, it starts again";
         return;
     }
     server().act(kAccount, [](server::Request& request) {
@@ -204,6 +206,8 @@ TEST_F(Journey, ContextGuides) {
     settle();
     EXPECT_EQ(contextGuides().runningGuide(2), nullptr);
     EXPECT_NE(showing("guideIconNode").childByTag(1), nullptr);
+    // The field is turned: the next lesson, on seeds, begins.
+    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(kSeedGuide) != nullptr; }));
     EXPECT_TRUE(startAgain("again"));
 }
 
