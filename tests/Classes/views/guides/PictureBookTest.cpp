@@ -141,6 +141,29 @@ TEST_F(PictureBook, ABookFileThatDoesNotParseShowsAnEmptyPageAndStillPays) {
     EXPECT_EQ(serverJade(), jade + 5);
 }
 
+// Past the seven dots, with a colour that is no hex triplet and a page without its text: each says so once.
+TEST_F(PictureBook, AnEntryBeyondTheLayoutIsCutAndLogged) {
+    std::string content;
+    for (int page = 1; page <= 8; ++page) {
+        content += page == 2   ? R"({"format": []},)"
+                   : page == 1 ? R"({"text": "a#b", "format": [{"color": "#zz0000", "index": 1}]},)"
+                               : R"({"text": "x", "format": []},)";
+    }
+    content.pop_back();
+    provideFile("guideInfo.json", R"([{"id": 2, "maxPage": 8, "title": "t", "content": [)" + content + "]}]");
+    for (const char* line : {"has 8 pages", "past the seventh", "has no text", "\"#zz0000\""}) {
+        expectLog(line);
+    }
+    NewGuideView& book = openTip(2);
+    EXPECT_EQ(book.maxPage, NewGuideView::kMaxPages);
+    EXPECT_EQ(book.pages.size(), 7u);
+    EXPECT_THAT(pieces(book), ElementsAre("a", "b"));
+    EXPECT_EQ(book.pages.at(2).text, "");
+    for (const char* line : {"has 8 pages", "past the seventh", "has no text", "\"#zz0000\""}) {
+        EXPECT_EQ(logCount(line), 1) << line;
+    }
+}
+
 class Milestones : public Hud {
 protected:
     LiCheng_Main& open() {
