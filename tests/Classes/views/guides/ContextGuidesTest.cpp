@@ -196,6 +196,26 @@ TEST_F(ContextGuides, TheHoeGuideGoesBackOnAnotherPickAndEndsAtTheToolButton) {
     EXPECT_EQ(serverRecord(2), (std::vector<int>{0, 1, 1}));
 }
 
+TEST_F(ContextGuides, TheWateringGuideJumpsOnOnceTheBasinIsFull) {
+    Item& basin = *Backpack::instance->getItemListByItemId(4001).at(0);
+    basin.useLeft = 0;
+    GuideNode& water = start(3);
+    runFor(1.5f);
+    EXPECT_GE(water.step, 2);
+    EXPECT_LT(water.step, 8);
+
+    basin.useLeft = basin.value(0);
+    step();
+    EXPECT_EQ(water.step, 10);
+    EXPECT_TRUE(water.backtracked);
+    EXPECT_EQ(bubbleText(water.textBubble.get()), "回到农田给种子浇水");
+    step();
+    ASSERT_EQ(water.step, 11);
+    tap("Image_gongjubg");
+    runFor(7);
+    EXPECT_EQ(running(3), nullptr);
+}
+
 // Tapping another item used the backpack's one-shot hook up; the guide hands it a new one.
 TEST_F(ContextGuides, TheSoupGuideEndsWhenTheBackpackClosesAfterAnotherItem) {
     GuideNode& soup = start(8);

@@ -6,6 +6,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/game/GameHooks.h"
+#include "systems/milestones/LiChengDataMrg.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/Classes/views/hud/Hud.h"
 #include "views/guides/LiCheng_Main.h"
@@ -223,6 +224,35 @@ TEST_F(Milestones, AFinishedStageOpensItsPopUpAndAnUnfinishedOneOnlyItsReward) {
     tap("enter");
     EXPECT_FALSE(isOpen(UINAME::CommonPopLicheng));
     EXPECT_THAT(takeToasts(), testing::Contains("暂未开放。"));
+}
+
+TEST_F(Milestones, AStageWhoseMissionIsUnknownIsDrawnUnfinishedAndOpensNothing) {
+    constexpr int kUnknown = 99999;
+    LiChengDataMrg& data = *LiChengDataMrg::getInstance();
+    LiChengDataMrg::NodeData stage;
+    stage.taskId = kUnknown;
+    stage.nodePosX = 700;
+    stage.nodePosY = 500;
+    stage.title = "无名";
+    stage.noStage = false;
+    data.nodes[kUnknown] = stage;
+    data.mainGroupTasks[1].push_back(kUnknown);
+    LiCheng_Main& map = open();
+    Node& node = nodeAt({700, 500});
+    EXPECT_TRUE(std::ranges::any_of(node.children(), [](const Ref<Node>& child) {
+        const auto* sprite = dynamic_cast<const Sprite*>(child.get());
+        return sprite && sprite->frame() && sprite->frame()->name == "ui/licheng/suo.png";
+    })) << "locked as unfinished";
+    tap(node);
+    step(2);
+    EXPECT_FALSE(isOpen(UINAME::CommonPopLicheng));
+    bool saysUnknown = false;
+    for (const Ref<Node>& line : map.widget("desBg").children()) {
+        if (const auto* text = dynamic_cast<const ui::Text*>(line.get())) {
+            saysUnknown |= text->string() == "完成任务【任务json里没这个任务数据】";
+        }
+    }
+    EXPECT_TRUE(saysUnknown);
 }
 
 }  // namespace
