@@ -78,7 +78,7 @@ void visitMember(Request& request) {
     require(member != request.userId(), "the home is the player's own");
     require(request.read<TeamState>().has(member), "that player is not of the team");
     require(currentMapId(request) == kTeamHomeMapId, "the mirrors stand in the team's home");
-    becomeGuest(request, member);
+    becomeTeammateGuest(request, member);
     request.reply("OK");
 }
 

@@ -1,3 +1,4 @@
+#include "server/rules/social/Home.h"
 #include "server/rules/social/Team.h"
 #include "server/rules/world/Guests.h"
 #include "tests/support/server/WorldTest.h"
@@ -127,6 +128,18 @@ TEST_F(Guests, GatheringChangesTheHostsWorldAndPaysTheGuest) {
     local->ask(kTeammate, pickUp);
     EXPECT_EQ(guestHolds(itemId), drop["item"]["amount"].asInt());
     EXPECT_THAT(get("0030 5").items(), IsEmpty());
+}
+
+TEST_F(Guests, AMirrorOfTheTeamHomeLetsTheGrantsWork) {
+    local->act(kTeammate, [&](Request& request) {
+        leaveAsGuest(request);
+        movePlayer(request, Point::centreOf(kTeamHomeMapId, {23, 45}));
+    });
+    EXPECT_THAT(local->ask(kTeammate, fmt::format("0272 {}", host)), ElementsAre("0272 OK"));
+    local->act(kTeammate, [&](Request& request) { movePlayer(request, Point::centreOf(kFarm, {52, 19})); });
+    grant({"LEVEL_2"});
+    EXPECT_THAT(guestUses(kSickle, kGrass), Contains(StartsWith("0241 ")));
+    EXPECT_NE(blockAt(kGrass).occupant, Occupant::Grass);
 }
 
 TEST_F(Guests, ACageOfTheGuestStandsInTheHostsWorldAndOnlyTheGuestTakesItOut) {
