@@ -80,6 +80,17 @@ void openTheTeamPanel(Journey& journey) {
     journey.waitForTouches();
 }
 
+void closeTheTeamScreens(Journey& journey) {
+    constexpr std::array kScreens{UINAME::TeamNotice, UINAME::TeamInvite,      UINAME::TeamMember,
+                                  UINAME::TeamPlayer, UINAME::TeamInformation, UINAME::Team};
+    for (int touches = 0; touches < 6 && std::ranges::any_of(kScreens, Journey::isOpen); ++touches) {
+        journey.waitForTouches();
+        journey.tap(Vec2{30, 30});
+        journey.settle();
+    }
+    ASSERT_FALSE(std::ranges::any_of(kScreens, Journey::isOpen));
+}
+
 void inviteIntoTheTeam(Journey& journey, Peer& other) {
     const std::size_t members = SocializeSystem::instance->memberIds.size();
     journey.tap(fmt::format("slot{}", members));
@@ -94,8 +105,13 @@ void inviteIntoTheTeam(Journey& journey, Peer& other) {
     std::vector<std::string> notices = other.take(263);
     std::erase_if(notices, [](const std::string& frame) { return !frame.starts_with("0263 INVITATION,"); });
     ASSERT_EQ(notices.size(), 1u);
-    const Json team = Json::parse(notices.front().substr(std::string_view("0263 INVITATION,").size()));
-    other.send(fmt::format("0264 {},1", team["id"].asInt()));
+    // As its game would on the notice: it asks for its invitations, and accepts the one of the player's team.
+    other.send("0291 ");
+    const std::vector<std::string> listed = other.take(291);
+    ASSERT_EQ(listed.size(), 1u);
+    const Json invitations = Json::parse(listed.front().substr(5));
+    ASSERT_EQ(invitations.items().size(), 1u);
+    other.send(fmt::format("0264 {},1", invitations[0]["teamId"].asInt()));
     journey.settle();
 }
 

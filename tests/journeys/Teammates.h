@@ -7,6 +7,7 @@
 namespace kyv::teammates {
 
 inline constexpr int kTeamHomeMapId = 131;
+inline constexpr int kTownMapId = 7;
 /// Below the open front of the gathering place in the town, from which a step up leads into the team's home.
 inline constexpr MapCell kBelowTheGatheringPlace{35, 24};
 /// In the team's home: the check-in board, the mirrors of the first two seats, where one comes in, and the way out.
@@ -26,6 +27,8 @@ void walkIntoTheHome(Journey& journey);
 void walkOutOfTheHome(Journey& journey);
 /// Opens the team panel at the check-in board of the team's home.
 void openTheTeamPanel(Journey& journey);
+/// Touches the veil around the team's screens until none is open.
+void closeTheTeamScreens(Journey& journey);
 /// The player invites the other, a friend, from the panel's first empty slot, and the other accepts.
 void inviteIntoTheTeam(Journey& journey, Peer& other);
 /// The other player walks from its farm into the town and through its gathering place into the team's home.

@@ -22,10 +22,12 @@ constexpr float kBobHeight = 10;
 constexpr float kPickUpReach = 300;
 constexpr float kHomingSpeed = 600;
 
+// In a teammate's home, what the guest gathers is the guest's with the grant that lets it gather there: the axe, the
+// pickaxe and the sickle come with the second level.
 bool playerMayGather() {
     const SocializeSystem& team = *SocializeSystem::instance;
     return GameHooks::instance->isRunning() &&
-           (!VisitSystem::instance->isGuest() || (team.isGuest() && team.hasHomePermission(HomePermission::Level3)));
+           (!VisitSystem::instance->isGuest() || (team.isGuest() && team.hasHomePermission(HomePermission::Level2)));
 }
 
 }  // namespace
