@@ -165,6 +165,16 @@ TEST_F(PictureBook, AnEntryBeyondTheLayoutIsCutAndLogged) {
     }
 }
 
+TEST_F(PictureBook, TheTeleportPictureGoesAtTheFirstPress) {
+    ASSERT_NE(views().showView(UINAME::TpGuide), nullptr);
+    waitForTouches();
+    snapshot("teleport");
+    touchDown(Vec2{20, 20});
+    step();
+    EXPECT_FALSE(isOpen(UINAME::TpGuide));
+    touchUp(Vec2{20, 20});
+}
+
 class Milestones : public Hud {
 protected:
     LiCheng_Main& open() {
