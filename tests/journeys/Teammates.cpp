@@ -113,6 +113,12 @@ void inviteIntoTheTeam(Journey& journey, Peer& other) {
     ASSERT_EQ(invitations.items().size(), 1u);
     other.send(fmt::format("0264 {},1", invitations[0]["teamId"].asInt()));
     journey.settle();
+    // Back to the panel, which the joined member now fills.
+    if (Journey::isOpen(UINAME::TeamInvite)) {
+        journey.waitForTouches();
+        journey.tap(Vec2{30, 30});
+        journey.settle();
+    }
 }
 
 void walkPeerIntoTheHome(Journey& journey, Peer& other) {

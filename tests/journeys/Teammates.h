@@ -29,7 +29,8 @@ void walkOutOfTheHome(Journey& journey);
 void openTheTeamPanel(Journey& journey);
 /// Touches the veil around the team's screens until none is open.
 void closeTheTeamScreens(Journey& journey);
-/// The player invites the other, a friend, from the panel's first empty slot, and the other accepts.
+/// The player invites the other, a friend, from the panel's first empty slot, and the other accepts; the panel stays
+/// open.
 void inviteIntoTheTeam(Journey& journey, Peer& other);
 /// The other player walks from its farm into the town and through its gathering place into the team's home.
 void walkPeerIntoTheHome(Journey& journey, Peer& other);
