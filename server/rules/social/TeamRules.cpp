@@ -135,6 +135,8 @@ void settleVote(Request& request, TeamState team, int target) {
     const bool passed = 2 * yes > voters && (!joining || team.members.size() < TeamState::kMaxMembers);
     team.votes.erase(vote);
     if (!passed) {
+        // The invitation has been answered: the team may ask the player again.
+        std::erase(team.invited, target);
         addLog(request, team, joining ? "JOIN_FAIL" : "KICK_FAIL", target);
         return saveTeam(request, team, joining ? "JOIN_FAIL" : "KICK_FAIL");
     }

@@ -104,6 +104,13 @@ TEST_F(TeamRules, ABiggerTeamVotesOnWhoComesIn) {
     EXPECT_EQ(teamOf(kAccount).members.size(), 3u);
     EXPECT_EQ(answer(kAccount, "0292 ").size(), 0u);
     EXPECT_EQ(teamOf(kAccount).log.back().type, "JOIN_FAIL");
+    EXPECT_EQ(answer(kAccount, "0261 ")["invitationList"].size(), 0u) << "the invitation has been answered";
+
+    // So the team may ask the player again.
+    const std::size_t before = refusals();
+    local->ask(kAccount, fmt::format("0262 {}", dan));
+    EXPECT_EQ(refusals(), before);
+    EXPECT_EQ(answer("dan", "0291 ").size(), 1u);
 }
 
 TEST_F(TeamRules, TheLeaderHandsOnTheLeadAndMembersLeaveOrArePutOut) {
