@@ -32,6 +32,7 @@ struct Party {
         field("id", id)("grade", grade)("startTime", startTime)("duration", duration)("host", host)("guests", guests)(
             "answers", answers);
     }
+    bool operator==(const Party&) const = default;
     bool awaits(int userId) const {
         return std::ranges::find(guests, userId) != guests.end() && !answers.contains(userId);
     }
@@ -88,8 +89,26 @@ Json partyRecord(const Party& party, int member, std::int64_t now) {
                          {"refuseMembers", Json::arrayOf(party.refusals())}});
 }
 
+/// A member who has just come finds the parties of the team, which its first member keeps; one who is alone keeps
+/// only those that it hosts, and no party of a team that it has left.
+void keepTheTeamsParties(Request& request, int member) {
+    Request& account = request.onAccount(member);
+    const TeamState team = account.read<TeamState>();
+    if (team.members.empty()) {
+        return;
+    }
+    std::vector<Party> parties = request.onAccount(team.members.front()).read<TeamParties>().parties;
+    if (team.members.size() == 1) {
+        std::erase_if(parties, [member](const Party& party) { return party.host != member; });
+    }
+    if (parties != account.read<TeamParties>().parties) {
+        account.edit<TeamParties>().parties = std::move(parties);
+    }
+}
+
 /// The team's notice of its parties, as each member sees them.
 void tellParties(Request& request, int member) {
+    keepTheTeamsParties(request, member);
     Request& account = request.onAccount(member);
     Json record = teamRecord(account.read<TeamState>());
     Json list = Json::array();

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/social/Team.h"
+#include "server/rules/world/World.h"
 #include "tests/support/server/ServerTest.h"
 
 namespace server {
@@ -140,6 +141,27 @@ TEST_F(PartyRules, TheEndBringsThoseWhoCameCloserOnce) {
     EXPECT_THAT(bob->asks(fmt::format("0290 {}", id)), IsEmpty()) << "over and gone";
     act([&](Request& request) { intimacy = intimacyOf(request, bobId, farmerId); });
     EXPECT_EQ(intimacy, 50);
+}
+
+TEST_F(PartyRules, AMemberHasTheTeamsPartiesAndNoneOfATeamLeft) {
+    const int id = plan();
+    bob->heard();
+    EXPECT_EQ(partiesIn(bob->asks(fmt::format("0265 {}", bobId))).items().size(), 0u);
+    EXPECT_THAT(bob->asks(fmt::format("0289 1,{}", id)), IsEmpty()) << "no longer asked";
+
+    // With a gathering place of his own, bob is asked back and finds the party that still waits for his answer.
+    local->act("bob", [](Request& request) {
+        Building place;
+        place.itemId = 22065;
+        editMap(request, 7).buildings[9000] = place;
+    });
+    int teamId = 0;
+    act([&](Request& request) { teamId = request.read<TeamState>().id; });
+    ask(fmt::format("0262 {}", bobId));
+    const Json back = partiesIn(bob->asks(fmt::format("0264 {},1", teamId)));
+    ASSERT_EQ(back.items().size(), 1u);
+    EXPECT_EQ(back[0]["id"].asInt(), id);
+    EXPECT_EQ(back[0]["status"].asString(), "INVITATION");
 }
 
 TEST_F(PartyRules, ANeighbourComesWhenAsked) {
