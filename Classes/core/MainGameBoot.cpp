@@ -60,6 +60,15 @@ std::vector<std::string> listedSheets() {
     return list.empty() ? std::vector<std::string>{} : splitStringByDelimiter(list, "\r\n");
 }
 
+void loadSheet(const std::string& line) {
+    if (line.find(".png") != std::string::npos) {
+        textures::load(line);
+    }
+    if (line.find(".plist") != std::string::npos) {
+        frames::loadSheet(line);
+    }
+}
+
 void loadVolumes() {
     constexpr float kUnset = -1;
     if (const float volume = settings::getFloat("bgmvolume", kUnset); volume > kUnset) {
@@ -234,6 +243,8 @@ void MainGame::retrieveData() {
     DataRetriever::instance->getAllTables();
     bootState = BootState::WaitForData;
     loadPackageData();
+    resourceList_ = listedSheets();
+    resourceIndex_ = 0;
 }
 
 void MainGame::loadPackageData() {
@@ -246,30 +257,29 @@ void MainGame::waitForData() {
     showProgress(DataRetriever::instance->getPercent() * 0.2f, kInitialising);
     if (DataRetriever::instance->checkComplete()) {
         bootState = BootState::ListSheets;
+        return;
+    }
+    // The sheets need nothing of the tables: while the listing of these is on its way, the sheets are loaded, in
+    // their order. A look that waited would give its core away, and under load not have it back for many
+    // milliseconds. Their own step shows what it showed.
+    while (resourceIndex_ < resourceList_.size()) {
+        loadSheet(resourceList_[resourceIndex_++]);
     }
 }
 
-void MainGame::listSheets() {
-    resourceList_ = listedSheets();
-    resourceIndex_ = 0;
-    bootState = BootState::LoadSheets;
-}
+// The sheets were listed with the tables' request.
+void MainGame::listSheets() { bootState = BootState::LoadSheets; }
 
 void MainGame::loadSheets() {
     const std::size_t count = resourceList_.size();
     while (resourceIndex_ < count) {
-        const std::string& line = resourceList_[resourceIndex_++];
-        if (line.find(".png") != std::string::npos) {
-            textures::load(line);
-        }
-        if (line.find(".plist") != std::string::npos) {
-            frames::loadSheet(line);
-        }
-        showProgress(20 + 40.f * resourceIndex_ / count, fmt::format("加载资源中…… {}/{}", resourceIndex_, count));
+        loadSheet(resourceList_[resourceIndex_++]);
     }
-    if (resourceIndex_ >= count) {
-        bootState = BootState::LoadResource;
+    // All of them in this frame, which shows the last.
+    if (count > 0) {
+        showProgress(60, fmt::format("加载资源中…… {}/{}", count, count));
     }
+    bootState = BootState::LoadResource;
 }
 
 void MainGame::initSessionSingletons() {
