@@ -32,7 +32,8 @@ bool inFrontOf(Request& request, const Building& place, Cell cell) {
     const int col = cell.col - place.cell.col;
     const int up = place.cell.row - cell.row;
     return col >= 0 && col < footprint.width && up >= 0 && up < footprint.height &&
-           footprint.cells[static_cast<std::size_t>(up * footprint.width + col)] == 0;
+           footprint.cells[static_cast<std::size_t>(up) * static_cast<std::size_t>(footprint.width) +
+                           static_cast<std::size_t>(col)] == 0;
 }
 
 // The client has just sent where the player stands, which must be the place's open front.
