@@ -10,13 +10,18 @@ namespace kyv {
 /// The darkness of the mines, their lamps and the avatar's torch. Main thread.
 ///
 /// The darkness is one square sprite over the whole map, drawn with the program "lightShader", which leaves soft
-/// circles of light around the lit lamps (at most six) and around the avatar while its torch burns.
+/// circles of light around the lit lamps (at most six) and around the avatar while its torch burns. It draws in parts:
+/// the same program, made to look at two lamps alone, where no more can be the nearest, and made to draw nothing but
+/// the dark, where no light reaches.
 class LightSystemController {
 public:
     static constexpr float kNoTorch = -99;
     /// Lamps beyond these are left dark.
     static constexpr int kMaxLamps = 6;
     static constexpr const char* kProgramName = "lightShader";
+    /// The programs of the parts; without them the first draws all of the darkness.
+    static constexpr const char* kPairProgramName = "lightShader.pair";
+    static constexpr const char* kDarkProgramName = "lightShader.dark";
 
     static LightSystemController* getInstance();
     /// Takes the darkness away and forgets everything, the torch included.

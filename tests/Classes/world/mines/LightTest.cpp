@@ -301,5 +301,53 @@ TEST_F(DarkWindow, TwoLampsAndTheTorchShineThroughTheDarkness) {
     EXPECT_LT(unlit, brightnessAt(dark) / 5);
 }
 
+TEST_F(DarkWindow, ThePartsOfTheDarknessDrawWhatOneSquareDraws) {
+    enterFarm();
+    GameMap& map = *game().currentMap;
+    const MapCell avatar = reach::cellAt(Player::instance->pos);
+    // Three lamps a cell apart, where parts of the light have more than two lamps that can be the nearest, one on
+    // another row, and one far enough off for dark between its circle and the others'.
+    const std::array<MapCell, 5> lamps{{{avatar.col - 3, avatar.row - 2},
+                                        {avatar.col - 2, avatar.row - 2},
+                                        {avatar.col - 1, avatar.row - 2},
+                                        {avatar.col + 2, avatar.row},
+                                        {avatar.col + 9, avatar.row - 3}}};
+    for (std::size_t lamp = 0; lamp < lamps.size(); ++lamp) {
+        map.spawnWallDecor(lamps[lamp].col, lamps[lamp].row, kMineLamp, false, 901 + static_cast<int>(lamp), true);
+    }
+    LightSystemController& light = *LightSystemController::getInstance();
+    light.callBackLightStateList(fmt::format("{}*[901,902,903,904,905]", map.mapId));
+    light.createDrakLayer();
+    light.usePlayerFire(kFireStarter);
+    runFor(0.5f);
+    const Bitmap inParts = render();
+
+    // Without the programs of the parts, the light program draws the whole square as one.
+    expectLog("damaged shader program");
+    expectLog("does not compile");
+    for (const char* name : {LightSystemController::kPairProgramName, LightSystemController::kDarkProgramName}) {
+        engine::programs::keep(name, make<engine::ShaderProgram>("broken", "broken"));
+    }
+    light.releaseShader();
+    light.createDrakLayer();
+    const Bitmap whole = render();
+
+    ASSERT_EQ(std::pair(inParts.width(), inParts.height()), std::pair(whole.width(), whole.height()));
+    // Parts and square work out each pixel alike, but round it apart in the last bit or two here and there.
+    int largest = 0;
+    int lit = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const Color a = inParts.at(x, y);
+            const Color b = whole.at(x, y);
+            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            lit += b.r + b.g + b.b > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(largest, 2);
+    // The lamps and the torch light a good part of the screen, so the parts were drawn with the lights.
+    EXPECT_GT(lit, whole.width() * whole.height() / 10);
+}
+
 }  // namespace
 }  // namespace kyv
