@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -18,6 +21,23 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+/// Both jobs' times, taking turns, after a few unmeasured runs.
+std::pair<std::vector<double>, std::vector<double>> timesInTurn(int runs, const std::function<void()>& first,
+                                                                const std::function<void()>& second) {
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    firstTimes.reserve(static_cast<std::size_t>(runs));
+    secondTimes.reserve(static_cast<std::size_t>(runs));
+    for (int run = -kWarmUpRuns; run < runs; ++run) {
+        const Pair times{millisOf(first), millisOf(second)};
+        if (run >= 0) {
+            firstTimes.push_back(times.first);
+            secondTimes.push_back(times.second);
+        }
+    }
+    return {std::move(firstTimes), std::move(secondTimes)};
+}
+
 }  // namespace
 
 double millisOf(const std::function<void()>& work) {
@@ -27,16 +47,13 @@ double millisOf(const std::function<void()>& work) {
 }
 
 Pair medianMillis(int runs, const std::function<void()>& first, const std::function<void()>& second) {
-    std::vector<double> firstTimes;
-    std::vector<double> secondTimes;
-    for (int run = -kWarmUpRuns; run < runs; ++run) {
-        const Pair times{millisOf(first), millisOf(second)};
-        if (run >= 0) {
-            firstTimes.push_back(times.first);
-            secondTimes.push_back(times.second);
-        }
-    }
+    const auto [firstTimes, secondTimes] = timesInTurn(runs, first, second);
     return {median(firstTimes), median(secondTimes)};
+}
+
+Pair fastestMillis(int runs, const std::function<void()>& first, const std::function<void()>& second) {
+    const auto [firstTimes, secondTimes] = timesInTurn(runs, first, second);
+    return {std::ranges::min(firstTimes), std::ranges::min(secondTimes)};
 }
 
 double medianMillis(int runs, const std::function<void()>& work) {

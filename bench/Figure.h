@@ -17,6 +17,11 @@ struct Pair {
 };
 /// The same for two jobs that take turns, so that a busy machine slows both alike.
 Pair medianMillis(int runs, const std::function<void()>& first, const std::function<void()>& second);
+/// The fastest time of each of two jobs that take turns, over `runs` calls of each that follow a few unmeasured ones.
+/// Other processes only ever add to a run's time, and on a busy machine they interrupt a long job more often than a
+/// short one, so the medians of two jobs of different lengths part with the load; the fastest runs are those that
+/// were left alone, and their ratio is that of the jobs' own work.
+Pair fastestMillis(int runs, const std::function<void()>& first, const std::function<void()>& second);
 
 enum class Bound { AtMost, AtLeast };
 

@@ -15,6 +15,7 @@ using namespace kyv;
 
 constexpr int kSide = 256;
 constexpr MapCell kTarget{kSide / 2, kSide / 2};
+constexpr int kRuns = 200;
 
 /// Grass with a grid of roads, strewn with fields and obstacles.
 std::vector<MAPBLOCK> countryside() {
@@ -60,8 +61,8 @@ TEST(WorldFigure, path) {
     const Graph graph = graphOf(*map);
     std::vector<int> distances(kSide * kSide);
 
-    const Pair millis = medianMillis(
-        60,
+    const Pair millis = fastestMillis(
+        kRuns,
         [&] {
             map->clearHeat(kPlayerPathfindingId);
             map->generateHeatMap(kPlayerPathfindingId, kTarget.col, kTarget.row, 0, -1, true, false, false, -1, -1, -1,
@@ -81,7 +82,8 @@ TEST(WorldFigure, path) {
     }
     digest("path", results);
     report("path", millis.second / millis.first, Bound::AtLeast, 4, "x",
-           fmt::format("{:.2f} ms for the wave, {:.2f} ms for Dijkstra", millis.first, millis.second));
+           fmt::format("{:.2f} ms for the wave, {:.2f} ms for Dijkstra, the fastest of {} runs of each", millis.first,
+                       millis.second, kRuns));
 }
 
 }  // namespace
