@@ -109,17 +109,19 @@ void befriendTheButcher(Journey& journey) {
     // He stays where his walk ends, so that where he wanders to is no part of the giving.
     butcher->idleCountdown = std::numeric_limits<int>::max();
     ASSERT_TRUE(journey.waitUntil([butcher] { return butcher->moverState == AutoMover::MoverState::Idle; }, 900));
-    // The take button offers a gift to whoever stands in front: the picker is opened until it is his, who likes the
-    // potatoes.
+    // The take button offers a gift to whoever stands in front: it is tapped once he does, who likes the potatoes.
     const auto pickerIsHis = [] {
         return Journey::isOpen(UINAME::SendNpcGift) &&
                Journey::view<SendNpcGiftView>(UINAME::SendNpcGift).checkGiftType(kBakedPotato) ==
                    SendNpcGiftView::Liked;
     };
-    for (int tries = 0; tries < 8 && !pickerIsHis(); ++tries) {
-        if (Journey::isOpen(UINAME::SendNpcGift)) {
-            journey.tap(Vec2{40, 40});
-        }
+    // With nobody else beside him, the one in front is he.
+    const auto standsAlone = [butcher] {
+        return std::ranges::none_of(Journey::game().getNpcList(), [butcher](const Npc* other) {
+            return other != butcher && other->getPos().distanceTo(butcher->getPos()) < 3.0f * kTileSize;
+        });
+    };
+    for (int tries = 0; tries < 20 && !Journey::isOpen(UINAME::SendNpcGift); ++tries) {
         try {
             journey.approach(reach::cellAt(butcher->mapPos));
         } catch (const std::runtime_error&) {
@@ -127,9 +129,11 @@ void befriendTheButcher(Journey& journey) {
             journey.runFor(1);
             continue;
         }
-        if (journey.waitUntil([&journey] { return journey.isShowing("Panel_zhuaqu"); }, 30)) {
+        if (standsAlone() && journey.waitUntil([&journey] { return journey.isShowing("Panel_zhuaqu"); }, 30)) {
             journey.tap("Panel_zhuaqu");
             (void)journey.waitUntil([] { return Journey::isOpen(UINAME::SendNpcGift); });
+        } else {
+            journey.runFor(1);
         }
     }
     ASSERT_TRUE(pickerIsHis());

@@ -100,6 +100,8 @@ void CollectionSystem::loadJson(const Json& table) {
 }
 
 void CollectionSystem::loadNavigatableDataJson(const Json& table) {
+    // The table replaces what a load before it left, as the other tables do, rather than adding its places again.
+    navigation.clear();
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "CollectionNavigatableItemData", "itemId");
         if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "CollectionNavigatableItemData", *key)) {

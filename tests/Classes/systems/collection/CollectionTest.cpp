@@ -37,6 +37,18 @@ TEST_F(Codex, TheServersMarksReplaceOurs) {
     EXPECT_EQ(MailBoxSystem::instance->entries[MailBoxEntry::NewArrival].state, IconAndNumber::State::Something);
 }
 
+TEST_F(Codex, ATableOfPlacesLoadedAgainReplacesTheOneBefore) {
+    loadSampleData();
+    const Json places = Json::parse(
+        R"([{"itemId": 12001, "mapPosition": [{"mapId": 5, "mapX": 55, "mapY": 23, "description": "枫树"},
+                                               {"mapId": 9, "mapX": 16, "mapY": 25, "description": "松林"}]}])");
+    codex.loadNavigatableDataJson(places);
+    codex.loadNavigatableDataJson(places);
+    ASSERT_EQ(codex.navigation.size(), 1u);
+    ASSERT_EQ(codex.navigation.at(12001).size(), 2u);
+    EXPECT_EQ(codex.navigation.at(12001)[1].description, "松林");
+}
+
 TEST_F(Codex, MarksAreWrittenThrough) {
     codex.setMissionUnread(5, 1);
     codex.setCardUnread(5, 1);
