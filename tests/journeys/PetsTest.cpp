@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "actors/animals/PetObj.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
@@ -27,6 +29,23 @@ constexpr int kWorms = 4;
 constexpr std::array kFish{16001, 16002};
 constexpr MapCell kBesideTheCatHouse{45, 27};
 constexpr MapCell kCatHouse{46, 27};
+
+/// The minutes of a time left as the cat house writes it, "%d天%d时%d分": the three numbers in their order.
+int minutesIn(const std::string& text) {
+    std::array<int, 3> parts{};
+    std::size_t part = 0;
+    bool inNumber = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9' && part < parts.size()) {
+            parts.at(part) = parts.at(part) * 10 + (c - '0');
+            inNumber = true;
+        } else if (inNumber) {
+            ++part;
+            inNumber = false;
+        }
+    }
+    return (parts[0] * 24 + parts[1]) * 60 + parts[2];
+}
 
 int fishHeld() { return Journey::inBackpack(kFish[0]) + Journey::inBackpack(kFish[1]); }
 
@@ -212,7 +231,9 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(textOf("Text_haogandu"), "0");
     EXPECT_EQ(showing<ui::Image>("Image_xin1").frame()->name, "animal/img19.png");
     EXPECT_EQ(textOf("Text_state"), "饱腹");
-    EXPECT_EQ(textOf("Text_times"), times);
+    // The trough's time runs on while the game logs in again, so its minute may have turned once.
+    EXPECT_LE(minutesIn(times) - minutesIn(textOf("Text_times")), 1) << textOf("Text_times") << " after " << times;
+    EXPECT_GE(minutesIn(times) - minutesIn(textOf("Text_times")), 0) << textOf("Text_times") << " after " << times;
     EXPECT_EQ(AnimalModel::getInstance()->getPetHouseData()->fodder, troughed);
     EXPECT_EQ(AnimalModel::getInstance()->getPetData()->satiety, 100);
     EXPECT_THAT(server().refusals(), Contains(testing::HasSubstr("the pet is full")));
