@@ -73,7 +73,7 @@ int MainGame::getNewBoxId() const { return lowestFreeId(boxTable); }
 
 Ref<Animal> MainGame::copyAnimal(const Animal* source) {
     Ref<Animal> copy = source ? Animal::createFor(source->animalId) : nullptr;
-    if (copy) {
+    if (source && copy) {
         copy->setAnimalId(source->animalId);
         copy->setId(source->getId());
         copy->hp = source->hp;

@@ -246,10 +246,10 @@ void MovieShowMgr::openTalk(int scriptId) {
 namespace {
 
 Ref<UnrealNpc> spawnActor(GameMap* map, int npcId, int x, int y) {
-    Ref<UnrealNpc> actor = map ? UnrealNpc::create() : nullptr;
-    if (!actor) {
+    if (!map) {
         return nullptr;
     }
+    Ref<UnrealNpc> actor = UnrealNpc::create();
     map->addChild(actor);
     actor->setParentMap(map);
     GameHooks::instance->addUpdate(actor.get());

@@ -96,7 +96,7 @@ void WSManager::processDestroyBoxItem(const std::string& payload) {
     const Fields fields(payload);
     Box* box = GameHooks::instance->getBox(fields.intAt(0));
     const std::optional<int> wireSlot = box ? fields.intInRange(1, 1, box->slotCount()) : std::nullopt;
-    if (!wireSlot) {
+    if (!box || !wireSlot) {
         return logRejected(WSCommand::DESTROY_BOX_ITEM, payload);
     }
     const std::unique_ptr<Item> item = std::move(box->slots[*wireSlot - 1]);

@@ -161,7 +161,10 @@ void WSManager::processBuildingBuildCallback(const std::string& payload) {
                           {bytes.begin(), bytes.end()}};
     GameMap* map = namedMap(record["mapIndex"].asInt());
     const Item* item = ItemProvider::instance->getTemplate(record["typeId"].asInt());
-    const std::optional<int> id = map && item ? placeAnnounced(*map, *item, place, record) : std::nullopt;
+    if (!map || !item) {
+        return logRejected(WSCommand::BUILDING_BUILD_CALLBACK, payload);
+    }
+    const std::optional<int> id = placeAnnounced(*map, *item, place, record);
     if (!id) {
         return logRejected(WSCommand::BUILDING_BUILD_CALLBACK, payload);
     }

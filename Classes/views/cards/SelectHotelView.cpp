@@ -93,7 +93,7 @@ void SelectHotelView::confirmBtnCallBack() {
     CharacterCard* mine = card();
     const std::optional<int> room = hotel ? parseIntInRange(name(), 0, hotel->roomCount - 1) : std::nullopt;
     // Nothing is rented that the purse cannot pay.
-    if (!canConfirm() || !mine || !room) {
+    if (!canConfirm() || !hotel || !mine || !room) {
         return;
     }
     hotel->rentRoom(*room, days_);

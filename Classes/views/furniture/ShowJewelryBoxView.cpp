@@ -102,7 +102,7 @@ void ShowJewelryBoxView::initBackpack() {
         const Item* item = jewelry_[i].get();
         const Vec2 at{static_cast<float>(i % kColumns) * kBagStep + 150,
                       height - static_cast<float>(i / kColumns) * kBagStep - 170};
-        if (Ref<JewelryItem> cell = item ? JewelryItem::create() : nullptr) {
+        if (Ref<JewelryItem> cell = item ? JewelryItem::create() : nullptr; item && cell) {
             cell->setbagData(*item);
             cell->setPosition(at);
             list.addChild(cell);

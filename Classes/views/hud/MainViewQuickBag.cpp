@@ -163,8 +163,9 @@ void MainView::showHeldItem() {
     }
 
     ui::Widget& tray = widget("Panel_shuipan");
-    tray.setVisible(held && held->type == ItemType::WateringCan);
-    if (tray.isVisible()) {
+    const bool watering = held && held->type == ItemType::WateringCan;
+    tray.setVisible(watering);
+    if (watering) {
         tray.setSize({kTraySide, kTraySide * waterShare(*held)});
     }
 }

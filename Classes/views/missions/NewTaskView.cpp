@@ -207,7 +207,10 @@ std::array<NewTaskView::Groups, 3> NewTaskView::collect(int tab, std::optional<i
     std::array<std::vector<int>, 3> groupIds;
     const bool mailboxListed = tab == kAllSections || tab == Settle;
     for (Mission* mission : MissionSystem::instance->getActiveList()) {
-        const std::optional<int> section = mission ? sectionOf(*mission, mailboxListed) : std::nullopt;
+        if (!mission) {
+            continue;
+        }
+        const std::optional<int> section = sectionOf(*mission, mailboxListed);
         if (!section || (onlySection && *section != *onlySection)) {
             continue;
         }

@@ -99,7 +99,10 @@ void TaskView::initSections() {
 void TaskView::initTaskList() {
     MissionSystem& missions = *MissionSystem::instance;
     for (const Mission* mission : missions.getActiveList()) {
-        const std::optional<int> section = mission ? sectionOf(*mission) : std::nullopt;
+        if (!mission) {
+            continue;
+        }
+        const std::optional<int> section = sectionOf(*mission);
         if (!section || *section >= std::ssize(sections_)) {
             continue;
         }

@@ -159,7 +159,7 @@ void GameMap::spawnMineResource(int col, int row, int hp, int hardness, int id, 
 int GameMap::removeMine(int col, int row, bool clear) {
     const MineCell* cell = getMineMapBlock(col, row);
     const Ref<Mine> rock = cell ? getMine(cell->rockId) : nullptr;
-    if (!rock) {
+    if (!cell || !rock) {
         return -1;
     }
     unregisterObject(Kind::Mine, cell->rockId);

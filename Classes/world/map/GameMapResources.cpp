@@ -76,7 +76,7 @@ MultiBlockResource* GameMap::spawnMultiBlockResource(int col, int row, int type,
 void GameMap::removeMultiBlockResource(int col, int row) {
     const MAPBLOCK* block = getMapBlock(col, row);
     const Ref<MultiBlockResource> resource = block ? getMultiblockResourceById(block->objectId) : nullptr;
-    if (resource) {
+    if (block && resource) {
         unregisterObject(Kind::MultiBlockResource, block->objectId);
         forEachCell({col, row - resource->heightCells + 1}, {col + resource->widthCells - 1, row},
                     [this](int x, int y, MAPBLOCK&) { freeCell(x, y); });
