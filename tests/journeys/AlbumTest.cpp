@@ -72,7 +72,7 @@ int rarityOf(int id) { return CharacterSystem::instance->getTemplate(id)->rarity
 // has two rungs.
 constexpr int kCrabCage = 6001;
 constexpr int kSnare = 65001;
-constexpr int kStone = 12002;
+constexpr int kAlbumStone = 12002;
 constexpr int kClay = 12004;
 constexpr int kStonesBought = 50;
 constexpr int kCageSet = 14;
@@ -94,8 +94,8 @@ void shopForTheAlbum(Journey& journey) {
     ASSERT_EQ(Journey::game().getCurrentMapId(), errands::kTownMapId);
     errands::buyAt(journey, errands::kSmithCounter, kCrabCage, 1);
     errands::buyAt(journey, errands::kSmithCounter, kSnare, 1);
-    errands::buyAt(journey, errands::kSmithCounter, kStone, kStonesBought);
-    ASSERT_EQ(Journey::inBackpack(kStone), kStonesBought);
+    errands::buyAt(journey, errands::kSmithCounter, kAlbumStone, kStonesBought);
+    ASSERT_EQ(Journey::inBackpack(kAlbumStone), kStonesBought);
 }
 
 // The butcher in town likes baked potatoes, five of which are in a new account's bag: each counts 24 favour.
@@ -411,13 +411,13 @@ TEST_F(Journey, Album) {
     // The ores: the mine's entrance, the ore's cell and its rock, which stands no taller than its place.
     // The stone bought is new until its cell is left: then its mark goes, and the server keeps that.
     showPage(*this, "矿石");
-    ASSERT_EQ(itemPage().selectedCell()->entryId, kStone);
+    ASSERT_EQ(itemPage().selectedCell()->entryId, kAlbumStone);
     EXPECT_TRUE(itemPage().selectedCell()->isNew);
-    EXPECT_TRUE(itemPage().cellOf(kStone)->widget<Node>("new").isVisible());
+    EXPECT_TRUE(itemPage().cellOf(kAlbumStone)->widget<Node>("new").isVisible());
     tapEntry(*this, kClay);
-    EXPECT_FALSE(itemPage().cellOf(kStone)->widget<Node>("new").isVisible()) << "leaving it reads its mark";
-    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kStone));
-    tapEntry(*this, kStone);
+    EXPECT_FALSE(itemPage().cellOf(kAlbumStone)->widget<Node>("new").isVisible()) << "leaving it reads its mark";
+    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kAlbumStone));
+    tapEntry(*this, kAlbumStone);
     EXPECT_EQ(sourceText(2), "矿洞入口");
     EXPECT_NE(itemPage().widget<Node>("needNode").childByTag(7), nullptr) << "the ore's cell";
     auto* rock = dynamic_cast<Skeleton*>(source(5));
@@ -495,7 +495,7 @@ TEST_F(Journey, Album) {
 
     // A second visit finds the page as it was left.
     showPage(*this, "矿石");
-    EXPECT_EQ(itemPage().selectedCell()->entryId, kStone);
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kAlbumStone);
     EXPECT_EQ(rewardLine(), "已全部领取");
 
     // The backdrop closes the album and leaves the HUD's dot as the marks say.
@@ -511,7 +511,7 @@ TEST_F(Journey, Album) {
     logInAgain();
     EXPECT_FALSE(CollectionSystem::instance->checkNewCard(first));
     EXPECT_FALSE(CollectionSystem::instance->checkNewCard(second));
-    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kStone));
+    EXPECT_FALSE(CollectionSystem::instance->checkNewCollection(UnReadType::Item, kAlbumStone));
     EXPECT_EQ(game().diamond, claimed);
     openAlbum(*this);
     showPage(*this, "建筑");
@@ -520,7 +520,7 @@ TEST_F(Journey, Album) {
     tap(*itemPage().claimButtonOf(kCageSet));
     settle();
     showPage(*this, "矿石");
-    tapEntry(*this, kStone);
+    tapEntry(*this, kAlbumStone);
     EXPECT_EQ(rewardLine(), "已全部领取");
     EXPECT_EQ(game().diamond, claimed);
 }
@@ -532,20 +532,20 @@ constexpr MapCell kFieldAbove{57, 16};
 constexpr MapCell kFieldBelow{57, 19};
 constexpr MapCell kPond{48, 19};
 constexpr int kHoe = 2001;
-constexpr int kCan = 4001;
-constexpr int kCarrotSeed = 8001;
+constexpr int kAlbumCan = 4001;
+constexpr int kAlbumCarrotSeed = 8001;
 
 /// From that side: sows the row in front, one seed or three, or waters it, or harvests what is ripe there.
 void sowFrom(Journey& journey, MapCell side, Direction facing, const char* pattern) {
     journey.walkTo(side);
     journey.face(facing);
-    journey.selectTool(kCarrotSeed).tap(pattern);
+    journey.selectTool(kAlbumCarrotSeed).tap(pattern);
     journey.useTool();
 }
 void waterFrom(Journey& journey, MapCell side, Direction facing) {
     journey.walkTo(side);
     journey.face(facing);
-    journey.selectTool(kCan).useTool(0.7f);
+    journey.selectTool(kAlbumCan).useTool(0.7f);
 }
 void harvestFrom(Journey& journey, MapCell side, Direction facing) {
     journey.walkTo(side);
@@ -561,7 +561,7 @@ void harvestFrom(Journey& journey, MapCell side, Direction facing) {
 /// Grows carrots on the field, three in the row above and one or three in the row below, and pulls them.
 void growCarrots(Journey& journey, const char* lowerPattern) {
     using namespace std::chrono_literals;
-    journey.selectTool(kCan).useOn(kPond);
+    journey.selectTool(kAlbumCan).useOn(kPond);
     journey.walkTo(kFieldAbove);
     journey.face(Direction::Down);
     journey.selectTool(kHoe).useTool(1.2f);
@@ -691,7 +691,7 @@ TEST_F(Journey, ItemHelp) {
     constexpr MapCell kMaple{55, 23};
     enterFarm();
     walkTo(errands::kTownGate);
-    errands::buyAt(*this, errands::kSmithCounter, kStone, 1);
+    errands::buyAt(*this, errands::kSmithCounter, kAlbumStone, 1);
     errands::buyAt(*this, errands::kSmithCounter, kCrabCage, 1);
 
     // The mason's achievement writes stone with its picture.
@@ -727,7 +727,7 @@ TEST_F(Journey, ItemHelp) {
     waitForTouches();
     EXPECT_EQ(album().checkTagType(), CollectionChildType::Ore);
     EXPECT_EQ(label(4).string(), "矿石");
-    EXPECT_EQ(itemPage().selectedCell()->entryId, kStone);
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kAlbumStone);
     snapshot("albumAtStone");
 
     // The crab cage is made of wood, whose cell lists where wood grows.
@@ -782,7 +782,7 @@ TEST_F(Journey, ItemHelp) {
         << game().getCurrentMapId() << " " << playerCell();
 
     logInAgain();
-    EXPECT_EQ(inBackpack(kStone), 1);
+    EXPECT_EQ(inBackpack(kAlbumStone), 1);
 }
 
 /// The album's card pages and detail page, as the wider phones show them too.

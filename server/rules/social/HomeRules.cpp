@@ -15,7 +15,6 @@
 namespace server {
 namespace {
 
-constexpr int kGatheringPlaceItemTag = 93;
 /// On the path of the home, above its way out.
 constexpr Cell kHomeArrival{23, 45};
 /// The way out of the home, which the client fixes: columns 22 to 24 of rows 48 and 49.
@@ -42,7 +41,7 @@ void enterHome(Request& request) {
     const Site site{mapId, request.arguments.integer()};
     require(!isGuest(request), "a guest does not go into the team's home");
     const Building& place = findBuilding(request, site);
-    require(catalogueOf(request).item(place.itemId).hasTag(kGatheringPlaceItemTag), "that is no gathering place");
+    require(catalogueOf(request).item(place.itemId).hasTag(kGatheringPlaceTag), "that is no gathering place");
     const Point& standing = request.read<Whereabouts>();
     require(standing.mapId == mapId && inFrontOf(request, place, standing.cell()),
             "the player does not stand at the gathering place's front");
@@ -59,7 +58,7 @@ void exitHome(Request& request) {
     require(currentMapId(request) == kTeamHomeMapId && atWayOut,
             "the player does not stand at the way out of the team's home");
     Request& world = worldOf(request);
-    const std::vector<Site> places = buildingsTagged(world, kGatheringPlaceItemTag);
+    const std::vector<Site> places = buildingsTagged(world, kGatheringPlaceTag);
     require(!places.empty(), "there is no gathering place to come back to");
     const Building& place = findBuilding(world, places.front());
     const int width = request.tables.get<Atlas>().footprint(place.itemId).width;

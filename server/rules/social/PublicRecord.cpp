@@ -6,7 +6,6 @@ namespace server {
 namespace {
 
 constexpr int kDockTag = 22;
-constexpr int kGatheringPlaceTag = 93;
 
 }  // namespace
 

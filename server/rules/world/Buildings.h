@@ -9,6 +9,9 @@
 // None of these tells the client, or asks whether the ground is free: `Grid` knows that.
 namespace server {
 
+/// The tag of the building through which a team's home is entered.
+inline constexpr int kGatheringPlaceTag = 93;
+
 /// Refuses the request when there is no such building.
 const Building& findBuilding(Request& request, Site site);
 /// The buildings on all maps whose item has the tag.
