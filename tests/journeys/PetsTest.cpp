@@ -6,6 +6,7 @@
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
 #include "core/MainGame.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/TextField.h"
 #include "systems/items/Backpack.h"
@@ -48,6 +49,11 @@ int minutesIn(const std::string& text) {
 }
 
 int fishHeld() { return Journey::inBackpack(kFish[0]) + Journey::inBackpack(kFish[1]); }
+
+/// When the trough runs empty, by the clock: the time that it keeps the cat fed counts down as the clock runs on.
+std::int64_t troughEmptiesAt() {
+    return Clock::millis() + AnimalModel::getInstance()->getPetHouseData()->keepSatietyTime;
+}
 
 PetObj& cat() {
     const auto& pets = Journey::game().getMapById(kHomeFarmMapId)->objectsOf(MapObjectKind::Pet);
@@ -196,6 +202,9 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(AnimalModel::getInstance()->getPetHouseData()->fodder, troughed);
     EXPECT_THAT(textOf("Text_times"), testing::MatchesRegex("[0-9]+天[0-9]+时[0-9]+分"));
     EXPECT_NE(textOf("Text_times"), "0天0时0分");
+    EXPECT_EQ(minutesIn(textOf("Text_times")), AnimalModel::getInstance()->getPetHouseData()->keepSatietyTime / 60'000);
+    // The time shown counts down while the journey walks and logs in, so what the login must keep is when it ends.
+    const std::int64_t troughEmpties = troughEmptiesAt();
 
     // Rename: the same name, an empty one, a new one.
     takeToasts();
@@ -217,7 +226,6 @@ TEST_F(Journey, Pets) {
     settle();
     // Eight hours took back the stroke's favour.
     EXPECT_EQ(textOf("Text_haogandu"), "0");
-    const std::string times = textOf("Text_times");
     snapshot("renamed");
     closeView(*this);
 
@@ -231,9 +239,8 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(textOf("Text_haogandu"), "0");
     EXPECT_EQ(showing<ui::Image>("Image_xin1").frame()->name, "animal/img19.png");
     EXPECT_EQ(textOf("Text_state"), "饱腹");
-    // The trough's time runs on while the game logs in again, so its minute may have turned once.
-    EXPECT_LE(minutesIn(times) - minutesIn(textOf("Text_times")), 1) << textOf("Text_times") << " after " << times;
-    EXPECT_GE(minutesIn(times) - minutesIn(textOf("Text_times")), 0) << textOf("Text_times") << " after " << times;
+    EXPECT_NEAR(troughEmptiesAt(), troughEmpties, 2'000);
+    EXPECT_EQ(minutesIn(textOf("Text_times")), AnimalModel::getInstance()->getPetHouseData()->keepSatietyTime / 60'000);
     EXPECT_EQ(AnimalModel::getInstance()->getPetHouseData()->fodder, troughed);
     EXPECT_EQ(AnimalModel::getInstance()->getPetData()->satiety, 100);
     EXPECT_THAT(server().refusals(), Contains(testing::HasSubstr("the pet is full")));
