@@ -23,12 +23,12 @@ expect() {
 expect passes "each listed"
 
 # A foundation file that reaches into the views.
-sed -i '1a #include "views/hud/MainView.h"' "$scratch/Classes/foundation/Common.cpp"
-expect fails "Classes/foundation/Common.cpp includes views/hud/MainView.h, which lies in a higher layer"
+sed -i '1a #include "views/hud/MainView.h"' "$scratch/Classes/foundation/Fields.cpp"
+expect fails "Classes/foundation/Fields.cpp includes views/hud/MainView.h, which lies in a higher layer"
 # Net and actors share a level, and a folder may include itself.
 sed -i '1a #include "actors/player/Player.h"\n#include "net/WSManager.h"' "$scratch/Classes/net/WSCommand.cpp"
 # shellcheck disable=SC2016
-echo '| `Classes/foundation/Common.cpp` | `views/hud/MainView.h` | the common code opens the HUD |' >>"$scratch/DEVELOPERS.md"
+echo '| `Classes/foundation/Fields.cpp` | `views/hud/MainView.h` | the common code opens the HUD |' >>"$scratch/DEVELOPERS.md"
 # The new row takes the table over its ceiling until the ceiling is raised.
 expect fails "more than the ceiling"
 ceiling=$(sed -n 's/^ceiling=//p' "$scratch/tools/layers")
@@ -42,8 +42,8 @@ for reason in '' '12.5' 'as in 3.2' 'HUD'; do
 done
 sed -i '$ s/| [^|]* |$/| the common code opens the HUD |/' "$scratch/DEVELOPERS.md"
 expect passes "each listed"
-sed -i '/#include "views\/hud\/MainView.h"/d' "$scratch/Classes/foundation/Common.cpp"
-expect fails "Classes/foundation/Common.cpp no longer includes views/hud/MainView.h"
+sed -i '/#include "views\/hud\/MainView.h"/d' "$scratch/Classes/foundation/Fields.cpp"
+expect fails "Classes/foundation/Fields.cpp no longer includes views/hud/MainView.h"
 sed -i '$d' "$scratch/DEVELOPERS.md"
 expect passes "each listed"
 

@@ -87,7 +87,7 @@ TEST_F(OlderCardScreens, TheCurrentCardComesFirstAndTheChosenOneShowsWhole) {
     }
     // At the top class the class-up does nothing.
     tap(screen.widget<Node>("upjie_btn"));
-    EXPECT_EQ(logCount("not built (cards)"), 0);
+    EXPECT_EQ(top.skillLevel, CardView::kTopStage);
 }
 
 TEST_F(OlderCardScreens, ASkeletonIsMadeOnceAPictureEachTime) {
