@@ -124,8 +124,12 @@ TEST_F(ContextGuides, ANewGuideSilencesTheOthersAndTheEndOfTheFishingGuideStarts
 
 TEST_F(ContextGuides, AFinishedMissionEndsItsGuideOnItsFirstFrame) {
     MissionSystem::instance->getMissionById(524)->finished = true;
-    GuideNode& guide = start(7);
-    EXPECT_EQ(guide.step, 999);
+    guides().guideChecker(7, true);
+    // The guide ends within its first frame and leaves the scene: held here, it can still be read.
+    const Ref<GuideNode> guide = running(7);
+    ASSERT_NE(guide.get(), nullptr);
+    step();
+    EXPECT_EQ(guide->step, 999);
     EXPECT_EQ(running(7), nullptr);
     EXPECT_EQ(serverRecord(7), (std::vector<int>{0, 1, 1}));
 }
