@@ -655,15 +655,15 @@ void NoviceGuideMgr::guideIntake() {
             step_ = 1;
             break;
         case 2: {
+            // It waits for the list to hold a card to frame.
             auto* cards = views.isViewShow(UINAME::Card) ? views.getView<CardView>(UINAME::Card) : nullptr;
-            if (!cards) {
+            Node* cell = cards ? cards->scrolltoQuickBagByItemType() : nullptr;
+            if (!cell) {
                 return;
             }
             step_ = 3;
             highlightIn(UINAME::Card, "scroll", -1, true, {}, EndsOn::Use);
-            if (Node* cell = cards->scrolltoQuickBagByItemType()) {
-                buildMask(cell, cell->position(), 10, true, "选择上方伙伴", {}, EndsOn::Use);
-            }
+            buildMask(cell, cell->position(), 10, true, "选择上方伙伴", {}, EndsOn::Use);
             hookOn(UINAME::Card);
             break;
         }

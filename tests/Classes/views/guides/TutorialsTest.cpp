@@ -5,6 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/ItemType.h"
+#include "systems/cards/CharacterSystem.h"
 #include "tests/Classes/views/hud/Hud.h"
 #include "views/bag/BagItemPop.h"
 #include "views/bag/BagView.h"
@@ -204,6 +205,16 @@ TEST_F(Tutorials, TheHousingTutorialLetsGoOfTheHudAndWaitsForTheOlderCardScreen)
     EXPECT_EQ(guides().step(), 3);
     EXPECT_GE(guides().maskCount(), 1);
     snapshot("card-list");
+}
+
+// A card list with no card to frame keeps the tutorial waiting, without masks, rather than framing the bare list.
+TEST_F(Tutorials, TheHousingTutorialWaitsForACardToFrame) {
+    guides().setStageId(7, 2);
+    CharacterSystem::instance->clear();
+    views().showView(UINAME::Card);
+    step(3);
+    EXPECT_EQ(guides().step(), 2);
+    EXPECT_EQ(guides().maskCount(), 0);
 }
 
 TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
