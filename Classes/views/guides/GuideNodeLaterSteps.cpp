@@ -478,13 +478,12 @@ void GuideNode::guideXianJin_38(float dt) {
 void GuideNode::guideTaskFind_47(float /*dt*/) {
     auto* journal = openView<BaseView>(UINAME::Task);
     if (step == 0 && journal) {
-        Node* target = journal->findWidget<Node>("guideTarget");
-        Node* name = journal->findWidget<Node>("guideName");
-        if (target && name) {
-            pointAt(target, Dir::Above, "所需物品", true);
+        // A journal without one of the two widgets goes without that frame; the guide still ends as it closes.
+        pointAt(journal->findWidget<Node>("guideTarget"), Dir::Above, "所需物品", true);
+        if (Node* name = journal->findWidget<Node>("guideName")) {
             generateGuideNode2(name, Dir::Above, "前往任务目标", true);
-            goTo(2);
         }
+        goTo(2);
     } else if (step == 2 && !journal) {
         endGuide(*this);
     }

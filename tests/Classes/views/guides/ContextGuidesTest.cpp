@@ -243,5 +243,20 @@ TEST_F(ContextGuides, TheSoupGuideEndsWhenTheBackpackClosesAfterAnotherItem) {
     EXPECT_EQ(running(8), nullptr);
 }
 
+// The journal has neither of the widgets that the guide frames: the guide goes on without them.
+TEST_F(ContextGuides, TheJournalGuideEndsAsTheJournalClosesEvenWithoutItsFrames) {
+    GuideNode& find = start(47);
+    step(2);
+    EXPECT_EQ(find.step, 0);
+    ASSERT_NE(views().showView(UINAME::Task), nullptr);
+    step(2);
+    EXPECT_EQ(find.step, 2);
+    EXPECT_EQ(find.guideFrame, nullptr);
+    EXPECT_NE(running(47), nullptr);
+    views().hideView(UINAME::Task, true);
+    step(2);
+    EXPECT_EQ(running(47), nullptr);
+}
+
 }  // namespace
 }  // namespace kyv
