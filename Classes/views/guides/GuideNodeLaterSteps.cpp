@@ -51,6 +51,20 @@ void eachBuilding(int mapId, int itemId, Visit visit) {
     }
 }
 
+/// The hen house's first trough of either kind, in the order of the map's registry, if the map is loaded.
+const Building* firstTrough() {
+    const GameMap* map = GameHooks::instance ? GameHooks::instance->getMapById(kHenHouse) : nullptr;
+    if (!map) {
+        return nullptr;
+    }
+    for (const Building* building : map->getBuildingList()) {
+        if (building->buildingId == 36020 || building->buildingId == 36008) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void GuideNode::guideTaskSelect_15(float /*dt*/) {
@@ -349,11 +363,7 @@ void GuideNode::guideFeedChicken_31(float dt) {
             if (inHenHouse) {
                 say("定时给动物投喂食物才会有产出");
                 goNext();
-                MapObject* trough = firstBuilding(kHenHouse, 36020);
-                if (!trough) {
-                    trough = firstBuilding(kHenHouse, 36008);
-                }
-                if (trough) {
+                if (const Building* trough = firstTrough()) {
                     const Vec2 at = trough->getPos();
                     putMapGuide(kHenHouse, at.x / kTileOfGuides - 0.5f, at.y / kTileOfGuides + 0.7f, 512, 192, false);
                     goNext();
