@@ -129,6 +129,28 @@ TEST_F(Tutorials, TheWateringTutorialWalksToTheRiverFirstAndSavesWithoutWaitingF
     EXPECT_EQ(done(10), 1);
 }
 
+// The hay tutorial stands still while any screen is open, its own hint included.
+TEST_F(Tutorials, TheHayTutorialWaitsWhileAScreenIsOpen) {
+    guides().setStageId(17, 2);
+    views().showView(UINAME::Bag);
+    step(3);
+    EXPECT_EQ(guides().step(), 2);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+    views().hideView(UINAME::Bag, true);
+    step();
+    EXPECT_EQ(guides().step(), 3);
+    EXPECT_EQ(textOf("Text_word"), "动物需要有饲料喂养才能成长和生产产物，往禽舍的饲料槽里添加一些干草吧。");
+
+    guides().setStageId(17, 6);
+    step(3);
+    EXPECT_EQ(guides().step(), 6);
+    EXPECT_EQ(done(17), -1);
+    confirmTip();
+    step();
+    EXPECT_EQ(guides().step(), 7);
+    EXPECT_EQ(done(17), 1);
+}
+
 // The town button and the squad button call no tutorial callback: using them must still let the HUD go.
 TEST_F(Tutorials, TheTownAndSquadButtonsEndTheWaitOfTheirMasks) {
     guides().setStageId(8);
