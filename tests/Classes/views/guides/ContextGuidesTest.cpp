@@ -38,16 +38,21 @@ protected:
         }
         return {};
     }
-    /// Starts a guide whatever the player has had, and runs its first frame.
+    /// Starts a guide whatever the player has had, and runs its first frame. The test holds the guide, so that it
+    /// can still be read once it has ended and left the scene.
     GuideNode& start(int guideId) {
         guides().guideChecker(guideId, true);
         GuideNode* node = running(guideId);
         if (!node) {
             throw std::runtime_error(fmt::format("guide {} did not start", guideId));
         }
+        started_.emplace_back(node);
         step();
         return *node;
     }
+
+private:
+    std::vector<Ref<GuideNode>> started_;
 };
 
 TEST_F(ContextGuides, TheServersListDecidesWhichGuidesMayStart) {
