@@ -4,6 +4,7 @@
 #include "foundation/labels/PLabel.h"
 #include "systems/friends/FriendModel.h"
 #include "systems/game/HudHooks.h"
+#include "tests/journeys/Teammates.h"
 #include "tests/support/game/Journey.h"
 #include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
@@ -71,19 +72,11 @@ std::vector<std::pair<std::string, bool>> linesShown() {
     }
 }
 
-/// The player asks the other to be friends from the search page, and the other accepts over its own connection.
+/// The player asks the other to be friends from the search page, and the other accepts over its own connection; the
+/// screen stays open on the friends' list.
 void becomeFriends(Journey& journey, Peer& other) {
     openFriends(journey);
-    journey.tap("Image_tab2");
-    journey.tap("TextField__find");
-    journey.type(fmt::format("{}ab", other.userId()));
-    journey.tap("Image_find");
-    journey.settle();
-    journey.tap("page/ScrollView_friend/Image_add");
-    journey.settle();
-    EXPECT_THAT(journey.takeToasts(), testing::ElementsAre("已发送添加请求！"));
-    ASSERT_EQ(other.take(122).size(), 1u);
-    other.send(fmt::format("0126 {}", Journey::game().userId));
+    teammates::askFriendship(journey, other);
     journey.tap("Image_tab1");
 }
 

@@ -25,11 +25,7 @@ int gatheringPlaceId() {
 
 std::string pointOf(MapCell cell) { return fmt::format("{},{}", cell.col * 128 + 64, cell.row * 128 + 64); }
 
-void becomeFriends(Journey& journey, Peer& other) {
-    journey.tap("townBtn");
-    journey.tap("Image_haoyou");
-    ASSERT_TRUE(Journey::isOpen(UINAME::Friend));
-    journey.waitForTouches();
+void askFriendship(Journey& journey, Peer& other) {
     journey.tap("Image_tab2");
     journey.tap("TextField__find");
     journey.type(fmt::format("{}ab", other.userId()));
@@ -40,6 +36,14 @@ void becomeFriends(Journey& journey, Peer& other) {
     EXPECT_THAT(journey.takeToasts(), testing::ElementsAre("已发送添加请求！"));
     ASSERT_EQ(other.take(122).size(), 1u);
     other.send(fmt::format("0126 {}", Journey::game().userId));
+}
+
+void becomeFriends(Journey& journey, Peer& other) {
+    journey.tap("townBtn");
+    journey.tap("Image_haoyou");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Friend));
+    journey.waitForTouches();
+    askFriendship(journey, other);
     // A touch on the veil around the window closes the screen.
     journey.tap(Vec2{30, 30});
     journey.settle();

@@ -19,7 +19,10 @@ inline constexpr MapCell kWayOut{23, 48};
 
 /// The middle of a cell in map pixels, as a frame of the other player carries it.
 std::string pointOf(MapCell cell);
-/// The player asks the other to be friends from the search page, and the other accepts over its own connection.
+/// On the open friends screen, the player asks the other to be friends from the search page, and the other accepts
+/// over its own connection.
+void askFriendship(Journey& journey, Peer& other);
+/// The same from the HUD, through the town menu; the friends screen is closed again.
 void becomeFriends(Journey& journey, Peer& other);
 /// From the farm or the town, through the gathering place.
 void walkIntoTheHome(Journey& journey);
