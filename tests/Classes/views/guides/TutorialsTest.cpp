@@ -26,6 +26,20 @@ protected:
         tap("panel_bg");
         step();
     }
+    /// Opens the backpack, where the tutorial comes to the step that frames one cell of it, with its hint and its
+    /// two masks; outside that cell the backpack takes no touch, so that its close button leaves it open.
+    void openFramedBackpack(int framingStep, std::string_view hint, std::string_view picture) {
+        tap("btn_beibao");
+        ASSERT_TRUE(isOpen(UINAME::Bag));
+        step();
+        EXPECT_EQ(guides().step(), framingStep);
+        EXPECT_EQ(textOf("Text_word"), hint);
+        confirmTip();
+        ASSERT_EQ(guides().maskCount(), 2);
+        snapshot(picture);
+        tap("closeBtn");
+        ASSERT_TRUE(isOpen(UINAME::Bag));
+    }
 };
 
 TEST_F(Tutorials, TheToolTutorialFramesTheQuickBagThenTheToolButtonAndIsDoneForGood) {
@@ -285,18 +299,7 @@ TEST_F(Tutorials, TheFishingTutorialBaitsTheRodInTheBackpackThenCastsIt) {
     EXPECT_EQ(textOf("Text_word"), "在进行钓鱼前，需要先将鱼饵安装到鱼竿上。");
     confirmTip();
     ASSERT_EQ(guides().maskCount(), 1);
-    tap("btn_beibao");
-    ASSERT_TRUE(isOpen(UINAME::Bag));
-    step();
-    EXPECT_EQ(guides().step(), 5);
-    EXPECT_EQ(textOf("Text_word"), "点击面团饵。");
-    confirmTip();
-    EXPECT_EQ(guides().maskCount(), 2);
-    snapshot("bait");
-
-    // Outside the bait's cell the backpack takes no touch.
-    tap("closeBtn");
-    ASSERT_TRUE(isOpen(UINAME::Bag));
+    ASSERT_NO_FATAL_FAILURE(openFramedBackpack(5, "点击面团饵。", "bait"));
     Node* dough = view<BagView>(UINAME::Bag).scrolltoQuickBagByItemType(ItemType::Bait);
     ASSERT_NE(dough, nullptr);
     tap(*dough);
@@ -428,16 +431,7 @@ TEST_F(Tutorials, TheFoodTutorialFramesTheFoodThenTheUseButton) {
     guides().setStageId(18);
     step();
     confirmTip();
-    tap("btn_beibao");
-    ASSERT_TRUE(isOpen(UINAME::Bag));
-    step();
-    EXPECT_EQ(guides().step(), 3);
-    EXPECT_EQ(textOf("Text_word"), "点击包袱里的汤饼。");
-    confirmTip();
-    ASSERT_EQ(guides().maskCount(), 2);
-    snapshot("food");
-    tap("closeBtn");
-    ASSERT_TRUE(isOpen(UINAME::Bag));
+    ASSERT_NO_FATAL_FAILURE(openFramedBackpack(3, "点击包袱里的汤饼。", "food"));
 
     Node* food = view<BagView>(UINAME::Bag).scrolltoQuickBagByEatFood();
     ASSERT_NE(food, nullptr);
