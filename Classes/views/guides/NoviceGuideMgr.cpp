@@ -170,6 +170,11 @@ void NoviceGuideMgr::buildMask(Node* target, Vec2 position, int arrowDir, bool k
     mask.setAlphaThreshold(0);
     mask.setPosition(position);
     mask.setSize(cut);
+    // A guide leaves the control that it framed raised above its siblings. The mask lies above it all the same, or
+    // the control would take the touches in the cut-out first and the wait would never end.
+    if (target->localOrder() > 0) {
+        mask.setLocalOrder(target->localOrder());
+    }
     lastMask_ = &mask;
 
     ColorLayer& dark = mask.add<ColorLayer>(kBlack.withAlpha(kMaskAlpha), twice);

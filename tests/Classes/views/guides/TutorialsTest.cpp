@@ -121,6 +121,23 @@ TEST_F(Tutorials, TwoTouchMasksEndTheWaitOnceAndAStrayTouchIsSwallowed) {
     EXPECT_EQ(guides().step(), 4);
 }
 
+// A guide that framed the tool button has left it raised; the mask over it still hears the touch in its cut-out, which
+// goes on to the button.
+TEST_F(Tutorials, AMaskOverARaisedControlEndsItsWaitAndPassesTheTouchOn) {
+    Node& tool = showing("Image_gongjubg");
+    tool.setLocalOrder(9999);
+    guides().setStageId(99, 3);
+    guides().showGuide(&tool, 0, tool.boundingBox().center(), -10, false, "使用工具");
+    ASSERT_EQ(guides().maskCount(), 1);
+
+    touchDown(screenCenter(tool));
+    EXPECT_TRUE(hud().toolButtonPressed);
+    touchUp(screenCenter(tool));
+    step();
+    EXPECT_EQ(guides().maskCount(), 0);
+    EXPECT_EQ(guides().step(), 4);
+}
+
 TEST_F(Tutorials, TheWateringTutorialWalksToTheRiverFirstAndSavesWithoutWaitingForItsLastHint) {
     guides().setStageId(10);
     step();
