@@ -39,7 +39,7 @@ ui::Widget* buttonOnTheMap() {
 
 }  // namespace
 
-void unlockTheMailbox(Journey& journey) {
+void playTheFirstMissions(Journey& journey) {
     const auto clear = [&journey](int tool, MapCell cell) {
         const TileType before = occupantOf(cell);
         for (int blows = 0; blows < 10 && occupantOf(cell) == before; ++blows) {
@@ -72,6 +72,10 @@ void unlockTheMailbox(Journey& journey) {
     if (Journey::isOpen(UINAME::PlayerUpgrade)) {
         journey.tap(Vec2{100, 500});
     }
+}
+
+void unlockTheMailbox(Journey& journey) {
+    playTheFirstMissions(journey);
     journey.approach(kMailbox);
     journey.runFor(1);
     ui::Widget* unlock = buttonOnTheMap();

@@ -32,17 +32,6 @@ void start(Journey& journey) {
     journey.grant(kClay, 2);
 }
 
-/// Goes up to her, until the take button offers a gift, and opens the picker with it.
-void openPicker(Journey& journey) {
-    for (int tries = 0; tries < 5 && !journey.isShowing("Panel_zhuaqu"); ++tries) {
-        journey.approach(reach::cellAt(tian().mapPos));
-        (void)journey.waitUntil([&journey] { return journey.isShowing("Panel_zhuaqu"); }, 30);
-    }
-    journey.tap("Panel_zhuaqu");
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::SendNpcGift); }));
-    journey.waitForTouches();
-}
-
 /// The picker's children of that kind, in the order of its cells.
 template <class Child>
 std::vector<Child*> pickerChildren() {
@@ -88,7 +77,7 @@ void give(Journey& journey, int itemId, int reaction = kLikedReaction, std::stri
 
 TEST_F(Journey, Gifts) {
     start(*this);
-    openPicker(*this);
+    openGiftPicker(*this, tian());
     snapshot("picker");
     EXPECT_EQ(heartOf(kCake), "mainUI/heart.png");
     EXPECT_EQ(heartOf(kClay), "mainUI/spiltHeart.png");
@@ -162,7 +151,7 @@ TEST_P(GiftsInAWindow, ShowTheListTheLevelsThePickerAndTheFriendship) {
     tap(Vec2{40, 40});
     ASSERT_FALSE(isOpen(UINAME::NpcApprove));
 
-    openPicker(*this);
+    openGiftPicker(*this, tian());
     snapshot("picker");
     give(*this, kCake, kLikedReaction, "reaction");
     tap(Vec2{40, 40});

@@ -66,4 +66,21 @@ void talkThrough(Journey& journey) {
     journey.settle();
 }
 
+void chatWith(Journey& journey, Npc& npc) {
+    talkTo(journey, npc);
+    choose(journey, "聊天");
+    choose(journey, "闲聊几句");
+    talkThrough(journey);
+}
+
+void openGiftPicker(Journey& journey, Npc& npc) {
+    for (int tries = 0; tries < 5 && !journey.isShowing("Panel_zhuaqu"); ++tries) {
+        journey.approach(reach::cellAt(npc.mapPos));
+        (void)journey.waitUntil([&journey] { return journey.isShowing("Panel_zhuaqu"); }, 30);
+    }
+    journey.tap("Panel_zhuaqu");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::SendNpcGift); }));
+    journey.waitForTouches();
+}
+
 }  // namespace kyv::talking

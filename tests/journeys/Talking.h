@@ -21,5 +21,9 @@ void talkTo(Journey& journey, Npc& npc);
 void choose(Journey& journey, std::string_view caption);
 /// Taps the screen until the talk has ended.
 void talkThrough(Journey& journey);
+/// Talks to the resident and chooses a few words of small talk, to the talk's end.
+void chatWith(Journey& journey, Npc& npc);
+/// Goes up to the resident, until the take button offers a gift, and opens the picker with it.
+void openGiftPicker(Journey& journey, Npc& npc);
 
 }  // namespace kyv::talking

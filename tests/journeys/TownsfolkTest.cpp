@@ -29,13 +29,6 @@ constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
 
 std::string markOf(const Npc& npc) { return npc.taskTip && npc.taskTip->frame() ? npc.taskTip->frame()->name : ""; }
 
-void chatWith(Journey& journey, Npc& npc) {
-    talkTo(journey, npc);
-    choose(journey, "聊天");
-    choose(journey, "闲聊几句");
-    talkThrough(journey);
-}
-
 /// Opens the navigation list and chooses the resident of that row: the avatar sets off towards it.
 void findTheWay(Journey& journey, int row) {
     journey.tap("findWayBtn");

@@ -1,0 +1,272 @@
+#include "actors/cutscenes/MovieShowMgr.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
+#include "systems/items/Backpack.h"
+#include "systems/missions/MissionSystem.h"
+#include "tests/journeys/Errands.h"
+#include "tests/journeys/Talking.h"
+#include "tests/support/game/Journey.h"
+#include "views/guides/GuideNode.h"
+#include "views/guides/GuideSystemController.h"
+#include "views/guides/NoviceGuideMgr.h"
+#include "views/hud/MainView.h"
+#include "views/townsfolk/SendNpcGiftView.h"
+
+namespace kyv {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr int kHoe = 2001;
+constexpr int kCarrotSeed = 8001;
+constexpr int kCarrot = 10001;
+constexpr int kFarmMapId = 5;
+constexpr MapCell kMeadowGate{78, 24};
+constexpr int kOpeningMission = 213;
+constexpr int kJoystickGuide = 1;
+constexpr int kHoeGuide = 2;
+constexpr int kToolTutorial = 1;
+constexpr int kCarrotsForTian = 2101;
+
+NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
+int showNow() { return MovieShowMgr::getInstance()->getCurShowId(); }
+
+GuideNode* runningGuide(int guideId) {
+    GuideSystemController* guides = GuideSystemController::getInstance(true);
+    return guides ? guides->runningGuide(guideId) : nullptr;
+}
+
+/// Every stack of the saved backpack, found wherever the saves keep it, as amounts by item id.
+void addStacks(const Json& json, std::map<int, int>& amounts) {
+    if (json.isObject() && json.has("itemId")) {
+        amounts[json["itemId"].asInt()] += json["amount"].asInt();
+        return;
+    }
+    for (const Json& item : json.items()) {
+        addStacks(item, amounts);
+    }
+    for (const Json::Member& member : json.members()) {
+        addStacks(member.value, amounts);
+    }
+}
+
+std::map<int, int> shownStacks() {
+    std::map<int, int> amounts;
+    for (int slot = 0; slot < Backpack::kMaxSlots; ++slot) {
+        if (const Item* item = Backpack::instance->at(slot)) {
+            amounts[item->itemId] += item->amount;
+        }
+    }
+    return amounts;
+}
+
+/// What the server has saved of the purse and the backpack is what the player sees of them.
+void expectSavedAsShown(Journey& journey, std::string_view stage) {
+    journey.settle();
+    const Json saved = journey.server().savedState(Journey::kAccount);
+    const Json town = Json::parse(saved["town"].asString());
+    EXPECT_EQ(town["copper"].asInt(), Journey::game().money) << stage;
+    EXPECT_EQ(town["jade"].asInt(), Journey::game().diamond) << stage;
+    std::map<int, int> kept;
+    addStacks(Json::parse(saved["backpack"].asString()), kept);
+    EXPECT_EQ(kept, shownStacks()) << stage;
+    EXPECT_THAT(journey.server().refusals(), IsEmpty()) << stage;
+}
+
+/// From the notice to the loading screen's end, through the login form and the real-name form.
+void logInForTheFirstTime(Journey& journey) {
+    journey.launch();
+    journey.waitForState(BootState::WaitForNotice);
+    journey.tap("Image_oktips5");
+    journey.waitForState(BootState::WaitForLogin);
+    journey.tap("TextField_phone");
+    journey.type(Journey::kAccount);
+    journey.tap("Image_select");
+    journey.tap("Image_getAuthoCode");
+    journey.settle();
+    journey.tap("TextField_yanzhengma");
+    journey.type(journey.server().lastLoginCode(Journey::kAccount));
+    journey.tap("Image_goto");
+    journey.waitForState(BootState::WaitForRealName);
+    const server::Identity identity = journey.server().madeUpIdentity();
+    journey.tap("TextField_name");
+    journey.type(identity.name);
+    journey.tap("TextField_id");
+    journey.type(identity.number);
+    journey.tap("Image_ok");
+    journey.waitUntilLoaded();
+}
+
+/// Taps through every talk until no show runs.
+void watchTheShows(Journey& journey) {
+    for (int frame = 0; frame < 600 && showNow() != 0; ++frame) {
+        if (Journey::isOpen(UINAME::NewTalkToNpc)) {
+            journey.tap(Vec2{960, 1000});
+        }
+        journey.runFor(0.25f);
+    }
+    ASSERT_EQ(showNow(), 0);
+    journey.settle();
+}
+
+/// Waits until the guide stands at that step or beyond; the test ends when it never does.
+void waitForGuideStep(Journey& journey, int guideId, int step) {
+    ASSERT_TRUE(journey.waitUntil(
+        [guideId, step] {
+            const GuideNode* guide = runningGuide(guideId);
+            return guide && guide->step >= step;
+        },
+        600))
+        << "guide " << guideId << " never reaches step " << step;
+}
+
+void confirmTip(Journey& journey) {
+    ASSERT_TRUE(Journey::isOpen(UINAME::Guide));
+    journey.tap("panel_bg");
+    journey.step();
+}
+
+/// The seed seller's mission sends the player to the chief; the show that follows brings the joystick's guide,
+/// the hoe's and then the tool tutorial, each played as it asks.
+void playTheOpeningAndTheFirstTutorial(Journey& journey) {
+    journey.walkTo(kMeadowGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), talking::kMeadow);
+    talking::talkTo(journey, talking::tian());
+    talking::choose(journey, "聊天");
+    talking::choose(journey, "进入任务");
+    talking::choose(journey, "去镇口看看");
+    journey.tap(Vec2{960, 1000});
+    journey.runFor(0.5f);
+    talking::choose(journey, "这就去");
+    ASSERT_NE(showNow(), 0);
+    journey.runFor(1);
+    journey.snapshot("opening");
+    watchTheShows(journey);
+    ASSERT_TRUE(MissionSystem::instance->isMissionFinish(kOpeningMission));
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kFarmMapId);
+
+    waitForGuideStep(journey, kJoystickGuide, 3);
+    const Vec2 stick = journey.screenCenter(journey.showing("Image_yaogan"));
+    journey.touchDown(stick);
+    journey.touchMove(stick + Vec2{0, 120});
+    journey.runFor(0.5f);
+    journey.touchUp(stick + Vec2{0, 120});
+    journey.settle();
+
+    waitForGuideStep(journey, kHoeGuide, 3);
+    Node* hoe = Journey::view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("工具", kHoe, false, true).cell;
+    ASSERT_NE(hoe, nullptr);
+    journey.tap(*hoe);
+    waitForGuideStep(journey, kHoeGuide, 7);
+    journey.tap("Image_gongjubg");
+    journey.settle();
+    ASSERT_TRUE(journey.waitUntil([] { return runningGuide(kHoeGuide) == nullptr; }, 120));
+
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::Guide); }, 240));
+    EXPECT_EQ(tutorials().tutorialId(), kToolTutorial);
+    journey.snapshot("first-tutorial");
+    confirmTip(journey);
+    // The hoe's mission has brought the sowing guide, which shows the quick bag's items and frames its seeds:
+    // the tutorial's cut-out leaves the strip alone, and the framed seeds are what a player then takes.
+    Node* seeds = Journey::view<MainView>(UINAME::Main).getBagQuickItemByItemId("道具", kCarrotSeed).cell;
+    ASSERT_NE(seeds, nullptr);
+    journey.tap(*seeds);
+    journey.step();
+    confirmTip(journey);
+    const Vec2 toolButton = journey.screenCenter(journey.showing("Image_gongjubg"));
+    journey.touchDown(toolButton);
+    journey.touchUp(toolButton);
+    journey.settle();
+    EXPECT_EQ(tutorials().maskCount(), 0);
+    EXPECT_EQ(settings::getInt("guidingStage_1"), 1);
+}
+
+/// The seed seller's own mission wants two talks and two carrots; a gift goes to her besides.
+void helpTheSeedSeller(Journey& journey) {
+    journey.walkTo(kMeadowGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), talking::kMeadow);
+    Npc& seller = talking::tian();
+    talking::talkTo(journey, seller);
+    talking::choose(journey, "聊天");
+    talking::choose(journey, "进入任务");
+    talking::choose(journey, "田婶的胡萝卜");
+    journey.tap(Vec2{960, 1000});
+    journey.runFor(0.5f);
+    talking::choose(journey, "好，交给我吧");
+    talking::talkThrough(journey);
+    ASSERT_TRUE(MissionSystem::instance->isInOngoingList(kCarrotsForTian));
+    talking::chatWith(journey, seller);
+    talking::chatWith(journey, seller);
+
+    // Whatever she is given first from the picker, short of the carrots that she waits for.
+    const int favour = seller.favor;
+    talking::openGiftPicker(journey, seller);
+    const std::vector<Item*> giftable = Backpack::instance->getItemListByPresentable();
+    const auto gift = std::ranges::find_if(giftable, [](const Item* item) { return item->itemId != kCarrot; });
+    ASSERT_NE(gift, giftable.end());
+    const int giftId = (*gift)->itemId;
+    const int gifts = Journey::inBackpack(giftId);
+    auto& picker = Journey::view<SendNpcGiftView>(UINAME::SendNpcGift);
+    std::vector<ui::Layout*> cells;
+    for (const Ref<Node>& child : picker.widget("scroll").children()) {
+        if (auto* cell = dynamic_cast<ui::Layout*>(child.get())) {
+            cells.push_back(cell);
+        }
+    }
+    ASSERT_LT(gift - giftable.begin(), std::ssize(cells));
+    journey.tap(*cells.at(gift - giftable.begin()));
+    journey.tap(picker.widget("btn"));
+    journey.runFor(0.5f);
+    journey.snapshot("gift");
+    talking::talkThrough(journey);
+    if (Journey::isOpen(UINAME::SendNpcGift)) {
+        journey.tap(Vec2{40, 40});
+    }
+    EXPECT_GT(seller.favor, favour);
+    EXPECT_EQ(Journey::inBackpack(giftId), gifts - 1);
+
+    talking::talkTo(journey, seller);
+    talking::choose(journey, "聊天");
+    talking::choose(journey, "进入任务");
+    talking::choose(journey, "[进行中]田婶的胡萝卜");
+    talking::talkThrough(journey);
+    ASSERT_TRUE(journey.waitUntil([] { return MissionSystem::instance->isMissionFinish(kCarrotsForTian); }));
+}
+
+// One account from its first login, by touches and keys alone, through what a new player meets, in the order in
+// which one could meet it. Each stage ends with a new login, and what it gained is still there.
+TEST_F(Journey, WholeGame) {
+    logInForTheFirstTime(*this);
+    snapshot("1-arrival");
+    expectSavedAsShown(*this, "arrival");
+
+    errands::playTheFirstMissions(*this);
+    EXPECT_EQ(inBackpack(kCarrot), 3);
+    snapshot("2-harvest");
+    expectSavedAsShown(*this, "harvest");
+    logInAgain();
+    EXPECT_EQ(inBackpack(kCarrot), 3);
+    expectSavedAsShown(*this, "harvest, again");
+
+    playTheOpeningAndTheFirstTutorial(*this);
+    snapshot("3-tutorial");
+    expectSavedAsShown(*this, "first tutorial");
+    logInAgain();
+    runFor(2);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
+    EXPECT_TRUE(tutorials().isGuideIdHasOk(kToolTutorial, 0));
+    EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kOpeningMission));
+    expectSavedAsShown(*this, "first tutorial, again");
+
+    helpTheSeedSeller(*this);
+    const int favour = talking::tian().favor;
+    snapshot("4-townsfolk");
+    expectSavedAsShown(*this, "townsfolk");
+    logInAgain();
+    EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kCarrotsForTian));
+    EXPECT_EQ(talking::tian().favor, favour);
+    expectSavedAsShown(*this, "townsfolk, again");
+}
+
+}  // namespace
+}  // namespace kyv
