@@ -3,6 +3,7 @@
 #include "engine/ui/TextField.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/crafting/CraftManager.h"
+#include "tests/journeys/Crafting.h"
 #include "tests/journeys/Lists.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BuildView.h"
@@ -16,6 +17,11 @@
 
 namespace kyv {
 namespace {
+
+using crafting::catalogue;
+using crafting::chooseInCatalogue;
+using crafting::pickToPlace;
+using crafting::workerTile;
 
 constexpr int kMillRecipe = 38;
 constexpr int kWellRecipe = 24;
@@ -39,24 +45,8 @@ constexpr MapCell kFarmGate{30, 32};
 /// What the mill and the well take that the maple and the rocks do not give.
 constexpr int kStoneToBuy = 16;
 
-BuildView& catalogue() { return *Journey::views().getView<BuildView>(UINAME::Build); }
-
 /// The catalogue's button in its state: "OK" when ready, "NotOK" or "NotOk" when not.
 std::string makeState() { return catalogue().widget("make").name(); }
-
-void chooseInCatalogue(Journey& journey, int recipeId) {
-    Node* cell = catalogue().getGuideNodeByItemId(recipeId);
-    ASSERT_NE(cell, nullptr) << recipeId;
-    journey.tap(*cell);
-}
-
-Node& workerTile(Journey& journey, int tag) {
-    Node* tile = journey.showing<ui::ScrollView>("scrollList").childByTag(tag);
-    if (!tile) {
-        throw std::runtime_error(fmt::format("the worker choice has no tile {}", tag));
-    }
-    return *tile;
-}
 
 int millsOnTheFarm() {
     const std::vector<Building*> buildings = Journey::game().getMapById(kHomeFarmMapId)->getBuildingList();
@@ -192,21 +182,7 @@ void buildTheMill(Journey& journey) {
     journey.tap(Vec2{12, 12});
 
     // With the shovel in hand the picker lists the mill; it goes up on the open ground of the yard.
-    journey.selectTool(kShovel);
-    journey.tap("Image_czdx1");
-    ASSERT_TRUE(Journey::isOpen(UINAME::TerrainSelect));
-    journey.waitForTouches();
-    journey.snapshot("picker");
-    const Node* chosen = nullptr;
-    for (const Ref<Node>& cell : journey.showing("Panel_scrollother").children()) {
-        const auto* item = dynamic_cast<TerrainSelecttem*>(cell->children().at(0).get());
-        chosen = chosen                                                                ? chosen
-                 : item && item->findWidget<ui::Text>("Text_name")->string() == "磨坊" ? cell.get()
-                                                                                       : nullptr;
-    }
-    ASSERT_NE(chosen, nullptr);
-    journey.tap(*chosen);
-    EXPECT_FALSE(Journey::isOpen(UINAME::TerrainSelect));
+    pickToPlace(journey, kShovel, "磨坊", "picker");
     journey.walkTo(kMillFrom);
     journey.face(Direction::Up);
     journey.step();

@@ -2,6 +2,7 @@
 #include "engine/ui/ScrollView.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/items/Backpack.h"
+#include "tests/journeys/Crafting.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BuildingFoodView.h"
 #include "views/crafting/SelectCraftView.h"
@@ -10,10 +11,11 @@
 namespace kyv {
 namespace {
 
+using crafting::chooseRecipe;
+using crafting::chooseWorker;
+using crafting::openBench;
+
 constexpr MapCell kKitchen{67, 22};
-constexpr MapCell kHomeDoor{50, 14};
-constexpr int kHome = 101;
-constexpr MapCell kBench{9, 3};
 constexpr int kPotato = 10002;
 constexpr int kBakedPotato = 14001;
 constexpr int kBakedPotatoRecipe = 11;
@@ -22,33 +24,6 @@ constexpr int kCabbage = 10007;
 constexpr int kSoupRecipe = 12;
 constexpr int kNest = 36021;
 constexpr int kNestRecipe = 63;
-
-/// Taps the cell of the recipe in the open panel's grid.
-void chooseRecipe(Journey& journey, CraftPanel& panel, int recipeId) {
-    const auto found = std::ranges::find(panel.recipes(), recipeId, &CraftRecipe::id);
-    ASSERT_NE(found, panel.recipes().end()) << recipeId;
-    auto& list = panel.widget<ui::ScrollView>("itemList");
-    journey.tap(*list.children().front()->childByTag(static_cast<int>(found - panel.recipes().begin())));
-}
-
-/// Takes the first card that the worker choice offers, or else the tool worker, and says yes.
-int chooseWorker(Journey& journey) {
-    auto& grid = journey.showing<ui::ScrollView>("scrollList");
-    const Node* tile = nullptr;
-    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
-        tile = tile ? tile : grid.childByTag(card->id);
-    }
-    tile = tile ? tile : grid.childByTag(SelectCraftView::kToolWorkerTag);
-    if (!tile) {
-        ADD_FAILURE() << "the worker choice offers nobody";
-        return 0;
-    }
-    const int chosen = tile->tag();
-    journey.tap(*tile);
-    journey.tap("yes");
-    journey.settle();
-    return chosen;
-}
 
 std::string makeState(Journey& journey) {
     return journey.isShowing("OK") ? "OK" : journey.isShowing("NotOk") ? "NotOk" : "NotOK";
@@ -145,19 +120,6 @@ TEST_F(Journey, Craft) {
     EXPECT_FALSE(isShowing("jindu_redPoint"));
     EXPECT_EQ(inBackpack(kBakedPotato), 5 + 3);
     EXPECT_TRUE(startAgain("again"));
-}
-
-void openBench(Journey& journey) {
-    if (Journey::game().getCurrentMapId() != kHome) {
-        journey.walkTo(kHomeDoor);
-    }
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::game().getCurrentMapId() == kHome; }, 1200));
-    journey.waitUntilLoaded();
-    journey.approach(kBench);
-    journey.runFor(0.6f);
-    journey.tap("btn_caiji");
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::WorkingTable); }));
-    journey.waitForTouches();
 }
 
 TEST_F(Journey, WorkBench) {

@@ -3,14 +3,18 @@
 #include "engine/io/Settings.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
+#include "tests/journeys/Crafting.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
+#include "views/crafting/WorkingTableView.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
+#include "world/GameMap.h"
+#include "world/placement/BuildIndicator.h"
 
 namespace kyv {
 namespace {
@@ -27,6 +31,15 @@ constexpr int kJoystickGuide = 1;
 constexpr int kHoeGuide = 2;
 constexpr int kToolTutorial = 1;
 constexpr int kCarrotsForTian = 2101;
+constexpr int kPickaxe = 1001;
+constexpr int kStone = 12002;
+constexpr MapCell kFarmGateInTheMeadow{3, 24};
+constexpr int kShovel = 13001;
+constexpr int kNest = 36021;
+constexpr int kNestRecipe = 63;
+constexpr int kWell = 22004;
+constexpr int kWellRecipe = 24;
+constexpr int kWellStone = 10;
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 int showNow() { return MovieShowMgr::getInstance()->getCurShowId(); }
@@ -233,6 +246,117 @@ void helpTheSeedSeller(Journey& journey) {
     ASSERT_TRUE(journey.waitUntil([] { return MissionSystem::instance->isMissionFinish(kCarrotsForTian); }));
 }
 
+/// Wherever the avatar is, it walks home to the farm.
+void goHome(Journey& journey) {
+    if (Journey::game().getCurrentMapId() == talking::kMeadow) {
+        journey.walkTo(kFarmGateInTheMeadow);
+    } else if (Journey::game().getCurrentMapId() == errands::kTownMapId) {
+        journey.walkTo(errands::kFarmGate);
+    }
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kFarmMapId);
+}
+
+/// Breaks the rocks by the door, and then the yard's nearest others, until the backpack holds so much stone.
+void breakRocksForStone(Journey& journey, int stone) {
+    GameMap& farm = *Journey::game().currentMap;
+    std::vector<MapCell> rocks{{57, 22}, {49, 20}};
+    std::vector<MapCell> others;
+    for (int col = 40; col < 79; ++col) {
+        for (int row = 10; row < 40; ++row) {
+            if (farm.getMapBlock(col, row)->tileType == TileType::Rock) {
+                others.push_back({col, row});
+            }
+        }
+    }
+    // The nearest to the rocks by the door, below the house, where the yard lies open.
+    const MapCell yard{57, 22};
+    std::erase_if(others, [](MapCell cell) { return cell.row < 20; });
+    std::ranges::sort(others, {},
+                      [yard](MapCell cell) { return std::abs(cell.col - yard.col) + std::abs(cell.row - yard.row); });
+    rocks.insert(rocks.end(), others.begin(), others.end());
+    for (const MapCell rock : rocks) {
+        if (Journey::inBackpack(kStone) >= stone) {
+            return;
+        }
+        for (int blow = 0; blow < 12 && farm.getMapBlock(rock.col, rock.row)->tileType == TileType::Rock; ++blow) {
+            journey.selectTool(kPickaxe).useOn(rock);
+        }
+        journey.runFor(2);
+    }
+    ASSERT_GE(Journey::inBackpack(kStone), stone);
+}
+
+/// A nest made on the work bench at home, and a well from the build catalogue, of stone from the yard's rocks, set
+/// up in the yard.
+void makeANestAndAWell(Journey& journey) {
+    breakRocksForStone(journey, kWellStone);
+    const int nests = Journey::inBackpack(kNest);
+    crafting::openBench(journey);
+    auto& bench = Journey::view<WorkingTableView>(UINAME::WorkingTable);
+    journey.tap("tag_1");
+    journey.tap("tag_2");
+    crafting::chooseRecipe(journey, bench, kNestRecipe);
+    journey.tap("OK");
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    crafting::chooseWorker(journey);
+    journey.snapshot("bench");
+    journey.tap(Vec2{12, 12});
+    journey.skipTime(std::chrono::minutes(1));
+    journey.step();
+    journey.collectFromProgressList();
+    journey.tap(Vec2{12, 12});
+    EXPECT_EQ(Journey::inBackpack(kNest), nests + 1);
+    journey.walkTo(crafting::kHomeExit);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kFarmMapId);
+    journey.waitUntilLoaded();
+
+    const int wells = Journey::inBackpack(kWell);
+    journey.tap("btn_yingzao");
+    ASSERT_TRUE(Journey::isOpen(UINAME::Build));
+    journey.waitForTouches();
+    crafting::chooseInCatalogue(journey, kWellRecipe);
+    journey.tap(crafting::catalogue().widget("make"));
+    ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));
+    journey.waitForTouches();
+    journey.tap(crafting::workerTile(journey, SelectCraftView::kToolWorkerTag));
+    journey.tap("yes");
+    journey.settle();
+    journey.snapshot("catalogue");
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Build));
+    journey.skipTime(std::chrono::seconds(40));
+    journey.step();
+    journey.collectFromProgressList();
+    journey.tap(Vec2{12, 12});
+    ASSERT_EQ(Journey::inBackpack(kWell), wells + 1);
+
+    // It goes up on the first open ground of the yard below the field that the avatar can face from below.
+    const std::size_t buildings = Journey::game().currentMap->getBuildingList().size();
+    crafting::pickToPlace(journey, kShovel, "水井");
+    GameMap& farm = *Journey::game().currentMap;
+    const auto open = [&farm](MapCell cell) {
+        const MAPBLOCK* block = farm.getMapBlock(cell.col, cell.row);
+        return block->tileType == TileType::None && !block->blocked;
+    };
+    bool placeable = false;
+    for (int row = 21; row < 26 && !placeable; ++row) {
+        for (int col = 58; col < 66 && !placeable; ++col) {
+            if (!open({col, row}) || !open({col, row - 1}) || !open({col, row - 2})) {
+                continue;
+            }
+            journey.walkTo({col, row});
+            journey.face(Direction::Up);
+            journey.step();
+            placeable = farm.buildIndicator->placeable;
+        }
+    }
+    ASSERT_TRUE(placeable) << "no open ground for the well";
+    journey.useTool();
+    journey.settle();
+    EXPECT_EQ(Journey::inBackpack(kWell), wells);
+    EXPECT_EQ(Journey::game().currentMap->getBuildingList().size(), buildings + 1);
+}
+
 // One account from its first login, by touches and keys alone, through what a new player meets, in the order in
 // which one could meet it. Each stage ends with a new login, and what it gained is still there.
 TEST_F(Journey, WholeGame) {
@@ -266,6 +390,17 @@ TEST_F(Journey, WholeGame) {
     EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kCarrotsForTian));
     EXPECT_EQ(talking::tian().favor, favour);
     expectSavedAsShown(*this, "townsfolk, again");
+
+    goHome(*this);
+    makeANestAndAWell(*this);
+    snapshot("5-crafting");
+    expectSavedAsShown(*this, "crafting");
+    const std::size_t buildings = game().currentMap->getBuildingList().size();
+    const int nests = inBackpack(kNest);
+    logInAgain();
+    EXPECT_EQ(game().currentMap->getBuildingList().size(), buildings);
+    EXPECT_EQ(inBackpack(kNest), nests);
+    expectSavedAsShown(*this, "crafting, again");
 }
 
 }  // namespace
