@@ -59,12 +59,6 @@ bool tryWalkLevelWith(Journey& journey, MapCell cell, int facing) {
     return made;
 }
 
-void walkLevelWith(Journey& journey, MapCell cell, int facing) {
-    if (!tryWalkLevelWith(journey, cell, facing)) {
-        throw std::runtime_error(fmt::format("the avatar is stuck on its way to {},{}", cell.col, cell.row));
-    }
-}
-
 /// Where the townsfolk, pets and animals of the current map stand, which a player walks around.
 std::vector<MapCell> cellsOfWanderers() {
     std::vector<MapCell> cells;
@@ -83,9 +77,17 @@ std::vector<MapCell> cellsOfWanderers() {
     return cells;
 }
 
-void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted) {
+/// A cell that the avatar could not step onto is added to `stuck`, which the next way leaves out.
+void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted, std::vector<MapCell>& stuck) {
     MapCell cell = Journey::playerCell();
-    const auto way = findWay(*Journey::game().currentMap, cell, wanted, cellsOfWanderers());
+    std::vector<MapCell> avoided = cellsOfWanderers();
+    avoided.insert(avoided.end(), stuck.begin(), stuck.end());
+    auto way = findWay(*Journey::game().currentMap, cell, wanted, avoided);
+    if (!way && !stuck.empty()) {
+        // The only way leads past where the avatar was held up, which may have cleared since.
+        stuck.clear();
+        way = findWay(*Journey::game().currentMap, cell, wanted, cellsOfWanderers());
+    }
     if (!way) {
         throw std::runtime_error("no way leads there");
     }
@@ -94,17 +96,23 @@ void walkOnce(Journey& journey, const std::function<bool(MapCell)>& wanted) {
         tryWalkLevelWith(journey, cell, facing);
     }
     for (const int facing : *way) {
-        walkLevelWith(journey, cell = reach::ahead(cell, facing), facing);
+        cell = reach::ahead(cell, facing);
+        if (!tryWalkLevelWith(journey, cell, facing)) {
+            stuck.push_back(cell);
+            throw std::runtime_error(fmt::format("the avatar is stuck on its way to {},{}", cell.col, cell.row));
+        }
     }
 }
 
 void walkUntil(Journey& journey, const std::function<bool(MapCell)>& wanted) {
     // Townsfolk and animals wander. One that steps into the way is walked around, or waited for, as a player would.
+    // A resident that stands still for an avatar close by is walked around too.
     constexpr int kTries = 4;
     constexpr float kWait = 4;
+    std::vector<MapCell> stuck;
     for (int tries = 1;; ++tries) {
         try {
-            walkOnce(journey, wanted);
+            walkOnce(journey, wanted, stuck);
             break;
         } catch (const std::runtime_error&) {
             if (tries == kTries) {
