@@ -113,6 +113,24 @@ void buyAt(Journey& journey, MapCell counter, int itemId, int amount) {
     ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
 }
 
+void sellAt(Journey& journey, MapCell counter, int itemId, int amount) {
+    journey.take(counter);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewNpcShop));
+    journey.waitForTouches();
+    tapListCell(journey, "scroll_backpack",
+                indexOfItem(Journey::view<NewNpcShopView>(UINAME::NewNpcShop).sellList(), itemId));
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+}
+
 void openAnimalShop(Journey& journey, int npcId) {
     Npc* seller = Journey::game().getNpcById(npcId);
     ASSERT_NE(seller, nullptr);

@@ -27,6 +27,8 @@ void openMailbox(Journey& journey);
 
 /// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
 void buyAt(Journey& journey, MapCell counter, int itemId, int amount);
+/// Sells so many of the backpack's first stack of the item to the shop at that counter in town.
+void sellAt(Journey& journey, MapCell counter, int itemId, int amount);
 /// Walks up to the townsman, who may wander about his yard, talks to him and opens his shop of animals.
 void openAnimalShop(Journey& journey, int npcId);
 /// Hangs the first stack of worms on the first rod, from the backpack.

@@ -4,6 +4,7 @@
 #include "server/rules/belongings/Roster.h"
 #include "systems/cards/CharacterSystem.h"
 #include "tests/journeys/Lists.h"
+#include "tests/journeys/Residents.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/CardView.h"
 #include "views/cards/HotelView.h"
@@ -25,95 +26,6 @@ constexpr int kGivenCard = 6;
 constexpr MapCell kTownGate{39, 1};
 constexpr int kTownMapId = 7;
 
-/// Draws ten from the HUD, so that some cards come that have no home yet.
-std::vector<int> drawHomelessCards(Journey& journey) {
-    journey.tap("btn_kachi");
-    EXPECT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
-    journey.waitForTouches();
-    journey.tap("txt_tab1");
-    journey.tap("Image_get10");
-    EXPECT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
-    journey.tap(Vec2{40, 40});
-    journey.tap(Vec2{40, 40});
-    std::vector<int> homeless;
-    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
-        if (!card->hasHouse()) {
-            homeless.push_back(card->id);
-        }
-    }
-    return homeless;
-}
-
-CharacterCard& cardOf(int id) { return *CharacterSystem::instance->getById(id); }
-
-/// The house choice for one card, from the card hub's house button.
-NewHouseView& openHouses(Journey& journey, int cardId) {
-    if (!Journey::isOpen(UINAME::NewCard)) {
-        journey.tap("btn_vudize");
-        if (!journey.waitUntil([] { return Journey::isOpen(UINAME::NewCard); })) {
-            throw std::runtime_error("the card hub does not open");
-        }
-    }
-    journey.waitForTouches();
-    const auto& hub = Journey::view<NewCardView>(UINAME::NewCard);
-    const auto index = std::ranges::find(hub.cardIds(), cardId) - hub.cardIds().begin();
-    CardAvatarNode* cell = hub.avatarNode(static_cast<int>(index));
-    if (!cell) {
-        throw std::runtime_error("the hub does not list the card");
-    }
-    journey.tap(*cell);
-    journey.tap("houseTouch");
-    if (!Journey::isOpen(UINAME::NewHouse)) {
-        throw std::runtime_error("the house choice does not open");
-    }
-    journey.waitForTouches();
-    return Journey::view<NewHouseView>(UINAME::NewHouse);
-}
-
-/// Closes the card hub, which a closed house choice or hotel shows again.
-void closeHub(Journey& journey) {
-    EXPECT_TRUE(Journey::isOpen(UINAME::NewCard));
-    journey.waitForTouches();
-    journey.tap(kOutside);
-    EXPECT_FALSE(Journey::isOpen(UINAME::NewCard));
-}
-
-void confirm(Journey& journey, std::string_view question) {
-    EXPECT_TRUE(Journey::isOpen(UINAME::CheckInHouse));
-    journey.waitForTouches();
-    EXPECT_EQ(journey.textOf("title"), question);
-    journey.tap("noBtn");
-    journey.settle();
-    EXPECT_FALSE(Journey::isOpen(UINAME::CheckInHouse));
-}
-
-/// Adds a squad on the squad screen, from the player-information view, with the card alone in it; gives its index.
-std::size_t formSquadOf(Journey& journey, int cardId) {
-    journey.tap("townBtn");
-    journey.tap("Image_duiwu");
-    if (!Journey::isOpen(UINAME::NewSquad)) {
-        throw std::runtime_error("the squads do not open");
-    }
-    journey.waitForTouches();
-    journey.tap("addSquad");
-    journey.tap("fastBtn");
-    journey.waitForTouches();
-    auto& picker = Journey::view<SelectSquadView>(UINAME::SelectSquad);
-    const auto listed = std::ranges::find(picker.shownCards(), cardId);
-    std::vector<const ui::Layout*> cells;
-    for (const Ref<Node>& child : picker.widget<ui::ScrollView>("scroll").inner().children()) {
-        if (const auto* cell = dynamic_cast<const ui::Layout*>(child.get())) {
-            cells.push_back(cell);
-        }
-    }
-    journey.tap(*cells.at(static_cast<std::size_t>(listed - picker.shownCards().begin())));
-    journey.tap("sure");
-    journey.tap(kOutside);
-    journey.settle();
-    EXPECT_FALSE(Journey::isOpen(UINAME::NewSquad));
-    return CharacterSystem::instance->getAllSquads().size() - 1;
-}
-
 TEST_F(Journey, Housing) {
     enterFarm();
     // The draw seldom brings a second new card, so the account is given one to start with.
@@ -130,13 +42,13 @@ TEST_F(Journey, Housing) {
     ASSERT_TRUE(cottage && cottage->checkRoomEmpty());
     tap("fp1");
     snapshot("check-in");
-    confirm(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
+    confirmCheckIn(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
     EXPECT_EQ(cardOf(first).getHouse(), cottage.get());
     EXPECT_EQ(cottage->residentCount, 1);
     snapshot("resident");
 
     tap("fp2");
-    confirm(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
+    confirmCheckIn(*this, fmt::format("是否安排{}入住 ", cardOf(first).name));
     EXPECT_EQ(cottage->rooms[1].residentId, first);
     EXPECT_EQ(cottage->rooms[0].kind, RoomKind::FREE);
 
@@ -152,7 +64,7 @@ TEST_F(Journey, Housing) {
     ASSERT_NE(row, again.houses().end());
     tapListCell(*this, "scroll", static_cast<int>(row - again.houses().begin()));
     tap("fp2");
-    confirm(*this, fmt::format("是否安排{}替换{}入住", cardOf(second).name, cardOf(first).name));
+    confirmCheckIn(*this, fmt::format("是否安排{}替换{}入住", cardOf(second).name, cardOf(first).name));
     EXPECT_FALSE(cardOf(first).hasHouse());
     EXPECT_EQ(CharacterSystem::instance->getAllSquads().at(squad)->cards[0], nullptr)
         << "the resident leaves its squads";
@@ -160,10 +72,10 @@ TEST_F(Journey, Housing) {
 
     tap("fp2");
     EXPECT_EQ(textOf("nBtnName"), "退住");
-    confirm(*this, fmt::format("是否安排{}退住", cardOf(second).name));
+    confirmCheckIn(*this, fmt::format("是否安排{}退住", cardOf(second).name));
     EXPECT_FALSE(cardOf(second).hasHouse());
     tap("fp3");
-    confirm(*this, fmt::format("是否安排{}入住 ", cardOf(second).name));
+    confirmCheckIn(*this, fmt::format("是否安排{}入住 ", cardOf(second).name));
     tap(kOutside);
 
     logInAgain();

@@ -1,18 +1,27 @@
+#include <cstdlib>
+#include <ctime>
+
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/shops/ShopSystem.h"
 #include "tests/journeys/Crafting.h"
 #include "tests/journeys/Errands.h"
+#include "tests/journeys/Lists.h"
+#include "tests/journeys/Residents.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
+#include "views/cards/NewCardUpgradeView.h"
 #include "views/crafting/WorkingTableView.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
+#include "views/trade/MutualMarketViewOnView.h"
+#include "views/trade/RecycleView.h"
 #include "world/GameMap.h"
 #include "world/placement/BuildIndicator.h"
 
@@ -40,6 +49,13 @@ constexpr int kNestRecipe = 63;
 constexpr int kWell = 22004;
 constexpr int kWellRecipe = 24;
 constexpr int kWellStone = 10;
+constexpr int kWood = 12001;
+constexpr int kHay = 12010;
+constexpr MapCell kNightStall{31, 23};
+constexpr MapCell kBin{56, 14};
+constexpr MapCell kStall{65, 18};
+constexpr int kFirstCard = 1;
+constexpr int kBook = 32001;
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 int showNow() { return MovieShowMgr::getInstance()->getCurShowId(); }
@@ -357,9 +373,135 @@ void makeANestAndAWell(Journey& journey) {
     EXPECT_EQ(Journey::game().currentMap->getBuildingList().size(), buildings + 1);
 }
 
+void goToTown(Journey& journey) {
+    goHome(journey);
+    try {
+        journey.walkTo(errands::kTownGate);
+    } catch (const std::runtime_error& e) {
+        fmt::print("DEBUG stuck at {},{}\n", Journey::playerCell().col, Journey::playerCell().row);
+        for (int c = 46; c <= 50; ++c)
+            for (int r = 13; r <= 17; ++r)
+                fmt::print("DEBUG {},{} tile {}\n", c, r,
+                           static_cast<int>(Journey::game().currentMap->getMapBlock(c, r)->tileType));
+        journey.snapshot("dbg-stuck");
+        throw;
+    }
+    ASSERT_EQ(Journey::game().getCurrentMapId(), errands::kTownMapId);
+}
+
+/// Wood to the seed shop, a lot of the night market bought, hay into the recycling bin and stone onto the stall.
+void trade(Journey& journey) {
+    goToTown(journey);
+    const int wood = Journey::inBackpack(kWood);
+    int copper = Journey::game().money;
+    errands::sellAt(journey, errands::kSeedCounter, kWood, 2);
+    EXPECT_EQ(Journey::inBackpack(kWood), wood - 2);
+    EXPECT_EQ(Journey::game().money, copper + 2 * 3);
+
+    journey.approach(kNightStall);
+    journey.take(kNightStall);
+    ASSERT_TRUE(Journey::isOpen(UINAME::NightMarket));
+    journey.waitForTouches();
+    const NightMarketGoods lot = ShopSystem::instance->getNightMarketEntries().at(0);
+    const int held = Journey::inBackpack(lot.itemId);
+    copper = Journey::game().money;
+    journey.tap("buyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::MutualMarketPutaway));
+    journey.waitForTouches();
+    for (int fewer = 1; fewer < lot.amount; ++fewer) {
+        journey.tap("Image_sub");
+    }
+    journey.tap("Image_buy");
+    journey.settle();
+    journey.snapshot("night-market");
+    EXPECT_EQ(Journey::inBackpack(lot.itemId), held + 1);
+    EXPECT_LT(Journey::game().money, copper);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NightMarket));
+
+    goHome(journey);
+    journey.take(kBin);
+    ASSERT_TRUE(Journey::isOpen(UINAME::Recycle));
+    journey.waitForTouches();
+    copper = Journey::game().money;
+    tapListCell(journey, "bag_scroll", indexOfItem(Journey::view<RecycleView>(UINAME::Recycle).backpackList(), kHay));
+    journey.tap("recycle_btn");
+    journey.settle();
+    journey.step(2);
+    EXPECT_EQ(Journey::inBackpack(kHay), 0);
+    EXPECT_GT(Journey::game().money, copper);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Recycle));
+
+    journey.take(kStall);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::MutualMarketViewOn); }));
+    journey.settle();
+    journey.waitForTouches();
+    const std::vector<Item*> listable = MutualMarketViewOnView::getBagItems();
+    const auto stone = std::ranges::find(listable, kStone, &Item::itemId);
+    ASSERT_NE(stone, listable.end());
+    const int stones = Journey::inBackpack(kStone);
+    const int listed = (*stone)->amount;
+    journey.tap(fmt::format("ScrollView_bag/stack{}", stone - listable.begin()));
+    journey.tap("ScrollView_hushi/slot0");
+    ASSERT_TRUE(Journey::isOpen(UINAME::MutualMarketPutaway));
+    journey.waitForTouches();
+    journey.tap("Image_buy");
+    journey.settle();
+    journey.snapshot("stall");
+    EXPECT_EQ(Journey::inBackpack(kStone), stones - listed);
+    const MutualMarketGoods* goods = ShopSystem::instance->getMutualMarketEntryById(0);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->itemId, kStone);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::MutualMarketViewOn));
+}
+
+/// Ten cards drawn with the account's papers; the first card fed the backpack's books, and a newcomer housed in the
+/// cottage and set in a squad of its own.
+void drawAndRaiseCards(Journey& journey) {
+    const std::vector<int> homeless = drawHomelessCards(journey);
+    ASSERT_FALSE(homeless.empty()) << "the draw brings a card that has no home yet";
+    const int newcomer = homeless.front();
+
+    journey.tap("btn_vudize");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::NewCard); }));
+    journey.waitForTouches();
+    const auto& hub = Journey::view<NewCardView>(UINAME::NewCard);
+    const auto first = std::ranges::find(hub.cardIds(), kFirstCard);
+    ASSERT_NE(first, hub.cardIds().end());
+    journey.tap(*hub.avatarNode(static_cast<int>(first - hub.cardIds().begin())));
+    const int level = cardOf(kFirstCard).level;
+    const int books = Journey::inBackpack(kBook);
+    journey.tap("levelArea");
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewCardUpgrade));
+    journey.waitForTouches();
+    const auto& upgrade = Journey::view<NewCardUpgradeView>(UINAME::NewCardUpgrade);
+    ASSERT_FALSE(upgrade.books().empty());
+    journey.hold(journey.screenCenter(upgrade.books().front()->widget("frame")), 2.5f);
+    journey.snapshot("levelled");
+    EXPECT_LT(Journey::inBackpack(kBook), books);
+    EXPECT_GT(cardOf(kFirstCard).level, level);
+    journey.tap(kBesideTheWindow);
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewCardUpgrade));
+
+    openHouses(journey, newcomer);
+    journey.tap("fp1");
+    confirmCheckIn(journey, fmt::format("是否安排{}入住 ", cardOf(newcomer).name));
+    EXPECT_TRUE(cardOf(newcomer).hasHouse());
+    journey.snapshot("housed");
+    journey.tap(kBesideTheWindow);
+    closeHub(journey);
+    const std::size_t squad = formSquadOf(journey, newcomer);
+    EXPECT_EQ(CharacterSystem::instance->getAllSquads().at(squad)->cards[0], &cardOf(newcomer));
+}
+
 // One account from its first login, by touches and keys alone, through what a new player meets, in the order in
 // which one could meet it. Each stage ends with a new login, and what it gained is still there.
 TEST_F(Journey, WholeGame) {
+    // The night market renews at 08:00 local time; the game and the server read the same zone.
+    setenv("TZ", "UTC", 1);
+    tzset();
     logInForTheFirstTime(*this);
     snapshot("1-arrival");
     expectSavedAsShown(*this, "arrival");
@@ -401,6 +543,29 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(game().currentMap->getBuildingList().size(), buildings);
     EXPECT_EQ(inBackpack(kNest), nests);
     expectSavedAsShown(*this, "crafting, again");
+
+    trade(*this);
+    snapshot("6-trade");
+    expectSavedAsShown(*this, "trade");
+    const int copper = game().money;
+    logInAgain();
+    EXPECT_EQ(game().money, copper);
+    const MutualMarketGoods* listed = ShopSystem::instance->getMutualMarketEntryById(0);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->itemId, kStone);
+    expectSavedAsShown(*this, "trade, again");
+
+    drawAndRaiseCards(*this);
+    snapshot("7-cards");
+    expectSavedAsShown(*this, "cards");
+    const std::size_t cards = CharacterSystem::instance->getCards().size();
+    const std::size_t squads = CharacterSystem::instance->getAllSquads().size();
+    const int level = cardOf(kFirstCard).level;
+    logInAgain();
+    EXPECT_EQ(CharacterSystem::instance->getCards().size(), cards);
+    EXPECT_EQ(CharacterSystem::instance->getAllSquads().size(), squads);
+    EXPECT_EQ(cardOf(kFirstCard).level, level);
+    expectSavedAsShown(*this, "cards, again");
 }
 
 }  // namespace
