@@ -228,6 +228,15 @@ Bitmap Harness::render() {
 }
 
 void Harness::snapshot(std::string_view name) {
+    // KYV_SNAPSHOTS=off: the arm64 tests run under an emulator, where nobody looks at the pictures and the
+    // rasteriser's emulated floating point makes each one cost seconds. The tests that read what was drawn still draw.
+    static const bool off = [] {
+        const char* value = std::getenv("KYV_SNAPSHOTS");
+        return value && std::string_view(value) == "off";
+    }();
+    if (off && !inWindow()) {
+        return;
+    }
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     std::string file = fmt::format("{}.{}-{}.png", test.test_suite_name(), test.name(), name);
     std::ranges::replace(file, '/', '_');
