@@ -502,6 +502,23 @@ TEST_F(Journey, WholeGame) {
     // The night market renews at 08:00 local time; the game and the server read the same zone.
     setenv("TZ", "UTC", 1);
     tzset();
+    if (startName() == "restarted") {
+        // The game started again keeps what each stage gained.
+        enterFarm();
+        EXPECT_EQ(game().getCurrentMapId(), kFarmMapId);
+        for (const int mission : {kOpeningMission, kCarrotsForTian}) {
+            EXPECT_TRUE(MissionSystem::instance->isMissionFinish(mission)) << mission;
+        }
+        EXPECT_TRUE(tutorials().isGuideIdHasOk(kToolTutorial, 0));
+        EXPECT_GE(inBackpack(kNest), 1);
+        const MutualMarketGoods* listed = ShopSystem::instance->getMutualMarketEntryById(0);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->itemId, kStone);
+        EXPECT_GT(CharacterSystem::instance->getCards().size(), 2U);
+        EXPECT_GT(CharacterSystem::instance->getAllSquads().size(), 1U);
+        snapshot("8-restarted");
+        return;
+    }
     logInForTheFirstTime(*this);
     snapshot("1-arrival");
     expectSavedAsShown(*this, "arrival");
@@ -566,6 +583,8 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(CharacterSystem::instance->getAllSquads().size(), squads);
     EXPECT_EQ(cardOf(kFirstCard).level, level);
     expectSavedAsShown(*this, "cards, again");
+
+    EXPECT_TRUE(startAgain("restarted"));
 }
 
 }  // namespace
