@@ -39,6 +39,13 @@ constexpr const char* kQuickBagTabs[] = {"工具", "产物", "建筑", "道具"}
 
 std::string doneKey(int tutorialId) { return fmt::format("guidingStage_{}", tutorialId); }
 
+/// The view, while it is on show.
+template <class View>
+View* shownView(UINAME id) {
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    return views.isViewShow(id) ? views.getView<View>(id) : nullptr;
+}
+
 struct ArrowPlace {
     float rotation = 0;
     Vec2 arrow;
@@ -334,83 +341,201 @@ void NoviceGuideMgr::quickBagPair(int type, int number) {
 
 void NoviceGuideMgr::save() { settings::setInt(doneKey(tutorialId_), 1); }
 
-// The tutorials
+void NoviceGuideMgr::finish(int next) {
+    save();
+    step_ = next;
+}
+
+void NoviceGuideMgr::tipStep(int next, const std::string& text, std::function<void()> ok) {
+    tip(text, std::move(ok));
+    step_ = next;
+}
+
+void NoviceGuideMgr::tipOnTop(const std::string& text, std::function<void()> ok) {
+    tip(text, std::move(ok));
+    if (Node* pop = UIViewMgr::getInstance()->getView(UINAME::Guide)) {
+        pop->setLocalOrder(10);
+    }
+}
+
+void NoviceGuideMgr::tipOnTopStep(int next, const std::string& text, std::function<void()> ok) {
+    tipOnTop(text, std::move(ok));
+    step_ = next;
+}
+
+std::function<void()> NoviceGuideMgr::thenFrame(UINAME view, std::string_view name, int arrowDir, bool keepMask,
+                                                std::string caption, EndsOn endsOn) {
+    return [this, view, name, arrowDir, keepMask, caption = std::move(caption), endsOn] {
+        highlightIn(view, name, arrowDir, keepMask, caption, endsOn);
+    };
+}
+
+std::function<void()> NoviceGuideMgr::thenFrameAndHook(UINAME view, std::string_view name, int arrowDir,
+                                                       std::string caption, EndsOn endsOn) {
+    return [this, view, name, arrowDir, caption = std::move(caption), endsOn] {
+        highlightIn(view, name, arrowDir, true, caption, endsOn);
+        hookOn(view);
+    };
+}
+
+bool NoviceGuideMgr::frameWhenOpen(int next, UINAME view, std::string_view name, int arrowDir, bool keepMask,
+                                   const std::string& caption, EndsOn endsOn) {
+    if (!UIViewMgr::getInstance()->isViewShow(view)) {
+        return false;
+    }
+    step_ = next;
+    highlightIn(view, name, arrowDir, keepMask, caption, endsOn);
+    return true;
+}
+
+void NoviceGuideMgr::frameAndHookWhenOpen(int next, UINAME view, std::string_view name, int arrowDir,
+                                          const std::string& caption, EndsOn endsOn) {
+    if (frameWhenOpen(next, view, name, arrowDir, true, caption, endsOn)) {
+        hookOn(view);
+    }
+}
+
+void NoviceGuideMgr::highlightCell(Node* cell, int arrowDir, bool keepMask, const std::string& caption, EndsOn endsOn) {
+    if (cell) {
+        const Rect box = cell->boundingBox();
+        buildMask(cell, box.center(), arrowDir, keepMask, caption, box.size(), endsOn);
+    }
+}
+
+void NoviceGuideMgr::hookOn(UINAME id) {
+    if (auto* view = UIViewMgr::getInstance()->getView<BaseView>(id)) {
+        view->setGuideButtonCallBack(waitHere());
+    }
+}
+
+void NoviceGuideMgr::walkThen(void (Player::*finder)()) {
+    // The step moves on first, so that an arrival that comes at once still counts.
+    step_ = 1;
+    if (Player::instance) {
+        (Player::instance->*finder)();
+    }
+}
+
+void NoviceGuideMgr::quickBagLesson(const QuickBagLesson& lesson, int first) {
+    if (step_ == first) {
+        tipStep(first + 1, lesson.chooseTip, [this, &lesson] { quickBagPair(lesson.type, lesson.number); });
+    } else if (step_ == first + 2) {
+        tipStep(first + 3, lesson.useTip, thenFrame(UINAME::Main, "Image_gongjubg", -10, false, lesson.caption));
+    } else if (step_ == first + 4) {
+        finish(first + 5);
+    }
+}
+
+void NoviceGuideMgr::walkingLesson(void (Player::*finder)(), const QuickBagLesson& lesson) {
+    if (step_ == 0) {
+        return walkThen(finder);
+    }
+    quickBagLesson(lesson, 2);
+}
+
+// The tutorials that teach the quick bag and the tool button, after a walk or at once
 
 void NoviceGuideMgr::guideToolUse() {
+    static const QuickBagLesson lesson{
+        "拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。",
+        "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。", "使用工具", 7, 1};
+    quickBagLesson(lesson, 0);
+}
+
+void NoviceGuideMgr::guideMagic() {
+    static const QuickBagLesson lesson{"使用仙气可以将作物直接催熟，先在包袱栏中选中仙气。",
+                                       "此时点击 “工具”按键便会对最近的作物使用仙气。", "使用仙气", 47, 1};
+    quickBagLesson(lesson, 0);
+}
+
+void NoviceGuideMgr::guideFarmIng() {
+    static const QuickBagLesson lesson{"想要进行播种时，先在包袱栏中选中需要进行播种的种子。",
+                                       "此时点击 “工具”按键便会播种选中的种子。", "播种种子", 8, 1};
+    walkingLesson(&Player::findBlankFarmland, lesson);
+}
+
+void NoviceGuideMgr::guideWatering() {
+    static const QuickBagLesson lesson{"想给作物浇水时，需要先将水盆装满水。",
+                                       "选中水盆时，在水源边对着水源点击 “工具”按键即可将水盆装满水。", "点击装水", 4,
+                                       1};
     switch (step_) {
-        case 0:
-            tip("拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。",
-                [this] { quickBagPair(7, 1); });
-            step_ = 1;
-            break;
+        case 6: return tipStep(7, "包袱栏和“工具”按键里均会提示水盆的剩余水量。", {});
+        case 7: return finish(8);
+        default: walkingLesson(&Player::findNearestFreshWater, lesson);
+    }
+}
+
+void NoviceGuideMgr::guidePlaceHay() {
+    static const QuickBagLesson lesson{"动物需要有饲料喂养才能成长和生产产物，往禽舍的饲料槽里添加一些干草吧。",
+                                       "选中包袱栏里的干草后，对着饲料槽点击“工具”按键即可将干草放入其中。", "放入干草",
+                                       12, 12010};
+    // Nothing moves while any screen is open, the hint included.
+    if (UIViewMgr::getInstance()->getUiCounts() > 0) {
+        return;
+    }
+    walkingLesson(&Player::findGrassFeeder, lesson);
+}
+
+void NoviceGuideMgr::guidePlacePainting() {
+    static const QuickBagLesson lesson{"在包袱栏中选中中国结。", "走到墙边，点击“工具”按钮将中国结挂在墙上。",
+                                       "点击放置", 38, 1};
+    walkingLesson(&Player::findDecorableWall, lesson);
+}
+
+void NoviceGuideMgr::guidePlaceWorktable() {
+    static const QuickBagLesson lesson{"在工作台可以制作已经学会如何制作的摆件。首先选中包袱栏里的工作台。",
+                                       "此时点击“工具”按键即可将工作台放置在所示位置。", "放置道具", 36, 36202};
+    walkingLesson(&Player::findWorkbenchPlaceBlock, lesson);
+}
+
+void NoviceGuideMgr::guideHarvest() {
+    switch (step_) {
+        case 0: return walkThen(&Player::findHarvestableCrop);
         case 2:
-            tip("选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。",
-                [this] { highlightHud("Image_gongjubg", -10, false, "使用工具"); });
-            step_ = 3;
-            break;
-        case 4:
-            save();
-            step_ = 5;
-            break;
+            return tipStep(3, "在成熟的作物附近点击右侧的“交互”按键即可收获作物。",
+                           thenFrame(UINAME::Main, "btn_caiji", -10, false, "点击收获"));
+        case 4: return finish(5);
         default: break;
     }
 }
 
-// The town button and the squad button open their screens without a tutorial callback, so a tap in their cut-out
-// ends the wait, whether or not the screen then opens; otherwise their masks would hold the HUD for good.
+void NoviceGuideMgr::guideDispatchCenter() {
+    switch (step_) {
+        case 0: return walkThen(&Player::findDispatchCenter);
+        case 2:
+            return tipStep(3, "和货栈交互即可打开货栈任务界面。",
+                           thenFrameAndHook(UINAME::Main, "btn_caiji", -10, "点击打开"));
+        case 4: return tipStep(5, "货栈每天会刷出一定数量的居民委托，提交居民们需要的物品即可获得相应的奖励。", {});
+        case 5: return finish(6);
+        default: break;
+    }
+}
+
+// The tutorials of the town menu. The town button and the squad button open their screens without a tutorial
+// callback, so a tap in their cut-out ends the wait, whether or not the screen then opens; otherwise their masks
+// would hold the HUD for good.
+
 void NoviceGuideMgr::guideJoinTeam() {
-    UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0:
-            tip("伙伴有了住处之后就可以参与工作了，现在点击左上方的“庄园”并打开队伍界面把伙伴加入队伍。", [this] {
-                highlightHud("townBtn", 10, true, "点击打开界面", EndsOn::Use);
-                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
-                    hud->setGuideButtonCallBack(waitHere());
-                }
-            });
-            step_ = 1;
-            break;
-        case 2:
-            if (!views.isViewShow(UINAME::PlayerInfo)) {
-                return;
-            }
-            step_ = 3;
-            highlightIn(UINAME::PlayerInfo, "Image_duiwu", -10, true, "点击队伍", EndsOn::Use);
-            views.getView<PlayerInfoView>(UINAME::PlayerInfo)->setGuideButtonCallBack(waitHere());
-            break;
-        case 8:
-            // It rests at 4, without masks, until something outside moves it on: the squad screen has no step here.
-            save();
-            step_ = 9;
-            break;
+            return tipStep(1, "伙伴有了住处之后就可以参与工作了，现在点击左上方的“庄园”并打开队伍界面把伙伴加入队伍。",
+                           thenFrameAndHook(UINAME::Main, "townBtn", 10, "点击打开界面", EndsOn::Use));
+        case 2: return frameAndHookWhenOpen(3, UINAME::PlayerInfo, "Image_duiwu", -10, "点击队伍", EndsOn::Use);
+        // It rests at 4, without masks, until something outside moves it on: the squad screen has no step here.
+        case 8: return finish(9);
         default: break;
     }
 }
 
 void NoviceGuideMgr::guideChengJiu() {
-    UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0:
-            tip("点击左上方的“庄园”按键并打开成就界面。", [this] {
-                highlightHud("townBtn", 10, true, "点击庄园", EndsOn::Use);
-                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
-                    hud->setGuideButtonCallBack(waitHere());
-                }
-            });
-            step_ = 1;
-            break;
-        case 2:
-            if (!views.isViewShow(UINAME::PlayerInfo)) {
-                return;
-            }
-            step_ = 3;
-            highlightIn(UINAME::PlayerInfo, "Image_chengjiu", 10, true, "打开成就界面");
-            views.getView<PlayerInfoView>(UINAME::PlayerInfo)->setGuideButtonCallBack(waitHere());
-            break;
+            return tipStep(1, "点击左上方的“庄园”按键并打开成就界面。",
+                           thenFrameAndHook(UINAME::Main, "townBtn", 10, "点击庄园", EndsOn::Use));
+        case 2: return frameAndHookWhenOpen(3, UINAME::PlayerInfo, "Image_chengjiu", 10, "打开成就界面");
         case 4: {
             // It waits here while the achievements screen is shut or lists nothing to claim.
-            auto* achievements =
-                views.isViewShow(UINAME::Success) ? views.getView<SuccessView>(UINAME::Success) : nullptr;
+            auto* achievements = shownView<SuccessView>(UINAME::Success);
             if (!achievements || !achievements->getBtnByGuide()) {
                 return;
             }
@@ -428,186 +553,16 @@ void NoviceGuideMgr::guideChengJiu() {
     }
 }
 
-// The tutorials that walk the avatar somewhere, then teach the quick bag and the tool button
-
-void NoviceGuideMgr::walkThen(void (Player::*finder)()) {
-    // The step moves on first, so that an arrival that comes at once still counts.
-    step_ = 1;
-    if (Player::instance) {
-        (Player::instance->*finder)();
-    }
-}
-
-void NoviceGuideMgr::quickBagLesson(const QuickBagLesson& lesson) {
-    switch (step_) {
-        case 2:
-            tip(lesson.chooseTip, [this, &lesson] { quickBagPair(lesson.type, lesson.number); });
-            step_ = 3;
-            break;
-        case 4:
-            tip(lesson.useTip, [this, &lesson] { highlightHud("Image_gongjubg", -10, false, lesson.caption); });
-            step_ = 5;
-            break;
-        default: break;
-    }
-}
-
-void NoviceGuideMgr::guideFarmIng() {
-    static const QuickBagLesson lesson{"想要进行播种时，先在包袱栏中选中需要进行播种的种子。",
-                                       "此时点击 “工具”按键便会播种选中的种子。", "播种种子", 8, 1};
-    if (step_ == 0) {
-        return walkThen(&Player::findBlankFarmland);
-    }
-    if (step_ == 6) {
-        save();
-        step_ = 7;
-        return;
-    }
-    quickBagLesson(lesson);
-}
-
-void NoviceGuideMgr::guideWatering() {
-    static const QuickBagLesson lesson{"想给作物浇水时，需要先将水盆装满水。",
-                                       "选中水盆时，在水源边对着水源点击 “工具”按键即可将水盆装满水。", "点击装水", 4,
-                                       1};
-    switch (step_) {
-        case 0: return walkThen(&Player::findNearestFreshWater);
-        case 6:
-            tip("包袱栏和“工具”按键里均会提示水盆的剩余水量。", {});
-            step_ = 7;
-            return;
-        case 7:
-            save();
-            step_ = 8;
-            return;
-        default: quickBagLesson(lesson);
-    }
-}
-
-void NoviceGuideMgr::guideMagic() {
-    switch (step_) {
-        case 0:
-            tip("使用仙气可以将作物直接催熟，先在包袱栏中选中仙气。", [this] { quickBagPair(47, 1); });
-            step_ = 1;
-            break;
-        case 2:
-            tip("此时点击 “工具”按键便会对最近的作物使用仙气。",
-                [this] { highlightHud("Image_gongjubg", -10, false, "使用仙气"); });
-            step_ = 3;
-            break;
-        case 4:
-            save();
-            step_ = 5;
-            break;
-        default: break;
-    }
-}
-
-void NoviceGuideMgr::guideHarvest() {
-    switch (step_) {
-        case 0: return walkThen(&Player::findHarvestableCrop);
-        case 2:
-            tip("在成熟的作物附近点击右侧的“交互”按键即可收获作物。",
-                [this] { highlightHud("btn_caiji", -10, false, "点击收获"); });
-            step_ = 3;
-            break;
-        case 4:
-            save();
-            step_ = 5;
-            break;
-        default: break;
-    }
-}
-
-void NoviceGuideMgr::guidePlaceHay() {
-    static const QuickBagLesson lesson{"动物需要有饲料喂养才能成长和生产产物，往禽舍的饲料槽里添加一些干草吧。",
-                                       "选中包袱栏里的干草后，对着饲料槽点击“工具”按键即可将干草放入其中。", "放入干草",
-                                       12, 12010};
-    // Nothing moves while any screen is open, the hint included.
-    if (UIViewMgr::getInstance()->getUiCounts() > 0) {
-        return;
-    }
-    switch (step_) {
-        case 0: return walkThen(&Player::findGrassFeeder);
-        case 6:
-            save();
-            step_ = 7;
-            return;
-        default: quickBagLesson(lesson);
-    }
-}
-
-void NoviceGuideMgr::guideDispatchCenter() {
-    switch (step_) {
-        case 0: return walkThen(&Player::findDispatchCenter);
-        case 2:
-            tip("和货栈交互即可打开货栈任务界面。", [this] {
-                highlightHud("btn_caiji", -10, true, "点击打开");
-                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
-                    hud->setGuideButtonCallBack(waitHere());
-                }
-            });
-            step_ = 3;
-            break;
-        case 4:
-            tip("货栈每天会刷出一定数量的居民委托，提交居民们需要的物品即可获得相应的奖励。", {});
-            step_ = 5;
-            break;
-        case 5:
-            save();
-            step_ = 6;
-            break;
-        default: break;
-    }
-}
-
-void NoviceGuideMgr::guidePlacePainting() {
-    static const QuickBagLesson lesson{"在包袱栏中选中中国结。", "走到墙边，点击“工具”按钮将中国结挂在墙上。",
-                                       "点击放置", 38, 1};
-    switch (step_) {
-        case 0: return walkThen(&Player::findDecorableWall);
-        case 6:
-            save();
-            step_ = 7;
-            return;
-        default: quickBagLesson(lesson);
-    }
-}
-
-void NoviceGuideMgr::guidePlaceWorktable() {
-    static const QuickBagLesson lesson{"在工作台可以制作已经学会如何制作的摆件。首先选中包袱栏里的工作台。",
-                                       "此时点击“工具”按键即可将工作台放置在所示位置。", "放置道具", 36, 36202};
-    switch (step_) {
-        case 0: return walkThen(&Player::findWorkbenchPlaceBlock);
-        case 6:
-            save();
-            step_ = 7;
-            return;
-        default: quickBagLesson(lesson);
-    }
-}
-
 // The card pool's button opens its screen without a tutorial callback, like the town button.
 void NoviceGuideMgr::guideExtractCard() {
     switch (step_) {
         case 0:
-            tip("你获得了1张可用于抽取仙缘的银宣纸，现在点击右上方的“仙缘”按键。", [this] {
-                highlightHud("btn_kachi", 10, true, "点击仙缘", EndsOn::Use);
-                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
-                    hud->setGuideButtonCallBack(waitHere());
-                }
-            });
-            step_ = 1;
-            break;
+            return tipStep(1, "你获得了1张可用于抽取仙缘的银宣纸，现在点击右上方的“仙缘”按键。",
+                           thenFrameAndHook(UINAME::Main, "btn_kachi", 10, "点击仙缘", EndsOn::Use));
         case 2:
-            tip("使用银宣纸在初缘卡池点击“得缘”按键进行抽取。",
-                [this] { highlightIn(UINAME::ExtractCard, "Image_get1", -10, false, "点击抽取"); });
-            step_ = 3;
-            break;
-        case 4:
-            save();
-            step_ = 5;
-            break;
+            return tipStep(3, "使用银宣纸在初缘卡池点击“得缘”按键进行抽取。",
+                           thenFrame(UINAME::ExtractCard, "Image_get1", -10, false, "点击抽取"));
+        case 4: return finish(5);
         default: break;
     }
 }
@@ -617,27 +572,18 @@ void NoviceGuideMgr::guideExtractCard() {
 void NoviceGuideMgr::guideFindWay() {
     switch (step_) {
         case 0:
-            tip("若要查看任务的详细信息，可以点击屏幕左侧的“任务追踪”界面。", [this] {
-                highlightHud("ScrollView_task", 8, true, {}, EndsOn::Use);
-                if (auto* hud = UIViewMgr::getInstance()->getView<MainView>(UINAME::Main)) {
-                    hud->setGuideButtonCallBack(waitHere());
-                }
-            });
-            step_ = 1;
-            break;
+            return tipStep(1, "若要查看任务的详细信息，可以点击屏幕左侧的“任务追踪”界面。",
+                           thenFrameAndHook(UINAME::Main, "ScrollView_task", 8, {}, EndsOn::Use));
         case 2:
             tip("一些任务的详情界面里有目标城中居民或目标地点，点击后会自动寻路到目的地。",
-                [this] { highlightIn(UINAME::Task, "text_npc_name", 10, false, "导航地点"); });
+                thenFrame(UINAME::Task, "text_npc_name", 10, false, "导航地点"));
             if (Node* pop = UIViewMgr::getInstance()->getView(UINAME::Guide)) {
                 pop->setZ(-100);
                 pop->setLocalOrder(10);
             }
             step_ = 3;
             break;
-        case 4:
-            save();
-            step_ = 5;
-            break;
+        case 4: return finish(5);
         default: break;
     }
 }
@@ -645,23 +591,13 @@ void NoviceGuideMgr::guideFindWay() {
 // The card screens' highlighted controls end their masks' wait when used. The HUD's button opens the newer card
 // screen, so from there the tutorial rests without masks until the older one is open.
 void NoviceGuideMgr::guideIntake() {
-    UIViewMgr& views = *UIViewMgr::getInstance();
-    const auto hookOn = [this, &views](UINAME id) {
-        if (auto* view = views.getView<BaseView>(id)) {
-            view->setGuideButtonCallBack(waitHere());
-        }
-    };
     switch (step_) {
         case 0:
-            tip("只有拥有住处的伙伴才能参与工作，现在点击右上方的“亲邻”按键为伙伴安排住处。", [this, hookOn] {
-                highlightHud("btn_vudize", 10, true, "点击亲邻", EndsOn::Use);
-                hookOn(UINAME::Main);
-            });
-            step_ = 1;
-            break;
+            return tipStep(1, "只有拥有住处的伙伴才能参与工作，现在点击右上方的“亲邻”按键为伙伴安排住处。",
+                           thenFrameAndHook(UINAME::Main, "btn_vudize", 10, "点击亲邻", EndsOn::Use));
         case 2: {
             // It waits for the list to hold a card to frame.
-            auto* cards = views.isViewShow(UINAME::Card) ? views.getView<CardView>(UINAME::Card) : nullptr;
+            auto* cards = shownView<CardView>(UINAME::Card);
             Node* cell = cards ? cards->scrolltoQuickBagByItemType() : nullptr;
             if (!cell) {
                 return;
@@ -672,88 +608,32 @@ void NoviceGuideMgr::guideIntake() {
             hookOn(UINAME::Card);
             break;
         }
-        case 4:
-            if (!views.isViewShow(UINAME::Card)) {
-                return;
-            }
-            step_ = 5;
-            highlightIn(UINAME::Card, "panel_house", -10, true, "点击居住", EndsOn::Use);
-            hookOn(UINAME::Card);
-            break;
-        case 6:
-            if (!views.isViewShow(UINAME::HouseWindow)) {
-                return;
-            }
-            step_ = 7;
-            highlightIn(UINAME::HouseWindow, "Panel_guide1", -10, true, "点此处入住", EndsOn::Use);
-            hookOn(UINAME::HouseWindow);
-            break;
-        case 8:
-            if (!views.isViewShow(UINAME::Replace)) {
-                return;
-            }
-            step_ = 9;
-            highlightIn(UINAME::Replace, "yes_btn", -10, false, "点击入住");
-            break;
-        case 10:
-            save();
-            step_ = 11;
-            break;
+        case 4: return frameAndHookWhenOpen(5, UINAME::Card, "panel_house", -10, "点击居住", EndsOn::Use);
+        case 6: return frameAndHookWhenOpen(7, UINAME::HouseWindow, "Panel_guide1", -10, "点此处入住", EndsOn::Use);
+        case 8: frameWhenOpen(9, UINAME::Replace, "yes_btn", -10, false, "点击入住"); break;
+        case 10: return finish(11);
         default: break;
-    }
-}
-
-// Shared by the bait, house, bench, building, food and pet tutorials
-
-void NoviceGuideMgr::tipOnTop(const std::string& text, std::function<void()> ok) {
-    tip(text, std::move(ok));
-    if (Node* pop = UIViewMgr::getInstance()->getView(UINAME::Guide)) {
-        pop->setLocalOrder(10);
-    }
-}
-
-void NoviceGuideMgr::highlightCell(Node* cell, int arrowDir, bool keepMask, const std::string& caption, EndsOn endsOn) {
-    if (cell) {
-        const Rect box = cell->boundingBox();
-        buildMask(cell, box.center(), arrowDir, keepMask, caption, box.size(), endsOn);
-    }
-}
-
-void NoviceGuideMgr::hookOn(UINAME id) {
-    if (auto* view = UIViewMgr::getInstance()->getView<BaseView>(id)) {
-        view->setGuideButtonCallBack(waitHere());
     }
 }
 
 // The bait tutorials
 
 void NoviceGuideMgr::baitLesson(const BaitLesson& lesson) {
-    UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0: return walkThen(lesson.finder);
-        case 2:
-            tip(lesson.openTip, [this] {
-                highlightHud("btn_beibao", -10, true, "打开包袱");
-                hookOn(UINAME::Main);
-            });
-            step_ = 3;
-            break;
+        case 2: return tipStep(3, lesson.openTip, thenFrameAndHook(UINAME::Main, "btn_beibao", -10, "打开包袱"));
         case 4:
-            tipOnTop(lesson.baitTip, [this, &lesson] {
+            return tipOnTopStep(5, lesson.baitTip, [this, &lesson] {
                 auto* bag = UIViewMgr::getInstance()->getView<BagView>(UINAME::Bag);
                 if (!bag || !highlightIn(UINAME::Bag, "ScrollView_bg", -1, lesson.baitListKept, {})) {
                     return;
                 }
                 highlightCell(bag->scrolltoQuickBagByItemType(lesson.baitType), -1, false);
             });
-            step_ = 5;
-            break;
         case 6:
-            tipOnTop(lesson.useTip, [this] { highlightIn(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"); });
-            step_ = 7;
-            break;
+            return tipOnTopStep(7, lesson.useTip, thenFrame(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"));
         case 8: {
-            auto* pop = views.isViewShow(UINAME::BagItemPop) ? views.getView<BagItemPop>(UINAME::BagItemPop) : nullptr;
+            auto* pop = shownView<BagItemPop>(UINAME::BagItemPop);
             Node* tool = pop ? pop->scrolltoQuickBagByItemType(lesson.toolType) : nullptr;
             if (!tool) {
                 return;
@@ -764,37 +644,29 @@ void NoviceGuideMgr::baitLesson(const BaitLesson& lesson) {
             break;
         }
         case 10:
-            views.hideView(UINAME::Bag, true);
+            UIViewMgr::getInstance()->hideView(UINAME::Bag, true);
             step_ = 12;
             break;
         case 12:
-            tip(lesson.setTip, [this, &lesson] { quickBagPair(static_cast<int>(lesson.toolType), 1); });
-            step_ = 13;
-            break;
+            return tipStep(13, lesson.setTip, [this, &lesson] { quickBagPair(static_cast<int>(lesson.toolType), 1); });
         case 14:
-            tip(lesson.setWithToolTip,
-                [this, &lesson] { highlightHud("Image_gongjubg", -10, false, lesson.setCaption); });
-            step_ = 15;
-            break;
+            return tipStep(15, lesson.setWithToolTip,
+                           thenFrame(UINAME::Main, "Image_gongjubg", -10, false, lesson.setCaption));
         case 16:
             if (lesson.statusTip.empty()) {
-                save();
-                step_ = 17;
-                break;
+                return finish(17);
             }
             step_ = 17;
             tip(lesson.statusTip, waitHere());
             break;
         case 18:
             if (!lesson.statusTip.empty()) {
-                save();
-                step_ = 19;
+                finish(19);
             }
             break;
         default: break;
     }
 }
-
 void NoviceGuideMgr::guideFish() {
     static const BaitLesson lesson{
         .finder = &Player::findNearestWater,
@@ -857,59 +729,36 @@ void NoviceGuideMgr::guideShouLie() {
 
 // The house tutorial ends at once where the home map holds no house to mend.
 void NoviceGuideMgr::guideFixHouse() {
-    UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0:
             step_ = 1;
             if (!Player::instance || !Player::instance->findHouse()) {
-                step_ = 6;
-                save();
-                step_ = 7;
+                finish(7);
             }
             break;
         case 2:
-            tip("和需要修复的建筑进行交互可以打开修复界面。", [this] {
-                highlightHud("btn_caiji", -10, true, "点击交互");
-                hookOn(UINAME::Main);
-            });
-            step_ = 3;
-            break;
+            return tipStep(3, "和需要修复的建筑进行交互可以打开修复界面。",
+                           thenFrameAndHook(UINAME::Main, "btn_caiji", -10, "点击交互"));
         case 4:
-            if (views.isViewShow(UINAME::BulidUpgrade)) {
+            if (UIViewMgr::getInstance()->isViewShow(UINAME::BulidUpgrade)) {
                 tip("收集到足够的材料后，点击“建造”按键即可开始建筑的修复。", {});
             }
             step_ = 6;
             break;
-        case 6:
-            save();
-            step_ = 7;
-            break;
+        case 6: return finish(7);
         default: break;
     }
 }
 
 // The craft reply of the bench's first recipe moves it on from its rest at 2 (`dealWithUseWrokTable`).
 void NoviceGuideMgr::guideUseWorktable() {
-    UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0:
-            tip("对着工作台点击“交互”按键可以打开工作台界面。", [this] {
-                highlightHud("btn_caiji", -10, true, "点击交互");
-                hookOn(UINAME::Main);
-            });
-            step_ = 1;
-            break;
-        case 4:
-            if (!views.isViewShow(UINAME::WorkingTable)) {
-                return;
-            }
-            step_ = 5;
-            highlightIn(UINAME::WorkingTable, "build_btn", -10, true, "点击制作", EndsOn::Use);
-            hookOn(UINAME::WorkingTable);
-            break;
+            return tipStep(1, "对着工作台点击“交互”按键可以打开工作台界面。",
+                           thenFrameAndHook(UINAME::Main, "btn_caiji", -10, "点击交互"));
+        case 4: return frameAndHookWhenOpen(5, UINAME::WorkingTable, "build_btn", -10, "点击制作", EndsOn::Use);
         case 6: {
-            auto* workers =
-                views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
+            auto* workers = shownView<SelectCraftView>(UINAME::SelectCraft);
             Node* worker = workers ? workers->scrolltoQuickBagByItemType() : nullptr;
             if (!worker) {
                 return;
@@ -919,10 +768,7 @@ void NoviceGuideMgr::guideUseWorktable() {
             highlightCell(worker, -10, false, "点击制作");
             break;
         }
-        case 8:
-            save();
-            step_ = 9;
-            break;
+        case 8: return finish(9);
         default: break;
     }
 }
@@ -933,35 +779,19 @@ void NoviceGuideMgr::guideBuild() {
     UIViewMgr& views = *UIViewMgr::getInstance();
     switch (step_) {
         case 0:
-            tip("点击左下方的“营造”按键。", [this] {
-                highlightHud("btn_yingzao", -10, true, "点击营造按钮", EndsOn::Use);
-                hookOn(UINAME::Main);
-            });
-            step_ = 1;
-            break;
+            return tipStep(1, "点击左下方的“营造”按键。",
+                           thenFrameAndHook(UINAME::Main, "btn_yingzao", -10, "点击营造按钮", EndsOn::Use));
         case 2:
             // A touch on the catalogue's list goes on to the hint about building.
-            if (!views.isViewShow(UINAME::Build)) {
-                return;
-            }
-            step_ = 3;
-            highlightIn(UINAME::Build, "scroll", -1, false, {});
+            frameWhenOpen(3, UINAME::Build, "scroll", -1, false, {});
             break;
         case 4:
             step_ = 5;
             tip("营造建筑不需要学习图纸，收集够材料后点击“制作”即可开始营造。", waitHere());
             break;
-        case 6:
-            if (!views.isViewShow(UINAME::Build)) {
-                return;
-            }
-            step_ = 7;
-            highlightIn(UINAME::Build, "build_btn", -10, true, "点击制作", EndsOn::Use);
-            hookOn(UINAME::Build);
-            break;
+        case 6: return frameAndHookWhenOpen(7, UINAME::Build, "build_btn", -10, "点击制作", EndsOn::Use);
         case 8: {
-            auto* workers =
-                views.isViewShow(UINAME::SelectCraft) ? views.getView<SelectCraftView>(UINAME::SelectCraft) : nullptr;
+            auto* workers = shownView<SelectCraftView>(UINAME::SelectCraft);
             // Without a worker to touch, the kept frame of the list would hold the screen: it waits for one.
             Node* worker = workers ? workers->scrolltoQuickBagByItemType() : nullptr;
             if (!worker) {
@@ -978,21 +808,12 @@ void NoviceGuideMgr::guideBuild() {
             break;
         case 12:
             views.hideView(UINAME::WorkingTable, true);
-            tip("可在进度队列界面查看正在进行的工作和领取已完成的工作，点击左下方的“进度队列”按键。", [this] {
-                highlightHud("Image_jindu", -10, true, "点击查看工作");
-                hookOn(UINAME::Main);
-            });
-            step_ = 13;
-            break;
+            return tipStep(13, "可在进度队列界面查看正在进行的工作和领取已完成的工作，点击左下方的“进度队列”按键。",
+                           thenFrameAndHook(UINAME::Main, "Image_jindu", -10, "点击查看工作"));
         case 14:
             views.hideView(UINAME::WorkingTable, true);
-            tip("当制作任务完成后，在工作界面内点击“收取”即可领取已完成的工作。", {});
-            step_ = 15;
-            break;
-        case 15:
-            save();
-            step_ = 16;
-            break;
+            return tipStep(15, "当制作任务完成后，在工作界面内点击“收取”即可领取已完成的工作。", {});
+        case 15: return finish(16);
         default: break;
     }
 }
@@ -1002,16 +823,12 @@ void NoviceGuideMgr::guideBuild() {
 void NoviceGuideMgr::guideEatFood() {
     switch (step_) {
         case 0:
-            tip("使用工具劳作会消耗当前角色的体力，可以通过食用食物的方式为角色恢复体力，首先点击包袱栏旁的“包袱”按键"
-                "。",
-                [this] {
-                    highlightHud("btn_beibao", -10, true, "打开包袱");
-                    hookOn(UINAME::Main);
-                });
-            step_ = 1;
-            break;
+            return tipStep(1,
+                           "使用工具劳作会消耗当前角色的体力，可以通过食用食物的方式为角色恢复体力，首先点击包袱栏旁的"
+                           "“包袱”按键。",
+                           thenFrameAndHook(UINAME::Main, "btn_beibao", -10, "打开包袱"));
         case 2:
-            tipOnTop("点击包袱里的汤饼。", [this] {
+            return tipOnTopStep(3, "点击包袱里的汤饼。", [this] {
                 auto* bag = UIViewMgr::getInstance()->getView<BagView>(UINAME::Bag);
                 if (!bag || !highlightIn(UINAME::Bag, "ScrollView_bg", -1, true, {})) {
                     return;
@@ -1019,64 +836,37 @@ void NoviceGuideMgr::guideEatFood() {
                 highlightCell(bag->scrolltoQuickBagByEatFood(), -1, true, {}, EndsOn::Use);
                 hookOn(UINAME::Bag);
             });
-            step_ = 3;
-            break;
         case 4:
-            tipOnTop("点击“使用”即可食用汤饼来恢复体力。",
-                     [this] { highlightIn(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"); });
-            step_ = 5;
-            break;
-        case 6:
-            tipOnTop("也可在包袱栏中选中汤饼后点击“工具”按键食用汤饼。", {});
-            step_ = 7;
-            break;
-        case 7:
-            save();
-            step_ = 8;
-            break;
+            return tipOnTopStep(5, "点击“使用”即可食用汤饼来恢复体力。",
+                                thenFrame(UINAME::BagItemPop, "Image_use", -10, false, "点击使用"));
+        case 6: return tipOnTopStep(7, "也可在包袱栏中选中汤饼后点击“工具”按键食用汤饼。", {});
+        case 7: return finish(8);
         default: break;
     }
 }
 
 void NoviceGuideMgr::guidePet() {
     UIViewMgr& views = *UIViewMgr::getInstance();
+    // The pet house's frames hook the house only while it is open.
+    const auto frameInHouse = [this](std::string_view name, std::string caption) {
+        return [this, name, caption = std::move(caption)] {
+            if (highlightIn(UINAME::AnimalHouse, name, -10, true, caption)) {
+                hookOn(UINAME::AnimalHouse);
+            }
+        };
+    };
     switch (step_) {
         case 0: return walkThen(&Player::findPetHouse);
         case 2:
-            tip("对着宠物屋点击“交互”按键即可打开宠物屋界面。", [this] {
-                highlightHud("btn_caiji", -10, true, "点击交互");
-                hookOn(UINAME::Main);
-            });
-            step_ = 3;
-            break;
-        case 4:
-            tipOnTop("放置宠物到宠物屋。", [this] {
-                if (highlightIn(UINAME::AnimalHouse, "Image_addmao", -10, true, "放置宠物")) {
-                    hookOn(UINAME::AnimalHouse);
-                }
-            });
-            step_ = 5;
-            break;
+            return tipStep(3, "对着宠物屋点击“交互”按键即可打开宠物屋界面。",
+                           thenFrameAndHook(UINAME::Main, "btn_caiji", -10, "点击交互"));
+        case 4: return tipOnTopStep(5, "放置宠物到宠物屋。", frameInHouse("Image_addmao", "放置宠物"));
         case 6:
-            tipOnTop("宠物也是需要吃饭的，给它们投喂一些食物。", [this] {
-                if (highlightIn(UINAME::AnimalHouse, "Panel_xingxiang", -10, true, "点击打开界面")) {
-                    hookOn(UINAME::AnimalHouse);
-                }
-            });
-            step_ = 7;
-            break;
-        case 8:
-            if (!views.isViewShow(UINAME::AnimalInfo)) {
-                return;
-            }
-            step_ = 9;
-            highlightIn(UINAME::AnimalInfo, "Image_touwei", -10, true, "点击投喂按钮");
-            hookOn(UINAME::AnimalInfo);
-            break;
+            return tipOnTopStep(7, "宠物也是需要吃饭的，给它们投喂一些食物。",
+                                frameInHouse("Panel_xingxiang", "点击打开界面"));
+        case 8: return frameAndHookWhenOpen(9, UINAME::AnimalInfo, "Image_touwei", -10, "点击投喂按钮");
         case 10: {
-            auto* foods = views.isViewShow(UINAME::AnimalSelectFood)
-                              ? views.getView<AnimalSelectFood>(UINAME::AnimalSelectFood)
-                              : nullptr;
+            auto* foods = shownView<AnimalSelectFood>(UINAME::AnimalSelectFood);
             Node* food = foods ? foods->scrolltoQuickBagByItem() : nullptr;
             if (!food) {
                 return;
@@ -1096,14 +886,9 @@ void NoviceGuideMgr::guidePet() {
             step_ = 16;
             break;
         case 16:
-            tip("需要给你的宠物改名字么？取个喜欢的名字吧。",
-                [this] { highlightIn(UINAME::AnimalHouse, "TextField_petName", -10, false, "点击下方区域"); });
-            step_ = 17;
-            break;
-        case 18:
-            save();
-            step_ = 19;
-            break;
+            return tipStep(17, "需要给你的宠物改名字么？取个喜欢的名字吧。",
+                           thenFrame(UINAME::AnimalHouse, "TextField_petName", -10, false, "点击下方区域"));
+        case 18: return finish(19);
         default: break;
     }
 }

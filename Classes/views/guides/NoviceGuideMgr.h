@@ -88,12 +88,8 @@ private:
         std::string statusTip;
     };
     void baitLesson(const BaitLesson& lesson);
-    /// The hint pop-up, drawn over the screen that it speaks of.
-    void tipOnTop(const std::string& text, std::function<void()> ok);
-    /// Hooks a view, if it is there, so that its control ends the wait.
-    void hookOn(UINAME view);
 
-    /// Steps 2 to 5 of a tutorial that teaches an item: choose it in the quick bag, then use it with the tool button.
+    /// A tutorial that teaches an item: choose it in the quick bag, then use it with the tool button.
     struct QuickBagLesson {
         std::string chooseTip;
         std::string useTip;
@@ -101,7 +97,10 @@ private:
         int type = 0;
         int number = 1;
     };
-    void quickBagLesson(const QuickBagLesson& lesson);
+    /// Its steps from `first`: the two hints, each with its wait, and the save.
+    void quickBagLesson(const QuickBagLesson& lesson, int first);
+    /// Walks the avatar there first, then teaches the item from step 2.
+    void walkingLesson(void (Player::*finder)(), const QuickBagLesson& lesson);
     /// Moves to the waiting step and sends the avatar off; its arrival ends the wait.
     void walkThen(void (Player::*finder)());
 
@@ -113,6 +112,25 @@ private:
 
     /// Opens the hint pop-up with that text; `ok` runs when it is confirmed.
     void tip(const std::string& text, std::function<void()> ok);
+    /// The hint pop-up, drawn over the screen that it speaks of.
+    void tipOnTop(const std::string& text, std::function<void()> ok);
+    /// Opens the hint and moves to `next`, where the step waits for what `ok` frames.
+    void tipStep(int next, const std::string& text, std::function<void()> ok);
+    void tipOnTopStep(int next, const std::string& text, std::function<void()> ok);
+    /// What a hint's confirmation does: frame a widget of a view, if it is open.
+    std::function<void()> thenFrame(UINAME view, std::string_view name, int arrowDir, bool keepMask,
+                                    std::string caption, EndsOn endsOn = EndsOn::Callback);
+    /// The same with a kept mask, and the view hooked, so that its control ends the wait.
+    std::function<void()> thenFrameAndHook(UINAME view, std::string_view name, int arrowDir, std::string caption,
+                                           EndsOn endsOn = EndsOn::Callback);
+    /// Once the view is open, moves to `next` and frames its widget; false, and nothing done, while it is shut.
+    bool frameWhenOpen(int next, UINAME view, std::string_view name, int arrowDir, bool keepMask,
+                       const std::string& caption, EndsOn endsOn = EndsOn::Callback);
+    /// The same with a kept mask, and the view hooked.
+    void frameAndHookWhenOpen(int next, UINAME view, std::string_view name, int arrowDir, const std::string& caption,
+                              EndsOn endsOn = EndsOn::Callback);
+    /// Hooks a view, if it is there, so that its control ends the wait.
+    void hookOn(UINAME view);
     /// Frames the quick-bag strip and the first item of `type` on show, and waits for an item to be chosen.
     void quickBagPair(int type, int number);
     /// Frames a HUD widget at its own position.
@@ -126,6 +144,8 @@ private:
                      EndsOn endsOn = EndsOn::Callback);
     /// Marks the current tutorial done.
     void save();
+    /// Marks it done and moves to `next`, past its last step.
+    void finish(int next);
     /// Ends the wait that the tutorial is in now, once: the masks go and the step moves on.
     std::function<void()> waitHere();
 
