@@ -333,8 +333,26 @@ std::function<void()> GuideNode::backTo(int index) {
     return hook([index](GuideNode& guide) { guide.backtrackTo(index); });
 }
 
+void GuideNode::endGuide() { GuideSystemController::getInstance()->removeGuideNode(guideId, step); }
+
+void GuideNode::endWhenQuiet() {
+    if (textGone()) {
+        endGuide();
+    }
+}
+
+void GuideNode::goOnWhen(bool reached) {
+    if (reached) {
+        dropFrames();
+        goNext();
+    }
+}
+
 void GuideNode::pickItem(const std::string& tab, int itemId, const std::string& text, int at, int back) {
     MainView* main = hud();
+    if (!main) {
+        return;
+    }
     Node* cell = main->scrolltoQuickBagByItemType(tab, itemId, backtracked, true).cell;
     main->selectListeners.emplace_back(hook([itemId, at, back](GuideNode& guide, int picked, int /*tab*/) {
         guide.dropFrames();
@@ -359,6 +377,35 @@ void GuideNode::installToolCheck(int at, int back) {
             guide.backtrackTo(back);
         }
     });
+}
+
+void GuideNode::useTool(const std::string& text, bool raiseZ, int at, int back) {
+    if (MainView* main = hud()) {
+        pointAt(main->findWidget<Node>("Image_gongjubg"), ArrowDir::Above, text, raiseZ);
+        installToolCheck(at, back);
+        goNext();
+    }
+}
+
+void GuideNode::frameOnHud(std::string_view name, ArrowDir dir, const std::string& text, bool raiseZ,
+                           std::function<void()> MainView::*slot, std::function<void()> then, float scale) {
+    if (MainView* main = hud()) {
+        pointAt(main->findWidget<Node>(name), dir, text, raiseZ, scale);
+        main->*slot = std::move(then);
+        goNext();
+    }
+}
+
+void GuideNode::pointAtDestination(float scale) {
+    MainView* main = hud();
+    if (!main || !main->taskNpcText()) {
+        return;
+    }
+    pointAt(main->taskNpcText(), ArrowDir::Right, "点击目的地", true, scale);
+    if (Player::instance) {
+        Player::instance->guideArrivalCallback = onlyAt(step + 1);
+    }
+    goNext();
 }
 
 // What the steps look at

@@ -87,10 +87,30 @@ private:
                  Vec2 normalizedPosition = kCenter, float extraWidth = 0) {
         generateGuideNode(target, dir, text, raiseZ, scale, normalizedPosition, extraWidth);
     }
+    /// Says it and goes on to the next step.
+    void sayAndGoOn(const std::string& text) {
+        say(text);
+        goNext();
+    }
+    /// Ends the guide.
+    void endGuide();
+    /// Ends it once the floating text has gone.
+    void endWhenQuiet();
+    /// Takes the frames away and goes on, once `reached` holds.
+    void goOnWhen(bool reached);
     /// Frames the item in the quick bag and waits for the player to pick it: at step `at` the guide goes on, and
-    /// any other pick sends it back to `back`.
+    /// any other pick sends it back to `back`. Without the HUD it waits.
     void pickItem(const std::string& tab, int itemId, const std::string& text, int at, int back);
     void installToolCheck(int at, int back);
+    /// Frames the HUD's tool button and waits for the tool's use, as `installToolCheck` does. Without the HUD it
+    /// waits.
+    void useTool(const std::string& text, bool raiseZ, int at, int back);
+    /// Frames a widget of the HUD, gives the HUD's `slot` the hook `then` and goes on to wait for it. Without the
+    /// HUD it waits.
+    void frameOnHud(std::string_view name, ArrowDir dir, const std::string& text, bool raiseZ,
+                    std::function<void()> MainView::*slot, std::function<void()> then, float scale = 1.1f);
+    /// Frames the task tracker's destination and goes on; the avatar's arrival moves the guide past the next step.
+    void pointAtDestination(float scale);
     /// A hook that calls `action` on this guide while it runs.
     template <class Action>
     auto hook(Action action) {

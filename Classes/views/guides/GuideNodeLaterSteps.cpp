@@ -31,12 +31,6 @@ constexpr int kHenHouse = 20001;
 constexpr int kKitchenMap = 110;
 constexpr float kTileOfGuides = 128;
 
-Node* hudPart(MainView& hud, std::string_view name) { return hud.findWidget<Node>(name); }
-
-void endGuide(const GuideNode& guide) {
-    GuideSystemController::getInstance()->removeGuideNode(guide.guideId, guide.step);
-}
-
 /// Every building of that item on the map, in the order of the map's registry.
 template <class Visit>
 void eachBuilding(int mapId, int itemId, Visit visit) {
@@ -82,23 +76,16 @@ void GuideNode::guideTaskSelect_15(float /*dt*/) {
                 goNext();
             }
             break;
-        case 2: endGuide(*this); break;
+        case 2: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::guideVudIzeg_17(float /*dt*/) {
-    MainView* main = hud();
     auto* cards = openView<NewCardView>(UINAME::NewCard);
     auto* houses = openView<NewHouseView>(UINAME::NewHouse);
     switch (step) {
-        case 0:
-            if (main) {
-                pointAt(hudPart(*main, "btn_vudize"), Dir::Below, "进入亲邻页面", true);
-                main->cardsHook = advanceAt(1);
-                goNext();
-            }
-            break;
+        case 0: frameOnHud("btn_vudize", Dir::Below, "进入亲邻页面", true, &MainView::cardsHook, advanceAt(1)); break;
         case 2:
             if (cards) {
                 if (Node* cell = cards->findWidget<Node>("guideBtn")) {
@@ -133,15 +120,8 @@ void GuideNode::guideVudIzeg_17(float /*dt*/) {
                 backtrackTo(4);
             }
             break;
-        case 8:
-            say("亲邻入住了宅院，才能在编队里使用");
-            goNext();
-            break;
-        case 9:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 8: sayAndGoOn("亲邻入住了宅院，才能在编队里使用"); break;
+        case 9: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -154,7 +134,7 @@ void GuideNode::guideTeam_18(float /*dt*/) {
     switch (step) {
         case 0:
             if (main) {
-                pointAt(hudPart(*main, "townBtn"), Dir::Right, "点击这里查看图鉴、成就和编组", false);
+                pointAt(main->findWidget<Node>("townBtn"), Dir::Right, "点击这里查看图鉴、成就和编组", false);
                 main->townCallbacks.emplace_back(advanceAt(1));
                 goNext();
             }
@@ -210,11 +190,7 @@ void GuideNode::guideTeam_18(float /*dt*/) {
                 backtrackTo(4);
             }
             break;
-        case 9:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 9: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -237,36 +213,13 @@ void GuideNode::installBagItemHook20() {
 
 void GuideNode::guideStartFish_20(float dt) {
     constexpr int kBait = 46002;
-    MainView* main = hud();
     auto* bait = openView<BagItemPop>(UINAME::BagItemPop);
     switch (step) {
-        case 0:
-            if (main && main->taskNpcText()) {
-                pointAt(main->taskNpcText(), Dir::Right, "点击目的地", true, 4);
-                if (Player::instance) {
-                    Player::instance->guideArrivalCallback = onlyAt(1);
-                }
-                goNext();
-            }
-            break;
-        case 1:
-            if (facesWater(4)) {
-                dropFrames();
-                goNext();
-            }
-            break;
-        case 2:
-            say("钓鱼/抓蟹都要先将饵料装上");
-            goNext();
-            break;
+        case 0: pointAtDestination(4); break;
+        case 1: goOnWhen(facesWater(4)); break;
+        case 2: sayAndGoOn("钓鱼/抓蟹都要先将饵料装上"); break;
         case 3: pause(dt, 1); break;
-        case 4:
-            if (main) {
-                pointAt(hudPart(*main, "btn_beibao"), Dir::Above, "打开背包", true, 1.2f);
-                main->bagHook = advanceAt(5);
-                goNext();
-            }
-            break;
+        case 4: frameOnHud("btn_beibao", Dir::Above, "打开背包", true, &MainView::bagHook, advanceAt(5), 1.2f); break;
         case 6:
             if (auto* bag = openView<BagView>(UINAME::Bag)) {
                 pointAt(bag->jumpItemById(kBait), Dir::Above, "点击该物品使用", true);
@@ -294,36 +247,18 @@ void GuideNode::guideStartFish_20(float dt) {
                 goNext();
             }
             break;
-        case 12:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 12: endWhenQuiet(); break;
         default: break;
     }
 }
 
 void GuideNode::guideFishing_21(float dt) {
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("稀有的鱼蟹和卡牌的生产数值有关");
-            goNext();
-            break;
+        case 0: sayAndGoOn("稀有的鱼蟹和卡牌的生产数值有关"); break;
         case 1: pause(dt, 1); break;
-        case 2:
-            if (main) {
-                pickItem("工具", 5001, "鱼竿", 3, 0);
-            }
-            break;
-        case 4:
-            if (main) {
-                pointAt(hudPart(*main, "Image_gongjubg"), Dir::Above, "点击可把甩杆钓鱼", false);
-                installToolCheck(5, 0);
-                goNext();
-            }
-            break;
-        case 6: endGuide(*this); break;
+        case 2: pickItem("工具", 5001, "鱼竿", 3, 0); break;
+        case 4: useTool("点击可把甩杆钓鱼", false, 5, 0); break;
+        case 6: endGuide(); break;
         default: break;
     }
 }
@@ -332,7 +267,7 @@ void GuideNode::guideGiftNpc_29(float /*dt*/) {
     MainView* main = hud();
     switch (step) {
         case 0:
-            if (Node* take = main ? hudPart(*main, "Panel_zhuaqu") : nullptr; take && take->isVisible()) {
+            if (Node* take = main ? main->findWidget<Node>("Panel_zhuaqu") : nullptr; take && take->isVisible()) {
                 pointAt(take, Dir::Above, "查看可以送出去的礼物", true, 1.2f);
                 main->takeHook = advance();
                 goNext();
@@ -350,13 +285,12 @@ void GuideNode::guideGiftNpc_29(float /*dt*/) {
                 goNext();
             }
             break;
-        case 4: endGuide(*this); break;
+        case 4: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::guideFeedChicken_31(float dt) {
-    MainView* main = hud();
     const bool inHenHouse = currentMapId() == kHenHouse;
     switch (step) {
         case 0:
@@ -371,11 +305,7 @@ void GuideNode::guideFeedChicken_31(float dt) {
             }
             break;
         case 1: pause(dt, 0.5f); break;
-        case 2:
-            if (main) {
-                pickItem("产物", 12010, "干草可以投放到干草槽里", 3, 0);
-            }
-            break;
+        case 2: pickItem("产物", 12010, "干草可以投放到干草槽里", 3, 0); break;
         case 3:
             if (!inHenHouse) {
                 backtrackTo(0);
@@ -384,10 +314,8 @@ void GuideNode::guideFeedChicken_31(float dt) {
         case 4:
             if (!inHenHouse) {
                 backtrackTo(2);
-            } else if (main) {
-                pointAt(hudPart(*main, "Image_gongjubg"), Dir::Above, "点击投放干草", false);
-                installToolCheck(5, 2);
-                goNext();
+            } else {
+                useTool("点击投放干草", false, 5, 2);
             }
             break;
         case 5:
@@ -398,7 +326,7 @@ void GuideNode::guideFeedChicken_31(float dt) {
         case 6:
             if (textGone()) {
                 removeMapGuide(kHenHouse);
-                endGuide(*this);
+                endGuide();
             }
             break;
         default: break;
@@ -448,39 +376,20 @@ void GuideNode::guideHuoZhan_33(float dt) {
             break;
         case 8:
             removeMapGuide(rememberedMapId);
-            say("货栈每天都会刷出新的“居民委托”");
-            goNext();
+            sayAndGoOn("货栈每天都会刷出新的“居民委托”");
             break;
-        case 9:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 9: endWhenQuiet(); break;
         default: break;
     }
 }
 
 void GuideNode::guideXianJin_38(float dt) {
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("只有晴天的城外才能抓到野生动物");
-            goNext();
-            break;
+        case 0: sayAndGoOn("只有晴天的城外才能抓到野生动物"); break;
         case 1: pause(dt, 1); break;
-        case 2:
-            if (main) {
-                pickItem("道具", 65001, "选择陷阱", 3, 0);
-            }
-            break;
-        case 4:
-            if (main) {
-                pointAt(hudPart(*main, "Image_gongjubg"), Dir::Above, "点击把陷阱放到地上", false);
-                installToolCheck(5, 0);
-                goNext();
-            }
-            break;
-        case 6: endGuide(*this); break;
+        case 2: pickItem("道具", 65001, "选择陷阱", 3, 0); break;
+        case 4: useTool("点击把陷阱放到地上", false, 5, 0); break;
+        case 6: endGuide(); break;
         default: break;
     }
 }
@@ -495,26 +404,15 @@ void GuideNode::guideTaskFind_47(float /*dt*/) {
         }
         goTo(2);
     } else if (step == 2 && !journal) {
-        endGuide(*this);
+        endGuide();
     }
 }
 
 void GuideNode::guideXiaoMai_50(float /*dt*/) {
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            if (main) {
-                pickItem("道具", 8001, "选择小麦种子", 1, 0);
-            }
-            break;
-        case 2:
-            if (main) {
-                pointAt(hudPart(*main, "Image_gongjubg"), Dir::Above, "点击可在耕地种下种子", true);
-                installToolCheck(3, 0);
-                goNext();
-            }
-            break;
-        case 4: endGuide(*this); break;
+        case 0: pickItem("道具", 8001, "选择小麦种子", 1, 0); break;
+        case 2: useTool("点击可在耕地种下种子", true, 3, 0); break;
+        case 4: endGuide(); break;
         default: break;
     }
 }
@@ -537,23 +435,16 @@ void GuideNode::guideTuZaoLu_52(float /*dt*/) {
             break;
         case 2:
             removeMapGuide(kKitchenMap);
-            endGuide(*this);
+            endGuide();
             break;
         default: break;
     }
 }
 
 void GuideNode::guideChouKa_53(float /*dt*/) {
-    MainView* main = hud();
     auto* draw = openView<ExtractCardView>(UINAME::ExtractCard);
     switch (step) {
-        case 0:
-            if (main) {
-                pointAt(hudPart(*main, "btn_kachi"), Dir::Below, "抽卡界面", true);
-                main->cardPoolHook = advance();
-                goNext();
-            }
-            break;
+        case 0: frameOnHud("btn_kachi", Dir::Below, "抽卡界面", true, &MainView::cardPoolHook, advance()); break;
         case 2:
             if (Node* once = draw ? draw->findWidget<Node>("Image_get1") : nullptr) {
                 pointAt(once, Dir::Above, "抽一次亲邻", true);
@@ -566,25 +457,16 @@ void GuideNode::guideChouKa_53(float /*dt*/) {
                 backtrackTo(0);
             }
             break;
-        case 4:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 4: endWhenQuiet(); break;
         default: break;
     }
 }
 
 void GuideNode::guideMiniMapGuide_61(float /*dt*/) {
-    MainView* main = hud();
     auto* worldMap = openView<MiniMapView>(UINAME::MiniMap);
     switch (step) {
         case 0:
-            if (main) {
-                pointAt(hudPart(*main, "minimap"), Dir::Right, "点击打开小地图", false, 1.2f);
-                main->miniMapHook = advance();
-                goNext();
-            }
+            frameOnHud("minimap", Dir::Right, "点击打开小地图", false, &MainView::miniMapHook, advance(), 1.2f);
             break;
         case 2:
             if (Node* sign = worldMap ? worldMap->tpGuideIcon.get() : nullptr) {
@@ -599,11 +481,7 @@ void GuideNode::guideMiniMapGuide_61(float /*dt*/) {
                 goNext();
             }
             break;
-        case 4:
-            if (textGone()) {
-                endGuide(*this);
-            }
-            break;
+        case 4: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -624,20 +502,18 @@ void GuideNode::guideXinXiangArrow_63(float /*dt*/) {
             const auto usable = farm->unlockedMailboxes.find(mailbox->getId());
             if (usable != farm->unlockedMailboxes.end() && usable->second) {
                 removeMapGuide(kHomeFarmOfGuides);
-                endGuide(*this);
+                endGuide();
             }
         }
     }
 }
 
 void GuideNode::guideTaskGetReward_64(float /*dt*/) {
-    MainView* main = hud();
     switch (step) {
         case 0:
-            if (main && !isOpen(UINAME::Build)) {
-                pointAt(hudPart(*main, "taskIcon"), Dir::Right, "建造类任务需领取奖励", true, 1.2f);
-                main->taskButtonHook = advanceAt(1);
-                goNext();
+            if (!isOpen(UINAME::Build)) {
+                frameOnHud("taskIcon", Dir::Right, "建造类任务需领取奖励", true, &MainView::taskButtonHook,
+                           advanceAt(1), 1.2f);
             }
             break;
         case 2:
@@ -648,7 +524,7 @@ void GuideNode::guideTaskGetReward_64(float /*dt*/) {
             break;
         case 3:
             if (!isOpen(UINAME::NewTask)) {
-                endGuide(*this);
+                endGuide();
             }
             break;
         default: break;
@@ -660,7 +536,7 @@ void GuideNode::guideBeautyIcon_80(float dt) {
     MainView* main = hud();
     switch (step) {
         case 0:
-            if (Node* icon = main ? hudPart(*main, "beauty_guide") : nullptr) {
+            if (Node* icon = main ? main->findWidget<Node>("beauty_guide") : nullptr) {
                 icon->setVisible(true);
                 pointAt(icon, Dir::Right, "美观度可以增加派遣机关人的数量、解锁新的地域等。", true, 1.0f);
                 goNext();
@@ -668,12 +544,9 @@ void GuideNode::guideBeautyIcon_80(float dt) {
             break;
         case 1:
             stepTimer += dt;
-            if (stepTimer > kShownSeconds) {
-                dropFrames();
-                goNext();
-            }
+            goOnWhen(stepTimer > kShownSeconds);
             break;
-        case 2: endGuide(*this); break;
+        case 2: endGuide(); break;
         default: break;
     }
 }

@@ -67,8 +67,6 @@ std::string_view tipText(int guideId) {
     return {};
 }
 
-Node* hudWidget(MainView& hud, std::string_view name) { return hud.findWidget<Node>(name); }
-
 }  // namespace
 
 // The tips: a text, a pause, and the end once the text has gone.
@@ -79,11 +77,7 @@ void GuideNode::tipGuide(float dt) {
             goTo(1);
             break;
         case 1: pause(dt, 1); break;
-        case 2:
-            if (textGone()) {
-                GuideSystemController::getInstance()->removeGuideNode(guideId, step);
-            }
-            break;
+        case 2: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -101,8 +95,8 @@ void GuideNode::guideUnLockSpace_24(float /*dt*/) {
     if (step == 0) {
         say("解锁废墟可以有更多可摆放的空间");
         goTo(1);
-    } else if (step == 1 && textGone()) {
-        GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+    } else if (step == 1) {
+        endWhenQuiet();
     }
 }
 
@@ -115,8 +109,8 @@ void GuideNode::guideEnterMineTips_25(float /*dt*/) {
     } else if ((step == 1 || step == 2) && textGone()) {
         say(std::string(kTexts[step]));
         goTo(step + 1);
-    } else if (step == 3 && textGone()) {
-        GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+    } else if (step == 3) {
+        endWhenQuiet();
     }
 }
 
@@ -133,11 +127,7 @@ void GuideNode::guideSiLiaoCangTips_32(float dt) {
                 goTo(3);
             }
             break;
-        case 3:
-            if (textGone()) {
-                GuideSystemController::getInstance()->removeGuideNode(guideId, step);
-            }
-            break;
+        case 3: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -145,53 +135,31 @@ void GuideNode::guideSiLiaoCangTips_32(float dt) {
 // The interactive guides
 
 void GuideNode::useJoystick_1(float dt) {
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("使用左下角遥感操作角色");
-            goNext();
-            break;
+        case 0: sayAndGoOn("使用左下角遥感操作角色"); break;
         case 1: pause(dt, 1); break;
         case 2:
-            if (main) {
-                pointAt(hudWidget(*main, "Image_yaogan"), Dir::Above, "拖动摇杆移动", false);
-                main->joystickHook = advanceAt(3);
-                goNext();
-            }
+            frameOnHud("Image_yaogan", Dir::Above, "拖动摇杆移动", false, &MainView::joystickHook, advanceAt(3));
             break;
-        case 4: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 4: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::useChuTou_2(float dt) {
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("包袱里的工具有各种各样的效果");
-            goNext();
-            break;
+        case 0: sayAndGoOn("包袱里的工具有各种各样的效果"); break;
         case 1: pause(dt, 1); break;
-        case 2:
-            if (main) {
-                pickItem("工具", 2001, "选择工具石锄头", 3, 2);
-            }
-            break;
+        case 2: pickItem("工具", 2001, "选择工具石锄头", 3, 2); break;
         case 4:
             say("在地上耕一块农田");
             putMapGuide(kHomeFarm, 57, 17, 384, 384, false);
             goTo(6);
             break;
-        case 6:
-            if (main) {
-                pointAt(hudWidget(*main, "Image_gongjubg"), Dir::Above, "长按可更多块地", false);
-                installToolCheck(7, 0);
-                goNext();
-            }
-            break;
+        case 6: useTool("长按可更多块地", false, 7, 0); break;
         case 8:
             removeMapGuide(kHomeFarm);
-            GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+            endGuide();
             break;
         default: break;
     }
@@ -213,47 +181,20 @@ void GuideNode::useWater_3(float dt) {
             }
         }
     }
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("水盆需盛河水才能浇水");
-            goNext();
-            break;
+        case 0: sayAndGoOn("水盆需盛河水才能浇水"); break;
         case 1: pause(dt, 1); break;
-        case 2:
-            if (main && main->taskNpcText()) {
-                pointAt(main->taskNpcText(), Dir::Right, "点击目的地", true, 4);
-                if (Player::instance) {
-                    Player::instance->guideArrivalCallback = onlyAt(3);
-                }
-                goNext();
-            }
-            break;
-        case 3:
-            if (facesWater(3)) {
-                dropFrames();
-                goNext();
-            }
-            break;
-        case 4:
-            if (main) {
-                pickItem("工具", kBasin, "选择水盆", 5, 4);
-            }
-            break;
-        case 6:
-            if (main) {
-                pointAt(hudWidget(*main, "Image_gongjubg"), Dir::Above, "点击把水盆装满", false);
-                installToolCheck(7, 4);
-                goNext();
-            }
-            break;
+        case 2: pointAtDestination(4); break;
+        case 3: goOnWhen(facesWater(3)); break;
+        case 4: pickItem("工具", kBasin, "选择水盆", 5, 4); break;
+        case 6: useTool("点击把水盆装满", false, 7, 4); break;
         case 8:
             say("回到农田给种子浇水");
             goTo(10);
             break;
         case 10:
-            if (main) {
-                pointAt(hudWidget(*main, "Image_gongjubg"), Dir::Above, "长按可浇多块水", false);
+            if (MainView* main = hud()) {
+                pointAt(main->findWidget<Node>("Image_gongjubg"), Dir::Above, "长按可浇多块水", false);
                 main->selectFlagHook = hook([](GuideNode& guide, bool) {
                     guide.dropFrames();
                     guide.goNext();
@@ -261,55 +202,36 @@ void GuideNode::useWater_3(float dt) {
                 goNext();
             }
             break;
-        case 12:
-            if (textGone()) {
-                GuideSystemController::getInstance()->removeGuideNode(guideId, step);
-            }
-            break;
+        case 12: endWhenQuiet(); break;
         default: break;
     }
 }
 
 void GuideNode::useXianQi_4(float /*dt*/) {
-    MainView* main = hud();
     switch (step) {
         case 0:
             removeMapGuide(kHomeFarm);
-            say("珍贵的仙气可瞬间成熟种子");
-            goNext();
-            if (main) {
+            sayAndGoOn("珍贵的仙气可瞬间成熟种子");
+            if (MainView* main = hud()) {
                 main->guideUnequipItem();
             }
             break;
         case 1: goTo(2); break;
-        case 2:
-            if (main) {
-                pickItem("道具", 47001, "选择仙气", 3, 2);
-            }
-            break;
-        case 4:
-            if (main) {
-                pointAt(hudWidget(*main, "Image_gongjubg"), Dir::Above, "点击可使用仙气", true);
-                installToolCheck(5, 2);
-                goNext();
-            }
-            break;
+        case 2: pickItem("道具", 47001, "选择仙气", 3, 2); break;
+        case 4: useTool("点击可使用仙气", true, 5, 2); break;
         case 6:
             removeMapGuide(kHomeFarm);
-            GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+            endGuide();
             break;
         default: break;
     }
 }
 
 void GuideNode::useHarvest_5(float /*dt*/) {
-    MainView* main = hud();
-    if (step == 0 && main) {
-        pointAt(hudWidget(*main, "btn_caiji"), Dir::Above, "点击可收获", false);
-        main->gatherHook = advance();
-        goNext();
+    if (step == 0) {
+        frameOnHud("btn_caiji", Dir::Above, "点击可收获", false, &MainView::gatherHook, advance());
     } else if (step == 2) {
-        GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+        endGuide();
     }
 }
 
@@ -328,7 +250,7 @@ void GuideNode::useTuCe_6(float /*dt*/) {
     switch (step) {
         case 0:
             if (main) {
-                pointAt(hudWidget(*main, "townBtn"), Dir::Right, "点击这里查看图鉴、成就和编组", false);
+                pointAt(main->findWidget<Node>("townBtn"), Dir::Right, "点击这里查看图鉴、成就和编组", false);
                 main->townCallbacks.emplace_back(hook([takeFrameOff](GuideNode& guide) { takeFrameOff(guide, 1); }));
                 goNext();
             }
@@ -345,39 +267,21 @@ void GuideNode::useTuCe_6(float /*dt*/) {
                 backtrackTo(0);
             }
             break;
-        case 4: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 4: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::unLockTp_7(float /*dt*/) {
     constexpr int kTeleportCircle = 26388;
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            if (main && main->taskNpcText()) {
-                pointAt(main->taskNpcText(), Dir::Right, "点击目的地", true, 2);
-                if (Player::instance) {
-                    Player::instance->guideArrivalCallback = onlyAt(1);
-                }
-                goNext();
-            }
-            break;
-        case 1:
-            if (facesBuilding(kTeleportCircle)) {
-                dropFrames();
-                goNext();
-            }
-            break;
+        case 0: pointAtDestination(2); break;
+        case 1: goOnWhen(facesBuilding(kTeleportCircle)); break;
         case 2:
             say("交互可解锁传送阵，解锁成功后才可以使用");
             goTo(4);
             break;
-        case 4:
-            if (textGone()) {
-                GuideSystemController::getInstance()->removeGuideNode(guideId, step);
-            }
-            break;
+        case 4: endWhenQuiet(); break;
         default: break;
     }
 }
@@ -402,19 +306,11 @@ void GuideNode::installBagItemHook8() {
 
 void GuideNode::eatFood_8(float dt) {
     constexpr int kSoup = 14001;
-    MainView* main = hud();
     switch (step) {
-        case 0:
-            say("daz：包袱里有一些汤饼，缺乏体力的时候可以吃");
-            goNext();
-            break;
+        case 0: sayAndGoOn("daz：包袱里有一些汤饼，缺乏体力的时候可以吃"); break;
         case 1: pause(dt, 0.5f); break;
         case 2:
-            if (main) {
-                pointAt(hudWidget(*main, "btn_beibao"), Dir::Above, "打开背包查看获得的物品", true);
-                main->bagHook = advanceAt(3);
-                goNext();
-            }
+            frameOnHud("btn_beibao", Dir::Above, "打开背包查看获得的物品", true, &MainView::bagHook, advanceAt(3));
             break;
         case 4:
             if (auto* bag = openView<BagView>(UINAME::Bag)) {
@@ -423,41 +319,33 @@ void GuideNode::eatFood_8(float dt) {
                 goNext();
             }
             break;
-        case 6: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 6: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::useWorkBuild_9(float dt) {
-    MainView* main = hud();
     const bool onBenchMap = currentMapId() == kBenchMap;
     switch (step) {
         case 0:
             if (onBenchMap) {
-                say("把工作台放到空地上");
-                goNext();
+                sayAndGoOn("把工作台放到空地上");
             }
             break;
         case 1: pause(dt, 0.5f); break;
-        case 2:
-            if (main) {
-                pickItem("建筑", kBench, "选中包袱里的工作台", 3, 1);
-            }
-            break;
+        case 2: pickItem("建筑", kBench, "选中包袱里的工作台", 3, 1); break;
         case 3:
             if (!onBenchMap) {
                 backtrackTo(1);
             }
             break;
         case 4:
-            if (onBenchMap && main) {
-                pointAt(hudWidget(*main, "Image_gongjubg"), Dir::Above, "点击可放下来", false);
-                installToolCheck(5, 2);
-                goNext();
-            } else if (!onBenchMap) {
+            if (!onBenchMap) {
                 dropFrames();
                 removeBubble();
                 backtracked = true;
+            } else {
+                useTool("点击可放下来", false, 5, 2);
             }
             break;
         case 5:
@@ -475,9 +363,7 @@ void GuideNode::useWorkBuild_9(float dt) {
             break;
         case 7:
             // The frame on the bench stays: the next guide takes it away.
-            if (textGone()) {
-                GuideSystemController::getInstance()->removeGuideNode(guideId, step);
-            }
+            endWhenQuiet();
             break;
         default: break;
     }
@@ -492,16 +378,15 @@ void GuideNode::guideMadeMeiGui_10(float /*dt*/) {
     switch (step) {
         case 0:
             if (onBenchMap && main) {
-                pointAt(hudWidget(*main, "btn_caiji"), Dir::Above, "交互打开工作台", false);
+                pointAt(main->findWidget<Node>("btn_caiji"), Dir::Above, "交互打开工作台", false);
                 goNext();
             }
             break;
         case 1:
             if (!onBenchMap) {
                 backtrackTo(0);
-            } else if (bench) {
-                dropFrames();
-                goNext();
+            } else {
+                goOnWhen(bench != nullptr);
             }
             break;
         case 2:
@@ -559,56 +444,44 @@ void GuideNode::guideMadeMeiGui_10(float /*dt*/) {
                 goNext();
             }
             break;
-        case 10: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 10: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::guideGetMake_11(float /*dt*/) {
-    MainView* main = hud();
-    if (step == 0 && main) {
-        pointAt(hudWidget(*main, "Image_jindu"), Dir::Above, "点击可查看/领取", true, 1.3f);
-        main->workProgressHook = advanceAt(1);
-        goNext();
+    if (step == 0) {
+        frameOnHud("Image_jindu", Dir::Above, "点击可查看/领取", true, &MainView::workProgressHook, advanceAt(1), 1.3f);
     } else if (step == 2) {
-        GuideSystemController::getInstance()->removeGuideNode(guideId, step);
+        endGuide();
     }
 }
 
 void GuideNode::guideChanZi_12(float /*dt*/) {
     MainView* main = hud();
     switch (step) {
-        case 0:
-            if (main) {
-                pickItem("工具", 13001, "使用铲子铲掉建筑、更换地块", 1, 0);
-            }
-            break;
+        case 0: pickItem("工具", 13001, "使用铲子铲掉建筑、更换地块", 1, 0); break;
         case 2:
             if (main) {
-                pointAt(hudWidget(*main, "Image_czdx3"), Dir::Above, "可把草地变成为泥地、沙地", true, 1.2f);
-                if (Node* tool = hudWidget(*main, "Image_gongjubg")) {
+                pointAt(main->findWidget<Node>("Image_czdx3"), Dir::Above, "可把草地变成为泥地、沙地", true, 1.2f);
+                if (Node* tool = main->findWidget<Node>("Image_gongjubg")) {
                     generateGuideNode2(tool, Dir::Below, "铲子可以快速的整理地面", true);
                 }
                 installToolCheck(3, 0);
                 goNext();
             }
             break;
-        case 4: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 4: endGuide(); break;
         default: break;
     }
 }
 
 void GuideNode::guideMoFang_13(float /*dt*/) {
     constexpr int kMill = 38;
-    MainView* main = hud();
     auto* catalogue = openView<BuildView>(UINAME::Build);
     switch (step) {
         case 0:
-            if (main) {
-                pointAt(hudWidget(*main, "btn_yingzao"), Dir::Above, "‘营造’可建造各种建筑物", true);
-                main->buildHook = advanceAt(1);
-                goNext();
-            }
+            frameOnHud("btn_yingzao", Dir::Above, "‘营造’可建造各种建筑物", true, &MainView::buildHook, advanceAt(1));
             break;
         case 2:
             if (Node* mill = catalogue ? catalogue->getGuideNodeByItemId(kMill) : nullptr) {
@@ -632,7 +505,7 @@ void GuideNode::guideMoFang_13(float /*dt*/) {
                 goNext();
             }
             break;
-        case 6: GuideSystemController::getInstance()->removeGuideNode(guideId, step); break;
+        case 6: endGuide(); break;
         default: break;
     }
 }
