@@ -164,6 +164,30 @@ private:
     static SequenceStep talks(int scriptId, bool queued = false);
     /// A step that runs the operation and waits for its timer.
     static SequenceStep waits(void (MovieShowMgr::*operation)());
+    /// An actor of a scene: its NPC, where it stands and which way it faces.
+    struct ActorPlace {
+        int npcId = 0;
+        int x = 0;
+        int y = 0;
+        int dx = 0;
+        int dy = 0;
+    };
+    /// Where a scene plays after the fade: the avatar's place, in working clothes, and the actors; with
+    /// `hidesNpcs` the map's own NPCs that they stand in for are hidden meanwhile.
+    struct ScenePlace {
+        int mapId = 0;
+        int x = 0;
+        int y = 0;
+        std::vector<ActorPlace> actors;
+        bool hidesNpcs = false;
+    };
+    /// The opening fade: the HUD goes and the screen darkens.
+    static SequenceStep fadesOut();
+    /// Sets the scene in the dark and lightens the screen again.
+    static SequenceStep setsScene(ScenePlace scene);
+    /// In the dark at the end: the actors go, the NPCs that they stood in for come back if `showsNpcs`, and the
+    /// avatar takes the active card's clothes again.
+    static SequenceStep clearsScene(bool showsNpcs);
     void runSequence(const std::vector<SequenceStep>& steps);
     /// Runs the built-in sequence of the running show type; false for a type without one.
     bool runBuiltIn();

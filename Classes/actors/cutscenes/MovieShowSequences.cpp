@@ -62,6 +62,43 @@ MovieShowMgr::SequenceStep MovieShowMgr::waits(void (MovieShowMgr::*operation)()
     };
 }
 
+MovieShowMgr::SequenceStep MovieShowMgr::fadesOut() {
+    return [](MovieShowMgr& shows) {
+        hudOff();
+        shows.blackAndWhiteFirstHalf();
+        return false;
+    };
+}
+
+MovieShowMgr::SequenceStep MovieShowMgr::setsScene(ScenePlace scene) {
+    return [scene = std::move(scene)](MovieShowMgr& shows) {
+        shows.putPlayerOn(scene.mapId, scene.x, scene.y);
+        for (const ActorPlace& actor : scene.actors) {
+            shows.addActor(actor.npcId, actor.x, actor.y, actor.dx, actor.dy);
+        }
+        if (scene.hidesNpcs) {
+            for (const ActorPlace& actor : scene.actors) {
+                shows.setNpcVisible(actor.npcId, false);
+            }
+        }
+        player().setSpriteSet("chr1");
+        shows.blackAndWhiteSecondHalf();
+        return false;
+    };
+}
+
+MovieShowMgr::SequenceStep MovieShowMgr::clearsScene(bool showsNpcs) {
+    return [showsNpcs](MovieShowMgr& shows) {
+        if (showsNpcs) {
+            shows.removeActorsAndShowNpcs();
+        } else {
+            shows.removeActors(true);
+        }
+        shows.setSpriteSetOfCard();
+        return true;
+    };
+}
+
 void MovieShowMgr::talk(int scriptId, bool queued) {
     UIViewMgr& views = *UIViewMgr::getInstance();
     if (queued) {
@@ -194,27 +231,13 @@ void MovieShowMgr::JiuZhuZhuangQi() {
 
 void MovieShowMgr::SiLiaoFang() {
     static const std::vector<SequenceStep> kSteps{
-        [](MovieShowMgr& shows) {
-            hudOff();
-            shows.blackAndWhiteFirstHalf();
-            return false;
-        },
-        [](MovieShowMgr& shows) {
-            shows.putPlayerOn(2, 6595, 4304);
-            shows.addActor(15, 7100, 4700, 1, 0);
-            player().setSpriteSet("chr1");
-            shows.blackAndWhiteSecondHalf();
-            return false;
-        },
+        fadesOut(),
+        setsScene({2, 6595, 4304, {{15, 7100, 4700, 1, 0}}}),
         talks(788),
         [](MovieShowMgr& shows) { return shows.walkFirstActor(0, -1, 7100, 4400); },
         talks(789),
         waits(&MovieShowMgr::blackAndWhiteFirstHalf),
-        [](MovieShowMgr& shows) {
-            shows.removeActors(true);
-            shows.setSpriteSetOfCard();
-            return true;
-        },
+        clearsScene(false),
         waits(&MovieShowMgr::blackAndWhiteSecondHalf),
         [](MovieShowMgr& shows) {
             completeMission(197);
@@ -255,29 +278,15 @@ void MovieShowMgr::HuoDeZhuangYuan() {
 
 void MovieShowMgr::XiuZhengZiZhai() {
     static const std::vector<SequenceStep> kSteps{
-        [](MovieShowMgr& shows) {
-            hudOff();
-            shows.blackAndWhiteFirstHalf();
-            return false;
-        },
-        [](MovieShowMgr& shows) {
-            shows.putPlayerOn(2, 6595, 4304);
-            shows.addActor(2, 6912, 4324, -1, 0);
-            player().setSpriteSet("chr1");
-            shows.blackAndWhiteSecondHalf();
-            return false;
-        },
+        fadesOut(),
+        setsScene({2, 6595, 4304, {{2, 6912, 4324, -1, 0}}}),
         talks(782),
         [](MovieShowMgr& shows) { return shows.walkFirstActor(0, -1, 6912, 4224); },
         talks(783),
         waits(&MovieShowMgr::blackAndWhite),
         talks(784),
         waits(&MovieShowMgr::blackAndWhiteFirstHalf),
-        [](MovieShowMgr& shows) {
-            shows.removeActors(true);
-            shows.setSpriteSetOfCard();
-            return true;
-        },
+        clearsScene(false),
         waits(&MovieShowMgr::blackAndWhiteSecondHalf),
         [](MovieShowMgr& shows) {
             player().stopAutoActions();
@@ -294,32 +303,15 @@ void MovieShowMgr::XiuZhengZiZhai() {
 
 void MovieShowMgr::BuyPet() {
     static const std::vector<SequenceStep> kSteps{
-        [](MovieShowMgr& shows) {
-            hudOff();
-            shows.blackAndWhiteFirstHalf();
-            return false;
-        },
-        [](MovieShowMgr& shows) {
-            shows.putPlayerOn(3, 8540, 3253);
-            shows.addActor(15, 8133, 3406, 1, 0);
-            shows.addActor(16, 8400, 3406, -1, 0);
-            shows.setNpcVisible(15, false);
-            shows.setNpcVisible(16, false);
-            player().setSpriteSet("chr1");
-            shows.blackAndWhiteSecondHalf();
-            return false;
-        },
+        fadesOut(),
+        setsScene({3, 8540, 3253, {{15, 8133, 3406, 1, 0}, {16, 8400, 3406, -1, 0}}, true}),
         talks(785),
         [](MovieShowMgr& shows) { return shows.walkFirstActor(-1, 0, 7600, 3406); },
         talks(786),
         [](MovieShowMgr& shows) { return shows.walkFirstActor(1, 0, 7900, 3406); },
         talks(787),
         waits(&MovieShowMgr::blackAndWhiteFirstHalf),
-        [](MovieShowMgr& shows) {
-            shows.removeActorsAndShowNpcs();
-            shows.setSpriteSetOfCard();
-            return true;
-        },
+        clearsScene(true),
         waits(&MovieShowMgr::blackAndWhiteSecondHalf),
         [](MovieShowMgr& shows) {
             shows.endSequence(3);
@@ -331,19 +323,8 @@ void MovieShowMgr::BuyPet() {
 
 void MovieShowMgr::QingChengDiTu() {
     static const std::vector<SequenceStep> kSteps{
-        [](MovieShowMgr& shows) {
-            hudOff();
-            shows.blackAndWhiteFirstHalf();
-            return false;
-        },
-        [](MovieShowMgr& shows) {
-            shows.putPlayerOn(106, 1550, 2800);
-            shows.addActor(3, 1408, 2350, 1, 0);
-            shows.setNpcVisible(3, false);
-            player().setSpriteSet("chr1");
-            shows.blackAndWhiteSecondHalf();
-            return false;
-        },
+        fadesOut(),
+        setsScene({106, 1550, 2800, {{3, 1408, 2350, 1, 0}}, true}),
         [](MovieShowMgr&) {
             player().moveToPositionSlowly(1550, 2432);
             return false;
