@@ -100,6 +100,9 @@ void runLoop(Window& window, Application& application, bool verbose) {
     auto last = SteadyClock::now() - kTick;
     auto due = SteadyClock::now();
     auto lastShown = SteadyClock::now() - kTick;
+    // How long the driver took over the last frame that a tick saw it finish, from the tick that drew it.
+    auto drawing = SteadyClock::duration::zero();
+    bool drawingSeen = true;
     bool hurried = false;
     while (!quitRequested && !restartRequested) {
         std::this_thread::sleep_until(due);
@@ -113,10 +116,19 @@ void runLoop(Window& window, Application& application, bool verbose) {
         // display that waits for its refresh the swap would hold up the very work that hurried. Nor does one while
         // the driver still draws the last frame, which a software driver does on threads of its own: the glyphs
         // that the new frame adds to a page that the last one reads would wait for it, and so would the work.
-        const bool shows = !hurried || (now - lastShown >= kHurriedFrame && window.isDrawn());
+        // Nor does one sooner after the last frame than twice what the driver took over it: when every core is
+        // busy, a software driver that drew the next frame at once would take half the processor from the work that
+        // hurried, and the frames come slower either way. On a machine with room to spare that is every other refresh.
+        const bool drawn = window.isDrawn();
+        if (drawn && !std::exchange(drawingSeen, true)) {
+            drawing = now - lastShown;
+        }
+        const auto hurriedFrame = std::max<SteadyClock::duration>(kHurriedFrame, 2 * drawing);
+        const bool shows = !hurried || (now - lastShown >= hurriedFrame && drawn);
         stage.tick(wasMinimized ? Stage::kFrameTime : elapsed, [&] {
             if (shows && !window.isMinimized()) {
                 lastShown = now;
+                drawingSeen = false;
                 // What the boot hurries through is covered by its loading screen, which stays a while after the
                 // game runs: the world's pictures are handed over then, instead of holding up the work.
                 if (Gpu* gpu = Gpu::current()) {
@@ -129,7 +141,7 @@ void runLoop(Window& window, Application& application, bool verbose) {
         // waits for a thread, the server or the driver's last frame.
         if ((hurried = std::exchange(hurryRequested, false))) {
             const auto look = SteadyClock::now() + kHurriedLook;
-            const auto nextFrame = lastShown + kHurriedFrame;
+            const auto nextFrame = lastShown + std::max<SteadyClock::duration>(kHurriedFrame, 2 * drawing);
             due = nextFrame > SteadyClock::now() ? std::min(look, nextFrame) : look;
         }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
