@@ -75,7 +75,6 @@ void playTheFirstMissions(Journey& journey) {
 }
 
 void unlockTheMailbox(Journey& journey) {
-    playTheFirstMissions(journey);
     journey.approach(kMailbox);
     journey.runFor(1);
     ui::Widget* unlock = buttonOnTheMap();

@@ -19,8 +19,8 @@ inline constexpr int kWorm = 46001;
 /// Plays the first missions on the farm: clears the yard's tree, rock and grass, then tills, sows, waters and
 /// harvests the three cells of the first field. A level-up that they bring is closed.
 void playTheFirstMissions(Journey& journey);
-/// Plays the first missions, which bring the mission of the mailbox by the gate, and opens it with the button that
-/// then stands over it.
+/// Once the first missions have brought the mission of the mailbox by the gate, opens it with the button that then
+/// stands over it.
 void unlockTheMailbox(Journey& journey);
 /// Opens the mailbox with the HUD's button.
 void openMailbox(Journey& journey);

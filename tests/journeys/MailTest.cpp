@@ -130,6 +130,7 @@ TEST_F(Journey, Mail) {
         return;
     }
     enterFarm();
+    errands::playTheFirstMissions(*this);
     errands::unlockTheMailbox(*this);
 
     // The farm's storehouse is an order board, so its tab comes second; the three neighbours' welcomes wait unread.
@@ -214,6 +215,7 @@ TEST_F(Journey, Commissions) {
         return;
     }
     enterFarm();
+    errands::playTheFirstMissions(*this);
     errands::unlockTheMailbox(*this);
     openTab(*this, "安居任务", UINAME::DailyMission);
     EXPECT_EQ(badgeOfFirstCard(*this), "");

@@ -4,6 +4,7 @@
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
+#include "systems/friends/FriendModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/shops/ShopSystem.h"
@@ -12,6 +13,7 @@
 #include "tests/journeys/Lists.h"
 #include "tests/journeys/Residents.h"
 #include "tests/journeys/Talking.h"
+#include "tests/journeys/Teammates.h"
 #include "tests/support/game/Journey.h"
 #include "views/cards/NewCardUpgradeView.h"
 #include "views/crafting/WorkingTableView.h"
@@ -56,6 +58,7 @@ constexpr MapCell kBin{56, 14};
 constexpr MapCell kStall{65, 18};
 constexpr int kFirstCard = 1;
 constexpr int kBook = 32001;
+constexpr const char* kOther = "13800000002";
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 int showNow() { return MovieShowMgr::getInstance()->getCurShowId(); }
@@ -496,6 +499,40 @@ void drawAndRaiseCards(Journey& journey) {
     EXPECT_EQ(CharacterSystem::instance->getAllSquads().at(squad)->cards[0], &cardOf(newcomer));
 }
 
+bool isFriend(const Peer& other) {
+    return std::ranges::any_of(FriendModel::getInstance()->getFriendListData(),
+                               [&other](const PublicUserInfo& user) { return user.uid == other.userId(); });
+}
+
+/// The mailbox by the gate unlocked and a neighbour's welcome received; then another player is found and befriended.
+void takeMailAndMakeAFriend(Journey& journey, Peer& other) {
+    goHome(journey);
+    errands::unlockTheMailbox(journey);
+    // The mailbox's mission raises the town a level, whose screen closes with a touch beside it.
+    if (Journey::isOpen(UINAME::PlayerUpgrade)) {
+        journey.snapshot("level-up");
+        journey.tap(Vec2{100, 500});
+    }
+    errands::openMailbox(journey);
+    journey.tap("系统消息");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::NewMail));
+    journey.waitForTouches();
+    const int copper = Journey::game().money;
+    journey.tap("receiveBtn");
+    journey.settle();
+    journey.snapshot("mail");
+    EXPECT_GT(Journey::game().money, copper);
+    EXPECT_EQ(journey.textOf("btnName"), "已领取");
+    journey.tap(Vec2{12, 12});
+    journey.settle();
+
+    journey.neighboursOff();
+    journey.takeToasts();
+    teammates::becomeFriends(journey, other);
+    EXPECT_TRUE(isFriend(other));
+}
+
 // One account from its first login, by touches and keys alone, through what a new player meets, in the order in
 // which one could meet it. Each stage ends with a new login, and what it gained is still there.
 TEST_F(Journey, WholeGame) {
@@ -516,7 +553,7 @@ TEST_F(Journey, WholeGame) {
         EXPECT_EQ(listed->itemId, kStone);
         EXPECT_GT(CharacterSystem::instance->getCards().size(), 2U);
         EXPECT_GT(CharacterSystem::instance->getAllSquads().size(), 1U);
-        snapshot("8-restarted");
+        snapshot("9-restarted");
         return;
     }
     logInForTheFirstTime(*this);
@@ -583,6 +620,14 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(CharacterSystem::instance->getAllSquads().size(), squads);
     EXPECT_EQ(cardOf(kFirstCard).level, level);
     expectSavedAsShown(*this, "cards, again");
+
+    Peer& other = peer(kOther);
+    takeMailAndMakeAFriend(*this, other);
+    snapshot("8-friends");
+    expectSavedAsShown(*this, "friends");
+    logInAgain();
+    EXPECT_TRUE(isFriend(other));
+    expectSavedAsShown(*this, "friends, again");
 
     EXPECT_TRUE(startAgain("restarted"));
 }
