@@ -43,10 +43,10 @@ constexpr int kChestGuide = 49;
 
 bool isVisiting() { return VisitSystem::instance->isGuest(); }
 
-/// Says why not.
+/// Says why not. In a teammate's home, the grant that lets the guest set cages and traps lets it take them out.
 bool mayEmptyTraps() {
     const SocializeSystem& team = *SocializeSystem::instance;
-    if (team.isGuest() && !team.hasHomePermission(HomePermission::Level2)) {
+    if (team.isGuest() && !team.hasHomePermission(HomePermission::Level3)) {
         showToast("主人没有对你开放权限。");
         return false;
     }

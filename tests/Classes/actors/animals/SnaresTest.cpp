@@ -13,6 +13,7 @@
 #include "systems/cards/CharacterSystem.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/team/SocializeSystem.h"
 #include "tests/support/game/MapTest.h"
 #include "world/objects/props/Crabcage.h"
 
@@ -127,6 +128,31 @@ TEST_F(Snares, TwoCagesThrownBeforeAnyReplyTakeTheirOwnIdsAndCells) {
     receive("0012 ERROR");
     EXPECT_NE(map.getObject(MapObjectKind::Crabcage, 22), nullptr);
     EXPECT_TRUE(WSManager::instance->cageRetrieveReplyQueue.empty());
+}
+
+// In a teammate's home the fishing grant sets cages, so it also takes them out; the gathering grant does neither.
+TEST_F(Snares, ATeammatesGuestTakesOutACageWithTheGrantThatSetsIt) {
+    GameMap& map = standOn({"..~", "..."}, {1, 0}, kRight);
+    game().bootState = BootState::Running;
+    receive(R"(0034 [{"id":21,"mapIndex":21,"mapPosition":{"x":2,"y":0},"tool":{"itemId":6001},"result":null}])");
+    ASSERT_NE(map.getObject(MapObjectKind::Crabcage, 21), nullptr);
+    map.getMapBlock(2, 0)->setOccupant(TileType::Crabcage, 21);
+    SocializeSystem& team = *SocializeSystem::instance;
+    team.initGuest(7);
+    takeToasts();
+    requests();
+
+    team.setHomePermissions({"LEVEL_2"});
+    player->harvest(0);
+    play(40);
+    EXPECT_THAT(takeToasts(), testing::Contains("主人没有对你开放权限。"));
+    EXPECT_THAT(requests(), IsEmpty());
+
+    team.setHomePermissions({"LEVEL_3"});
+    player->harvest(0);
+    play(40);
+    EXPECT_THAT(takeToasts(), testing::Not(testing::Contains("主人没有对你开放权限。")));
+    EXPECT_THAT(requests(), ElementsAre("0012 21"));
 }
 
 TEST_F(Snares, ACageOrTrapIsThrownOnlyWhereItBelongsWithItsBait) {
