@@ -103,14 +103,16 @@ TEST_F(Journey, FirstTutorial) {
     EXPECT_TRUE(startAgain("again"));
 }
 
+constexpr int kSquadTutorial = 8;
+constexpr int kAchievementsTutorial = 21;
+
 // A mask over a button that opens its screen without a tutorial callback ends its wait when the button is used.
 TEST_F(Journey, TutorialsLetGo) {
     if (startName() == "again") {
         enterFarm();
         step(3);
-        for (const int id : {21, 8}) {
-            EXPECT_FALSE(tutorials().isGuideIdHasOk(id, 0)) << id;
-        }
+        EXPECT_FALSE(tutorials().isGuideIdHasOk(kSquadTutorial, 0));
+        EXPECT_TRUE(tutorials().isGuideIdHasOk(kAchievementsTutorial, 0));
         EXPECT_EQ(tutorials().maskCount(), 0);
         EXPECT_FALSE(isOpen(UINAME::Guide));
         tap("btn_beibao");
@@ -119,7 +121,7 @@ TEST_F(Journey, TutorialsLetGo) {
     }
     Stage::get().setFrameSize({2400, 1080});
     enterFarm();
-    selectOnDebugPanel(*this, 8);
+    selectOnDebugPanel(*this, kSquadTutorial);
     tap("townBtn");
     EXPECT_EQ(tutorials().step(), 3);
     ASSERT_EQ(tutorials().maskCount(), 1);
@@ -134,7 +136,7 @@ TEST_F(Journey, TutorialsLetGo) {
     EXPECT_TRUE(isOpen(UINAME::Bag));
     tap("closeBtn");
 
-    selectOnDebugPanel(*this, 21);
+    selectOnDebugPanel(*this, kAchievementsTutorial);
     ASSERT_EQ(tutorials().maskCount(), 1);
     snapshot("town-button");
     tap("btn_beibao");
@@ -146,14 +148,19 @@ TEST_F(Journey, TutorialsLetGo) {
     ASSERT_EQ(tutorials().maskCount(), 1);
     EXPECT_TRUE(isShowing("arrows"));
     snapshot("achievements-button");
-    // The achievements button calls the tutorial back; the tutorial then waits on the achievements screen, whose
-    // list gives it no button to speak of.
+    // The achievements button calls the tutorial back; on the achievements screen its last hint closes it.
     tap("Image_chengjiu");
     EXPECT_EQ(tutorials().maskCount(), 0);
     step(3);
-    EXPECT_EQ(tutorials().step(), 4);
+    ASSERT_TRUE(isOpen(UINAME::Success));
+    ASSERT_TRUE(isOpen(UINAME::Guide));
+    EXPECT_EQ(textOf("Text_word"), "完成成就可以获得宝玉奖励，不知道该做什么的时候就来看看吧。");
+    EXPECT_FALSE(tutorials().isGuideIdHasOk(kAchievementsTutorial, 0));
+    snapshot("achievements-hint");
+    confirmTip(*this);
+    EXPECT_TRUE(tutorials().isGuideIdHasOk(kAchievementsTutorial, 0));
+    EXPECT_EQ(tutorials().maskCount(), 0);
     EXPECT_TRUE(isOpen(UINAME::Success));
-    EXPECT_FALSE(isOpen(UINAME::Guide));
     EXPECT_TRUE(startAgain("again"));
 }
 

@@ -277,12 +277,18 @@ TEST_F(AchievementScreen, TheSummaryClaimsOnlyForTheCategoryShownAndOnlyWhenAllI
     EXPECT_THAT(sent(), ElementsAre());
 }
 
-TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsNoButton) {
+TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsTheBadgeUntilItsListIsEmpty) {
     SuccessView& screen = open();
     tap(*screen.widget<ui::ScrollView>("btnScroll").inner().findDescendant("category1"));
     EXPECT_EQ(screen.currentType(), AchievementType::Workshops);
     auto& list = screen.widget<ui::ScrollView>("scroll");
     EXPECT_EQ(list.innerSize(), list.size());
+    ui::Widget* badge = screen.getBtnByGuide();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->name(), "btn");
+    auto* badges = dynamic_cast<ui::ListView*>(screen.getUIChildByName("root")->findDescendant("listView"));
+    ASSERT_NE(badges, nullptr);
+    badges->inner().removeAllChildren();
     EXPECT_EQ(screen.getBtnByGuide(), nullptr);
 }
 

@@ -282,18 +282,10 @@ TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     EXPECT_TRUE(isShowing("arrows"));
     snapshot("achievements-button");
 
-    // The achievements screen lists nothing that its guide lookup finds: the tutorial waits on it.
+    // The achievements screen's list holds the badge that its guide lookup finds: the last hint comes.
     tap("Image_chengjiu");
     step(3);
     ASSERT_TRUE(isOpen(UINAME::Success));
-    EXPECT_EQ(guides().step(), 4);
-    EXPECT_FALSE(isOpen(UINAME::Guide));
-
-    // Once the list holds a button, the last hint comes, and the tutorial is done when it is confirmed.
-    auto* list = dynamic_cast<ui::ListView*>(showing("root").findDescendant("listView"));
-    ASSERT_NE(list, nullptr);
-    list->inner().add<ui::Layout>().add<ui::Layout>().setName("btn");
-    step();
     EXPECT_EQ(guides().step(), 5);
     EXPECT_EQ(textOf("Text_word"), "完成成就可以获得宝玉奖励，不知道该做什么的时候就来看看吧。");
     snapshot("achievements-hint");
@@ -302,6 +294,16 @@ TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     EXPECT_EQ(guides().step(), 6);
     EXPECT_EQ(done(21), 1);
     EXPECT_EQ(guides().maskCount(), 0);
+
+    // While the list holds nothing for the lookup, the last step waits on the screen.
+    auto* list = dynamic_cast<ui::ListView*>(showing("root").findDescendant("listView"));
+    ASSERT_NE(list, nullptr);
+    list->inner().removeAllChildren();
+    guides().saveGuideIdLocation(21, 0, 0);
+    guides().setStageId(21, 4);
+    step(3);
+    EXPECT_EQ(guides().step(), 4);
+    EXPECT_FALSE(isOpen(UINAME::Guide));
 }
 
 TEST_F(Tutorials, TheFishingTutorialBaitsTheRodInTheBackpackThenCastsIt) {
