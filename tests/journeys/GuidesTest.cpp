@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "actors/cutscenes/MovieShowMgr.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
-#include "server/core/Request.h"
-#include "server/rules/progress/Records.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/game/GameHooks.h"
+#include "systems/items/Backpack.h"
+#include "tests/journeys/Lessons.h"
 #include "tests/journeys/Talking.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
@@ -25,7 +24,6 @@ using testing::Contains;
 constexpr int kTalkTip = 4;
 constexpr int kNewAccountJade = 200;
 constexpr Vec2 kBesideTheBook{30, 30};
-constexpr int kSeedGuide = 50;
 
 Node* tipIcon(Journey& journey, int tip) { return journey.showing("guideIconNode").childByTag(tip); }
 
@@ -136,18 +134,27 @@ TEST_F(Journey, Milestones) {
     EXPECT_TRUE(startAgain("again"));
 }
 
-/// Taps through the talks of the shows that the chief's welcome plays, until none runs.
-void watchTheWelcome(Journey& journey) {
-    for (int frame = 0; frame < 600 && MovieShowMgr::getInstance()->getCurShowId() != 0; ++frame) {
-        if (Journey::isOpen(UINAME::NewTalkToNpc)) {
-            journey.tap(Vec2{960, 1000});
-        }
-        journey.runFor(0.25f);
-    }
-    ASSERT_EQ(MovieShowMgr::getInstance()->getCurShowId(), 0);
-}
+using lessons::contextGuides;
 
-GuideSystemController& contextGuides() { return *GuideSystemController::getInstance(); }
+constexpr int kBasinGuide = 3;
+constexpr int kMagicGuide = 4;
+constexpr int kBasin = 4001;
+constexpr int kFullBasin = 30;
+
+int basinWater() { return Backpack::instance->getItemListByItemId(kBasin).at(0)->useLeft; }
+
+/// The cell beside the avatar where a crop grows.
+std::optional<MapCell> cropNearby() {
+    const MapCell here = Journey::playerCell();
+    for (int col = here.col - 2; col <= here.col + 2; ++col) {
+        for (int row = here.row - 2; row <= here.row + 2; ++row) {
+            if (Journey::game().currentMap->getCrop(col, row)) {
+                return MapCell{col, row};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 // The chief's welcome ends with the joystick's guide; touching the joystick opens the farming lessons, whose first
 // frames the hoe, goes back when another tool is picked and ends at the tool button.
@@ -155,40 +162,17 @@ TEST_F(Journey, ContextGuides) {
     if (startName() == "again") {
         enterFarm();
         step(3);
-        for (const int id : {1, 2}) {
+        for (const int id : {lessons::kJoystickGuide, lessons::kHoeGuide, lessons::kSeedGuide, kBasinGuide}) {
             EXPECT_EQ(contextGuides().runningGuide(id), nullptr) << id;
         }
-        EXPECT_NE(contextGuides().runningGuide(kSeedGuide), nullptr) << "running at the logout, it starts again";
+        EXPECT_NE(contextGuides().runningGuide(kMagicGuide), nullptr) << "running at the logout, it starts again";
         return;
     }
-    server().act(kAccount, [](server::Request& request) {
-        server::MissionLog& log = request.edit<server::MissionLog>();
-        log.ongoing.clear();
-        log.finished = {1001, 1002, 1003};
-    });
-    talking::startInTheMeadow(*this);
-    talking::talkTo(*this, talking::tian());
-    talking::choose(*this, "聊天");
-    talking::choose(*this, "进入任务");
-    talking::choose(*this, "去镇口看看");
-    tap(Vec2{960, 1000});
-    runFor(0.5f);
-    talking::choose(*this, "这就去");
-    watchTheWelcome(*this);
-    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(1) != nullptr; }));
-    runFor(1.5f);
+    lessons::reachTheJoystickGuide(*this);
     snapshot("joystick");
-
-    const Vec2 stick = screenCenter(showing("Image_yaogan"));
-    touchDown(stick);
-    touchMove(stick + Vec2{0, 60});
-    runFor(0.3f);
-    touchUp(stick + Vec2{0, 60});
-    step(2);
-    EXPECT_EQ(contextGuides().runningGuide(1), nullptr);
-    GuideNode* hoe = contextGuides().runningGuide(2);
-    ASSERT_NE(hoe, nullptr) << "the first farming lesson";
-    ASSERT_TRUE(waitUntil([hoe] { return hoe->step == 3; }));
+    lessons::useTheJoystick(*this);
+    GuideNode* hoe = contextGuides().runningGuide(lessons::kHoeGuide);
+    ASSERT_NE(hoe, nullptr);
 
     // Another tool takes the text and the frame away; the hoe in the tab on show is framed again.
     Node* other = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("工具", 3001, false, true).cell;
@@ -196,18 +180,42 @@ TEST_F(Journey, ContextGuides) {
     tap(*other);
     EXPECT_TRUE(hoe->backtracked);
     EXPECT_EQ(hoe->textBubble.get(), nullptr);
-    Node* hoeCell = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("工具", 2001, true, false).cell;
-    ASSERT_NE(hoeCell, nullptr);
-    tap(*hoeCell);
-    ASSERT_TRUE(waitUntil([hoe] { return hoe->step == 7; }));
+    lessons::takeTheHoe(*this);
     EXPECT_NE(game().getMapById(5)->findDescendant("kuang"), nullptr) << "the field is framed";
     snapshot("tool-button");
-    hold("Image_gongjubg", 0.5f);
-    settle();
-    EXPECT_EQ(contextGuides().runningGuide(2), nullptr);
+    lessons::turnTheField(*this);
     EXPECT_NE(showing("guideIconNode").childByTag(1), nullptr);
-    // The field is turned: the next lesson, on seeds, begins.
-    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(kSeedGuide) != nullptr; }));
+
+    // The tool tutorial comes with the seeds' lesson; the seeds that the lesson frames are taken and sown.
+    GuideNode* sowing = contextGuides().runningGuide(lessons::kSeedGuide);
+    ASSERT_NE(sowing, nullptr);
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::Guide); }, 120));
+    tap("panel_bg");
+    step();
+    Node* seeds =
+        view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("道具", lessons::kWheatSeeds, true, false).cell;
+    ASSERT_NE(seeds, nullptr);
+    tap(*seeds);
+    ASSERT_TRUE(waitUntil([sowing] { return sowing->step == 3; }));
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::Guide); }));
+    tap("panel_bg");
+    step();
+    useTool();
+    EXPECT_EQ(contextGuides().runningGuide(lessons::kSeedGuide), nullptr);
+    const std::optional<MapCell> sown = cropNearby();
+    ASSERT_TRUE(sown);
+
+    // The basin's lesson: a full basin jumps to the way back, and watering the seeds ends it.
+    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(kBasinGuide) != nullptr; }));
+    GuideNode* watering = contextGuides().runningGuide(kBasinGuide);
+    EXPECT_EQ(basinWater(), kFullBasin);
+    ASSERT_TRUE(waitUntil([watering] { return watering->step == 11; }));
+    EXPECT_TRUE(watering->backtracked);
+    snapshot("way-back");
+    selectTool(kBasin).useOn(*sown);
+    EXPECT_LT(basinWater(), kFullBasin);
+    EXPECT_EQ(watering->step, 12);
+    ASSERT_TRUE(waitUntil([] { return contextGuides().runningGuide(kBasinGuide) == nullptr; }, 600));
     EXPECT_TRUE(startAgain("again"));
 }
 

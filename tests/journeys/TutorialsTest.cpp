@@ -1,9 +1,8 @@
 #include "actors/player/Player.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Stage.h"
-#include "server/core/Request.h"
-#include "server/rules/progress/Records.h"
 #include "systems/items/Backpack.h"
+#include "tests/journeys/Lessons.h"
 #include "tests/support/game/Journey.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
@@ -30,20 +29,15 @@ void selectOnDebugPanel(Journey& journey, int tutorialId) {
 
 constexpr int kToolTutorial = 1;
 
-/// The guide that teaches the hoe from the quick bag has ended and left its picture-book tip on the HUD.
-void endTheQuickBagGuide(Journey& journey) {
-    journey.server().act(Journey::kAccount, [](server::Request& request) {
-        request.edit<server::Marks>().values["8:1"] = server::Marks::kUnread;
-    });
-}
-
 void confirmTip(Journey& journey) {
     ASSERT_TRUE(Journey::isOpen(UINAME::Guide));
     journey.tap("panel_bg");
     journey.step();
 }
 
-// The town's scripts select the tool tutorial once the quick bag's guide has ended; it is done for good.
+// The town's scripts select the tool tutorial once the hoe's lesson has ended; it is done for good. The seeds'
+// lesson, which follows the hoe's at once, has turned the quick bag to the tab of the seeds: no sickle is on show,
+// so the tutorial frames the strip alone, in which the seeds' lesson frames the seeds.
 TEST_F(Journey, FirstTutorial) {
     if (startName() == "again") {
         enterFarm();
@@ -56,17 +50,20 @@ TEST_F(Journey, FirstTutorial) {
         return;
     }
     Stage::get().setFrameSize({2400, 1080});
-    endTheQuickBagGuide(*this);
-    enterFarm();
+    lessons::reachTheJoystickGuide(*this);
+    lessons::useTheJoystick(*this);
+    lessons::takeTheHoe(*this);
+    lessons::turnTheField(*this);
     ASSERT_TRUE(waitUntil([] { return Journey::isOpen(UINAME::Guide); }, 120));
     EXPECT_EQ(tutorials().tutorialId(), kToolTutorial);
     EXPECT_EQ(textOf("Text_word"), "拖动画面下方的包袱栏可以将其左右滚动，点击图标即可选中相应的工具或物品。");
     snapshot("hint");
     confirmTip(*this);
-    ASSERT_EQ(tutorials().maskCount(), 2);
+    ASSERT_EQ(tutorials().maskCount(), 1) << "the strip alone";
+    EXPECT_EQ(view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::Sickle).cell, nullptr);
     snapshot("quick-bag");
 
-    // Outside the cut-outs nothing moves: the joystick is covered, and so is the backpack's button.
+    // Outside the cut-out nothing moves: the joystick is covered, and so is the backpack's button.
     const Vec2 origin = Player::instance->pos;
     const Vec2 stick = screenCenter(showing("Image_yaogan"));
     touchDown(stick);
@@ -78,12 +75,13 @@ TEST_F(Journey, FirstTutorial) {
     EXPECT_FALSE(isOpen(UINAME::Bag));
     EXPECT_EQ(tutorials().step(), 1);
 
-    Node* sickle = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::Sickle).cell;
-    ASSERT_NE(sickle, nullptr);
-    tap(*sickle);
+    Node* seeds =
+        view<MainView>(UINAME::Main).scrolltoQuickBagByItemType("道具", lessons::kWheatSeeds, true, false).cell;
+    ASSERT_NE(seeds, nullptr);
+    tap(*seeds);
     step();
     ASSERT_NE(Backpack::instance->heldItem(), nullptr);
-    EXPECT_EQ(Backpack::instance->heldItem()->type, ItemType::Sickle);
+    EXPECT_EQ(Backpack::instance->heldItem()->itemId, lessons::kWheatSeeds);
     EXPECT_EQ(textOf("Text_word"),
               "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。");
     confirmTip(*this);
