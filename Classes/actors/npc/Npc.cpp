@@ -24,6 +24,7 @@ constexpr float kTaskTipLift = 216;
 constexpr unsigned kWorldCamera = 2;
 constexpr Vec2 kPartyIconPosition{400, 650};
 constexpr std::string_view kPartyIconFrame = "ui/socializeSystem/tangbing.png";
+constexpr std::string_view kPartyIconSheet = "res/plist/socialize.plist";
 constexpr std::string_view kHandInMark = "common/wenhao_renwu.png";
 constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
 
@@ -145,12 +146,25 @@ void Npc::setNpcId(int id) {
 }
 
 void Npc::initPartyIcon() {
-    // Nothing shows it yet, so its sheet need not be loaded: a missing frame is no fault here.
+    // Its sheet need not be loaded yet: a missing frame is no fault here, and showing the icon loads it.
     partyIcon = make<Sprite>(frames::find(kPartyIconFrame).get());
     partyIcon->setAnchor({0.5f, 0});
     partyIcon->setPosition(kPartyIconPosition);
     partyIcon->setVisible(false);
     addChild(partyIcon);
+}
+
+// A figure made before the team's sheet was loaded has an icon without a picture, which would show nothing.
+void Npc::setPartyIconVisible(bool on) {
+    if (!partyIcon) {
+        return;
+    }
+    if (on && !partyIcon->frame()) {
+        frames::loadSheet(kPartyIconSheet);
+        partyIcon->setFrame(kPartyIconFrame);
+        partyIcon->setAnchor({0.5f, 0});
+    }
+    partyIcon->setVisible(on);
 }
 
 void Npc::update(float dt) {

@@ -58,6 +58,8 @@ public:
     /// Sets the id and the frames that go with it; leaves wandering and the registry alone.
     void setNpcId(int id);
     void initPartyIcon();
+    /// Shows or hides the party icon over the figure, whose picture comes from the team's sheet.
+    void setPartyIconVisible(bool on);
     /// A hidden NPC stands still, and a resident waits for the avatar that comes near.
     void update(float dt) override;
     int getPathfindingId() const override { return (1 << 24) + npcId; }

@@ -97,8 +97,8 @@ Npc* spawnAvatar(WSCommand command, const PlayerPlace& place) {
 
 void showPartyIcon(Npc& avatar, const PlayerPlace& place) {
     const SocializeSystem& team = *SocializeSystem::instance;
-    if (place.map->mapId == kTeamHomeMapId && team.partying && team.willJoinParty(place.userId) && avatar.partyIcon) {
-        avatar.partyIcon->setVisible(true);
+    if (place.map->mapId == kTeamHomeMapId && team.partying && team.willJoinParty(place.userId)) {
+        avatar.setPartyIconVisible(true);
     }
 }
 

@@ -122,9 +122,9 @@ void SocializeSystem::freshAllMemberPartyIcon() {
         Player::instance->setPartyIconsetVisible(partying && willJoinParty(GameHooks::instance->userId));
     }
     for (const auto& [id, object] : teamHome()->objectsOf(MapObjectKind::Npc)) {
-        if (const auto* figure = dynamic_cast<Npc*>(object.get()); figure && figure->partyIcon) {
+        if (auto* figure = dynamic_cast<Npc*>(object.get())) {
             const int userId = id > kOtherPlayerIdBase ? id - kOtherPlayerIdBase : id;
-            figure->partyIcon->setVisible(partying && willJoinParty(userId));
+            figure->setPartyIconVisible(partying && willJoinParty(userId));
         }
     }
 }

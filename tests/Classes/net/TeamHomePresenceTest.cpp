@@ -68,6 +68,7 @@ TEST_F(TeamHomePresence, OnlyThoseComingToTheRunningPartyWearItsIcon) {
     team.partying = true;
     receive(fmt::format("0275 [{}, {}]", member(12, 131, 300, 400), member(13, 131, 700, 500)));
     EXPECT_TRUE(avatar(12)->partyIcon->isVisible());
+    EXPECT_NE(avatar(12)->partyIcon->frame(), nullptr) << "with its picture, whose sheet nothing had loaded before";
     EXPECT_FALSE(avatar(13)->partyIcon->isVisible());
 
     team.partying = false;
