@@ -1,6 +1,11 @@
+#include <cstdlib>
+#include <ctime>
+
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
+#include "engine/core/Clock.h"
+#include "engine/io/Json.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Text.h"
 #include "server/rules/world/World.h"
@@ -13,6 +18,8 @@
 
 namespace kyv {
 namespace {
+
+using namespace std::chrono_literals;
 
 /// A neighbour whom the journey plays: a new teammate of a neighbour is close enough at once for the first grant.
 constexpr const char* kHomeNeighbour = "neighbour-1";
@@ -71,6 +78,22 @@ std::vector<std::string> questionOf(TeamNoticeView& notice) {
     return texts;
 }
 
+/// The last notice of parties among a peer's frames: its party list.
+Json homePartiesIn(const std::vector<std::string>& frames) {
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if (frame->starts_with("0263 PARTY,")) {
+            return Json::parse(frame->substr(11))["partyList"];
+        }
+    }
+    return Json::array();
+}
+
+/// Whether the other player's figure shows the party's icon, with its picture.
+bool showsThePartyIcon(int userId) {
+    const Npc* avatar = MainGame::instance->getOtherPlayer(userId);
+    return avatar && avatar->partyIcon && avatar->partyIcon->isVisible() && avatar->partyIcon->frame();
+}
+
 /// Uses the mirror, and says yes to its question.
 void lookInto(Journey& journey, MapCell mirror) {
     journey.approach(mirror);
@@ -86,6 +109,8 @@ void lookInto(Journey& journey, MapCell mirror) {
 }
 
 TEST_F(Journey, TeamHome) {
+    setenv("TZ", "CST-8", 1);
+    tzset();
     enterFarm();
     neighboursOff();
     Peer& mate = peer(kHomeNeighbour);
@@ -111,6 +136,47 @@ TEST_F(Journey, TeamHome) {
         game().getMapById(teammates::kTeamHomeMapId)->objectsOf(MapObjectKind::Npc).contains(30000 + mate.userId()));
     walkTo({26, 40});
     snapshot("teammate");
+
+    // A party for tomorrow at 19, with the first level's dishes, the new account's baked potatoes; the other says yes,
+    // and while the party runs its figure shows the party's icon.
+    teammates::openTheTeamPanel(*this);
+    tap("partyBtn");
+    ASSERT_TRUE(isOpen(UINAME::PartyFrame));
+    waitForTouches();
+    tap("Button_1");
+    tap("nextBtn");
+    tap("xialaBtn");
+    tap("txt2");
+    tap("btn2");
+    step(2);
+    tap("nextBtn");
+    tap("Button_1");
+    tap("playerViewBg/CheckBox_1");
+    tap("playerViewBg/btn");
+    step(2);
+    tap("inviteBtn");
+    settle();
+    EXPECT_FALSE(isOpen(UINAME::PartyFrame));
+    const Json asked = homePartiesIn(mate.take(263));
+    ASSERT_EQ(asked.items().size(), 1u);
+    mate.send(fmt::format("0289 1,{}", asked[0]["id"].asInt()));
+    settle();
+    ASSERT_EQ(SocializeSystem::instance->parties.size(), 1u);
+    teammates::closeTheTeamScreens(*this);
+    walkTo({26, 40});
+    EXPECT_FALSE(showsThePartyIcon(mate.userId())) << "before the party";
+
+    const std::int64_t start = SocializeSystem::instance->parties.front().start;
+    skipTime(std::chrono::seconds(start) - std::chrono::milliseconds(Clock::millis()) + 1s);
+    step(3);
+    settle();
+    EXPECT_TRUE(showsThePartyIcon(mate.userId())) << "during the party";
+    snapshot("party");
+    skipTime(1h + 1min);
+    step(3);
+    settle();
+    EXPECT_FALSE(showsThePartyIcon(mate.userId())) << "after the party";
+    EXPECT_TRUE(SocializeSystem::instance->parties.empty());
 
     // The other lets the player gather in its home, and the player looks into its mirror.
     mate.send(fmt::format("0269 {},LEVEL_2,1", game().userId));
