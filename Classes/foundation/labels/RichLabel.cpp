@@ -1,8 +1,10 @@
 #include "foundation/labels/RichLabel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/io/Json.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Fields.h"
@@ -80,9 +82,25 @@ void RichLabel::addPicture(int image) {
     const bool isMarker = image == kMarkerImage;
     ui::Image& picture = add<ui::Image>(isMarker ? "task/biaoshi_fix.png" : fmt::format("item_{}", image));
     picture.setAnchor(kLeftMiddle);
-    picture.setScale(isMarker ? 1 : 0.25f);
-    picture.setPosition({nextX_ - (isMarker ? 0 : 5), 0});
-    nextX_ += picture.boundingBox().width - (isMarker ? 0 : 15);
+    if (isMarker) {
+        picture.setPosition({nextX_, 0});
+        nextX_ += picture.boundingBox().width;
+    } else {
+        // An item's icon reaches 5 pixels back over the text before it and lets the text after it begin 10 pixels
+        // before its end, into the clear margins that an icon has on either side. It reaches no further than its own
+        // margins, so that an icon drawn to its edges covers no character.
+        constexpr float kScale = 0.25f;
+        float before = 5;
+        float after = 10;
+        if (const SpriteFrame* frame = picture.frame()) {
+            const Rect ink = frame->trimmedBox();
+            before = std::clamp(ink.x * kScale, 0.0f, before);
+            after = std::clamp((frame->size.width - ink.x - ink.width) * kScale, 0.0f, after);
+        }
+        picture.setScale(kScale);
+        picture.setPosition({nextX_ - before, 0});
+        nextX_ += picture.boundingBox().width - before - after;
+    }
     lineWidth += picture.size().width;
     onReleaseOf(picture, [image] { introduce(image, image); });
 }

@@ -1,4 +1,5 @@
 #include "engine/core/Utf8.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/labels/LineBreaking.h"
@@ -131,6 +132,33 @@ TEST_F(Labels, MarkUpColoursAndEnablesOnlyThePiecesItNames) {
     EXPECT_EQ(pieces, "去@0 溪边@20 打@60 picture 水@114! ");
     EXPECT_EQ(label->lineWidth, 134);
     EXPECT_EQ(dynamic_cast<ui::Text&>(*RichLabel::create("a#b")->children().front()).string(), "a#b");
+}
+
+/// An icon of 128 × 128 whose picture lies from `left` to 128 − `right`, the rest clear.
+Ref<SpriteFrame> iconWithMargins(float left, float right) {
+    const Ref<SpriteFrame> any = frames::get("task/biaoshi_fix.png");
+    Ref<SpriteFrame> icon = make<SpriteFrame>(any->texture.get(), Rect{0, 0, 128 - left - right, 128});
+    icon->size = {128, 128};
+    icon->offset = {(left - right) / 2, 0};
+    return icon;
+}
+
+TEST_F(Labels, AnItemsIconReachesOverTheTextBesideItOnlyByItsClearMargins) {
+    // At a quarter of their size the margins are 6 and 12 pixels, more than the 5 and 10 that the icon may reach
+    // over; the second icon has none. Each character is 20 wide.
+    frames::add("item_990001", iconWithMargins(24, 48).get());
+    frames::add("item_990002", iconWithMargins(0, 0).get());
+    for (const auto& [item, expected] : std::vector<std::pair<int, std::string>>{
+             {990001, "敲@0 picture@15 石头@37 "}, {990002, "敲@0 picture@20 石头@52 "}}) {
+        const Ref<RichLabel> label = RichLabel::create(fmt::format(R"(敲#石头@[{{"index":1,"image":{}}}])", item), 20);
+        std::string pieces;
+        for (Node* child : label->children()) {
+            const auto* text = dynamic_cast<ui::Text*>(child);
+            pieces += text ? fmt::format("{}@{} ", text->string(), text->x()) : fmt::format("picture@{} ", child->x());
+        }
+        EXPECT_EQ(pieces, expected) << item;
+        EXPECT_EQ(label->lineWidth, 20 + 128 + 40) << "the icon counts whole, as before";
+    }
 }
 
 TEST_F(Labels, AStripKeepsOnlyTheRowsInView) {
