@@ -50,19 +50,25 @@ std::string frameOrFallback(const std::string& picture, std::string_view fallbac
     return frames::find(picture) ? picture : std::string(fallback);
 }
 
+/// The last place in the list of an entry with that one's id, or -1 when there is none or no entry.
+template <class Entry>
+int lastIndexOf(const std::vector<const Entry*>& list, const Entry* entry) {
+    int found = -1;
+    for (int i = 0; entry && i < std::ssize(list); ++i) {
+        if (list[i]->id == entry->id) {
+            found = i;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 Ref<CollectionCardDetailView> CollectionCardDetailView::create() {
     return createView<CollectionCardDetailView>("game/collection/collectionCardDetail.csb", {"plist/collection.plist"});
 }
 
-CollectionCardDetailView::~CollectionCardDetailView() {
-    for (const auto& [id, sheets] : textureKeys) {
-        for (const std::string& sheet : sheets) {
-            frames::dropSheet(sheet);
-        }
-    }
-}
+CollectionCardDetailView::~CollectionCardDetailView() = default;
 
 void CollectionCardDetailView::initUI() {
     widget<Node>("standImg");
@@ -92,24 +98,10 @@ void CollectionCardDetailView::takeLists() {
     rankedByRarity(lockedTemplates);
 }
 
-int CollectionCardDetailView::checkCardIndex(const CharacterCard* card) const {
-    int found = -1;
-    for (int i = 0; card && i < std::ssize(ownedCards); ++i) {
-        if (ownedCards[i]->id == card->id) {
-            found = i;
-        }
-    }
-    return found;
-}
+int CollectionCardDetailView::checkCardIndex(const CharacterCard* card) const { return lastIndexOf(ownedCards, card); }
 
 int CollectionCardDetailView::checkCardIndex(const CharacterTemplate* cardTemplate) const {
-    int found = -1;
-    for (int i = 0; cardTemplate && i < std::ssize(lockedTemplates); ++i) {
-        if (lockedTemplates[i]->id == cardTemplate->id) {
-            found = i;
-        }
-    }
-    return found;
+    return lastIndexOf(lockedTemplates, cardTemplate);
 }
 
 void CollectionCardDetailView::initData(const CharacterCard* card) {
@@ -333,12 +325,7 @@ void CollectionCardDetailView::showPortrait(int id) {
         made.setOpacity(kBackgroundOpacity);
         made.setTag(kDetailPictureTag);
     }
-    if (currentPortrait) {
-        currentPortrait->setVisible(false);
-    }
-    if (const auto cached = portraitCache.find(id); cached != portraitCache.end()) {
-        cached->second->setVisible(true);
-        currentPortrait = cached->second.get();
+    if (portraits.showMade(id)) {
         return;
     }
     const std::string stem = fmt::format("spine/card/spine_card_{}", id);
@@ -351,35 +338,38 @@ void CollectionCardDetailView::showPortrait(int id) {
         const float y =
             SpinePosDataProvider::instance ? SpinePosDataProvider::instance->getPosY(SpineType::Card, id, 2) : 0;
         skeleton->setPosition({kSkeletonX, y + kSkeletonLift});
-        const auto sheets = skeleton->sheets();
-        textureKeys[id] = {sheets.begin(), sheets.end()};
-        portraitCache[id] = skeleton;
-        currentPortrait = skeleton.get();
-        clip.addChild(skeleton.get());
+        portraits.keep(id, skeleton, clip);
         return;
     }
     auto& still = clip.add<Sprite>(fmt::format("chr_{}_0", id));
     still.setPosition(kStillAt);
-    currentPortrait = &still;
+    portraits.shown = &still;
+}
+
+void CollectionCardDetailView::showValues(const std::string& skillHeading, int build, int craft, int sp, int trade) {
+    setText("skillname", skillHeading);
+    setText("buildT", fmt::format("{}", build));
+    setText("craftT", fmt::format("{}", craft));
+    setText("spT", fmt::format("{}", sp));
+    setText("tradeT", fmt::format("{}", trade));
+}
+
+void CollectionCardDetailView::showStanding(const std::string& picture) {
+    auto& stand = widget<Node>("standImg");
+    if (auto* shown = stand.childByTag<Sprite>(kDetailPictureTag)) {
+        shown->setFrame(picture);
+        return;
+    }
+    auto& made = stand.add<Sprite>(picture);
+    made.setAnchor({0.5f, 1});
+    made.setPosition(kStandAt);
+    made.setTag(kDetailPictureTag);
 }
 
 void CollectionCardDetailView::setCurrent(const CharacterCard* card) {
     showCommon(card->rarity, card->name);
-    setText("skillname", fmt::format("{}：", card->skillName));
-    setText("buildT", fmt::format("{}", card->build));
-    setText("craftT", fmt::format("{}", card->craft));
-    setText("spT", fmt::format("{}", card->sp));
-    setText("tradeT", fmt::format("{}", card->trade));
-    auto& stand = widget<Node>("standImg");
-    const std::string standing = fmt::format("chr{}_d", card->id);
-    if (auto* picture = stand.childByTag<Sprite>(kDetailPictureTag)) {
-        picture->setFrame(standing);
-    } else {
-        auto& made = stand.add<Sprite>(standing);
-        made.setAnchor({0.5f, 1});
-        made.setPosition(kStandAt);
-        made.setTag(kDetailPictureTag);
-    }
+    showValues(fmt::format("{}：", card->skillName), card->build, card->craft, card->sp, card->trade);
+    showStanding(fmt::format("chr{}_d", card->id));
     const CharacterTemplate* own = CharacterSystem::instance->getTemplate(card->id);
     if (!own) {
         log::warning("album: card {} has no template", card->id);
@@ -410,21 +400,9 @@ void CollectionCardDetailView::setCurrent(const CharacterCard* card) {
 
 void CollectionCardDetailView::setCurrent(const CharacterTemplate* cardTemplate) {
     showCommon(cardTemplate->rarity, cardTemplate->name);
-    setText("skillname", fmt::format("{}:", cardTemplate->skillName));
-    setText("buildT", fmt::format("{}", cardTemplate->build));
-    setText("craftT", fmt::format("{}", cardTemplate->craft));
-    setText("spT", fmt::format("{}", cardTemplate->stamina));
-    setText("tradeT", fmt::format("{}", cardTemplate->trade));
-    auto& stand = widget<Node>("standImg");
-    const std::string standing = frameOrFallback(fmt::format("chr{}_d", cardTemplate->id), "chr1_d");
-    if (auto* picture = stand.childByTag<Sprite>(kDetailPictureTag)) {
-        picture->setFrame(standing);
-    } else {
-        auto& made = stand.add<Sprite>(standing);
-        made.setAnchor({0.5f, 1});
-        made.setPosition(kStandAt);
-        made.setTag(kDetailPictureTag);
-    }
+    showValues(fmt::format("{}:", cardTemplate->skillName), cardTemplate->build, cardTemplate->craft,
+               cardTemplate->stamina, cardTemplate->trade);
+    showStanding(frameOrFallback(fmt::format("chr{}_d", cardTemplate->id), "chr1_d"));
     showSkill(cardTemplate->skillPairs.empty() ? std::string("卡牌技能为空")
                                                : formatCharacterSkillDescription(*cardTemplate, 1));
     showPortrait(cardTemplate->id);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/ui/BaseView.h"
+#include "views/album/CollectionCardView.h"
 
 namespace kyv {
 
@@ -38,9 +39,7 @@ public:
 
     const std::vector<SelectAvatarNode>& cells() const { return strip; }
 
-    std::map<int, Ref<Node>> portraitCache;
-    std::map<int, std::vector<std::string>> textureKeys;
-    Node* currentPortrait = nullptr;
+    PortraitShelf portraits;
     std::vector<SelectAvatarNode> strip;
     const CharacterCard* currentCard = nullptr;
     const CharacterTemplate* currentTemplate = nullptr;
@@ -66,6 +65,9 @@ private:
     void showCurrent();
     void showCommon(int rarity, const std::string& name);
     void showSkill(const std::string& text);
+    /// The skill's heading and the four values, as a card or a template carries them.
+    void showValues(const std::string& skillHeading, int build, int craft, int sp, int trade);
+    void showStanding(const std::string& picture);
     void showPortrait(int id);
 
     Node* panel_ = nullptr;

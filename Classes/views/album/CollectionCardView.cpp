@@ -187,13 +187,36 @@ Ref<CollectionCardView> CollectionCardView::create() {
     return createView<CollectionCardView>("game/collection/collectionCardFrame.csb");
 }
 
-CollectionCardView::~CollectionCardView() {
+PortraitShelf::~PortraitShelf() {
     for (const auto& [id, sheets] : textureKeys) {
         for (const std::string& sheet : sheets) {
             frames::dropSheet(sheet);
         }
     }
 }
+
+bool PortraitShelf::showMade(int id) {
+    if (shown) {
+        shown->setVisible(false);
+    }
+    const auto cached = made.find(id);
+    if (cached == made.end()) {
+        return false;
+    }
+    cached->second->setVisible(true);
+    shown = cached->second.get();
+    return true;
+}
+
+void PortraitShelf::keep(int id, const Ref<Skeleton>& skeleton, Node& parent) {
+    const auto sheets = skeleton->sheets();
+    textureKeys[id] = {sheets.begin(), sheets.end()};
+    made[id] = skeleton;
+    shown = skeleton.get();
+    parent.addChild(skeleton.get());
+}
+
+CollectionCardView::~CollectionCardView() = default;
 
 void CollectionCardView::initUI() {
     frame_ = &widget<Node>("frame");
@@ -438,12 +461,7 @@ void CollectionCardView::setCurrentNpcNode(const Npc* npc) {
 }
 
 void CollectionCardView::showCardPortrait(int id, bool collected) {
-    if (currentPortrait) {
-        currentPortrait->setVisible(false);
-    }
-    if (const auto cached = portraitCache.find(id); cached != portraitCache.end()) {
-        cached->second->setVisible(true);
-        currentPortrait = cached->second.get();
+    if (portraits.showMade(id)) {
         return;
     }
     const std::string stem = fmt::format("spine/card/spine_card_{}", id);
@@ -456,11 +474,7 @@ void CollectionCardView::showCardPortrait(int id, bool collected) {
             skeleton->setColor(kBlack);
         }
         skeleton->setPosition(kCardSkeletonAt);
-        const auto sheets = skeleton->sheets();
-        textureKeys[id] = {sheets.begin(), sheets.end()};
-        portraitCache[id] = skeleton;
-        currentPortrait = skeleton.get();
-        portraitLayout->addChild(skeleton.get());
+        portraits.keep(id, skeleton, *portraitLayout);
         return;
     }
     // Still pictures are made anew each time; the last one stays, hidden.
@@ -472,16 +486,11 @@ void CollectionCardView::showCardPortrait(int id, bool collected) {
         picture.setColor(kBlack);
         picture.setPosition(kLockedPictureAt);
     }
-    currentPortrait = &picture;
+    portraits.shown = &picture;
 }
 
 void CollectionCardView::showNpcPortrait(int npcId, int favour) {
-    if (currentPortrait) {
-        currentPortrait->setVisible(false);
-    }
-    if (const auto cached = portraitCache.find(npcId); cached != portraitCache.end()) {
-        cached->second->setVisible(true);
-        currentPortrait = cached->second.get();
+    if (portraits.showMade(npcId)) {
         return;
     }
     const std::string stem = fmt::format("spine/npc/spine_npc_{}", npcId);
@@ -497,11 +506,7 @@ void CollectionCardView::showNpcPortrait(int npcId, int favour) {
     const float y =
         SpinePosDataProvider::instance ? SpinePosDataProvider::instance->getPosY(SpineType::Npc, npcId, 2) : 0;
     skeleton->setPosition({kNpcSkeletonX, y + kNpcSkeletonLift});
-    const auto sheets = skeleton->sheets();
-    textureKeys[npcId] = {sheets.begin(), sheets.end()};
-    portraitCache[npcId] = skeleton;
-    currentPortrait = skeleton.get();
-    portraitLayout->addChild(skeleton.get());
+    portraits.keep(npcId, skeleton, *portraitLayout);
 }
 
 void CollectionCardView::creatLikeNode() {

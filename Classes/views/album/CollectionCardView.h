@@ -9,11 +9,33 @@
 #include "engine/ui/ScrollView.h"
 #include "foundation/ui/BaseView.h"
 
+namespace engine {
+class Skeleton;
+}
+
 namespace kyv {
 
 class CharacterCard;
 class Npc;
 struct CharacterTemplate;
+
+/// The portrait skeletons that an album card screen has made, one for each id, and the portrait that it shows, which
+/// may also be a still picture. The textures of the skeletons go with the shelf. Main thread.
+struct PortraitShelf {
+    PortraitShelf() = default;
+    PortraitShelf(const PortraitShelf&) = delete;
+    PortraitShelf& operator=(const PortraitShelf&) = delete;
+    ~PortraitShelf();
+
+    /// Hides the portrait shown and shows the skeleton made before for that id: false when there is none.
+    bool showMade(int id);
+    /// Keeps a new skeleton for that id, adds it to `parent` and shows it.
+    void keep(int id, const Ref<Skeleton>& skeleton, Node& parent);
+
+    std::map<int, Ref<Node>> made;
+    std::map<int, std::vector<std::string>> textureKeys;
+    Node* shown = nullptr;
+};
 
 /// How a grid cell of the album shows its entry.
 enum class CollectionItemType : int { Seen = 0, New = 1, Missing = 2 };
@@ -63,12 +85,10 @@ public:
     /// The grid's cells, in their order.
     const std::vector<CollectionAvatarNode*>& cells() const { return cells_; }
     CollectionAvatarNode* selectedCell() const { return selectedCells.empty() ? nullptr : selectedCells.front(); }
-    Node* portraitShown() const { return currentPortrait; }
+    Node* portraitShown() const { return portraits.shown; }
     bool likePanelOpen() const { return likePanelShown; }
 
-    std::map<int, Ref<Node>> portraitCache;
-    std::map<int, std::vector<std::string>> textureKeys;
-    Node* currentPortrait = nullptr;
+    PortraitShelf portraits;
     ui::Layout* portraitLayout = nullptr;
     bool likePanelShown = false;
     std::deque<CollectionAvatarNode*> selectedCells;

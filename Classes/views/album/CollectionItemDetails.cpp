@@ -25,16 +25,6 @@ constexpr int kPetTypeTag = 3;
 constexpr int kClothesItemId = 41;
 constexpr Vec2 kPicturePosition{225, 130};
 
-ui::Text& textAt(Node& parent, int tag, float fontSize, Vec2 anchor, Vec2 position) {
-    if (auto* text = parent.childByTag<ui::Text>(tag)) {
-        return *text;
-    }
-    auto& text = addAt<ui::Text>(parent, position, anchor, "", "", fontSize);
-    text.setTextColor(kBlack);
-    text.setTag(tag);
-    return text;
-}
-
 ui::Image& pictureAt(Node& parent, int tag, Vec2 position, std::string_view frame) {
     if (auto* picture = parent.childByTag<ui::Image>(tag)) {
         picture->setPicture(frame);
@@ -57,7 +47,7 @@ int digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 }  // namespace
 
 void CollectionItemView::setCurrentItem(Item* item) {
-    textAt(*itemDetail_, kNameTag, 36, {0, 0}, {20, -300}).setString(item->name);
+    taggedText(*itemDetail_, kNameTag, 36, {0, 0}, {20, -300}).setString(item->name);
 
     // The banner grows by a tenth for each letter past five, and the letters keep their size.
     ui::Widget& banner = widget("nameImg");
@@ -73,7 +63,7 @@ void CollectionItemView::setCurrentItem(Item* item) {
     label->setString(item->name);
     label->setScaleY(stretch > 0 ? 1 / stretch : 1);
 
-    auto& description = textAt(*itemDetail_, kDescriptionTag, 28, {0, 1}, {20, -305});
+    auto& description = taggedText(*itemDetail_, kDescriptionTag, 28, {0, 1}, {20, -305});
     description.setBox({480, 100});
     description.setString(item->description);
     if (pageKind_ != CollectionChildType::Plant) {
@@ -110,26 +100,26 @@ void CollectionItemView::setCurrentDetailImg(const std::string& frame, float sca
 
 void CollectionItemView::setLevelLock(const Item* item) {
     const int level = pageKind_ == CollectionChildType::Product ? item->level : item->purchaseLevel;
-    auto& text = textAt(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
+    auto& text = taggedText(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
     text.setOutline(kWhite, 2);
     text.setString(fmt::format(" {}级", level));
 }
 
 void CollectionItemView::setLevelLock(const AnimalData* animal) {
-    auto& text = textAt(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
+    auto& text = taggedText(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
     text.setOutline(kWhite, 2);
     text.setString(fmt::format(" {}级", animal->level));
 }
 
 void CollectionItemView::setLevelLock(const PetData* pet) {
-    auto& text = textAt(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
+    auto& text = taggedText(*itemDetail_, kLevelTag, 26, {1, 1}, {450, -20});
     text.setOutline(kWhite, 2);
     text.setString(fmt::format(" {}级", pet->levelLimit));
 }
 
 void CollectionItemView::setItemSpT(const Item* item) {
     const Node* name = itemDetail_->childByTag(kNameTag);
-    auto& text = textAt(*itemDetail_, kStaminaTag, 28, {0, 0}, {});
+    auto& text = taggedText(*itemDetail_, kStaminaTag, 28, {0, 0}, {});
     text.setTextColor({156, 160, 125});
     text.setString(item->values.empty() ? std::string(" ") : fmt::format(" +{}体力", item->values.front()));
     text.setPosition({(name ? name->size().width : 0) + 20, -300});
@@ -267,7 +257,7 @@ void CollectionItemView::setCurrentPet(const PetData* pet) {
             createItemSourceNode(at.x, at.y, food, sourceTipShown_);
         });
         const Item* item = ItemProvider::instance->getTemplate(food);
-        auto& name = textAt(kindPicture, kFoodNameTag, 20, {0.5f, 1}, {90, 40});
+        auto& name = taggedText(kindPicture, kFoodNameTag, 20, {0.5f, 1}, {90, 40});
         name.setOutline(kWhite, 2);
         name.setString(item ? item->name : "");
     }

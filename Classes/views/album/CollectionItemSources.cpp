@@ -39,14 +39,10 @@ constexpr std::size_t kTipLength = 255;
 
 bool listed(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
-ui::Text& sourceText(Node& parent, int tag, float fontSize, Vec2 anchor, Vec2 position) {
-    if (auto* text = parent.childByTag<ui::Text>(tag)) {
-        return *text;
-    }
-    auto& text = addAt<ui::Text>(parent, position, anchor, "", "", fontSize);
-    text.setTextColor(kBlack);
-    text.setTag(tag);
-    return text;
+/// The recipe that a source names, or null when it names none that crafting knows.
+const CraftRecipe* recipeOf(const CollectionSource& source) {
+    const auto recipeId = source.sourceMap.find(CollectionSourceType::Recipe);
+    return recipeId == source.sourceMap.end() ? nullptr : CraftManager::instance->getRecipe(recipeId->second);
 }
 
 std::string_view workshopPicture(int recipeType) {
@@ -120,12 +116,12 @@ void CollectionItemView::setMinePlaceSourceNode(const std::string& label, int it
 }
 
 void CollectionItemView::setNameLine(const std::string& label, const std::string& name, const Item& place, float x) {
-    ui::Text& caption = sourceText(*sourceNode_, kLabel, 28, {0, 1}, {x, -47});
+    ui::Text& caption = taggedText(*sourceNode_, kLabel, 28, {0, 1}, {x, -47});
     if (caption.string().empty()) {
         caption.setString(label);
     }
     const float labelWidth = caption.size().width;
-    ui::Text& link = sourceText(*sourceNode_, kName, 28, {0, 1}, {labelWidth + x, -47});
+    ui::Text& link = taggedText(*sourceNode_, kName, 28, {0, 1}, {labelWidth + x, -47});
     link.setTextColor(kNameColor);
     link.setOutline(kBlack, 1);
     link.setString(name);
@@ -147,7 +143,7 @@ void CollectionItemView::setNameLine(const std::string& label, const std::string
 }
 
 void CollectionItemView::setSourceText(const std::string& text, Vec2 position) {
-    ui::Text& line = sourceText(*sourceNode_, kText, 28, {0, 1}, position);
+    ui::Text& line = taggedText(*sourceNode_, kText, 28, {0, 1}, position);
     line.setBox({470, 150});
     line.setString(text);
     line.setPosition(position);
@@ -214,6 +210,23 @@ void CollectionItemView::openNavigation(int itemId) {
     if (auto* list = UIViewMgr::getInstance()->showView<CollectionItemNavigateView>(UINAME::CollectionItemNavigate)) {
         list->initData(itemId);
     }
+}
+
+const CraftRecipe* CollectionItemView::setMadeIn(const CollectionSource& source, std::string_view what, int entryId,
+                                                 float y, float scale) {
+    const CraftRecipe* recipe = recipeOf(source);
+    if (!recipe) {
+        log::warning("album: {} {} names no recipe", what, entryId);
+        needNode_->removeAllChildren();
+        sourceNode_->removeChildByTag(kPicture);
+        return nullptr;
+    }
+    if (!recipe->require_id.empty()) {
+        setRecipeBuildingNode(recipe->require_id.front(), y, scale);
+    } else {
+        sourceNode_->removeChildByTag(kPicture);
+    }
+    return recipe;
 }
 
 void CollectionItemView::setRecipeBuildingNode(int itemId, float y, float scale) {
@@ -302,35 +315,32 @@ void CollectionItemView::setDishSource(Item* item) {
     }
     setNpcLine(*source, "1.菜谱购买：");
     setSourceText(fmt::format("2.{}", source->desStr), {26, -85});
-    const auto recipeId = source->sourceMap.find(CollectionSourceType::Recipe);
-    const CraftRecipe* recipe =
-        recipeId == source->sourceMap.end() ? nullptr : CraftManager::instance->getRecipe(recipeId->second);
-    if (!recipe) {
-        log::warning("album: food {} names no recipe", item->itemId);
-        needNode_->removeAllChildren();
-        sourceNode_->removeChildByTag(kPicture);
-        return;
+    if (const CraftRecipe* recipe = setMadeIn(*source, "food", item->itemId, -220, 0.9f)) {
+        setRecipeSouceNode(recipe->id, recipe->materials.size() > 4 ? 70 : -30);
     }
-    if (!recipe->require_id.empty()) {
-        setRecipeBuildingNode(recipe->require_id.front(), -220, 0.9f);
-    } else {
-        sourceNode_->removeChildByTag(kPicture);
-    }
-    setRecipeSouceNode(recipe->id, recipe->materials.size() > 4 ? 70 : -30);
 }
 
-void CollectionItemView::setCurrentBuildItem(Item* item) {
+std::pair<const CollectionSource*, const CraftRecipe*> CollectionItemView::setMadeEntry(Item* item,
+                                                                                        std::string_view what) {
     setCurrentItem(item);
     const CollectionSource* source = sourceOf(item->itemId);
     if (!source) {
-        return clearSources();
+        clearSources();
+        return {};
     }
-    const auto recipeId = source->sourceMap.find(CollectionSourceType::Recipe);
-    const CraftRecipe* recipe =
-        recipeId == source->sourceMap.end() ? nullptr : CraftManager::instance->getRecipe(recipeId->second);
+    const CraftRecipe* recipe = recipeOf(*source);
     if (!recipe) {
-        log::warning("album: building {} names no recipe", item->itemId);
-        return clearSources();
+        log::warning("album: {} {} names no recipe", what, item->itemId);
+        clearSources();
+        return {};
+    }
+    return {source, recipe};
+}
+
+void CollectionItemView::setCurrentBuildItem(Item* item) {
+    const auto [source, recipe] = setMadeEntry(item, "building");
+    if (!recipe) {
+        return;
     }
     const int type = recipe->type;
     if (type == 3 || type == 9 || type == 10 || type == 16) {
@@ -520,17 +530,9 @@ void CollectionItemView::setRock(int rockId) {
 }
 
 void CollectionItemView::setProduectItem(Item* item) {
-    setCurrentItem(item);
-    const CollectionSource* source = sourceOf(item->itemId);
-    if (!source) {
-        return clearSources();
-    }
-    const auto recipeId = source->sourceMap.find(CollectionSourceType::Recipe);
-    const CraftRecipe* recipe =
-        recipeId == source->sourceMap.end() ? nullptr : CraftManager::instance->getRecipe(recipeId->second);
+    const CraftRecipe* recipe = setMadeEntry(item, "product").second;
     if (!recipe) {
-        log::warning("album: product {} names no recipe", item->itemId);
-        return clearSources();
+        return;
     }
     if (!recipe->require_id.empty()) {
         setMinePlaceSourceNode("制作道具/建筑:", recipe->require_id.front());
@@ -571,21 +573,9 @@ void CollectionItemView::setClothItem(Item* item) {
         sourceNode_->removeChildByTag(tag);
     }
     setSourceText(source->desStr, {26, -45});
-    const auto recipeId = source->sourceMap.find(CollectionSourceType::Recipe);
-    const CraftRecipe* recipe =
-        recipeId == source->sourceMap.end() ? nullptr : CraftManager::instance->getRecipe(recipeId->second);
-    if (!recipe) {
-        log::warning("album: garment {} names no recipe", item->itemId);
-        needNode_->removeAllChildren();
-        sourceNode_->removeChildByTag(kPicture);
-        return;
+    if (const CraftRecipe* recipe = setMadeIn(*source, "garment", item->itemId, -200, 1.2f)) {
+        setRecipeSouceNode(recipe->id, -100);
     }
-    if (!recipe->require_id.empty()) {
-        setRecipeBuildingNode(recipe->require_id.front(), -200, 1.2f);
-    } else {
-        sourceNode_->removeChildByTag(kPicture);
-    }
-    setRecipeSouceNode(recipe->id, -100);
 }
 
 void CollectionItemView::setAnimalSource(const AnimalData* animal) {
@@ -596,7 +586,7 @@ void CollectionItemView::setAnimalSource(const AnimalData* animal) {
     setNpcLine(*source, "1.购买：");
     setSourceText(fmt::format("2.{}", source->desStr), {26, -80});
 
-    ui::Text& heading = sourceText(*needNode_, 1, 36, kLeftMiddle, {24, 50});
+    ui::Text& heading = taggedText(*needNode_, 1, 36, kLeftMiddle, {24, 50});
     heading.setString("作用");
     auto* list = needNode_->childByTag<ui::ScrollView>(2);
     if (!list) {
@@ -643,7 +633,7 @@ void CollectionItemView::setPetSource(const PetData* pet) {
     setNpcLine(*source, "购买：");
     setSourceText(fmt::format("1.{}", source->desStr), {26, -165});
 
-    sourceText(*needNode_, 1, 36, kLeftMiddle, {24, 50}).setString("作用");
+    taggedText(*needNode_, 1, 36, kLeftMiddle, {24, 50}).setString("作用");
     if (pet->petGiftMap.empty()) {
         log::warning("album: pet {} gives no gifts", pet->petId);
         needNode_->removeChildByTag(2);

@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/Placing.h"
@@ -92,6 +93,16 @@ void CollectionItemView::bindEvents() {
     onReleaseOf(widget("frame"), [this] { closePopUps(); });
 }
 
+ui::Text& CollectionItemView::taggedText(Node& parent, int tag, float fontSize, Vec2 anchor, Vec2 position) {
+    if (auto* text = parent.childByTag<ui::Text>(tag)) {
+        return *text;
+    }
+    auto& text = addAt<ui::Text>(parent, position, anchor, "", "", fontSize);
+    text.setTextColor(kBlack);
+    text.setTag(tag);
+    return text;
+}
+
 CollectionItemNode* CollectionItemView::cellOf(int itemId) const {
     const auto found = cellsById_.find(itemId);
     return found == cellsById_.end() ? nullptr : found->second.get();
@@ -105,87 +116,68 @@ ui::Image* CollectionItemView::claimButtonOf(int missionId) const {
 Node* CollectionItemView::popUp(int tag) const { return childNode_->childByTag(tag); }
 
 void CollectionItemView::initItemData(CollectionChildType kind) {
-    pageKind_ = kind;
-    scroll_->removeAllChildren();
-    setChilTypeBg();
-
-    const std::vector<CollectionMission> missions = CollectionSystem::instance->getCollectionMission(kind);
-    int rows = 0;
-    for (const CollectionMission& mission : missions) {
-        rows += rowsOf(mission);
-    }
-    if (rows > kItemRows.rowsKept) {
-        const float height = kItemRows.cellHeight * rows + kItemRows.gap * (rows - 1) + kTopMargin;
-        scroll_->setInnerSize({scroll_->innerSize().width, height});
-    }
-    const float top = scroll_->innerSize().height;
-
     auto& cache = UINodeManager::instance->nodeMap[NODENAME::CollectionItem];
-    int row = 0;
-    for (std::size_t index = 0; index < missions.size(); ++index) {
-        const CollectionMission& mission = missions[index];
-        for (std::size_t j = 0; j < mission.require.size(); ++j) {
-            const int id = mission.require[j].first;
-            const Vec2 position{
-                kFirstColumn + kColumnStep * static_cast<float>(j % kPerRow),
-                top - kItemRows.pitch * static_cast<float>(row + static_cast<int>(j) / kPerRow) - kTopMargin};
-            // One node cannot stand twice: an id that a page asks for again gets a cell of its own.
-            Ref<CollectionItemNode> cell;
-            if (!cellsById_.contains(id)) {
-                if (const auto cached = cache.find(id); cached != cache.end()) {
-                    cell = Ref<CollectionItemNode>(dynamic_cast<CollectionItemNode*>(cached->second.get()));
-                }
-            }
-            if (!cell) {
-                cell = CollectionItemNode::create();
-            }
-            if (!cell) {
-                continue;
-            }
-            cell->removeFromParent();
-            cell->setPosition(position);
-            cell->setData(CollectionSystem::instance->checkItemType(id), id);
-            scroll_->addChild(cell);
-            cellsById_.try_emplace(id, cell);
-
-            auto& area = addAt<ui::Layout>(*scroll_, position, {0.5f, 1});
-            area.setSize({173, kItemRows.cellHeight});
-            CollectionItemNode* tapped = cell.get();
-            onReleaseOf(area, [this, type = mission.type, tapped, id] { tapCell(type, tapped, id); });
-
-            if (index == 0 && j == 0) {
-                cell->resetBg(true);
-                selectedCell_.push_back(cell);
-                setCurrentNode(id);
+    buildList(kind, false, [this, &cache](int id) {
+        // One node cannot stand twice: an id that a page asks for again gets a cell of its own.
+        Ref<CollectionItemNode> cell;
+        if (!cellsById_.contains(id)) {
+            if (const auto cached = cache.find(id); cached != cache.end()) {
+                cell = Ref<CollectionItemNode>(dynamic_cast<CollectionItemNode*>(cached->second.get()));
             }
         }
-        placeClaimButton(mission, top - kItemRows.pitch * static_cast<float>(row) - kTopMargin, false);
-        row += rowsOf(mission);
-    }
+        if (!cell) {
+            cell = CollectionItemNode::create();
+        }
+        if (cell) {
+            cell->removeFromParent();
+            cell->setData(CollectionSystem::instance->checkItemType(id), id);
+            cellsById_.try_emplace(id, cell);
+        }
+        return cell;
+    });
 }
 
-void CollectionItemView::initPetData(CollectionChildType kind) { buildCreatureList(kind, CollectionType::Pet); }
+void CollectionItemView::initPetData(CollectionChildType kind) {
+    buildList(kind, true, [](int id) {
+        const Ref<CollectionItemNode> cell = CollectionItemNode::create();
+        if (cell) {
+            cell->setPetData(CollectionSystem::instance->checkPetType(id), id);
+        }
+        return cell;
+    });
+}
 
-void CollectionItemView::initAnimalData(CollectionChildType kind) { buildCreatureList(kind, CollectionType::Animal); }
+void CollectionItemView::initAnimalData(CollectionChildType kind) {
+    buildList(kind, true, [](int id) {
+        const Ref<CollectionItemNode> cell = CollectionItemNode::create();
+        if (cell) {
+            cell->setAnimalData(CollectionSystem::instance->checkAnimalType(id), id);
+        }
+        return cell;
+    });
+}
 
-void CollectionItemView::buildCreatureList(CollectionChildType kind, CollectionType type) {
+void CollectionItemView::buildList(CollectionChildType kind, bool creatures,
+                                   const std::function<Ref<CollectionItemNode>(int id)>& makeCell) {
     pageKind_ = kind;
     scroll_->removeAllChildren();
     setChilTypeBg();
-    rewardBtn_->setVisible(false);
-    rewardT_->setVisible(false);
+    if (creatures) {
+        rewardBtn_->setVisible(false);
+        rewardT_->setVisible(false);
+    }
+    const GridRows& grid = creatures ? kCreatureRows : kItemRows;
 
     const std::vector<CollectionMission> missions = CollectionSystem::instance->getCollectionMission(kind);
     int rows = 0;
     for (const CollectionMission& mission : missions) {
         rows += rowsOf(mission);
     }
-    if (rows > kCreatureRows.rowsKept) {
-        const float height = kCreatureRows.cellHeight * rows + kCreatureRows.gap * (rows - 1) + kTopMargin;
+    if (rows > grid.rowsKept) {
+        const float height = grid.cellHeight * rows + grid.gap * (rows - 1) + kTopMargin;
         scroll_->setInnerSize({scroll_->innerSize().width, height});
     }
     const float top = scroll_->innerSize().height;
-    const CollectionSystem& codex = *CollectionSystem::instance;
 
     int row = 0;
     for (std::size_t index = 0; index < missions.size(); ++index) {
@@ -194,31 +186,25 @@ void CollectionItemView::buildCreatureList(CollectionChildType kind, CollectionT
             const int id = mission.require[j].first;
             const Vec2 position{
                 kFirstColumn + kColumnStep * static_cast<float>(j % kPerRow),
-                top - kCreatureRows.pitch * static_cast<float>(row + static_cast<int>(j) / kPerRow) - kTopMargin};
-            const Ref<CollectionItemNode> cell = CollectionItemNode::create();
+                top - grid.pitch * static_cast<float>(row + static_cast<int>(j) / kPerRow) - kTopMargin};
+            const Ref<CollectionItemNode> cell = makeCell(id);
             if (!cell) {
                 continue;
             }
             cell->setPosition(position);
-            if (type == CollectionType::Pet) {
-                cell->setPetData(codex.checkPetType(id), id);
-            } else {
-                cell->setAnimalData(codex.checkAnimalType(id), id);
-            }
             scroll_->addChild(cell);
 
             auto& area = addAt<ui::Layout>(*scroll_, position, {0.5f, 1});
-            area.setSize({173, kCreatureRows.cellHeight});
+            area.setSize({173, grid.cellHeight});
             CollectionItemNode* tapped = cell.get();
             onReleaseOf(area, [this, type = mission.type, tapped, id] { tapCell(type, tapped, id); });
 
             if (index == 0 && j == 0) {
+                select(tapped);
                 setCurrentNode(id);
-                cell->resetBg(true);
-                selectedCell_.push_back(cell);
             }
         }
-        placeClaimButton(mission, top - kCreatureRows.pitch * static_cast<float>(row) - kTopMargin, true);
+        placeClaimButton(mission, top - grid.pitch * static_cast<float>(row) - kTopMargin, creatures);
         row += rowsOf(mission);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "foundation/ui/BaseView.h"
 #include "systems/collection/CollectionRecords.h"
@@ -12,7 +14,8 @@ class Skeleton;
 }
 namespace engine::ui {
 class ScrollView;
-}
+class Text;
+}  // namespace engine::ui
 
 namespace kyv {
 
@@ -20,6 +23,7 @@ class CollectionItemNode;
 class Item;
 struct AnimalData;
 struct CollectionSource;
+struct CraftRecipe;
 struct PetData;
 
 /// The album's page of one kind of item, pet or farm animal: a grid of cells in blocks, one block for each set with
@@ -95,7 +99,9 @@ protected:
 private:
     struct Block;
 
-    void buildCreatureList(CollectionChildType kind, CollectionType type);
+    /// Lays out the page's sets, with the cells that `makeCell` gives for their ids, and selects the first.
+    void buildList(CollectionChildType kind, bool creatures,
+                   const std::function<Ref<CollectionItemNode>(int id)>& makeCell);
     void tapCell(CollectionType missionType, CollectionItemNode* cell, int id);
     void leaveSelection(bool checkType, CollectionType missionType);
     void select(CollectionItemNode* cell);
@@ -104,6 +110,11 @@ private:
     void tapClaim(int missionId);
     void showSkeleton(int id, const std::string& stem, std::string_view animation, Vec2 position);
 
+    /// The text of that tag in the parent, made black at that size, anchor and place when it is missing.
+    static ui::Text& taggedText(Node& parent, int tag, float fontSize, Vec2 anchor, Vec2 position);
+    /// Shows a made entry's head, and gives its source and the recipe that the source names; without either the
+    /// source area is emptied, with a log line for the recipe, and the recipe is null.
+    std::pair<const CollectionSource*, const CraftRecipe*> setMadeEntry(Item* item, std::string_view what);
     /// Empties the source area, so that an entry without source data shows none of the last one's.
     void clearSources();
     /// Takes the label, name and icon of a seller's or a place's line away.
@@ -118,6 +129,10 @@ private:
     void setItemPriceSouceNode(const Item* item, float y);
     void setCostCells(int money, const std::vector<std::pair<int, int>>& materials, float y);
     void setRecipeBuildingNode(int itemId, float y, float scale);
+    /// The recipe that the source names, with the picture of the building it is made in, at that height and scale, or
+    /// none when it needs none; without a recipe the costs and the picture go, with a log line, and the result is null.
+    const CraftRecipe* setMadeIn(const CollectionSource& source, std::string_view what, int entryId, float y,
+                                 float scale);
     /// False when the seed's growth cannot be drawn.
     bool setGrowthStrip(const Item& seed);
     void showPlantWithoutStrip(const Item& plant);
