@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/labels/RichLabel.h"
@@ -25,6 +26,7 @@
 #include "views/album/MainCollectionView.h"
 #include "views/album/SuccessView.h"
 #include "views/hud/MainView.h"
+#include "views/hud/PlayerUpgradeView.h"
 #include "views/townsfolk/SendNpcGiftView.h"
 
 namespace kyv {
@@ -429,8 +431,24 @@ TEST_F(Journey, Album) {
     const int jade = game().diamond;
     EXPECT_EQ(rewardLine(), "数量达10份可领取奖励");
     EXPECT_TRUE(shows(itemPage().widget<ui::Image>("rewardBtn"), "ui/collection/getReward.png"));
-    tap(itemPage().widget<Node>("rewardBtn"));
+    // The first is claimed and the pets chosen in one stroke (their button reads "宠物" since it was chosen): the
+    // answer finds the pets' page, which shows no item and draws no line; the stone's line is drawn anew when the
+    // stone is chosen again.
+    const Vec2 rung = screenCenter(itemPage().widget<Node>("rewardBtn"));
+    const Vec2 pets = screenCenter(*album().buttons()[kLivestockButton]->touchArea);
+    waitForTouches();
+    touchDown(rung, 0);
+    touchDown(pets, 1);
+    input::queueTouch(0, TouchPhase::Ended, rung);
+    input::queueTouch(1, TouchPhase::Ended, pets);
+    step();
     settle();
+    ASSERT_EQ(album().checkTagType(), CollectionChildType::Pet);
+    EXPECT_EQ(game().diamond, jade + 2);
+    EXPECT_FALSE(itemPage().widget<Node>("rewardBtn").isVisible());
+    EXPECT_FALSE(itemPage().widget<Node>("rewardT").isVisible());
+    showPage(*this, "矿石");
+    tapEntry(*this, kAlbumStone);
     EXPECT_EQ(rewardLine(), "数量达50份可领取奖励");
     tap(itemPage().widget<Node>("rewardBtn"));
     settle();
@@ -534,6 +552,7 @@ constexpr MapCell kPond{48, 19};
 constexpr int kHoe = 2001;
 constexpr int kAlbumCan = 4001;
 constexpr int kAlbumCarrotSeed = 8001;
+constexpr int kMarkets = static_cast<int>(AchievementType::Markets);
 
 /// From that side: sows the row in front, one seed or three, or waters it, or harvests what is ripe there.
 void sowFrom(Journey& journey, MapCell side, Direction facing, const char* pattern) {
@@ -604,6 +623,47 @@ std::string firstProgress() {
     return progress ? progress->string() : std::string();
 }
 
+/// The rows of the achievements list, from the top.
+std::vector<Node*> achievementRows() {
+    std::vector<Node*> rows;
+    for (int index = 0;; ++index) {
+        Node* row = achievements().widget<Node>("scroll").findDescendant(fmt::format("row{}", index));
+        if (!row) {
+            return rows;
+        }
+        rows.push_back(row);
+    }
+}
+
+/// Chooses a category of the achievements, pushing the column up for the last two.
+void chooseCategory(Journey& journey, int category) {
+    if (category >= 3) {
+        const Vec2 middle = Journey::screenCenter(achievements().widget<Node>("btnScroll"));
+        journey.drag(middle, middle + Vec2{0, 400});
+    }
+    journey.tap(*achievements().widget<Node>("btnScroll").findDescendant(fmt::format("category{}", category)));
+    ASSERT_EQ(static_cast<int>(achievements().currentType()), category);
+}
+
+/// Whether the node or one below it shows that frame.
+bool showsBelow(const Node& node, const std::string& frame) {
+    if (const auto* image = dynamic_cast<const ui::Image*>(&node); image && shows(*image, frame)) {
+        return true;
+    }
+    return std::ranges::any_of(node.children(), [&frame](const Ref<Node>& child) { return showsBelow(*child, frame); });
+}
+
+/// The touch area over the level-up screen's cell of that item.
+const Node& levelUpCellOf(int itemId) {
+    auto& grid = Journey::view<PlayerUpgradeView>(UINAME::PlayerUpgrade).widget<ui::ScrollView>("scroll");
+    for (const Ref<Node>& cell : grid.inner().children()) {
+        if (!dynamic_cast<const ui::Layout*>(cell.get()) && showsBelow(*cell, fmt::format("item_{}", itemId))) {
+            return areaOver(*cell);
+        }
+    }
+    throw std::runtime_error(fmt::format("the level-up screen shows no item {}", itemId));
+}
+
 /// The achievements, from the town menu: harvests reach the first of the farming ones, which is claimed and gives way
 /// to the next of its group; the categories switch the list, and nothing unreached is claimed.
 TEST_F(Journey, Achievements) {
@@ -637,6 +697,35 @@ TEST_F(Journey, Achievements) {
     EXPECT_EQ(game().diamond, jade + 5);
     EXPECT_EQ(firstTitle(), "[满仓满囤]");
     EXPECT_EQ(firstProgress(), "10/100");
+    tap(Vec2{12, 12});
+    ASSERT_FALSE(isOpen(UINAME::Success));
+
+    // The ten carrots, sold at the seed seller's, reach the markets' one achievement; once it is claimed the markets
+    // are complete, and their summary claims its own reward, once.
+    walkTo(errands::kTownGate);
+    errands::sellAt(*this, errands::kSeedCounter, kCarrot, 10);
+    openAchievements(*this);
+    chooseCategory(*this, kMarkets);
+    EXPECT_EQ(firstTitle(), "[开张大吉]");
+    EXPECT_EQ(firstProgress(), "10/10");
+    EXPECT_TRUE(shows(achievements().widget<ui::Image>("getBtn"), "ui/chengjiuUI/greyBtn.png"));
+    tap(*achievements().claimButtons().front());
+    settle();
+    EXPECT_EQ(game().diamond, jade + 5 + 5);
+    EXPECT_TRUE(achievementRows().empty());
+    EXPECT_FLOAT_EQ(achievements().widget<ui::LoadingBar>("loadingBar").percent(), 100);
+    EXPECT_TRUE(shows(achievements().widget<ui::Image>("getBtn"), "ui/chengjiuUI/greenBtn.png"));
+    EXPECT_EQ(achievements().widget<ui::Text>("btnName").string(), "领取");
+    snapshot("summary");
+    tap("getBtn");
+    settle();
+    const int claimed = jade + 5 + 5 + 30;
+    EXPECT_EQ(game().diamond, claimed);
+    EXPECT_EQ(achievements().widget<ui::Text>("btnName").string(), "已领取");
+    EXPECT_TRUE(shows(achievements().widget<ui::Image>("getBtn"), "ui/chengjiuUI/greyBtn.png"));
+    tap("getBtn");
+    settle();
+    EXPECT_EQ(game().diamond, claimed) << "a summary is claimed once";
 
     for (int category = 1; category < 5; ++category) {
         if (category == 3) {
@@ -651,48 +740,62 @@ TEST_F(Journey, Achievements) {
     snapshot("trade");
     tap("getBtn");
     settle();
-    EXPECT_EQ(game().diamond, jade + 5) << "a grey summary claims nothing";
+    EXPECT_EQ(game().diamond, claimed) << "a grey summary claims nothing";
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::Success));
 
     logInAgain();
-    EXPECT_EQ(game().diamond, jade + 5);
+    EXPECT_EQ(game().diamond, claimed);
     openAchievements(*this);
     EXPECT_EQ(firstTitle(), "[满仓满囤]") << "the claimed one stays claimed";
+    chooseCategory(*this, kMarkets);
+    EXPECT_TRUE(achievementRows().empty());
+    EXPECT_EQ(achievements().widget<ui::Text>("btnName").string(), "已领取");
 }
 
-/// The rows of the achievements list, from the top.
-std::vector<Node*> achievementRows() {
-    std::vector<Node*> rows;
-    for (int index = 0;; ++index) {
-        Node* row = achievements().widget<Node>("scroll").findDescendant(fmt::format("row{}", index));
-        if (!row) {
-            return rows;
-        }
-        rows.push_back(row);
-    }
-}
-
-/// Chooses a category of the achievements, pushing the column up for the last two.
-void chooseCategory(Journey& journey, int category) {
-    if (category >= 3) {
-        const Vec2 middle = Journey::screenCenter(achievements().widget<Node>("btnScroll"));
-        journey.drag(middle, middle + Vec2{0, 400});
-    }
-    journey.tap(*achievements().widget<Node>("btnScroll").findDescendant(fmt::format("category{}", category)));
-    ASSERT_EQ(static_cast<int>(achievements().currentType()), category);
-}
-
-/// An item's picture in a text opens its introduction, which opens the album at it; a wood cost cell lists where wood
-/// grows, and a row of the list walks the avatar there.
+/// An item's picture in a text, or in the level-up screen, opens its introduction, which opens the album at it; a wood
+/// cost cell lists where wood grows, and a row of the list walks the avatar there.
 TEST_F(Journey, ItemHelp) {
     constexpr int kExploring = static_cast<int>(AchievementType::Exploring);
     constexpr int kMasonRow = 1;
+    constexpr int kClothesButton = 5;
+    constexpr int kClothesSet = 15;
     constexpr MapCell kMaple{55, 23};
     enterFarm();
+
+    // The second level lets one more wardrobe be made: its cell on the level-up screen introduces it, and the
+    // introduction opens the album at it.
+    errands::reachTheSecondLevel(*this);
+    ASSERT_TRUE(waitUntil(
+        [] { return isOpen(UINAME::PlayerUpgrade) && view<PlayerUpgradeView>(UINAME::PlayerUpgrade).isVisible(); }));
+    // The mission's toast and the chapter's title pass first.
+    runFor(5);
+    snapshot("levelUp");
+    tap(levelUpCellOf(kWardrobe));
+    ASSERT_TRUE(isOpen(UINAME::ItemIntroduce));
+    waitForTouches();
+    EXPECT_EQ(view<ItemIntroduceView>(UINAME::ItemIntroduce).itemId(), kWardrobe);
+    EXPECT_EQ(dynamic_cast<ui::Text&>(*view<ItemIntroduceView>(UINAME::ItemIntroduce).findDescendant("name")).string(),
+              "衣柜");
+    snapshot("wardrobe");
+    tap(view<ItemIntroduceView>(UINAME::ItemIntroduce).widget<Node>("btn"));
+    ASSERT_TRUE(isOpen(UINAME::MainCollection));
+    waitForTouches();
+    EXPECT_EQ(album().checkTagType(), CollectionChildType::Clothes);
+    EXPECT_EQ(itemPage().selectedCell()->entryId, kWardrobe);
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::MainCollection));
+    ASSERT_TRUE(isOpen(UINAME::ItemIntroduce)) << "the introduction stays under the album";
+    tap(Vec2{12, 12});
+    EXPECT_FALSE(isOpen(UINAME::ItemIntroduce));
+    EXPECT_TRUE(isOpen(UINAME::PlayerUpgrade));
+    tap(Vec2{100, 500});
+    ASSERT_FALSE(isOpen(UINAME::PlayerUpgrade));
+
     walkTo(errands::kTownGate);
     errands::buyAt(*this, errands::kSmithCounter, kAlbumStone, 1);
     errands::buyAt(*this, errands::kSmithCounter, kCrabCage, 1);
+    const int stones = inBackpack(kAlbumStone);
 
     // The mason's achievement writes stone with its picture.
     tap("townBtn");
@@ -730,8 +833,33 @@ TEST_F(Journey, ItemHelp) {
     EXPECT_EQ(itemPage().selectedCell()->entryId, kAlbumStone);
     snapshot("albumAtStone");
 
-    // The crab cage is made of wood, whose cell lists where wood grows.
+    // The cage's set is claimed and the clothes chosen in one stroke: the answer finds the clothes' page, which has
+    // no such set and keeps its buttons, and the cage's button stays as it was built until the album opens again,
+    // though a tap on it claims nothing more.
     showPage(*this, "建筑");
+    const int jade = game().diamond;
+    ASSERT_NE(itemPage().claimButtonOf(kCageSet), nullptr);
+    const Vec2 cage = screenCenter(*itemPage().claimButtonOf(kCageSet));
+    const Vec2 clothes = screenCenter(*album().buttons().at(kClothesButton)->touchArea);
+    waitForTouches();
+    touchDown(cage, 0);
+    touchDown(clothes, 1);
+    input::queueTouch(0, TouchPhase::Ended, cage);
+    input::queueTouch(1, TouchPhase::Ended, clothes);
+    step();
+    settle();
+    ASSERT_EQ(album().checkTagType(), CollectionChildType::Clothes);
+    EXPECT_EQ(game().diamond, jade + 5);
+    EXPECT_EQ(itemPage().claimButtonOf(kCageSet), nullptr);
+    EXPECT_EQ(claimLabel(kClothesSet), "领取");
+    EXPECT_EQ(claimCount(kClothesSet), "0/2");
+    showPage(*this, "建筑");
+    EXPECT_EQ(claimLabel(kCageSet), "领取");
+    tap(*itemPage().claimButtonOf(kCageSet));
+    settle();
+    EXPECT_EQ(game().diamond, jade + 5) << "the set's reward is had";
+
+    // The crab cage is made of wood, whose cell lists where wood grows.
     tapEntry(*this, kCrabCage);
     const std::vector<const Node*> costs = costAreas();
     ASSERT_EQ(costs.size(), 3u) << "copper, wood and hay";
@@ -782,7 +910,11 @@ TEST_F(Journey, ItemHelp) {
         << game().getCurrentMapId() << " " << playerCell();
 
     logInAgain();
-    EXPECT_EQ(inBackpack(kAlbumStone), 1);
+    EXPECT_EQ(inBackpack(kAlbumStone), stones);
+    EXPECT_EQ(game().diamond, jade + 5);
+    openAlbum(*this);
+    showPage(*this, "建筑");
+    EXPECT_EQ(claimLabel(kCageSet), "已领取");
 }
 
 /// The album's card pages and detail page, as the wider phones show them too.

@@ -39,7 +39,7 @@ ui::Widget* buttonOnTheMap() {
 
 }  // namespace
 
-void playTheFirstMissions(Journey& journey) {
+void reachTheSecondLevel(Journey& journey) {
     const auto clear = [&journey](int tool, MapCell cell) {
         const TileType before = occupantOf(cell);
         for (int blows = 0; blows < 10 && occupantOf(cell) == before; ++blows) {
@@ -69,6 +69,10 @@ void playTheFirstMissions(Journey& journey) {
         journey.take(cell);
     }
     journey.settle();
+}
+
+void playTheFirstMissions(Journey& journey) {
+    reachTheSecondLevel(journey);
     if (Journey::isOpen(UINAME::PlayerUpgrade)) {
         journey.tap(Vec2{100, 500});
     }

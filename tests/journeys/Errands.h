@@ -17,7 +17,10 @@ inline constexpr int kRod = 5001;
 inline constexpr int kWorm = 46001;
 
 /// Plays the first missions on the farm: clears the yard's tree, rock and grass, then tills, sows, waters and
-/// harvests the three cells of the first field. A level-up that they bring is closed.
+/// harvests the three cells of the first field, whose reward brings the second level. The level-up screen is left as
+/// it opens.
+void reachTheSecondLevel(Journey& journey);
+/// Plays the first missions on the farm as `reachTheSecondLevel` does. A level-up that they bring is closed.
 void playTheFirstMissions(Journey& journey);
 /// Once the first missions have brought the mission of the mailbox by the gate, opens it with the button that then
 /// stands over it.

@@ -293,7 +293,8 @@ TEST_F(ProgressRules, MarksAreKept) {
 }
 
 TEST_F(ProgressRules, ALevelNamesWhatItUnlocks) {
-    EXPECT_EQ(ask("0323 2"), Frames{R"(0323 {"hint":{"0":"32002"}})"});
+    // The second level sells a book and lets one more wardrobe be made.
+    EXPECT_EQ(ask("0323 2"), Frames{R"(0323 {"hint":{"0":"32002,36006"}})"});
     EXPECT_EQ(ask("0323 5"), Frames{R"(0323 {"hint":{"0":"22001,22002,22008,22009"}})"});
     EXPECT_EQ(ask("0323 40"), Frames{R"(0323 {"hint":{}})"});
 }
