@@ -1,4 +1,5 @@
 #include "actors/player/Player.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/cards/CharacterSystem.h"
@@ -449,6 +450,26 @@ TEST_F(Journey, MineLift) {
     logInAgain();
     EXPECT_EQ(mines().archiveLevel, 5);
     EXPECT_THAT(server().refusals(), IsEmpty());
+}
+
+// The first layer by torchlight in the widest window that the game is played in.
+TEST_F(Journey, MinesInAWideWindow) {
+    Stage::get().setFrameSize({2400, 1080});
+    Miner miner(*this);
+    enterFarm();
+    walkTo(kTownGate);
+    miner.buyForTheMine(1);
+    miner.enterTheMine();
+    waitForTouches();
+    tap("oneBtn");
+    miner.lightTheTorch();
+    walkTo(kHallStairs);
+    ASSERT_TRUE(waitUntil([] { return mapId() == kFirstLayerMapId; }));
+    miner.waitForTheFade();
+    walkTo({kArrival.col + 1, kArrival.row});
+    EXPECT_TRUE(light().torchOn);
+    EXPECT_EQ(textOf("mineFloor"), "第  1  层");
+    snapshot("first layer");
 }
 
 }  // namespace
