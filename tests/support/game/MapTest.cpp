@@ -2,6 +2,7 @@
 
 #include "core/MainGame.h"
 #include "core/ObjectPass.h"
+#include "world/objects/AutoMover.h"
 #include "engine/scene/Stage.h"
 #include "foundation/Tables.h"
 
@@ -56,6 +57,9 @@ void MapTest::stepMap(GameMap& map, int frames) {
         map.publishMovers();
         MainGame::instance->objectPass().run(Stage::kFrameTime);
         step();
+        // A search runs on another thread; a frame of a test ends with it, so that what moves does not hang on the
+        // machine's load.
+        await("the path searches", [] { return AutoMover::searchesRunning() == 0; });
     }
 }
 
