@@ -109,6 +109,18 @@ private:
     /// HUD it waits.
     void frameOnHud(std::string_view name, ArrowDir dir, const std::string& text, bool raiseZ,
                     std::function<void()> MainView::*slot, std::function<void()> then, float scale = 1.1f);
+    /// Frames a widget of an open view, gives the view's `slot` the hook `then` and goes on to wait for it. Without
+    /// the view it waits.
+    template <class View, class Owner>
+    void frameIn(View* view, std::string_view name, ArrowDir dir, const std::string& text, bool raiseZ,
+                 std::function<void()> Owner::*slot, const std::function<void()>& then, float scale = 1.1f,
+                 Vec2 normalizedPosition = kCenter) {
+        if (view) {
+            pointAt(view->template findWidget<Node>(name), dir, text, raiseZ, scale, normalizedPosition);
+            view->*slot = then;
+            goNext();
+        }
+    }
     /// Frames the task tracker's destination and goes on; the avatar's arrival moves the guide past the next step.
     void pointAtDestination(float scale);
     /// A hook that calls `action` on this guide while it runs.

@@ -102,11 +102,7 @@ void GuideNode::guideVudIzeg_17(float /*dt*/) {
             }
             break;
         case 4:
-            if (cards) {
-                pointAt(cards->findWidget<Node>("houseTouch"), Dir::Above, "安排入住", true);
-                cards->guideHouseCallback = advanceAt(5);
-                goNext();
-            }
+            frameIn(cards, "houseTouch", Dir::Above, "安排入住", true, &NewCardView::guideHouseCallback, advanceAt(5));
             break;
         case 6:
             if (houses) {
@@ -140,11 +136,8 @@ void GuideNode::guideTeam_18(float /*dt*/) {
             }
             break;
         case 2:
-            if (town) {
-                pointAt(town->findWidget<Node>("Image_duiwu"), Dir::Above, "编队", false, 1.2f);
-                town->squadGuideCallBack = advanceAt(3);
-                goNext();
-            }
+            frameIn(town, "Image_duiwu", Dir::Above, "编队", false, &PlayerInfoView::squadGuideCallBack, advanceAt(3),
+                    1.2f);
             break;
         case 3:
             if (!town) {
@@ -228,11 +221,7 @@ void GuideNode::guideStartFish_20(float dt) {
             }
             break;
         case 8:
-            if (bait) {
-                pointAt(bait->findWidget<Node>("Image_use"), Dir::Above, "点击使用", true);
-                bait->useGuideCallBack = onlyAt(9);
-                goNext();
-            }
+            frameIn(bait, "Image_use", Dir::Above, "点击使用", true, &BagItemPop::useGuideCallBack, onlyAt(9));
             break;
         case 9:
         case 11:
@@ -241,11 +230,8 @@ void GuideNode::guideStartFish_20(float dt) {
             }
             break;
         case 10:
-            if (bait) {
-                pointAt(bait->findWidget<Node>("Image_pop"), Dir::Right, "选择使用的鱼竿", false);
-                bait->attachGuideCallBack = onlyAt(11);
-                goNext();
-            }
+            frameIn(bait, "Image_pop", Dir::Right, "选择使用的鱼竿", false, &BagItemPop::attachGuideCallBack,
+                    onlyAt(11));
             break;
         case 12: endWhenQuiet(); break;
         default: break;
@@ -274,11 +260,8 @@ void GuideNode::guideGiftNpc_29(float /*dt*/) {
             }
             break;
         case 2:
-            if (auto* gifts = openView<SendNpcGiftView>(UINAME::SendNpcGift)) {
-                pointAt(gifts->findWidget<Node>("btn"), Dir::Below, "选中来就可送出", true, 1.1f, {0.48f, 0.452f});
-                gifts->giftHook = advance();
-                goNext();
-            }
+            frameIn(openView<SendNpcGiftView>(UINAME::SendNpcGift), "btn", Dir::Below, "选中来就可送出", true,
+                    &SendNpcGiftView::giftHook, advance(), 1.1f, {0.48f, 0.452f});
             break;
         case 3:
             if (!UIViewMgr::getInstance()->isViewShow(UINAME::SendNpcGift)) {
@@ -368,11 +351,8 @@ void GuideNode::guideHuoZhan_33(float dt) {
             }
             break;
         case 6:
-            if (board) {
-                pointAt(board->findWidget<Node>("finish"), Dir::Above, "提交货栈任务", true, 1.3f);
-                board->submitGuideCallBack = advance();
-                goNext();
-            }
+            frameIn(board, "finish", Dir::Above, "提交货栈任务", true, &DispatchCenterView::submitGuideCallBack,
+                    advance(), 1.3f);
             break;
         case 8:
             removeMapGuide(rememberedMapId);

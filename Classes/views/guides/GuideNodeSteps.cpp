@@ -256,11 +256,9 @@ void GuideNode::useTuCe_6(float /*dt*/) {
             }
             break;
         case 2:
-            if (town) {
-                pointAt(town->findWidget<Node>("collection"), Dir::Above, "图册可查看物品的信息和配方。", true);
-                town->collectionGuideCallBack = hook([takeFrameOff](GuideNode& guide) { takeFrameOff(guide, 3); });
-                goNext();
-            }
+            frameIn(town, "collection", Dir::Above, "图册可查看物品的信息和配方。", true,
+                    &PlayerInfoView::collectionGuideCallBack,
+                    hook([takeFrameOff](GuideNode& guide) { takeFrameOff(guide, 3); }));
             break;
         case 3:
             if (!town) {
@@ -410,11 +408,8 @@ void GuideNode::guideMadeMeiGui_10(float /*dt*/) {
             }
             break;
         case 4:
-            if (bench) {
-                pointAt(bench->findWidget<Node>("make"), Dir::Below, "制作前可选择数量", true);
-                bench->makeGuideCallBack = onlyAt(5);
-                goNext();
-            }
+            frameIn(bench, "make", Dir::Below, "制作前可选择数量", true, &WorkingTableView::makeGuideCallBack,
+                    onlyAt(5));
             break;
         case 6:
             if (workers) {
@@ -499,11 +494,7 @@ void GuideNode::guideMoFang_13(float /*dt*/) {
             }
             break;
         case 4:
-            if (catalogue) {
-                pointAt(catalogue->findWidget<Node>("make"), Dir::Above, "点击制作", true);
-                catalogue->makeGuideCallBack = advanceAt(5);
-                goNext();
-            }
+            frameIn(catalogue, "make", Dir::Above, "点击制作", true, &BuildView::makeGuideCallBack, advanceAt(5));
             break;
         case 6: endGuide(); break;
         default: break;
