@@ -621,7 +621,13 @@ void NoviceGuideMgr::guideIntake() {
 void NoviceGuideMgr::baitLesson(const BaitLesson& lesson) {
     switch (step_) {
         case 0: return walkThen(lesson.finder);
-        case 2: return tipStep(3, lesson.openTip, thenFrameAndHook(UINAME::Main, "btn_beibao", -10, "打开包袱"));
+        case 2:
+            tip(lesson.openTip, [this] {
+                highlightHud("btn_beibao", -10, true, "打开包袱");
+                hookOn(UINAME::Main);
+            });
+            step_ = 3;
+            break;
         case 4:
             return tipOnTopStep(5, lesson.baitTip, [this, &lesson] {
                 auto* bag = UIViewMgr::getInstance()->getView<BagView>(UINAME::Bag);
