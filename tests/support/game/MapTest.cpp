@@ -2,9 +2,9 @@
 
 #include "core/MainGame.h"
 #include "core/ObjectPass.h"
-#include "world/objects/AutoMover.h"
 #include "engine/scene/Stage.h"
 #include "foundation/Tables.h"
+#include "world/objects/AutoMover.h"
 
 namespace test {
 
