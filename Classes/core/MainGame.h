@@ -288,9 +288,6 @@ private:
     void waitForAuth();
     void showRealNameForm();
     void waitForMaps();
-    /// What the world needs once its maps are made and their contents asked for, behind a barrier of its own. Once
-    /// for each map list.
-    void askForWorld();
     void leaveWhenStepDone(BootState next);
 
     void offerUpdate(std::string_view what, std::int64_t bytes, std::function<void()> download);
@@ -337,8 +334,6 @@ private:
     bool accountInUseElsewhere_ = false;
     /// When the wait for the login's answer ends, on the engine's clock.
     std::int64_t authDeadlineMillis_ = 0;
-    /// The requests that follow the maps have been sent for the last map list asked for.
-    bool worldAsked_ = false;
     std::vector<std::string> resourceList_;
     std::size_t resourceIndex_ = 0;
     Weak<LoadingView> loadingView_;

@@ -62,8 +62,7 @@ void askForMaps(GameHooks& game) {
 bool MainGame::isAway() const { return SocializeSystem::instance->isGuest() || !atHome; }
 
 void MainGame::leaveWhenStepDone(BootState next) {
-    if (stepsDone > 0) {
-        --stepsDone;
+    if (std::exchange(stepDone, false)) {
         bootState = next;
     }
 }
@@ -103,23 +102,18 @@ void MainGame::initialize() {
     // The maps' lists ask for nothing that these answers bring, and the server answers in the order asked: they go
     // behind the barrier at once, instead of a round trip later, and the step after the barrier skips this one.
     askForMaps(*this);
-    worldAsked_ = false;
     bootState = BootState::WaitForInitialize;
 }
 
 // A visit comes here without the steps before.
 void MainGame::initializeMap() {
     askForMaps(*this);
-    worldAsked_ = false;
     showProgress(75, kConnectingCaption);
     bootState = BootState::WaitForMaps;
 }
 
 void MainGame::waitForMaps() {
     if (mapPiecesExpected > 0) {
-        // The maps are made and their contents asked for, so what comes next goes behind them at once, instead of a
-        // round trip later: the server answers in the order asked.
-        askForWorld();
         showProgress(75 + 20.f * mapPiecesLoaded / mapPiecesExpected,
                      fmt::format("加载地图中……{}/{}", mapPiecesLoaded, mapPiecesExpected), isAway());
     }
@@ -127,20 +121,7 @@ void MainGame::waitForMaps() {
 }
 
 void MainGame::initializeData() {
-    askForWorld();
-    showProgress(95, kConnectingCaption);
-    bootState = BootState::WaitForWorld;
-}
-
-void MainGame::askForWorld() {
-    if (std::exchange(worldAsked_, true)) {
-        return;
-    }
     WSManager& server = *WSManager::instance;
-    // The areas are locked once the maps' contents are in and before any of these is answered, since the answer to
-    // `getUnlockedScope` opens those that are bought.
-    MapUnlockManager::instance->awaitApply();
-    server.sendEcho(WSEcho::AreasLocked);
     server.getPosition();
     server.getNpcList();
     server.getCity();
@@ -155,8 +136,12 @@ void MainGame::askForWorld() {
     }
     server.getGameBoxPlayerList();
     server.getUnlockedScope();
+    MapUnlockManager::instance->apply();
     server.isSleep();
     server.sendEcho(WSEcho::StepDone);
+
+    showProgress(95, kConnectingCaption);
+    bootState = BootState::WaitForWorld;
 }
 
 void MainGame::postInitialize() {

@@ -168,8 +168,7 @@ void MainGame::leaveWorld() {
 
     townLevel = 1;
     townExp = beauty = money = diamond = 0;
-    stepsDone = 0;
-    backpackCheckPending = townCheckPending = skipTownCheck = false;
+    stepDone = backpackCheckPending = townCheckPending = skipTownCheck = false;
     // What an interrupted cut-scene had set going must not run on in the next world.
     cutSceneStepTimer_ = 0;
     zoomTween_ = {};

@@ -16,7 +16,7 @@ enum class WSCommand : int {
 };
 
 /// What the server echoes once it has answered everything sent before.
-enum class WSEcho : int { MapPieceLoaded = 1, StepDone = 2, AreasLocked = 3 };
+enum class WSEcho : int { MapPieceLoaded = 1, StepDone = 2 };
 
 /// Frames that wait until the game runs.
 inline constexpr std::array needCacheList{WSCommand::GAMEBOX_MOVE_CALLBACK, WSCommand::ZOVIRUVE_POSITION_CALLBACK,

@@ -7,7 +7,6 @@
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
 #include "systems/game/GameHooks.h"
-#include "world/areas/MapUnlockManager.h"
 
 namespace kyv {
 namespace {
@@ -98,8 +97,7 @@ void WSManager::processAntiAddictCallback(const std::string&) {
 
 void WSManager::processEcho(const std::string& payload) {
     switch (static_cast<WSEcho>(leadingInt(payload))) {
-        case WSEcho::StepDone: ++GameHooks::instance->stepsDone; break;
-        case WSEcho::AreasLocked: MapUnlockManager::instance->applyIfAwaited(); break;
+        case WSEcho::StepDone: GameHooks::instance->stepDone = true; break;
         case WSEcho::MapPieceLoaded: ++GameHooks::instance->mapPiecesLoaded; break;
     }
 }

@@ -75,7 +75,7 @@ public:
     std::int64_t userId = 0;
     std::int64_t worldStartTime = 0;
     int playerAge = 20;
-    int stepsDone = 0;  ///< The barriers that the server has answered and the boot has not yet passed.
+    bool stepDone = false;  ///< The server has answered everything up to the last barrier.
     int mapPiecesExpected = 0;
     int mapPiecesLoaded = 0;
     bool atHome = true;

@@ -84,12 +84,6 @@ void MapUnlockManager::apply() {
     }
 }
 
-void MapUnlockManager::applyIfAwaited() {
-    if (std::exchange(applyAwaited_, false)) {
-        apply();
-    }
-}
-
 void MapUnlockManager::unlock(int areaId) { RequestHooks::instance->unlockScope(areaId); }
 
 void MapUnlockManager::processUnlock(int areaId) {
@@ -100,7 +94,6 @@ void MapUnlockManager::processUnlock(int areaId) {
 }
 
 void MapUnlockManager::reset() {
-    applyAwaited_ = false;
     for (auto& [id, area] : entries) {
         area.unlocked = false;
     }

@@ -45,10 +45,6 @@ public:
     void parseJson(const Json& table);
     /// Locks every area on the freshly loaded maps. The server then says which are open.
     void apply();
-    /// Has the next `applyIfAwaited` lock them: the boot asks for the open areas behind the maps' contents, and the
-    /// areas are locked when the server has answered those, before it says which are open.
-    void awaitApply() { applyAwaited_ = true; }
-    void applyIfAwaited();
     /// Asks the server.
     void unlock(int areaId);
     void processUnlock(int areaId);
@@ -62,9 +58,6 @@ public:
     void removeCloudByIndex(int areaId);
 
     std::map<int, MapUnlockEntry> entries;
-
-private:
-    bool applyAwaited_ = false;
 
 private:
     struct CloudInfo {

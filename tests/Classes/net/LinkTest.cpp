@@ -43,7 +43,7 @@ TEST_F(Link, FramesArePlainOrGzipAndAllElseIsDropped) {
                 "0103 ERROR", "0283 z", "0777 y", "0072 2"}) {
         otherEnd().push(message);
     }
-    ASSERT_TRUE(waitInRealTime([] { return game().stepsDone > 0; }));
+    ASSERT_TRUE(waitInRealTime([] { return game().stepDone; }));
     EXPECT_EQ(heard.take(), (Frames{"0072 1", "0072 1", "ERROR ", "0072 7", "0010 x", "0103 42", "0103 ERROR", "0283 z",
                                     "0777 y", "0072 2"}));
     EXPECT_EQ(game().mapPiecesLoaded, 2);

@@ -288,26 +288,6 @@ TEST_F(MapRepliesTest, AnAreaIsUnlockedOnceHoweverOftenTheServerSaysSo) {
     EXPECT_EQ(again.getLockCount(0, 0), 0);
 }
 
-// The boot asks for the open areas behind the maps' contents and has the areas locked by an echo between the two.
-TEST_F(MapRepliesTest, TheAreasAreLockedAtTheirEchoOnlyWhenTheBootWaitsForIt) {
-    GameMap& map = addMap(5, 6, 1);
-    MapUnlockManager& areas = *MapUnlockManager::instance;
-    areas.entries.clear();
-    areas.parseJson(Json::parse(R"([{"id":1,"mapId":5,"start":{"x":0},"end":{"x":3}}])"));
-    areas.apply();
-    receive("0299 [1]");
-    ASSERT_EQ(map.getLockCount(0, 0), 0);
-
-    receive("0072 3");
-    EXPECT_EQ(map.getLockCount(0, 0), 0) << "an echo that nobody asked for locks nothing";
-
-    areas.awaitApply();
-    receive("0072 3");
-    receive("0072 3");
-    EXPECT_EQ(map.getLockCount(0, 0), 1) << "locked once";
-    EXPECT_FALSE(areas.entries.at(1).unlocked);
-}
-
 TEST_F(MapRepliesTest, ATreasureBoxOpensOnceAUtcDay) {
     GameMap& map = addMap(3, 4, 4);
     receive(R"(0036 3,22,[{"id":4,"typeId":26002,"mapPosition":{"x":1,"y":1}}])");
