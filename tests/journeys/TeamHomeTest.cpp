@@ -164,6 +164,7 @@ TEST_F(Journey, TeamHome) {
     ASSERT_EQ(SocializeSystem::instance->parties.size(), 1u);
     teammates::closeTheTeamScreens(*this);
     walkTo({26, 40});
+    ASSERT_NE(game().getOtherPlayer(mate.userId()), nullptr) << "the teammate's figure, before the party";
     EXPECT_FALSE(showsThePartyIcon(mate.userId())) << "before the party";
 
     const std::int64_t start = SocializeSystem::instance->parties.front().start;
@@ -175,6 +176,7 @@ TEST_F(Journey, TeamHome) {
     skipTime(1h + 1min);
     step(3);
     settle();
+    ASSERT_NE(game().getOtherPlayer(mate.userId()), nullptr) << "the teammate's figure, after the party";
     EXPECT_FALSE(showsThePartyIcon(mate.userId())) << "after the party";
     EXPECT_TRUE(SocializeSystem::instance->parties.empty());
 

@@ -378,17 +378,7 @@ void makeANestAndAWell(Journey& journey) {
 
 void goToTown(Journey& journey) {
     goHome(journey);
-    try {
-        journey.walkTo(errands::kTownGate);
-    } catch (const std::runtime_error& e) {
-        fmt::print("DEBUG stuck at {},{}\n", Journey::playerCell().col, Journey::playerCell().row);
-        for (int c = 46; c <= 50; ++c)
-            for (int r = 13; r <= 17; ++r)
-                fmt::print("DEBUG {},{} tile {}\n", c, r,
-                           static_cast<int>(Journey::game().currentMap->getMapBlock(c, r)->tileType));
-        journey.snapshot("dbg-stuck");
-        throw;
-    }
+    journey.walkTo(errands::kTownGate);
     ASSERT_EQ(Journey::game().getCurrentMapId(), errands::kTownMapId);
 }
 
