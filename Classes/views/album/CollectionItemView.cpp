@@ -139,7 +139,7 @@ void CollectionItemView::initItemData(CollectionChildType kind) {
 
 void CollectionItemView::initPetData(CollectionChildType kind) {
     buildList(kind, true, [](int id) {
-        const Ref<CollectionItemNode> cell = CollectionItemNode::create();
+        Ref<CollectionItemNode> cell = CollectionItemNode::create();
         if (cell) {
             cell->setPetData(CollectionSystem::instance->checkPetType(id), id);
         }
@@ -149,7 +149,7 @@ void CollectionItemView::initPetData(CollectionChildType kind) {
 
 void CollectionItemView::initAnimalData(CollectionChildType kind) {
     buildList(kind, true, [](int id) {
-        const Ref<CollectionItemNode> cell = CollectionItemNode::create();
+        Ref<CollectionItemNode> cell = CollectionItemNode::create();
         if (cell) {
             cell->setAnimalData(CollectionSystem::instance->checkAnimalType(id), id);
         }

@@ -153,6 +153,7 @@ TEST_F(Labels, AnItemsIconReachesOverTheTextBesideItOnlyByItsClearMargins) {
         const Ref<RichLabel> label = RichLabel::create(fmt::format(R"(敲#石头@[{{"index":1,"image":{}}}])", item), 20);
         std::string pieces;
         for (Node* child : label->children()) {
+            ASSERT_NE(child, nullptr);
             const auto* text = dynamic_cast<ui::Text*>(child);
             pieces += text ? fmt::format("{}@{} ", text->string(), text->x()) : fmt::format("picture@{} ", child->x());
         }
