@@ -37,6 +37,20 @@ ui::Widget* buttonOnTheMap() {
     return nullptr;
 }
 
+/// Sets the amount on the open buying or selling panel, confirms it, and closes the notice and the shop.
+void settleTheDeal(Journey& journey, int amount) {
+    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
+    for (int more = 1; more < amount; ++more) {
+        journey.tap("right_btn");
+    }
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+}
+
 }  // namespace
 
 void reachTheSecondLevel(Journey& journey) {
@@ -104,16 +118,7 @@ void buyAt(Journey& journey, MapCell counter, int itemId, int amount) {
     ASSERT_NE(shelf, entries.end()) << itemId;
     tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
     journey.tap("buyBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
-    for (int more = 1; more < amount; ++more) {
-        journey.tap("right_btn");
-    }
-    journey.tap("buy_btn");
-    journey.settle();
-    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-    journey.tap(Vec2{12, 12});
-    journey.tap(Vec2{12, 12});
-    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+    settleTheDeal(journey, amount);
 }
 
 void sellAt(Journey& journey, MapCell counter, int itemId, int amount) {
@@ -122,16 +127,7 @@ void sellAt(Journey& journey, MapCell counter, int itemId, int amount) {
     journey.waitForTouches();
     tapListCell(journey, "scroll_backpack",
                 indexOfItem(Journey::view<NewNpcShopView>(UINAME::NewNpcShop).sellList(), itemId));
-    ASSERT_TRUE(Journey::isOpen(UINAME::BuyOrSell));
-    for (int more = 1; more < amount; ++more) {
-        journey.tap("right_btn");
-    }
-    journey.tap("buy_btn");
-    journey.settle();
-    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-    journey.tap(Vec2{12, 12});
-    journey.tap(Vec2{12, 12});
-    ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
+    settleTheDeal(journey, amount);
 }
 
 void openAnimalShop(Journey& journey, int npcId) {

@@ -41,13 +41,7 @@ inline void reachTheJoystickGuide(Journey& journey) {
         log.finished = {1001, 1002, 1003};
     });
     talking::startInTheMeadow(journey);
-    talking::talkTo(journey, talking::tian());
-    talking::choose(journey, "聊天");
-    talking::choose(journey, "进入任务");
-    talking::choose(journey, "去镇口看看");
-    journey.tap(Vec2{960, 1000});
-    journey.runFor(0.5f);
-    talking::choose(journey, "这就去");
+    talking::takeTheErrandToTheGate(journey);
     watchTheWelcome(journey);
     ASSERT_TRUE(journey.waitUntil([] { return contextGuides().runningGuide(kJoystickGuide) != nullptr; }));
     journey.runFor(1.5f);

@@ -73,6 +73,16 @@ void chatWith(Journey& journey, Npc& npc) {
     talkThrough(journey);
 }
 
+void takeTheErrandToTheGate(Journey& journey) {
+    talkTo(journey, tian());
+    choose(journey, "聊天");
+    choose(journey, "进入任务");
+    choose(journey, "去镇口看看");
+    journey.tap(Vec2{960, 1000});
+    journey.runFor(0.5f);
+    choose(journey, "这就去");
+}
+
 void openGiftPicker(Journey& journey, Npc& npc) {
     for (int tries = 0; tries < 5 && !journey.isShowing("Panel_zhuaqu"); ++tries) {
         journey.approach(reach::cellAt(npc.mapPos));

@@ -23,6 +23,8 @@ void choose(Journey& journey, std::string_view caption);
 void talkThrough(Journey& journey);
 /// Talks to the resident and chooses a few words of small talk, to the talk's end.
 void chatWith(Journey& journey, Npc& npc);
+/// Takes the seed seller's errand that sends the player to the town's gate, up to the show that it starts.
+void takeTheErrandToTheGate(Journey& journey);
 /// Goes up to the resident, until the take button offers a gift, and opens the picker with it.
 void openGiftPicker(Journey& journey, Npc& npc);
 

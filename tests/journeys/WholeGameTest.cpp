@@ -163,13 +163,7 @@ void confirmTip(Journey& journey) {
 void playTheOpeningAndTheFirstTutorial(Journey& journey) {
     journey.walkTo(kMeadowGate);
     ASSERT_EQ(Journey::game().getCurrentMapId(), talking::kMeadow);
-    talking::talkTo(journey, talking::tian());
-    talking::choose(journey, "聊天");
-    talking::choose(journey, "进入任务");
-    talking::choose(journey, "去镇口看看");
-    journey.tap(Vec2{960, 1000});
-    journey.runFor(0.5f);
-    talking::choose(journey, "这就去");
+    talking::takeTheErrandToTheGate(journey);
     ASSERT_NE(showNow(), 0);
     journey.runFor(1);
     journey.snapshot("opening");
@@ -546,11 +540,11 @@ TEST_F(Journey, WholeGame) {
         snapshot("9-restarted");
         return;
     }
-    logInForTheFirstTime(*this);
+    ASSERT_NO_FATAL_FAILURE(logInForTheFirstTime(*this));
     snapshot("1-arrival");
     expectSavedAsShown(*this, "arrival");
 
-    errands::playTheFirstMissions(*this);
+    ASSERT_NO_FATAL_FAILURE(errands::playTheFirstMissions(*this));
     EXPECT_EQ(inBackpack(kCarrot), 3);
     snapshot("2-harvest");
     expectSavedAsShown(*this, "harvest");
@@ -558,7 +552,7 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(inBackpack(kCarrot), 3);
     expectSavedAsShown(*this, "harvest, again");
 
-    playTheOpeningAndTheFirstTutorial(*this);
+    ASSERT_NO_FATAL_FAILURE(playTheOpeningAndTheFirstTutorial(*this));
     snapshot("3-tutorial");
     expectSavedAsShown(*this, "first tutorial");
     logInAgain();
@@ -568,7 +562,7 @@ TEST_F(Journey, WholeGame) {
     EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kOpeningMission));
     expectSavedAsShown(*this, "first tutorial, again");
 
-    helpTheSeedSeller(*this);
+    ASSERT_NO_FATAL_FAILURE(helpTheSeedSeller(*this));
     const int favour = talking::tian().favor;
     snapshot("4-townsfolk");
     expectSavedAsShown(*this, "townsfolk");
@@ -577,8 +571,8 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(talking::tian().favor, favour);
     expectSavedAsShown(*this, "townsfolk, again");
 
-    goHome(*this);
-    makeANestAndAWell(*this);
+    ASSERT_NO_FATAL_FAILURE(goHome(*this));
+    ASSERT_NO_FATAL_FAILURE(makeANestAndAWell(*this));
     snapshot("5-crafting");
     expectSavedAsShown(*this, "crafting");
     const std::size_t buildings = game().currentMap->getBuildingList().size();
@@ -588,7 +582,7 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(inBackpack(kNest), nests);
     expectSavedAsShown(*this, "crafting, again");
 
-    trade(*this);
+    ASSERT_NO_FATAL_FAILURE(trade(*this));
     snapshot("6-trade");
     expectSavedAsShown(*this, "trade");
     const int copper = game().money;
@@ -599,7 +593,7 @@ TEST_F(Journey, WholeGame) {
     EXPECT_EQ(listed->itemId, kStone);
     expectSavedAsShown(*this, "trade, again");
 
-    drawAndRaiseCards(*this);
+    ASSERT_NO_FATAL_FAILURE(drawAndRaiseCards(*this));
     snapshot("7-cards");
     expectSavedAsShown(*this, "cards");
     const std::size_t cards = CharacterSystem::instance->getCards().size();
@@ -612,7 +606,7 @@ TEST_F(Journey, WholeGame) {
     expectSavedAsShown(*this, "cards, again");
 
     Peer& other = peer(kOther);
-    takeMailAndMakeAFriend(*this, other);
+    ASSERT_NO_FATAL_FAILURE(takeMailAndMakeAFriend(*this, other));
     snapshot("8-friends");
     expectSavedAsShown(*this, "friends");
     logInAgain();

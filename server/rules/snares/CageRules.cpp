@@ -52,6 +52,8 @@ void takeCageOut(Request& request) {
     const auto found = snares.cages.find(id);
     require(found != snares.cages.end(), "no such cage");
     const SetCage cage = found->second;
+    // A guest whose grant was withdrawn after setting it may not take it out until the host grants it again.
+    worldToUse(request, catalogueOf(request).item(cage.itemId).type);
     require(cage.mapId == currentMapId(request), "the cage is on another map");
     require(cage.owner == guestMark(request), "the cage is another player's");
     const int crabs = crabsIn(request, cage, request.now);

@@ -66,6 +66,8 @@ void takeTrapBack(Request& request) {
     const auto found = snares.traps.find(id);
     require(found != snares.traps.end(), "no such trap");
     const SetTrap trap = found->second;
+    // A guest whose grant was withdrawn after setting it may not take it out until the host grants it again.
+    worldToUse(request, catalogueOf(request).item(trap.itemId).type);
     require(trap.mapId == currentMapId(request), "the trap is on another map");
     require(trap.owner == guestMark(request), "the trap is another player's");
     Reward goods{.items = {{trap.itemId, 1}}};

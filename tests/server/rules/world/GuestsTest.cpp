@@ -1,3 +1,4 @@
+#include "server/rules/snares/Snares.h"
 #include "server/rules/social/Home.h"
 #include "server/rules/social/Team.h"
 #include "server/rules/world/Guests.h"
@@ -15,7 +16,7 @@ using testing::StartsWith;
 
 constexpr const char* kTeammate = "teammate";
 constexpr int kPickaxe = 1001, kHoe = 2001, kAxe = 3001, kCan = 4001, kRod = 5001, kCage = 6001, kSickle = 7001;
-constexpr int kShovel = 13001, kCarrotSeed = 8001, kWorm = 46001, kOrnament = 26002;
+constexpr int kShovel = 13001, kCarrotSeed = 8001, kWorm = 46001, kOrnament = 26002, kTrap = 65001;
 constexpr Cell kMaple{55, 22}, kRock{53, 20}, kGrass{53, 18}, kPond{48, 19}, kField{57, 17};
 const auto kRefused = ElementsAre("0003 ERROR");
 
@@ -158,6 +159,71 @@ TEST_F(Guests, ACageOfTheGuestStandsInTheHostsWorldAndOnlyTheGuestTakesItOut) {
     EXPECT_THAT(local->ask(kTeammate, takeOut), ElementsAre(StartsWith(fmt::format("0012 {},", id))));
     EXPECT_EQ(guestHolds(kCage), cages + 1);
     EXPECT_NE(blockAt(kPond).occupant, Occupant::CrabCage);
+}
+
+// The grant is checked again when the guest takes a cage or trap out: while it is withdrawn, what the guest set stays
+// where it was set.
+TEST_F(Guests, TakingACageOrTrapOutNeedsTheGrantStill) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> grants;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"cage", {}, false}, {"cage", {"LEVEL_2", "LEVEL_4", "LEVEL_5"}, false}, {"cage", {"LEVEL_3"}, true},
+        {"trap", {}, false}, {"trap", {"LEVEL_2", "LEVEL_4", "LEVEL_5"}, false}, {"trap", {"LEVEL_3"}, true}};
+    for (const Case& test : cases) {
+        const bool cage = std::string_view(test.what) == "cage";
+        SCOPED_TRACE(fmt::format("{} with {} grants", test.what, test.grants.size()));
+        int id = 0;
+        act([&](Request& request) {
+            Snares& snares = request.edit<Snares>();
+            if (cage) {
+                id = addThing(snares.cages, SetCage{.itemId = kCage,
+                                                    .mapId = kFarm,
+                                                    .cell = kPond,
+                                                    .start = request.now,
+                                                    .capacity = 3,
+                                                    .bait = Stack::Bait{kWorm, 2, 1},
+                                                    .owner = guest});
+            } else {
+                id = addThing(snares.traps, SetTrap{.itemId = kTrap,
+                                                    .mapId = kFarm,
+                                                    .cell = kField,
+                                                    .catches = {},
+                                                    .bait = std::nullopt,
+                                                    .owner = guest});
+            }
+        });
+        const int itemId = cage ? kCage : kTrap;
+        const int held = guestHolds(itemId);
+        grant(test.grants);
+        const std::string command = cage ? "0012" : "0255";
+        const Frames answer = local->ask(kTeammate, fmt::format("{} {}", command, id));
+        int left = 0;
+        act([&](Request& request) {
+            const Snares& snares = request.read<Snares>();
+            left = static_cast<int>(cage ? snares.cages.count(id) : snares.traps.count(id));
+        });
+        if (test.taken) {
+            EXPECT_THAT(answer, Contains(StartsWith(fmt::format("{} {}", command, id))));
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(guestHolds(itemId), held + 1);
+        } else {
+            EXPECT_THAT(answer, ElementsAre(command + " ERROR"));
+            EXPECT_THAT(lastRefusal(), HasSubstr("has not granted LEVEL_3"));
+            EXPECT_EQ(left, 1) << "it stays where it was set";
+            EXPECT_EQ(guestHolds(itemId), held);
+            act([&](Request& request) {
+                Snares& snares = request.edit<Snares>();
+                if (cage) {
+                    snares.cages.erase(id);
+                } else {
+                    snares.traps.erase(id);
+                }
+            });
+        }
+    }
 }
 
 // Mend 6 leaves the guest nothing else: no hoe, can or seed, and nothing for a visitor from the dock.
