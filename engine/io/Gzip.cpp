@@ -27,17 +27,24 @@ std::optional<std::string> decompress(std::string_view bytes, std::size_t limit)
     if (inflateInit2(&stream, MAX_WBITS + kAnyHeader) != Z_OK) {
         return std::nullopt;
     }
+    // What would pass the limit is never held: a small text that unpacks to far more costs no more than the limit.
     std::string result;
     std::array<char, 16384> chunk;
     int status = Z_OK;
-    while (status == Z_OK && result.size() <= limit) {
+    bool within = true;
+    while (status == Z_OK) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
         stream.avail_out = chunk.size();
         status = inflate(&stream, Z_NO_FLUSH);
-        result.append(chunk.data(), chunk.size() - stream.avail_out);
+        const std::size_t produced = chunk.size() - stream.avail_out;
+        if (produced > limit - result.size()) {
+            within = false;
+            break;
+        }
+        result.append(chunk.data(), produced);
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || result.size() > limit) {
+    if (!within || status != Z_STREAM_END) {
         return std::nullopt;
     }
     return result;

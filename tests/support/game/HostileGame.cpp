@@ -1,5 +1,10 @@
 #include "tests/support/game/HostileGame.h"
 
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <array>
+
 #include "engine/io/Gzip.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Scheduler.h"
@@ -144,8 +149,33 @@ std::vector<std::string> HostileGame::badPayloads() {
 }
 
 const std::string& HostileGame::gzipBomb() {
-    static const std::string bomb =
-        gzip::compress(frameOf(WSCommand::GET_BACKPACK, std::string(gzip::kDefaultLimit * 2, '[')));
+    // Twice what the game unpacks, fed to the compressor a slice at a time: held whole, with its frame and the
+    // compressor's bound beside it, it would take hundreds of megabytes of every process that plays these groups.
+    static const std::string bomb = [] {
+        const std::string head = frameOf(WSCommand::GET_BACKPACK, "");
+        const std::string slice(std::size_t{1} << 20, '[');
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
+        std::string packed;
+        std::array<char, 65536> out;
+        const auto feed = [&](std::string_view bytes, int flush) {
+            stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
+            stream.avail_in = static_cast<uInt>(bytes.size());
+            do {
+                stream.next_out = reinterpret_cast<Bytef*>(out.data());
+                stream.avail_out = out.size();
+                deflate(&stream, flush);
+                packed.append(out.data(), out.size() - stream.avail_out);
+            } while (stream.avail_out == 0);
+        };
+        feed(head, Z_NO_FLUSH);
+        for (std::size_t sent = 0; sent < gzip::kDefaultLimit * 2; sent += slice.size()) {
+            feed(slice, Z_NO_FLUSH);
+        }
+        feed({}, Z_FINISH);
+        deflateEnd(&stream);
+        return packed;
+    }();
     return bomb;
 }
 
