@@ -10,6 +10,7 @@
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/belongings/Stalls.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 
 namespace server {
 namespace {
@@ -39,6 +40,13 @@ const Json& limitsOf(Request& request, int level) {
 }
 
 Stall& stallOf(Request& request, int buildingId) { return request.edit<Market>().stalls[buildingId]; }
+
+/// Read, not edited: a building that holds no stall must not leave an empty one in the save.
+const Stall* readStall(Request& request, int buildingId) {
+    const std::map<int, Stall>& stalls = request.read<Market>().stalls;
+    const auto found = stalls.find(buildingId);
+    return found == stalls.end() ? nullptr : &found->second;
+}
 
 Json describe(int place, const StallListing& listing) {
     return Json::object({{"id", place},
@@ -78,13 +86,20 @@ std::pair<std::int64_t, std::int64_t> bandOf(Request& request, const Json& limit
             static_cast<std::int64_t>(std::floor((2 - base) * middle))};
 }
 
+// A guest is shown the stall of the town that it walks; only the owner's own asking marks the stall that a delisting
+// names.
 void getListings(Request& request) {
     const Site site = readBuildingThenMap(request);
-    levelOf(request, site);
-    request.edit<Market>().open = site.buildingId;
+    Request& owner = worldOf(request);
+    levelOf(owner, site);
+    if (&owner == &request) {
+        request.edit<Market>().open = site.buildingId;
+    }
     Json listings = Json::array();
-    for (const auto& [place, listing] : stallOf(request, site.buildingId).listings) {
-        listings.push(describe(place, listing));
+    if (const Stall* stall = readStall(owner, site.buildingId)) {
+        for (const auto& [place, listing] : stall->listings) {
+            listings.push(describe(place, listing));
+        }
     }
     request.reply(listings);
 }
@@ -118,14 +133,13 @@ void delist(Request& request) {
     request.reply(describe(place, listing));
 }
 
-// Only the owner's own stall answers: nobody visits here yet, and another account's box is not this one's to read.
+// The owner asks for its own box; a guest is shown the box of its host's stall, and of nobody else's.
 void getBox(Request& request) {
     const int buildingId = request.arguments.integer();
-    request.arguments.integer64();  // The owner's user id.
-    // Read, not edited: a building that holds no stall must not leave an empty one in the save.
-    const std::map<int, Stall>& stalls = request.read<Market>().stalls;
-    const auto found = stalls.find(buildingId);
-    request.reply(found == stalls.end() ? 0 : found->second.box);
+    const std::int64_t ownerId = request.arguments.integer64();
+    Request& world = worldOf(request);
+    const Stall* stall = readStall(ownerId == world.userId() ? world : request, buildingId);
+    request.reply(stall ? stall->box : 0);
 }
 
 void collect(Request& request) {
@@ -137,12 +151,17 @@ void collect(Request& request) {
     stall.box -= amount;
 }
 
-// A purchase goes through the host of a visit, which this server does not keep yet.
+// A guest buys at a stall of the town that it walks, whether its card sailed there or it came as a teammate: the
+// owner's box takes the listed price and the guest pays it, less its card's trade talent, in the one transaction.
 void buy(Request& request) {
-    readBuildingThenMap(request);
-    request.arguments.integer();
-    request.arguments.integer();
-    refuse("a stall sells only to a visitor of its owner, and there are no visits");
+    const Site site = readBuildingThenMap(request);
+    const int place = request.arguments.integer(0, INT_MAX);
+    const int amount = request.arguments.integer(1, kMaxListing);
+    require(isGuest(request), "a stall sells only to a visitor of its owner");
+    Request& owner = worldOf(request);
+    require(&owner != &request, "the stall's owner is gone");
+    const StallSale sale = sellFromStall(owner, site, place, amount, request.userId());
+    buyFromStall(request, sale, place);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ struct StallSale {
     double price = 0;
 };
 
-// A purchase at another account's stall happens in two accounts, and so in two requests: the owner's first, which
-// refuses when the box is full or the listing has too little, then the visitor's.
+// A purchase at another account's stall happens in two accounts, within the visitor's request: the owner's side first,
+// which refuses when the box is full or the listing has too little, then the visitor's.
 
 /// The owner's side: the box takes the listed price of the amount, the listing shrinks, and the owner hears of it.
 StallSale sellFromStall(Request& owner, Site stall, int place, int amount, std::int64_t buyerId);

@@ -4,6 +4,7 @@
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Stalls.h"
 #include "server/rules/world/Buildings.h"
+#include "server/rules/world/Guests.h"
 #include "tests/support/server/WorldTest.h"
 
 namespace server {
@@ -15,6 +16,7 @@ using testing::IsEmpty;
 constexpr int kWood = 12001;
 constexpr int kAxe = 3001;
 constexpr int kStallTag = 23;
+constexpr const char* kVisitor = "visitor";
 
 class StallRulesTest : public WorldTest {
 protected:
@@ -103,6 +105,87 @@ TEST_F(StallRulesTest, AStallSellsOnlyThroughAVisitAndAnswersOnlyForItsOwner) {
     // Asking for the box of a building that holds no stall answers 0 and keeps no stall for it.
     EXPECT_THAT(ask("0368 424242,7"), ElementsAre("0368 0"));
     act([&](Request& request) { EXPECT_FALSE(request.read<Market>().stalls.contains(424242)); });
+}
+
+/// A visitor whose card has sailed to the farmer's town walks it as a guest.
+class StallVisitTest : public StallRulesTest {
+protected:
+    void SetUp() override {
+        StallRulesTest::SetUp();
+        local->ask(kVisitor, "0071 ");
+        owner = userIdOf(kAccount);
+        visitor = userIdOf(kVisitor);
+        local->act(kVisitor, [&](Request& request) { becomeGuest(request, owner); });
+        list(10, 30, 0);
+    }
+
+    Frames visitorAsks(std::string_view frame) { return local->ask(kVisitor, frame); }
+    Frames buy(int place, int amount) { return visitorAsks(fmt::format("0141 {},{},{}", at, place, amount)); }
+    int visitorCopper() { return Json::parse(visitorAsks("0015 ").at(0).substr(5))["money"].asInt(); }
+    int visitorHolds(int itemId) {
+        int held = 0;
+        for (const Json& stack : Json::parse(visitorAsks("0024 ").at(0).substr(5))["list"].items()) {
+            held += stack["itemId"].asInt() == itemId ? stack["amount"].asInt() : 0;
+        }
+        return held;
+    }
+    /// The listing, the box, the visitor's copper and its wood.
+    auto state() { return std::tuple(get("0140 " + at).dump(), box(), visitorCopper(), visitorHolds(kWood)); }
+
+    int owner = 0;
+    int visitor = 0;
+};
+
+TEST_F(StallVisitTest, TheVisitorPaysTheOwnersBoxAndBothAreTold) {
+    std::optional<Socket> ownerSocket;
+    logIn(ownerSocket, kAccount);
+    EXPECT_EQ(Json::parse(visitorAsks("0140 " + at).at(0).substr(5)), get("0140 " + at)) << "the host's goods";
+    const int copper = visitorCopper();
+    const int wood = visitorHolds(kWood);
+
+    // Four of ten for 30 are 12 copper, which the box takes; the visitor's card, with a trade of 80, takes 1.6 % off.
+    EXPECT_THAT(buy(0, 4), ElementsAre(fmt::format(R"(0146 {},{{"id":0,"remainingItemAmount":4}})", visitor)));
+    EXPECT_THAT(ownerSocket->heard(),
+                ElementsAre(fmt::format(R"(0146 {},{{"id":0,"remainingItemAmount":4}})", visitor)));
+    EXPECT_EQ(box(), 12);
+    EXPECT_EQ(std::tuple(copper - visitorCopper(), visitorHolds(kWood) - wood), std::tuple(11, 4));
+    EXPECT_THAT(visitorAsks(fmt::format("0368 {},{}", stall.buildingId, owner)), ElementsAre("0368 12"))
+        << "the host's box";
+    EXPECT_THAT(visitorAsks(fmt::format("0368 {},{}", stall.buildingId, visitor)), ElementsAre("0368 0"));
+
+    // The rest empties the place.
+    EXPECT_THAT(buy(0, 6), testing::SizeIs(1));
+    EXPECT_EQ(get("0140 " + at), Json::array());
+    EXPECT_EQ(box(), 30);
+}
+
+// Each case keeps what the ones before it arranged, and is refused for a reason of its own.
+TEST_F(StallVisitTest, ARefusedPurchaseChangesNothing) {
+    const auto nothing = [] {};
+    const struct {
+        const char* reason;
+        std::function<void()> arrange;
+        int place, amount;
+    } cases[] = {
+        {"the listing holds fewer", nothing, 0, 11},
+        {"no such listing", nothing, 1, 1},
+        {"too little copper", [&] { local->act(kVisitor, [](Request& request) { request.edit<Town>().copper = 10; }); },
+         0, 4},
+        {"the backpack is full", [&] { local->act(kVisitor, [](Request& request) { fillBackpack(request, kAxe); }); },
+         0, 4},
+        {"the box is full",
+         [&] { act([&](Request& request) { request.edit<Market>().stalls[stall.buildingId].box = 10000; }); }, 0, 1},
+        {"a stall sells only to a visitor of its owner",
+         [&] { local->act(kVisitor, [](Request& request) { leaveAsGuest(request); }); }, 0, 1},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        const auto before = state();
+        const int refusals = logCount(c.reason);
+        EXPECT_THAT(buy(c.place, c.amount), IsEmpty()) << c.reason;
+        EXPECT_EQ(state(), before) << c.reason;
+        EXPECT_EQ(logCount(c.reason), refusals + 1) << c.reason;
+    }
 }
 
 }  // namespace
