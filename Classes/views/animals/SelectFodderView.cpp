@@ -7,6 +7,7 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/items/Backpack.h"
+#include "views/album/MainCollectionView.h"
 #include "views/animals/FodderNode.h"
 #include "world/objects/animals/Granary.h"
 
@@ -28,8 +29,10 @@ void SelectFodderView::bindEvents() {
     });
     onTap("putBtn", [this] { put(); });
     onTap("collectionBtn", [] {
-        // The album opens with the codex once it stands; until then the codex is only asked for.
         WSManager::instance->getCollectionData();
+        if (auto* album = UIViewMgr::getInstance()->showView<MainCollectionView>(UINAME::MainCollection)) {
+            album->initData();
+        }
     });
     onRelease("hidebg", [] { UIViewMgr::getInstance()->hideView(UINAME::SelectFodder); });
 }

@@ -110,5 +110,18 @@ TEST_F(SiloViews, AFullSiloTakesNoMoreAndThePickerStaysWithinWhatFitsAndWhatIsHe
         << "the put rebuilds the list";
 }
 
+TEST_F(SiloViews, ThePickersAlbumButtonAsksForTheCodexAndOpensTheAlbum) {
+    open();
+    waitForTouches();
+    tap("addBtn");
+    ASSERT_TRUE(isOpen(UINAME::SelectFodder));
+    waitForTouches();
+    sent();
+    tap("collectionBtn");
+    runFor(0.1f);
+    EXPECT_THAT(sent(), Contains("0260 "));
+    EXPECT_TRUE(isOpen(UINAME::MainCollection));
+}
+
 }  // namespace
 }  // namespace kyv
