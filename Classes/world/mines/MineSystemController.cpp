@@ -25,7 +25,6 @@ namespace {
 constexpr int kTicketItemId = 67001;
 constexpr int kStairsItemId = 36363;
 constexpr std::string_view kHintShownKey = "mineTips";
-/// Keys the layers' streams of chance apart from every other keyed stream.
 
 struct LayerMission {
     int layer;
