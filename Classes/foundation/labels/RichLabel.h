@@ -20,6 +20,9 @@ public:
     /// The widths of the pieces and the unscaled widths of the pictures, summed.
     float lineWidth = 0;
 
+    /// How far the line reaches as it is laid out, pictures at their drawn size: what stands after it starts there.
+    [[nodiscard]] float laidOutWidth() const { return nextX_; }
+
 private:
     // What a tap on a piece or a picture does: the album's card of an item, or the compass. Defined with the views
     // that it opens, in views/common/RichLabelActions.cpp.

@@ -9,6 +9,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Shapes.h"
 #include "engine/scene/Sprite.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/events/EventNames.h"
@@ -63,6 +64,8 @@ constexpr float kNamedScale = 0.7f;
 constexpr float kNamelessScale = 0.8f;
 constexpr float kNamedLift = 10;
 constexpr int kPortraitTag = 1;
+constexpr int kGroundTag = 2;
+constexpr Color kGround = Color::hex(0xe8d5a8);
 
 CollectionSystem& codex() { return *CollectionSystem::instance; }
 
@@ -73,6 +76,19 @@ void byRarity(std::vector<T>& list) {
 
 std::string orFallback(const std::string& picture, std::string_view fallback) {
     return frames::find(picture) ? picture : std::string(fallback);
+}
+
+/// A portrait fills its square with a ground of its own, so the package draws each figure alone as well
+/// ("card_avatar_3" and "card_figure_3"): tinted black, a whole portrait would be a black disc.
+std::string figureOf(const std::string& avatar) {
+    constexpr std::string_view kAvatar = "_avatar_";
+    const std::size_t at = avatar.find(kAvatar);
+    if (at == std::string::npos) {
+        return avatar;
+    }
+    std::string figure = avatar;
+    figure.replace(at, kAvatar.size(), "_figure_");
+    return frames::find(figure) ? figure : avatar;
 }
 
 const NpcTemplate* npcTemplate(int npcId) {
@@ -103,6 +119,12 @@ Node* CollectionAvatarNode::portrait() const {
 void CollectionAvatarNode::showPortrait(const std::string& picture, bool named) {
     auto& frame = widget<Node>("rarity");
     const Size size = frame.size();
+    avatar_ = picture;
+    // Under the clip, and seen only round a figure in black.
+    frame.removeChildByTag(kGroundTag);
+    ShapeNode& ground = frame.add<ShapeNode>();
+    ground.fillCircle(size.center(), kPortraitRadius, kGround);
+    ground.setTag(kGroundTag);
     const Ref<ui::Image> image = make<ui::Image>(picture);
     image->setAnchor({0.5f, 0.5f});
     image->setScale(named ? kNamedScale : kNamelessScale);
@@ -111,6 +133,14 @@ void CollectionAvatarNode::showPortrait(const std::string& picture, bool named) 
     showRoundPortrait(frame, *image, kPortraitRadius);
     setShown("name", named);
     setShown("nameT", named);
+    drawPortrait();
+}
+
+void CollectionAvatarNode::drawPortrait() {
+    if (auto* picture = dynamic_cast<ui::Image*>(portrait())) {
+        picture->setPicture(black_ ? figureOf(avatar_) : avatar_);
+        picture->setColor(black_ ? kBlack : kWhite);
+    }
 }
 
 void CollectionAvatarNode::applyType(CollectionItemType type) {
@@ -160,24 +190,25 @@ void CollectionAvatarNode::setNew(bool read) {
 }
 
 void CollectionAvatarNode::setBlackColor(bool black) {
-    if (Node* picture = portrait()) {
-        picture->setColor(black ? kBlack : kWhite);
-    }
+    black_ = black;
+    drawPortrait();
 }
 
 void CollectionAvatarNode::resetAvatar(const CharacterCard* card) {
     entryId = card->id;
     setPicture("rarity", fmt::format("ui/collection/cardRarity{}.png", card->rarity));
-    if (auto* picture = dynamic_cast<ui::Image*>(portrait())) {
-        picture->setPicture(orFallback(fmt::format("card_avatar_{}", card->id), "card_avatar_1"));
+    if (portrait()) {
+        avatar_ = orFallback(fmt::format("card_avatar_{}", card->id), "card_avatar_1");
+        drawPortrait();
     }
 }
 
 void CollectionAvatarNode::resetAvatar(const CharacterTemplate* cardTemplate) {
     entryId = cardTemplate->id;
     setPicture("rarity", fmt::format("ui/collection/cardRarity{}.png", cardTemplate->rarity));
-    if (auto* picture = dynamic_cast<ui::Image*>(portrait())) {
-        picture->setPicture(orFallback(fmt::format("card_avatar_{}", cardTemplate->id), "card_avatar_1"));
+    if (portrait()) {
+        avatar_ = orFallback(fmt::format("card_avatar_{}", cardTemplate->id), "card_avatar_1");
+        drawPortrait();
     }
 }
 

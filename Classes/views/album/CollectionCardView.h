@@ -63,8 +63,13 @@ protected:
 private:
     void showPortrait(const std::string& picture, bool named);
     void applyType(CollectionItemType type);
+    /// Shows `avatar_`, or in black its figure alone over the cell's own ground.
+    void drawPortrait();
     /// The portrait's picture, or null before the first.
     Node* portrait() const;
+
+    std::string avatar_;
+    bool black_ = false;
 };
 
 /// The album's card page and its resident page. Main thread.

@@ -209,7 +209,8 @@ void SuccessView::addRow(const Achievement& achievement, int index, Size inner) 
     style.color = kBlack;
     progress.addRun(fmt::format("/{}", achievement.require), style);
     progress.setAnchor({0, 1});
-    progress.setPosition({33 + words->lineWidth + 15, 55});
+    // After the line as it is drawn: an item's icon stands there at a quarter of its size.
+    progress.setPosition({33 + words->laidOutWidth() + 15, 55});
     progress.setName("progress");
 
     auto& claim = row.add<ui::Image>(reached ? "ui/chengjiuUI/greenBtn.png" : "ui/chengjiuUI/greyBtn.png");

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/io/Json.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
+#include "foundation/labels/RichLabel.h"
 #include "net/WSManager.h"
 #include "systems/achievements/AchievementManager.h"
 #include "tests/Classes/systems/Holdings.h"
@@ -103,6 +106,28 @@ TEST_F(AlbumViews, FavourShowsInSixSteps) {
         EXPECT_TRUE(shows(page.widget<ui::Image>("favor"), fmt::format("ui/collection/Favor_{}.png", picture)))
             << favour;
     }
+}
+
+TEST_F(AlbumViews, ACardNotYetHadShowsItsFigureInBlackOverTheCellsGround) {
+    MainCollectionView& album = open();
+    const std::vector<CollectionAvatarNode*>& cells = cardPage(album).cells();
+    ASSERT_GT(cells.size(), 2u);
+    const auto pictureOf = [](CollectionAvatarNode& cell) -> ui::Image& {
+        return *cell.widget<Node>("rarity").childByTag(1)->childByTag<ui::Image>(1);
+    };
+    ui::Image& owned = pictureOf(*cells.front());
+    EXPECT_TRUE(shows(owned, fmt::format("card_avatar_{}", cells.front()->entryId)));
+    EXPECT_EQ(owned.color(), kWhite);
+    CollectionAvatarNode& locked = *cells.back();
+    ASSERT_EQ(cards().getById(locked.entryId), nullptr);
+    EXPECT_TRUE(shows(pictureOf(locked), fmt::format("card_figure_{}", locked.entryId)))
+        << "the figure alone, not the square with its ground";
+    EXPECT_EQ(pictureOf(locked).color(), kBlack);
+    EXPECT_NE(locked.widget<Node>("rarity").childByTag(2), nullptr) << "a ground round the outline";
+
+    locked.setBlackColor(false);
+    EXPECT_TRUE(shows(pictureOf(locked), fmt::format("card_avatar_{}", locked.entryId)));
+    EXPECT_EQ(pictureOf(locked).color(), kWhite);
 }
 
 TEST_F(AlbumViews, TheLikePanelShowsWhatTheChosenCardLikes) {
@@ -275,6 +300,33 @@ TEST_F(AchievementScreen, TheSummaryClaimsOnlyForTheCategoryShownAndOnlyWhenAllI
     EXPECT_EQ(screen.widget<ui::Text>("btnName").string(), "已领取");
     tap(summary);
     EXPECT_THAT(sent(), ElementsAre());
+}
+
+TEST_F(AchievementScreen, TheCountStandsJustAfterADescriptionWithAnIcon) {
+    // The mason's line of the last category draws the stone's icon at a quarter of its size.
+    receive(R"(0164 [{"id":511,"toReceive":true,"complete":{"a":0},"require":{"a":5}},
+                     {"id":521,"toReceive":true,"complete":{"a":0},"require":{"a":5}}])");
+    SuccessView& screen = open();
+    screen.updateAchievementData(AchievementType::Exploring);
+    Node& row = *screen.widget<ui::ScrollView>("scroll").inner().children().at(1);
+    ASSERT_EQ(title(screen, 1), "[石匠]");
+    const auto* words = [&]() -> const RichLabel* {
+        for (const Ref<Node>& child : row.children()) {
+            if (const auto* label = dynamic_cast<const RichLabel*>(child.get())) {
+                return label;
+            }
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(words, nullptr);
+    float drawnEnd = 0;
+    for (const Ref<Node>& piece : words->children()) {
+        drawnEnd = std::max(drawnEnd, piece->boundingBox().maxX());
+    }
+    const ui::RichText& count = progress(screen, 1);
+    EXPECT_NEAR(count.x(), words->x() + drawnEnd + 15, 1);
+    EXPECT_LT(count.boundingBox().maxX(), row.childByName<Node>("claim")->boundingBox().x - 100)
+        << "clear of the reward and the button";
 }
 
 TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsTheBadgeUntilItsListIsEmpty) {

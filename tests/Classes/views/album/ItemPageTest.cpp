@@ -61,6 +61,15 @@ protected:
         FAIL() << "no such cell";
     }
 
+    /// The reward button, whichever picture it shows, inside the entry's panel and clear of the line beside it.
+    static void expectBesideTheLine(CollectionItemView& page) {
+        const Rect button = page.widget("rewardBtn").boundingBox();
+        const Rect line = page.widget("rewardT").boundingBox();
+        EXPECT_LE(button.maxX(), kEntryPanelRight) << "inside the panel";
+        EXPECT_GT(button.x, line.maxX()) << "clear of the line";
+    }
+    static constexpr float kEntryPanelRight = 1580;
+
     CollectionSystem& codex = *CollectionSystem::instance;
     Ref<CollectionItemView> page_;
 };
@@ -211,6 +220,7 @@ TEST_F(ItemPage, TheRewardLineClimbsItsRungs) {
     ui::Widget& button = page.widget("rewardBtn");
     EXPECT_EQ(page.widget<ui::Text>("rewardT").string(), "数量达10份可领取奖励");
     EXPECT_EQ(pictureOf(button), "ui/collection/getReward.png");
+    expectBesideTheLine(page);
     tap(button);
     EXPECT_EQ(sent(), Frames{"0327 1"});
 
@@ -221,6 +231,7 @@ TEST_F(ItemPage, TheRewardLineClimbsItsRungs) {
     page.singleRewardBtnCallback();
     EXPECT_EQ(page.widget<ui::Text>("rewardT").string(), "已全部领取");
     EXPECT_EQ(pictureOf(button), "ui/newSquad/greyBtn.png");
+    expectBesideTheLine(page);
     tap(button);
     EXPECT_EQ(sent(), Frames{});
 
