@@ -32,8 +32,12 @@ struct SortRowLook {
     float size;
     Color color;
 };
-constexpr SortRowLook kSortRow{20, {118, 118, 118}};
-constexpr SortRowLook kChosenSortRow{26, kBlack};
+// The orders at a size that reads at a glance, each row a finger high, hanging from a little under the list's top.
+constexpr SortRowLook kSortRow{26, {118, 118, 118}};
+constexpr SortRowLook kChosenSortRow{30, kBlack};
+constexpr float kSortRowPitch = 44;
+constexpr float kSortListTop = 12;
+constexpr float kSortNameX = 40;
 
 }  // namespace
 
@@ -255,11 +259,14 @@ void SelectSquadView::createDropDownList() {
     setShown("dropBg", true);
     widget<Node>("up").setRotation(180);
     Node& rows = widget<Node>("dropBg");
+    const Size list = rows.size();
     for (int order = 0; order < kSortOrders; ++order) {
-        const auto y = static_cast<float>(26 * order);
-        ui::Layout& row = addAt<ui::Layout>(rows, {75, 155 - y}, {0.5f, 1}, Size{150, 20});
+        const float top = list.height - kSortListTop - kSortRowPitch * static_cast<float>(order);
+        ui::Layout& row =
+            addAt<ui::Layout>(rows, {list.width / 2, top}, {0.5f, 1}, Size{list.width - 20, kSortRowPitch});
         const SortRowLook& look = order == sortIndex_ ? kChosenSortRow : kSortRow;
-        auto& name = addAt<ui::Text>(rows, {50, 145 - y}, kLeftMiddle, kSortNames[order], kGameFont, look.size);
+        auto& name = addAt<ui::Text>(rows, {kSortNameX, top - kSortRowPitch / 2}, kLeftMiddle, kSortNames[order],
+                                     kGameFont, look.size);
         name.setTextColor(look.color);
         onRelease(row, [this, order] { chooseOrder(order); });
     }

@@ -42,15 +42,21 @@ void CommomPopView::setContentFontSize(int size) {
 
 void CommomPopView::setSummonCardContent(const std::string& text, int lineCount, int buttonMode) {
     constexpr float kLineHeight = 27;
+    // Ten awards at the pop-up's own size of type: smaller is not read at a glance. The list scrolls as far as its
+    // lines reach.
+    constexpr float kFontSize = 28;
     widget("btn_yes").setY(widget("btn_yes").y() - 40);
     setShown("text_word", false);
 
     ui::ScrollView& scroll = widget<ui::ScrollView>("scroll");
-    const Size content{scroll.innerSize().width,
-                       std::max(scroll.innerSize().height, kLineHeight * static_cast<float>(lineCount))};
+    const Ref<ui::Text> words = make<ui::Text>(text, kGameFont, kFontSize);
+    words->setTextColor(kBlack);
+    words->setAnchor({0.5f, 1});
+    const float lines = std::max(kLineHeight * static_cast<float>(lineCount), words->size().height + 2);
+    const Size content{scroll.innerSize().width, std::max(scroll.innerSize().height, lines)};
     scroll.setInnerSize(content);
-    addAt<ui::Text>(scroll, {content.width / 2, content.height - 2}, {0.5f, 1}, text, kGameFont, 20)
-        .setTextColor(kBlack);
+    words->setPosition({content.width / 2, content.height - 2});
+    scroll.addChild(words.get());
     if (buttonMode == 0 || buttonMode == 1) {
         setShown("btn_yes", false);
         setShown("btn_no", false);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "core/screens/popups/CommomPopView.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/Classes/systems/Holdings.h"
@@ -110,6 +112,24 @@ TEST_F(DrawView, TheAwardsAreListedWholeAndTheCountAskedAgain) {
     const std::string& book = templateOf(32001).name;
     EXPECT_EQ(popText(), fmt::format("获得角色{}\n物品{}\n角色{}\n{}碎片x10", name3, book, name5, name1));
     expectLog("rejected 0222");
+}
+
+TEST_F(DrawView, TenAwardsStayWithinTheirScroll) {
+    playAs(1);
+    open();
+    sent();
+    receive(R"(0222 {"result":[3,32001,5,32001,6,32001,7,32001,8,32001],"cost":{"itemId":33001,"amount":0}})");
+    auto& scroll = view<CommomPopView>(UINAME::CommomPop).widget<ui::ScrollView>("scroll");
+    const ui::Text* words = nullptr;
+    for (const Ref<Node>& child : scroll.inner().children()) {
+        words = words ? words : dynamic_cast<const ui::Text*>(child.get());
+    }
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(std::ranges::count(words->string(), '\n'), 9);
+    const Rect drawn = words->boundingBox();
+    EXPECT_GE(drawn.y, 0) << "the last line can be scrolled to";
+    EXPECT_LE(drawn.maxY(), scroll.innerSize().height);
+    EXPECT_GE(words->style().fontSize, 28) << "read at a glance";
 }
 
 TEST_F(DrawView, TheContentsListTheTablesSectionsUnderTheirRates) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/Classes/systems/Holdings.h"
 #include "views/cards/DelSquadView.h"
@@ -367,6 +368,30 @@ TEST_F(SquadScreens, ASortChangeDropsPicksNotYetConfirmed) {
     EXPECT_EQ(textOf("dropName"), "稀有度");
     EXPECT_EQ(whole.shownCards().front(), 3);
     EXPECT_THAT(whole.chosenCards(), ElementsAre(1));
+}
+
+TEST_F(SquadScreens, TheSortListsRowsStandApartInsideItUnderItsButton) {
+    setSquads({{1, -1, -1}}, 0);
+    SelectSquadView& whole = pickWhole(0);
+    tap("dropdownList");
+    Node& list = whole.widget<Node>("dropBg");
+    const Rect inside{Vec2{}, list.size()};
+    std::vector<Rect> rows;
+    for (const Ref<Node>& child : list.children()) {
+        const Rect box = child->boundingBox();
+        EXPECT_TRUE(inside.contains(box.origin()) && inside.contains({box.maxX(), box.maxY()})) << child->name();
+        if (dynamic_cast<const ui::Layout*>(child.get())) {
+            EXPECT_GE(box.height, 40) << "a finger's height";
+            for (const Rect& other : rows) {
+                EXPECT_FALSE(box.intersection(other).height > 0) << "rows overlap";
+            }
+            rows.push_back(box);
+        } else if (const auto* name = dynamic_cast<const ui::Text*>(child.get())) {
+            EXPECT_GE(name->style().fontSize, 26) << name->string();
+        }
+    }
+    EXPECT_EQ(rows.size(), 6u);
+    EXPECT_LE(list.boundingBox().maxY(), whole.widget<Node>("dropdownList").boundingBox().y) << "under its button";
 }
 
 TEST_F(SquadScreens, OneSlotJoinsLeavesOrSaysWhyNot) {
