@@ -35,7 +35,8 @@ const LineLook kLooks[] = {
     {"money", "铜钱", "common/tongqian.png", 0.3f},
     {"rechargeableCoin", "宝玉", "common/baoyu.png", 1},
     {"cardExp", "卡牌经验", "", 0},
-    {"cityExp", "城市经验", "", 0},
+    // The town's experience wears the star that the orders' experience wears.
+    {"cityExp", "城市经验", "common/item_common_exp.png", 1},
 };
 constexpr float kItemIconScale = 0.5f;
 

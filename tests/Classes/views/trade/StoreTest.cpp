@@ -3,6 +3,7 @@
 #include "actors/player/Player.h"
 #include "core/screens/login/AntiAddictionView.h"
 #include "core/screens/popups/CommomPopView.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/Utilities.h"
 #include "net/WSManager.h"
@@ -320,6 +321,22 @@ TEST_F(Store, ARewardListsItsLinesInOrderAsWideAsTheyNeed) {
     EXPECT_EQ(month->widget<ui::ScrollView>("ScrollView_award1").innerSize().width, 2400);
     EXPECT_EQ(month->widget<ui::ScrollView>("ScrollView_award2").innerSize().width, sceneWidth);
     EXPECT_THAT(month->widget<ui::ScrollView>("ScrollView_award2").inner().children(), IsEmpty());
+}
+
+TEST_F(Store, TheTownsExperienceInAPackageHasItsPicture) {
+    RechargeView& store = openStore();
+    store.selectTab(2);
+    listProducts({R"({"productType":"PACKAGE","productId":3,"priceType":"RMB","price":100,"name":"礼包",)"
+                  R"("amountLimit":0,"imageId":101,"product":{"cityExp":50}})"});
+    tapProduct(0);
+    auto* pop = store.childByName<RechargeBuyPop>("BigPackage");
+    ASSERT_NE(pop, nullptr);
+    const auto& cells = pop->widget<ui::ScrollView>("ScrollView_award1").inner().children();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]->childByName<ui::Text>("txt_name")->string(), "城市经验");
+    const auto* icon = cells[0]->childByName<ui::Image>("img_icon");
+    ASSERT_NE(icon->frame(), nullptr);
+    EXPECT_EQ(icon->frame()->name, "common/item_common_exp.png");
 }
 
 TEST_F(Store, ALimitReplyShowsABuyButtonWhileTheProductMayBeBought) {
