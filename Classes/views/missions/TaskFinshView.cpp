@@ -12,7 +12,8 @@
 namespace kyv {
 namespace {
 
-constexpr Color kCellColor{150, 200, 255};
+// Each mission on a cell of the game's own, rather than a flat block of colour.
+constexpr std::string_view kCellPicture = "theme/cell";
 constexpr int kItemsPerLine = 3;
 constexpr float kTextSize = 20;
 constexpr std::array kLineHeights{176.f, 132.f, 88.f, 44.f};
@@ -80,7 +81,7 @@ void TaskFinshView::showAll() {
         const Vec2 corner{(kCellSize.width + kCellGap) * static_cast<float>(index % 2),
                           top - (kCellSize.height + kCellGap) * static_cast<float>(index / 2)};
         auto& cell = addAt<ui::Layout>(scroll, corner, {0, 1}, kCellSize);
-        cell.setBackgroundColor(kCellColor);
+        cell.setBackgroundPicture(kCellPicture);
         const std::array lines{fmt::format("{}、完成任务:{}", mission->missionId, mission->title), rewardLine(*mission),
                                itemLine(*mission), std::string()};
         for (std::size_t line = 0; line < lines.size(); ++line) {

@@ -1,4 +1,6 @@
 #include "core/MainGame.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/Tables.h"
 #include "systems/missions/MissionSystem.h"
@@ -136,6 +138,9 @@ TEST_F(OlderJournals, TheFinishedListRunsByIdTwoToARow) {
     EXPECT_EQ(cell(0).position(), Vec2(0, top));
     EXPECT_EQ(cell(1).position(), Vec2(600, top));
     EXPECT_EQ(cell(2).position(), Vec2(0, top - 250));
+    const auto& ground = dynamic_cast<ui::Layout&>(cell(0));
+    EXPECT_EQ(ground.backgroundColor(), kTransparent) << "no flat block";
+    EXPECT_TRUE(frames::find("theme/cell")) << "its cell is drawn";
     const auto line = [&](int index, int number) {
         return dynamic_cast<ui::Text&>(*cell(index).children().at(number)).string();
     };
