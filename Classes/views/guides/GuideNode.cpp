@@ -27,6 +27,10 @@ constexpr int kBubbleFontSize = 28;
 constexpr Vec2 kBubbleTextAt{35, 30};
 constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
+// Over the world a tip floats high in the middle. A screen's title stands there, so over an open screen the tip
+// floats under it instead, at the window's foot.
+constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.8f};
+constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
 constexpr int kRaisedOrder = 9999;
 constexpr int kEndedByMission = 999;
 
@@ -163,6 +167,7 @@ void GuideNode::initUI() {
 }
 
 void GuideNode::update(float dt) {
+    placeBubbleText();
     if (ended_ || (GameHooks::instance && GameHooks::instance->fadeInProgress)) {
         return;
     }
@@ -226,7 +231,8 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
     }
     const Bubble bubble = makeBubble(*layer, text);
     bubble.frame->setAnchor(kCenter);
-    bubble.frame->setNormalizedPosition({0.5f, 0.8f});
+    textBubble = bubble.frame;
+    placeBubbleText();
     bubble.frame->setOpacity(0);
     bubble.label->setOpacity(0);
     bubble.frame->runAction(act::sequence({act::fadeIn(1), act::delay(holdSeconds), act::fadeOut(2),
@@ -239,6 +245,14 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
                                            })}));
     bubble.label->runAction(act::sequence({act::fadeIn(1), act::delay(holdSeconds), act::fadeOut(2)}));
     return bubble.frame;
+}
+
+void GuideNode::placeBubbleText() {
+    // A screen opened or closed while the tip shows moves it too.
+    if (Node* bubble = textBubble.get()) {
+        const bool overAScreen = UIViewMgr::getInstance()->getUiCounts() > 0;
+        bubble->setNormalizedPosition(overAScreen ? kBubbleUnderAScreen : kBubbleOverTheWorld);
+    }
 }
 
 void GuideNode::releaseGuideNode() {

@@ -83,6 +83,8 @@ private:
     void dropFrames();
     void backtrackTo(int index);
     void removeBubble();
+    /// High over the world, or under an open screen, clear of its title.
+    void placeBubbleText();
     void pointAt(Node* target, ArrowDir dir, const std::string& text, bool raiseZ, float scale = 1.1f,
                  Vec2 normalizedPosition = kCenter, float extraWidth = 0) {
         generateGuideNode(target, dir, text, raiseZ, scale, normalizedPosition, extraWidth);

@@ -139,6 +139,33 @@ TEST_F(ContextGuides, AFinishedMissionEndsItsGuideOnItsFirstFrame) {
     EXPECT_EQ(serverRecord(7), (std::vector<int>{0, 1, 1}));
 }
 
+/// Where a node lies on the screen.
+Rect onScreen(const Node& node) {
+    const Vec2 low = node.toWorld({});
+    const Vec2 high = node.toWorld({node.size().width, node.size().height});
+    return {low, Size{high.x - low.x, high.y - low.y}};
+}
+
+TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
+    const Rect high = onScreen(*start(14).textBubble);
+    EXPECT_NEAR(high.center().y, views().getUIUPLayer()->size().height * 0.8f, 1) << "over the world";
+    guides().removeGuideNode(14, 0);
+
+    // The bed's screen, whose title lies where the tip floats over the world, opened while its tip shows.
+    GuideNode& bedTip = start(48);
+    auto* bed = views().showView(UINAME::BedRecover);
+    ASSERT_NE(bed, nullptr);
+    step();
+    const Rect tip = onScreen(*bedTip.textBubble);
+    const Rect frame = onScreen(*bed->findDescendant("window"));
+    EXPECT_LT(tip.maxY(), frame.y + 60) << "at the window's foot, far from its title";
+    EXPECT_GE(tip.y, 0) << "inside the screen";
+
+    views().hideView(UINAME::BedRecover);
+    step();
+    EXPECT_NEAR(onScreen(*bedTip.textBubble).center().y, high.center().y, 1) << "back over the world";
+}
+
 TEST_F(ContextGuides, AGuideWithoutStepsWaitsAndNoStepRunsWhileTheMapFades) {
     GuideNode& silent = start(19);
     runFor(2);
