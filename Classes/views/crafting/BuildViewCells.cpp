@@ -31,6 +31,10 @@ constexpr float kNameSize = 26;
 constexpr float kDetailSize = 26;
 constexpr float kCostScale = 0.5f;
 constexpr float kCopperDrop = 40;
+// Where the limits hang in their cell, from its corner: over the picture, under the end of the title's ribbon, or on
+// the chosen cell under its costs, so that they cover neither the title nor what the cell is chosen for.
+constexpr Vec2 kLimitsOverThePicture{165, -205};
+constexpr Vec2 kLimitsUnderTheCosts{165, -305};
 constexpr float kMaterialDrop = 37;
 constexpr int kCostColumns = 3;
 
@@ -242,7 +246,8 @@ void BuildView::toggleLimits(const Cell& cell) {
     if (!limits_) {
         return;
     }
-    limits_->setPosition(cutOf(cell.column, cell.row).corner + Vec2{150, -170});
+    limits_->setPosition(cutOf(cell.column, cell.row).corner +
+                         (cell.recipe == selected_ ? kLimitsUnderTheCosts : kLimitsOverThePicture));
     limits_->showLimits(entries);
     details_->addChild(limits_);
 }

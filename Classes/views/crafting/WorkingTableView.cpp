@@ -18,7 +18,8 @@ constexpr int kCostColumns = 4;
 constexpr Vec2 kOrigin{1110, 510};
 constexpr Vec2 kLimitAt{1386, 736};
 constexpr int kLimitPopUpTag = 99;
-constexpr Vec2 kLimitPopUpAt{-95, -120};
+// Beside the count, to its right, where the detail panel is clear: under it would lie the product's name.
+constexpr Vec2 kLimitPopUpAt{225, -25};
 constexpr Size kGuideArea{173, 175};
 constexpr Vec2 kTabLabelAt{0.45f, 0.55f};
 constexpr Vec2 kSubTabLabelAt{0.5f, 0.5f};

@@ -287,6 +287,52 @@ TEST_F(Catalogue, ACountLineTogglesTheLimitsThatACostTapCloses) {
     EXPECT_FALSE(isShowing("kuang"));
 }
 
+TEST_F(Catalogue, TheLimitsStandInTheirCellClearOfItsTitleAndCosts) {
+    game().townLevel = 5;
+    open();
+    const auto onScreen = [](const Node& node) {
+        const Vec2 low = node.toWorld({});
+        const Vec2 high = node.toWorld({node.size().width, node.size().height});
+        return Rect{low, Size{high.x - low.x, high.y - low.y}};
+    };
+    const auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.intersection(b).width > 0 && a.intersection(b).height > 0;
+    };
+    const Rect cell = onScreen(cellOf(kMill));
+    const auto expectInTheCell = [&](std::string_view state) {
+        const Rect limits = onScreen(showing("kuang"));
+        EXPECT_GE(limits.x, cell.x) << state;
+        EXPECT_LE(limits.maxX(), cell.maxX()) << state;
+        EXPECT_GE(limits.y, cell.y - 40) << state;
+        return limits;
+    };
+
+    tap(countLine(kMill));
+    const Rect overPicture = expectInTheCell("not chosen");
+    // The title is written down the cell's ribbon, one narrow column.
+    int titles = 0;
+    for (const Ref<Node>& text : showing("Node_2").children().at(1)->children()) {
+        const Rect box = onScreen(*text);
+        if (cell.contains(box.center()) && box.height > box.width) {
+            ++titles;
+            EXPECT_FALSE(overlaps(box, overPicture)) << dynamic_cast<ui::Text&>(*text).string();
+        }
+    }
+    EXPECT_EQ(titles, 1);
+    tap(countLine(kMill));
+
+    tap(cellOf(kMill));
+    tap(countLine(kMill));
+    const Rect underCosts = expectInTheCell("chosen");
+    for (const int layer : {3, 4}) {
+        for (const Ref<Node>& detail : showing("Node_2").children().at(layer)->children()) {
+            if (detail->name() != "kuang" && !detail->findDescendant("kuang")) {
+                EXPECT_FALSE(overlaps(onScreen(*detail), underCosts)) << layer << " " << detail->name();
+            }
+        }
+    }
+}
+
 TEST_F(Catalogue, ATimeOfNothingAndAProductWithoutValuesStillShow) {
     addRecipes();
     open();

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
@@ -391,6 +393,39 @@ TEST_F(CraftPanels, TheBenchLimitsTheCountByTheTownLevelAndTheMadeCount) {
     touchBarAt(1.2f);
     EXPECT_EQ(textOf("barText"), "49");
     EXPECT_EQ(makeState(), "NotOk");
+}
+
+TEST_F(CraftPanels, TheBenchsLimitsCoverNoWordOfTheDetail) {
+    WorkingTableView& panel = openBench();
+    tap("subTag_2");
+    choose(panel, kShelf);
+    tap("lim_text");
+    Node* popUp = showing("lim_text").childByTag(99);
+    ASSERT_NE(popUp, nullptr);
+    const auto onScreen = [](const Node& node) {
+        const Vec2 low = node.toWorld({});
+        const Vec2 high = node.toWorld({node.size().width, node.size().height});
+        return Rect{low, Size{high.x - low.x, high.y - low.y}};
+    };
+    const Rect limits = onScreen(*popUp->findDescendant("kuang"));
+    int words = 0;
+    const std::function<void(const Node&)> walk = [&](const Node& node) {
+        for (const Ref<Node>& child : node.children()) {
+            if (child.get() == popUp || child->name() == "lim_text") {
+                continue;
+            }
+            const auto* text = dynamic_cast<const ui::Text*>(child.get());
+            if (text && text->isVisible() && !text->string().empty()) {
+                ++words;
+                const Rect overlap = onScreen(*text).intersection(limits);
+                EXPECT_FALSE(overlap.width > 0 && overlap.height > 0) << text->string();
+            }
+            walk(*child);
+        }
+    };
+    walk(showing("frame"));
+    EXPECT_GT(words, 2) << "the name, its description and the times";
+    EXPECT_LE(limits.maxX(), onScreen(showing("frame")).maxX()) << "inside the bench";
 }
 
 TEST_F(CraftPanels, TheBenchsPopUpsShareOneSlotAndAStartedCraftCountsTowardTheLimit) {
