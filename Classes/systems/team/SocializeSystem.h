@@ -4,7 +4,12 @@
 #include <atomic>
 #include <string_view>
 
+#include "foundation/Common.h"
 #include "systems/team/TeamRecords.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
 
 namespace kyv {
 
@@ -129,6 +134,9 @@ private:
     void setPartying(bool now);
 
     std::array<std::atomic<bool>, 4> homePermissions_{};
+    /// The rings and portraits that `refreshMapByMember` drew last, which it takes away before it draws again: a team
+    /// of more than four has more of them than the tags that it clears.
+    std::vector<Weak<Node>> memberPortraits_;
 };
 
 }  // namespace kyv

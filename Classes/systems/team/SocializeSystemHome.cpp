@@ -96,10 +96,18 @@ void SocializeSystem::refreshMapByMember() {
         for (int tag = 0; tag < kPortraitTags; ++tag) {
             teamHome()->removeChildByTag(tag);
         }
-        const int count = std::min(static_cast<int>(members.size()), kSeats);
+        for (const Weak<Node>& drawn : std::exchange(memberPortraits_, {})) {
+            if (Node* node = drawn.get()) {
+                node->removeFromParent();
+            }
+        }
+        const int count = static_cast<int>(members.size());
+        memberPortraits_.reserve(2 * members.size());
         for (int i = 0; i < count; ++i) {
             const float x = 256 - 128.0f / static_cast<float>(count + 1) * static_cast<float>(i + 1);
-            addOver(*building, "ui/socializeSystem/touxiangk.png", {x, 342})->setTag(i);
+            const Ref<Sprite> ring = addOver(*building, "ui/socializeSystem/touxiangk.png", {x, 342});
+            ring->setTag(i);
+            memberPortraits_.emplace_back(ring);
             const std::string picture = fmt::format("card_avatar_{}", members[i].avatar);
             // A member record from the server may name an avatar that the package does not have.
             if (!frames::find(picture)) {
@@ -110,6 +118,7 @@ void SocializeSystem::refreshMapByMember() {
             const Ref<Sprite> portrait = addOver(*building, picture, {x, 368}, {0.5f, 0.5f});
             portrait->setScale(0.25f);
             portrait->setTag(count + i);
+            memberPortraits_.emplace_back(portrait);
         }
     }
 }

@@ -64,6 +64,25 @@ TEST_F(TeamHome, PortraitsFollowTheMembers) {
     EXPECT_EQ(home.childByTag(2), nullptr);
 }
 
+// A team holds six, more than the four seats whose tags the refresh clears by number.
+TEST_F(TeamHome, AFullTeamHasEveryPortraitAndASmallerOneLeavesNoneBehind) {
+    put(1, SocializeSystem::kCheckInBuildingId);
+    const std::size_t nodes = home.children().size();
+    team.members.assign(6, {12, 0, "", 1, false, "", 1});
+    team.refreshMapByMember();
+    EXPECT_EQ(home.children().size(), nodes + 12);
+    // The sixth: 256 - 128 / 7 * 6 to the right of the board.
+    EXPECT_NEAR(home.childByTag(11)->position().x, 1146.29f, 0.01f);
+    EXPECT_EQ(home.childByTag(5)->position().y, -1658);
+
+    team.members.resize(2);
+    team.refreshMapByMember();
+    EXPECT_EQ(home.children().size(), nodes + 4);
+    for (int tag = 4; tag < 12; ++tag) {
+        EXPECT_EQ(home.childByTag(tag), nullptr) << tag;
+    }
+}
+
 TEST_F(TeamHome, AnAvatarThatThePackageLacksLeavesItsRingEmpty) {
     put(1, SocializeSystem::kCheckInBuildingId);
     team.members.assign(2, {12, 0, "", 1, false, "", 1});
