@@ -1,9 +1,11 @@
+#include "engine/io/Json.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "server/core/Request.h"
-#include "server/rules/belongings/Stalls.h"
+#include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/Buildings.h"
 #include "systems/shops/ShopSystem.h"
+#include "tests/journeys/Teammates.h"
 #include "tests/support/game/Journey.h"
 #include "views/trade/MutualMarketPutawayView.h"
 #include "views/trade/MutualMarketViewOnView.h"
@@ -13,8 +15,10 @@ namespace {
 
 constexpr MapCell kStall{65, 18};
 constexpr int kWood = 12001;
-constexpr int kStallTag = 23;
+constexpr int kDockTag = 22;
 constexpr const char* kVisitor = "13800000002";
+/// What the first fourteen town levels take.
+constexpr int kLevel15 = 13'580;
 
 void openStall(Journey& journey) {
     journey.take(kStall);
@@ -43,6 +47,34 @@ void slidePrice(Journey& journey, float percent) {
     journey.drag({track.x + track.width / 2, y}, {track.x + track.width * percent / 100, y});
 }
 
+/// The other player, a friend whose town has reached level 15, sends a card from its dock to the player's town and
+/// walks in once it has arrived, as its game would.
+void visitFrom(Journey& journey, Peer& visitor) {
+    journey.server().act(visitor.account(),
+                         [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
+    server::Site dock;
+    journey.server().act(visitor.account(),
+                         [&](server::Request& request) { dock = server::buildingsTagged(request, kDockTag).at(0); });
+    visitor.send(fmt::format("0173 {},{},{}", dock.mapId, dock.buildingId, Journey::game().userId));
+    ASSERT_EQ(visitor.take(173).size(), 1u);
+    visitor.send("0114 2");
+    const std::vector<std::string> sailed = visitor.take(114);
+    ASSERT_EQ(sailed.size(), 1u);
+    const int taskId = Json::parse(sailed.front().substr(5))["id"].asInt();
+    journey.skipTime(std::chrono::minutes(30));
+    visitor.send(fmt::format("0116 {}", taskId));
+    ASSERT_THAT(visitor.take(116), testing::ElementsAre("0116 OK"));
+}
+
+/// The visitor buys so many of the goods in that place of the player's stall, and is answered.
+void buyAtTheStall(Journey& journey, Peer& visitor, int place, int amount) {
+    const int stallId = ShopSystem::instance->mutualMarketStall.buildingId;
+    visitor.send(
+        fmt::format("0141 {},{},{},{}", stallId, ShopSystem::instance->mutualMarketStall.mapId, place, amount));
+    ASSERT_EQ(visitor.take(146).size(), 1u) << "the purchase is refused";
+    journey.settle();
+}
+
 std::string listingOf(int place) {
     const MutualMarketGoods* goods = ShopSystem::instance->getMutualMarketEntryById(place);
     return goods ? fmt::format("{}x{}/{} for {}", goods->itemId, goods->remainingItemAmount, goods->itemAmount,
@@ -54,8 +86,8 @@ TEST_F(Journey, PlayerMarket) {
     if (startName() == "again") {
         enterFarm();
         openStall(*this);
-        EXPECT_EQ(textOf("moneyBoxT"), "0/10000");
-        EXPECT_EQ(listingOf(0), "12001x15/20 for 60");
+        EXPECT_EQ(textOf("moneyBoxT"), "45/10000");
+        EXPECT_EQ(listingOf(0), "none");
         return;
     }
     enterFarm();
@@ -92,17 +124,12 @@ TEST_F(Journey, PlayerMarket) {
     settle();
     closeStall(*this);
 
-    // A visitor from another town buys five. The server keeps no visits yet, so it is told both sides itself.
-    server().tokenFor(kVisitor);
-    std::int64_t visitorId = 0;
-    server().act(kVisitor, [&](server::Request& request) { visitorId = request.userId(); });
-    server::StallSale sale;
-    server().act(kAccount, [&](server::Request& request) {
-        const server::Site stall = server::buildingsTagged(request, kStallTag).at(0);
-        sale = server::sellFromStall(request, stall, 0, 5, visitorId);
-    });
-    server().act(kVisitor, [&](server::Request& request) { server::buyFromStall(request, sale, 0); });
-    settle();
+    // A friend from another town sails over and buys five; the player's stall shows what is left at once.
+    neighboursOff();
+    Peer& visitor = peer(kVisitor);
+    teammates::becomeFriends(*this, visitor);
+    visitFrom(*this, visitor);
+    buyAtTheStall(*this, visitor, 0, 5);
     EXPECT_EQ(listingOf(0), "12001x15/20 for 60");
 
     // 60 copper for twenty is 15 for five.
@@ -119,17 +146,28 @@ TEST_F(Journey, PlayerMarket) {
     EXPECT_EQ(std::tuple(game().money - copper, textOf("moneyBoxT")), std::tuple(15, "0/10000"));
     closeStall(*this);
 
+    // The rest of the lot goes while the player is away from the stall.
     const auto visitorHas = [&](std::string_view frame) {
         return Json::parse(server().ask(kVisitor, frame).at(0).substr(5));
     };
     const int visitorCopper = visitorHas("0015 ")["money"].asInt();
+    buyAtTheStall(*this, visitor, 0, 15);
+    EXPECT_EQ(listingOf(0), "none");
+    // 45 copper for fifteen, less the 1.6 % of the visitor's card, with a trade of 80.
+    EXPECT_EQ(visitorCopper - visitorHas("0015 ")["money"].asInt(), 44);
+
     logInAgain();
-    EXPECT_EQ(listingOf(0), "12001x15/20 for 60");
-    EXPECT_EQ(visitorHas("0015 ")["money"].asInt(), visitorCopper);
+    EXPECT_EQ(listingOf(0), "none");
+    openStall(*this);
+    EXPECT_EQ(std::tuple(textOf("moneyBoxT"), textOf("amountT")), std::tuple("45/10000", "0/4"));
+    snapshot("sold-out");
+    closeStall(*this);
     const Json visitorBag = visitorHas("0024 ")["list"];
-    EXPECT_TRUE(std::ranges::any_of(visitorBag.items(), [](const Json& stack) {
-        return stack["itemId"].asInt() == kWood && stack["amount"].asInt() >= 5;
-    }));
+    int wood = 0;
+    for (const Json& stack : visitorBag.items()) {
+        wood += stack["itemId"].asInt() == kWood ? stack["amount"].asInt() : 0;
+    }
+    EXPECT_EQ(wood, 40) << "the new account's twenty, and the twenty bought";
     EXPECT_TRUE(startAgain("again"));
 }
 
