@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
 
 #include "actors/player/Player.h"
 #include "core/GameApplication.h"
@@ -27,6 +28,17 @@ constexpr const char* kChildVariable = "KYV_LATER_START";
 constexpr int kChildChannel = 100;
 /// Enough for a boot that has to wait out a failed connection.
 constexpr int kBootFrames = 3000;
+
+/// What a child asks the first process, together with its clock: the server's traffic, or an account's saves.
+enum ChildQuestion : std::int32_t { kAskTraffic, kAskSaves };
+/// A question carries its clock and its kind, then what it is about; an answer comes as its size, then in pieces
+/// that a message of the channel holds.
+struct Question {
+    std::int64_t micros = 0;
+    std::int32_t kind = kAskTraffic;
+};
+constexpr std::size_t kLongestQuestion = 256;
+constexpr std::size_t kAnswerPiece = 16384;
 
 bool searchesHaveEnded() {
     return AutoMover::searchesRunning() == 0 && !(Player::instance && Player::instance->pathJobRunning);
@@ -95,12 +107,52 @@ Traffic Journey::serverTraffic() {
     if (server_) {
         traffic = server_->traffic();
     } else if (parentChannel_ >= 0) {
-        const std::int64_t now = Clock::micros();
-        if (write(parentChannel_, &now, sizeof now) < 0 || read(parentChannel_, &traffic, sizeof traffic) <= 0) {
-            throw std::runtime_error("the first process has gone");
+        const std::string answer = askParent(kAskTraffic, {});
+        if (answer.size() != sizeof traffic) {
+            throw std::runtime_error("the first process answers no traffic");
         }
+        std::memcpy(&traffic, answer.data(), sizeof traffic);
     }
     return traffic;
+}
+
+std::string Journey::askParent(int question, std::string_view about) {
+    std::string message(sizeof(Question), '\0');
+    const Question asked{.micros = Clock::micros(), .kind = question};
+    std::memcpy(message.data(), &asked, sizeof asked);
+    message.append(about.substr(0, kLongestQuestion - sizeof asked));
+    std::uint64_t size = 0;
+    if (write(parentChannel_, message.data(), message.size()) < 0 || read(parentChannel_, &size, sizeof size) <= 0) {
+        throw std::runtime_error("the first process has gone");
+    }
+    std::string answer;
+    std::string piece(kAnswerPiece, '\0');
+    while (answer.size() < size) {
+        const ssize_t got = read(parentChannel_, piece.data(), piece.size());
+        if (got <= 0) {
+            throw std::runtime_error("the first process has gone");
+        }
+        answer.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    return answer;
+}
+
+Json Journey::savedState(std::string_view account) {
+    if (server_) {
+        return server_->savedState(account);
+    }
+    return Json::parse(askParent(kAskSaves, account))["saved"];
+}
+
+Journey::Texts Journey::refusals() {
+    if (server_) {
+        return server_->refusals();
+    }
+    Texts refused;
+    for (const Json& refusal : Json::parse(askParent(kAskSaves, {}))["refusals"].items()) {
+        refused.push_back(refusal.asString());
+    }
+    return refused;
 }
 
 void Journey::launch() {
@@ -220,13 +272,39 @@ bool Journey::startAgain(std::string_view name) {
     return waitpid(child->pid, &status, 0) == child->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The child sends its clock, which the server's follows, and gets the traffic back.
+// The child sends its clock, which the server's follows, with each question, and gets the traffic back or an
+// account's saves with the server's refusals.
 void Journey::serveChild(int channel) {
-    for (std::int64_t micros = 0; read(channel, &micros, sizeof micros) > 0;) {
-        Clock::drive(micros);
-        const Traffic traffic = server_->traffic();
-        if (write(channel, &traffic, sizeof traffic) < 0) {
+    std::string question(kLongestQuestion, '\0');
+    for (ssize_t got = 0;
+         (got = read(channel, question.data(), question.size())) >= static_cast<ssize_t>(sizeof(Question));) {
+        Question asked;
+        std::memcpy(&asked, question.data(), sizeof asked);
+        Clock::drive(asked.micros);
+        std::string answer;
+        if (asked.kind == kAskSaves) {
+            const std::string_view account(question.data() + sizeof asked,
+                                           static_cast<std::size_t>(got) - sizeof asked);
+            Json refused = Json::array();
+            for (const std::string& refusal : server_->refusals()) {
+                refused.push(refusal);
+            }
+            answer = Json::object({{"saved", server_->savedState(account)}, {"refusals", refused}}).dump();
+        } else {
+            const Traffic traffic = server_->traffic();
+            answer.resize(sizeof traffic);
+            std::memcpy(answer.data(), &traffic, sizeof traffic);
+        }
+        const std::uint64_t size = answer.size();
+        if (write(channel, &size, sizeof size) < 0) {
             return;
+        }
+        const std::string_view whole = answer;
+        for (std::size_t sent = 0; sent < whole.size(); sent += kAnswerPiece) {
+            const std::string_view piece = whole.substr(sent, kAnswerPiece);
+            if (write(channel, piece.data(), piece.size()) < 0) {
+                return;
+            }
         }
     }
 }

@@ -69,6 +69,10 @@ public:
     void startServer();
     /// The server's saves, for a test that damages them while the server is stopped.
     std::filesystem::path serverSaves() const { return serverFolder_.path() / "saves.db"; }
+    /// What the server has saved for the account, as `LocalServer::savedState` gives it, and the requests that its
+    /// rules refused. A child of `startAgain` asks the first process, whose server keeps the saves locked.
+    Json savedState(std::string_view account);
+    Texts refusals();
     /// Another player, logged in on a connection of its own on the first call, and the same one after that.
     Peer& peer(std::string_view account);
     /// The server's neighbours hear nothing from now on, so that a peer plays alone with the player.
@@ -84,7 +88,7 @@ public:
 
     /// Ends this game for good, and runs the child on its data folder, server and clock. True when the child passes.
     [[nodiscard]] bool startAgain(std::string_view name);
-    /// Empty in the first process. A child cannot call `server()`.
+    /// Empty in the first process. A child cannot call `server()`, but reads the saves with `savedState`.
     const std::string& startName() const { return startName_; }
 
 protected:
@@ -102,6 +106,8 @@ protected:
 private:
     void pressActionButton(std::string_view name, float seconds);
     void serveChild(int channel);
+    /// In a child: the first process's answer to a question over the channel, sent with the clock.
+    std::string askParent(int question, std::string_view about);
     void quit();
 
     test::TemporaryFolder serverFolder_;
