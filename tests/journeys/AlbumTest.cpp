@@ -14,6 +14,7 @@
 #include "systems/cards/CharacterSystem.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/items/Backpack.h"
+#include "tests/journeys/Collecting.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
@@ -32,6 +33,8 @@
 namespace kyv {
 namespace {
 
+using namespace collecting;
+
 /// Whether the picture widget shows that frame.
 bool shows(const ui::Image& image, const std::string& frame) {
     return image.frame() != nullptr && image.frame() == frames::find(frame).get();
@@ -40,17 +43,8 @@ bool shows(const ui::Image& image, const std::string& frame) {
 constexpr int kCardsButton = 0;
 constexpr int kLivestockButton = 3;
 
-MainCollectionView& album() { return Journey::view<MainCollectionView>(UINAME::MainCollection); }
 CollectionCardView& cardPage() { return dynamic_cast<CollectionCardView&>(*album().currentPage()); }
 CollectionCardDetailView& detail() { return Journey::view<CollectionCardDetailView>(UINAME::CollectionCardDetail); }
-
-void openAlbum(Journey& journey) {
-    journey.tap("townBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
-    journey.tap("collection");
-    ASSERT_TRUE(Journey::isOpen(UINAME::MainCollection));
-    journey.waitForTouches();
-}
 
 ui::Text& label(int button) { return album().buttons().at(button)->tagNode->widget<ui::Text>("name"); }
 float buttonY(int button) { return album().buttons().at(button)->tagNode->y(); }
@@ -158,40 +152,6 @@ void befriendTheButcher(Journey& journey) {
     ASSERT_EQ(butcher->favor, kBakedPotatoesHeld * 24);
     journey.tap(Vec2{40, 40});
     ASSERT_FALSE(Journey::isOpen(UINAME::SendNpcGift));
-}
-
-CollectionItemView& itemPage() {
-    CollectionItemView* page = album().itemPage();
-    if (!page) {
-        throw std::runtime_error("the album shows no item page");
-    }
-    return *page;
-}
-
-/// Shows the page of that name: its button, and in a group the sub-tab that reads so.
-void showPage(Journey& journey, const std::string& name) {
-    const auto& buttons = album().buttons();
-    const auto found = std::ranges::find_if(
-        buttons, [&name](const auto& button) { return std::ranges::find(button->names, name) != button->names.end(); });
-    ASSERT_NE(found, buttons.end()) << name;
-    TagBtn& button = **found;
-    if (album().selected() != &button || (button.name != name && !button.open)) {
-        journey.tap(*button.touchArea);
-        journey.runFor(0.3f);
-    }
-    if (button.name != name) {
-        std::vector<std::string> tabs;
-        std::ranges::copy_if(button.names, std::back_inserter(tabs),
-                             [&button](const auto& each) { return each != button.name; });
-        const auto index = static_cast<std::size_t>(std::ranges::find(tabs, name) - tabs.begin());
-        ASSERT_LT(index, album().childTabs().size()) << name;
-        journey.tap(*album().childTabs()[index]);
-        journey.runFor(0.3f);
-    } else if (button.open) {
-        journey.tap(*button.touchArea);
-        journey.runFor(0.3f);
-    }
-    ASSERT_EQ(album().checkTagType(), *MainCollectionView::kindOf(name)) << name;
 }
 
 /// The touch area that the page lays over a node of its list or of its cost cells.
@@ -543,8 +503,6 @@ TEST_F(Journey, Album) {
     EXPECT_EQ(game().diamond, claimed);
 }
 
-SuccessView& achievements() { return Journey::view<SuccessView>(UINAME::Success); }
-
 // The field before the house: two rows of three, tilled from the row above it and sown from either side.
 constexpr MapCell kFieldAbove{57, 16};
 constexpr MapCell kFieldBelow{57, 19};
@@ -595,15 +553,6 @@ void growCarrots(Journey& journey, const char* lowerPattern) {
     harvestFrom(journey, kFieldBelow, Direction::Up);
 }
 
-void openAchievements(Journey& journey) {
-    journey.tap("townBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
-    journey.tap("Image_chengjiu");
-    ASSERT_TRUE(Journey::isOpen(UINAME::Success));
-    EXPECT_FALSE(Journey::isOpen(UINAME::PlayerInfo));
-    journey.waitForTouches();
-}
-
 /// The title and the progress of the list's first row.
 std::string firstTitle() {
     Node* row = achievements().widget<Node>("scroll").findDescendant("row0");
@@ -633,16 +582,6 @@ std::vector<Node*> achievementRows() {
         }
         rows.push_back(row);
     }
-}
-
-/// Chooses a category of the achievements, pushing the column up for the last two.
-void chooseCategory(Journey& journey, int category) {
-    if (category >= 3) {
-        const Vec2 middle = Journey::screenCenter(achievements().widget<Node>("btnScroll"));
-        journey.drag(middle, middle + Vec2{0, 400});
-    }
-    journey.tap(*achievements().widget<Node>("btnScroll").findDescendant(fmt::format("category{}", category)));
-    ASSERT_EQ(static_cast<int>(achievements().currentType()), category);
 }
 
 /// Whether the node or one below it shows that frame.

@@ -155,6 +155,31 @@ void openAnimalShop(Journey& journey, int npcId) {
     journey.waitForTouches();
 }
 
+void buyTheCat(Journey& journey) {
+    openAnimalShop(journey, kPetSellerId);
+    ASSERT_EQ(journey.textOf("text_name"), "狸花猫") << "the cheapest pet comes first";
+    journey.takeToasts();
+    journey.tap("img_buy");
+    journey.runFor(0.6f);
+    journey.settle();
+    EXPECT_THAT(journey.takeToasts(), testing::Contains("获得了狸花猫。"));
+    ASSERT_EQ(Player::instance->followPets.size(), 1u);
+    journey.tap(Vec2{20, 20});
+    journey.settle();
+    talking::choose(journey, "没事儿");
+    // Round the pet seller, who waits where the avatar talked to him.
+    journey.walkTo({52, 17});
+}
+
+void openTheCatHouse(Journey& journey) {
+    journey.walkTo(kBesideTheCatHouse);
+    journey.face(Direction::Right);
+    journey.take(kCatHouse);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::AnimalHouse); }));
+    journey.settle();
+    journey.waitForTouches();
+}
+
 void baitTheRod(Journey& journey) {
     journey.tap("btn_beibao");
     const int slot = Backpack::instance->getItemListByItemId(kWorm).at(0)->uniqueId;

@@ -15,6 +15,11 @@ inline constexpr MapCell kSeedCounter{40, 14};
 inline constexpr MapCell kPond{48, 19};
 inline constexpr int kRod = 5001;
 inline constexpr int kWorm = 46001;
+/// The pet seller, whose cheapest pet is the cat.
+inline constexpr int kPetSellerId = 16;
+/// Beside the farm's cat house, which lies to its right.
+inline constexpr MapCell kBesideTheCatHouse{45, 27};
+inline constexpr MapCell kCatHouse{46, 27};
 
 /// Plays the first missions on the farm: clears the yard's tree, rock and grass, then tills, sows, waters and
 /// harvests the three cells of the first field, whose reward brings the second level. The level-up screen is left as
@@ -34,6 +39,10 @@ void buyAt(Journey& journey, MapCell counter, int itemId, int amount);
 void sellAt(Journey& journey, MapCell counter, int itemId, int amount);
 /// Walks up to the townsman, who may wander about his yard, talks to him and opens his shop of animals.
 void openAnimalShop(Journey& journey, int npcId);
+/// In town, buys the pet seller's first pet, the cat, which follows the avatar, and takes leave of him.
+void buyTheCat(Journey& journey);
+/// Opens the cat house on the farm with the context button.
+void openTheCatHouse(Journey& journey);
 /// Hangs the first stack of worms on the first rod, from the backpack.
 void baitTheRod(Journey& journey);
 /// One press of the tool button, and what comes of it.

@@ -16,14 +16,6 @@ namespace {
 /// The other player of these journeys.
 constexpr const char* kOther = "13800000002";
 
-void openFriends(Journey& journey) {
-    journey.tap("townBtn");
-    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
-    journey.tap("Image_haoyou");
-    ASSERT_TRUE(Journey::isOpen(UINAME::Friend));
-    journey.waitForTouches();
-}
-
 /// A touch on the veil around the window, which closes the screen.
 void closeByTheVeil(Journey& journey) {
     journey.tap(Vec2{30, 30});
@@ -75,7 +67,7 @@ std::vector<std::pair<std::string, bool>> linesShown() {
 /// The player asks the other to be friends from the search page, and the other accepts over its own connection; the
 /// screen stays open on the friends' list.
 void becomeFriends(Journey& journey, Peer& other) {
-    openFriends(journey);
+    teammates::openFriends(journey);
     teammates::askFriendship(journey, other);
     journey.tap("Image_tab1");
 }
@@ -98,7 +90,7 @@ TEST_F(Journey, Friends) {
 
     // The count of coins comes with the screen.
     closeByTheVeil(*this);
-    openFriends(*this);
+    teammates::openFriends(*this);
     const std::int64_t copper = game().money;
     tap("Image_shouqu");
     settle();
@@ -107,14 +99,14 @@ TEST_F(Journey, Friends) {
     EXPECT_FALSE(friendsScreen().widget("shouqu_redPoint").isVisible());
     EXPECT_FALSE(HudHooks::get()->townRedPoints[TownSubBtn::FriendCoins]);
     closeByTheVeil(*this);
-    openFriends(*this);
+    teammates::openFriends(*this);
     tap("Image_shouqu");
     EXPECT_THAT(takeToasts(), testing::ElementsAre("没有什么可收取的。"));
     other.send("0138 ");
     EXPECT_THAT(other.take(138), testing::ElementsAre("0138 OK"));
 
     logInAgain();
-    openFriends(*this);
+    teammates::openFriends(*this);
     EXPECT_EQ(pictureOf(cellOf(other), "Image_zengsong"), "friend/yisong.png") << "one coin a day";
     EXPECT_EQ(game().money, copper + 200);
 }
@@ -125,7 +117,7 @@ TEST_F(Journey, Chat) {
     Peer& other = peer(kOther);
     other.send(fmt::format("0121 {}", game().userId));
     EXPECT_TRUE(HudHooks::get()->townRedPoints[TownSubBtn::Friends]) << "somebody asks";
-    openFriends(*this);
+    teammates::openFriends(*this);
     tapIn(*this, cellOf(other), "Image_ok");
     EXPECT_FALSE(HudHooks::get()->townRedPoints[TownSubBtn::Friends]) << "nobody asks any more";
     tapIn(*this, cellOf(other), "Image_talk");
@@ -152,13 +144,13 @@ TEST_F(Journey, Chat) {
     closeByTheVeil(*this);
     other.send(fmt::format("0131 {},在吗", game().userId));
     EXPECT_TRUE(chatPointLit());
-    openFriends(*this);
+    teammates::openFriends(*this);
     EXPECT_TRUE(cellOf(other).widget("talk_redPoint").isVisible());
     tapIn(*this, cellOf(other), "Image_talk");
     closeByTheVeil(*this);
     EXPECT_FALSE(chatPointLit());
 
-    openFriends(*this);
+    teammates::openFriends(*this);
     other.send(fmt::format("0131 {},明天几点？", game().userId));
     EXPECT_TRUE(cellOf(other).widget("talk_redPoint").isVisible()) << "lit on the open screen";
     tapIn(*this, cellOf(other), "Image_talk");
@@ -167,7 +159,7 @@ TEST_F(Journey, Chat) {
 
     logInAgain();
     EXPECT_FALSE(chatPointLit());
-    openFriends(*this);
+    teammates::openFriends(*this);
     EXPECT_FALSE(cellOf(other).widget("talk_redPoint").isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/journeys/Errands.h"
+#include "tests/journeys/Mining.h"
 #include "world/GameMap.h"
 #include "world/mines/LightSystemController.h"
 #include "world/mines/Mine.h"
@@ -21,30 +22,19 @@ using testing::IsEmpty;
 using testing::IsSupersetOf;
 using enum Mine::State;
 using namespace errands;
+using namespace mining;
 
-constexpr int kTicket = 67001;
-constexpr int kFireStarter = 68001;
-constexpr int kPickaxe = 1001;
 constexpr int kStone = 12002;
 constexpr int kCoal = 12009;
 constexpr int kIronOre = 12007;
 constexpr int kChestItemId = 29021;
 constexpr int kLampMission = 164;
 
-constexpr int kHallMapId = 132;
-constexpr int kFirstLayerMapId = 133;
 constexpr int kFifthLayerMapId = 137;
-/// The middle of the entrance's front, in town.
-constexpr MapCell kEntrance{50, 22};
-/// Far enough to the south-west for the entrance to ask again.
-constexpr MapCell kAwayFromTheEntrance{47, 25};
 constexpr MapCell kLift{11, 5};
 constexpr MapCell kFifthLayerLift{7, 2};
-constexpr MapCell kHallStairs{7, 1};
 /// Where one stands on coming down to a layer.
 constexpr MapCell kArrival{3, 3};
-/// Under which rock each layer's stairs lie, from layer 1.
-constexpr std::array<MapCell, 5> kStairs{{{6, 4}, {7, 3}, {5, 4}, {6, 3}, {7, 4}}};
 constexpr MapCell kChest{3, 6};
 /// The traps of kinds 1 to 4, on the first layer: two under plain rock, two under coal.
 constexpr std::array<MapCell, 4> kTraps{{{4, 9}, {6, 9}, {8, 9}, {10, 9}}};
@@ -53,17 +43,8 @@ constexpr std::array kTrapCosts{10, 5, 12, 6};
 /// The fifth layer's lamps on its back wall.
 constexpr std::array<MapCell, 3> kLamps{{{5, 1}, {10, 1}, {15, 1}}};
 
-GameMap& here() { return *Journey::game().currentMap; }
-int mapId() { return Journey::game().getCurrentMapId(); }
-int stamina() { return CharacterSystem::instance->getCurrentCard()->sp; }
 MineSystemController& mines() { return *MineSystemController::getInstance(); }
 LightSystemController& light() { return *LightSystemController::getInstance(); }
-
-/// The rock standing on the cell of the current layer, or null.
-Mine* rockOn(MapCell cell) {
-    const MineCell* mineCell = here().getMineMapBlock(cell.col, cell.row);
-    return mineCell && mineCell->rockId ? here().getMine(mineCell->rockId) : nullptr;
-}
 
 int kindOn(MapCell cell) {
     const MineCell* mineCell = here().getMineMapBlock(cell.col, cell.row);
@@ -71,8 +52,6 @@ int kindOn(MapCell cell) {
                ? Mine::kFirstItemId + mineCell->itemIndex
                : 0;
 }
-
-TileType tileOn(MapCell cell) { return here().getMapBlock(cell.col, cell.row)->tileType; }
 
 const MapLight* lampOn(MapCell cell) {
     const MAPBLOCK* block = here().getMapBlock(cell.col, cell.row);
@@ -96,112 +75,16 @@ Vec2 torchCircle() {
     return {value.at(0), value.at(1)};
 }
 
-class Miner {
-public:
-    explicit Miner(Journey& journey) : journey_(journey) {}
-
-    /// The ticket question at the entrance, which asks again once one has walked away, and its confirmation.
-    void enterTheMine() {
-        journey_.walkTo(kAwayFromTheEntrance);
-        journey_.approach(kEntrance);
-        ASSERT_TRUE(journey_.waitUntil([] { return Journey::isOpen(UINAME::MineTicket); }, 60));
-        journey_.waitForTouches();
-        journey_.tap("enter");
-        faded = journey_.isShowing("fade");
-        ASSERT_TRUE(journey_.waitUntil([] { return mapId() == kHallMapId; }));
-        waitForTheFade();
+/// Lights each of the fifth layer's lamps with the fire starter in hand.
+void lightTheLamps(Journey& journey) {
+    journey.selectTool(kFireStarter);
+    for (const MapCell lamp : kLamps) {
+        journey.walkTo({lamp.col, lamp.row + 1});
+        journey.face(Direction::Up);
+        journey.useTool();
+        EXPECT_TRUE(lampOn(lamp) && lampOn(lamp)->lit) << lamp;
     }
-
-    /// Until the screen has come out of black.
-    void waitForTheFade() {
-        EXPECT_TRUE(journey_.waitUntil([this] { return !journey_.isShowing("fade"); }));
-        journey_.settle();
-    }
-
-    /// Buys at the smith's what a trip down takes.
-    void buyForTheMine(int tickets) {
-        buyAt(journey_, kSmithCounter, kTicket, tickets);
-        if (Journey::inBackpack(kFireStarter) == 0) {
-            buyAt(journey_, kSmithCounter, kFireStarter, 1);
-        }
-    }
-
-    /// Lights the torch from the backpack.
-    void lightTheTorch() {
-        journey_.tap("btn_beibao");
-        const int slot = Backpack::instance->getItemListByItemId(kFireStarter).at(0)->uniqueId;
-        journey_.tap(*journey_.showing("scroll").childByTag(slot));
-        journey_.tap("Image_use");
-        journey_.tap("closeBtn");
-        journey_.settle();
-    }
-
-    /// What was seen of a rock while it was struck until it went.
-    struct Struck {
-        std::set<Mine::State> states;
-        /// The stamina that each blow cost the card.
-        std::vector<int> costs;
-    };
-
-    Struck breakRock(MapCell cell) {
-        Struck struck;
-        journey_.selectTool(kPickaxe);
-        constexpr int kMostBlows = 12;
-        constexpr int kBlowFrames = 90;
-        for (int blows = 0; blows < kMostBlows && tileOn(cell) == TileType::Mine; ++blows) {
-            journey_.approach(cell);
-            const Weak<Mine> rock = rockOn(cell);
-            const int rested = stamina();
-            journey_.waitForTouches();
-            journey_.hold("Image_gongjubg", 0);
-            for (int frames = 0; frames < kBlowFrames; ++frames) {
-                journey_.step();
-                if (const Mine* watched = rock.get()) {
-                    struck.states.insert(watched->state);
-                }
-            }
-            journey_.settle();
-            struck.costs.push_back(rested - stamina());
-        }
-        EXPECT_NE(tileOn(cell), TileType::Mine) << "a rock stands yet at " << cell;
-        return struck;
-    }
-
-    /// Breaks the rock over the stairs of this layer and goes down them: one request, however long one stands there.
-    void goDownFrom(int layer) {
-        const MapCell stairs = kStairs.at(layer - 1);
-        if (tileOn(stairs) == TileType::Mine) {
-            breakRock(stairs);
-        }
-        ASSERT_EQ(tileOn(stairs), TileType::MinePortal) << "layer " << layer;
-        const int asked = journey_.logCount("SEND MINE_ELEVATOR");
-        journey_.walkTo(stairs);
-        ASSERT_TRUE(journey_.waitUntil([&] { return mapId() == kFirstLayerMapId + layer; }));
-        waitForTheFade();
-        EXPECT_EQ(journey_.logCount("SEND MINE_ELEVATOR"), asked + 1) << "layer " << layer;
-        EXPECT_EQ(journey_.textOf("mineFloor"), fmt::format("第  {}  层", layer + 1));
-    }
-
-    /// Lights each of the fifth layer's lamps with the fire starter in hand.
-    void lightTheLamps() {
-        journey_.selectTool(kFireStarter);
-        for (const MapCell lamp : kLamps) {
-            journey_.walkTo({lamp.col, lamp.row + 1});
-            journey_.face(Direction::Up);
-            journey_.useTool();
-            EXPECT_TRUE(lampOn(lamp) && lampOn(lamp)->lit) << lamp;
-        }
-    }
-
-    /// Tapped at a corner of the window, outside any dialog.
-    void tapOutside() { journey_.tap(Vec2{12, 12}); }
-
-    /// Whether the last entry faded the screen.
-    bool faded = false;
-
-private:
-    Journey& journey_;
-};
+}
 
 TEST_F(Journey, Mines) {
     Miner miner(*this);
@@ -305,7 +188,7 @@ TEST_F(Journey, Mines) {
     waitForTouches();
     tap("oneBtn");
 
-    miner.lightTheLamps();
+    lightTheLamps(*this);
     snapshot("lamps lit");
     takeToasts();
     useTool();
@@ -388,7 +271,7 @@ TEST_F(Journey, MineLift) {
         miner.goDownFrom(layer);
     }
     miner.breakRock(kStairs.back());
-    miner.lightTheLamps();
+    lightTheLamps(*this);
     approach(kStairs.back());
     runFor(1);
     ASSERT_EQ(mines().archiveLevel, 5);

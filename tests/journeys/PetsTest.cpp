@@ -12,7 +12,6 @@
 #include "systems/items/Backpack.h"
 #include "systems/pets/AnimalModel.h"
 #include "tests/journeys/Errands.h"
-#include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
 #include "views/animals/AnimalHouseView.h"
 #include "views/animals/AnimalSelectFood.h"
@@ -25,11 +24,8 @@ using namespace errands;
 using testing::Contains;
 using testing::ElementsAre;
 
-constexpr int kPetSellerId = 16;
 constexpr int kWorms = 4;
 constexpr std::array kFish{16001, 16002};
-constexpr MapCell kBesideTheCatHouse{45, 27};
-constexpr MapCell kCatHouse{46, 27};
 
 /// The minutes of a time left as the cat house writes it, "%d天%d时%d分": the three numbers in their order.
 int minutesIn(const std::string& text) {
@@ -63,15 +59,6 @@ PetObj& cat() {
     return dynamic_cast<PetObj&>(*pets.begin()->second);
 }
 
-void openTheCatHouse(Journey& journey) {
-    journey.walkTo(kBesideTheCatHouse);
-    journey.face(Direction::Right);
-    journey.take(kCatHouse);
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::AnimalHouse); }));
-    journey.settle();
-    journey.waitForTouches();
-}
-
 void closeView(Journey& journey) {
     journey.tap(Vec2{12, 12});
     journey.runFor(0.6f);
@@ -83,20 +70,8 @@ void buyTheCatAndARod(Journey& journey) {
     ASSERT_EQ(Journey::game().getCurrentMapId(), kTownMapId);
     buyAt(journey, kSmithCounter, kRod, 1);
     buyAt(journey, kSeedCounter, kWorm, kWorms);
-    openAnimalShop(journey, kPetSellerId);
-    ASSERT_EQ(journey.textOf("text_name"), "狸花猫") << "the cheapest pet comes first";
-    journey.takeToasts();
-    journey.tap("img_buy");
-    journey.runFor(0.6f);
-    journey.settle();
-    EXPECT_THAT(journey.takeToasts(), Contains("获得了狸花猫。"));
-    ASSERT_EQ(Player::instance->followPets.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(buyTheCat(journey));
     EXPECT_EQ(Journey::game().money, 500 - 60 - 2 * kWorms - 400);
-    journey.tap(Vec2{20, 20});
-    journey.settle();
-    talking::choose(journey, "没事儿");
-    // Round the pet seller, who waits where the avatar talked to him.
-    journey.walkTo({52, 17});
     journey.walkTo(kFarmGate);
     ASSERT_EQ(Journey::game().getCurrentMapId(), kHomeFarmMapId);
     journey.settle();

@@ -38,11 +38,16 @@ void askFriendship(Journey& journey, Peer& other) {
     other.send(fmt::format("0126 {}", Journey::game().userId));
 }
 
-void becomeFriends(Journey& journey, Peer& other) {
+void openFriends(Journey& journey) {
     journey.tap("townBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::PlayerInfo));
     journey.tap("Image_haoyou");
     ASSERT_TRUE(Journey::isOpen(UINAME::Friend));
     journey.waitForTouches();
+}
+
+void becomeFriends(Journey& journey, Peer& other) {
+    ASSERT_NO_FATAL_FAILURE(openFriends(journey));
     askFriendship(journey, other);
     // A touch on the veil around the window closes the screen.
     journey.tap(Vec2{30, 30});

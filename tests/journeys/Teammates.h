@@ -22,6 +22,8 @@ std::string pointOf(MapCell cell);
 /// On the open friends screen, the player asks the other to be friends from the search page, and the other accepts
 /// over its own connection.
 void askFriendship(Journey& journey, Peer& other);
+/// Opens the friends screen from the HUD, through the town menu.
+void openFriends(Journey& journey);
 /// The same from the HUD, through the town menu; the friends screen is closed again.
 void becomeFriends(Journey& journey, Peer& other);
 /// From the farm or the town, through the gathering place.
