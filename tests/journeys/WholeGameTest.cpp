@@ -1,20 +1,26 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "actors/animals/PetObj.h"
 #include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/player/Player.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "systems/friends/FriendModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/missions/MissionSystem.h"
+#include "systems/pets/AnimalModel.h"
 #include "systems/shops/ShopSystem.h"
+#include "tests/journeys/Collecting.h"
 #include "tests/journeys/Crafting.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Lists.h"
+#include "tests/journeys/Mining.h"
 #include "tests/journeys/Residents.h"
 #include "tests/journeys/Talking.h"
 #include "tests/journeys/Teammates.h"
 #include "tests/support/game/Journey.h"
+#include "views/animals/AnimalSelectFood.h"
 #include "views/cards/NewCardUpgradeView.h"
 #include "views/crafting/WorkingTableView.h"
 #include "views/guides/GuideNode.h"
@@ -59,6 +65,12 @@ constexpr MapCell kStall{65, 18};
 constexpr int kFirstCard = 1;
 constexpr int kBook = 32001;
 constexpr const char* kOther = "13800000002";
+constexpr int kWorms = 3;
+constexpr std::array kFish{16001, 16002};
+constexpr int kGoodsSet = 7;
+constexpr int kExploring = static_cast<int>(AchievementType::Exploring);
+/// The row of the exploring achievements that counts broken rocks, below the one of felled trees.
+constexpr std::size_t kMasonRow = 1;
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 int showNow() { return MovieShowMgr::getInstance()->getCurShowId(); }
@@ -95,14 +107,14 @@ std::map<int, int> shownStacks() {
 /// What the server has saved of the purse and the backpack is what the player sees of them.
 void expectSavedAsShown(Journey& journey, std::string_view stage) {
     journey.settle();
-    const Json saved = journey.server().savedState(Journey::kAccount);
+    const Json saved = journey.savedState(Journey::kAccount);
     const Json town = Json::parse(saved["town"].asString());
     EXPECT_EQ(town["copper"].asInt(), Journey::game().money) << stage;
     EXPECT_EQ(town["jade"].asInt(), Journey::game().diamond) << stage;
     std::map<int, int> kept;
     addStacks(Json::parse(saved["backpack"].asString()), kept);
     EXPECT_EQ(kept, shownStacks()) << stage;
-    EXPECT_THAT(journey.server().refusals(), IsEmpty()) << stage;
+    EXPECT_THAT(journey.refusals(), IsEmpty()) << stage;
 }
 
 /// From the notice to the loading screen's end, through the login form and the real-name form.
@@ -488,7 +500,8 @@ bool isFriend(const Peer& other) {
                                [&other](const PublicUserInfo& user) { return user.uid == other.userId(); });
 }
 
-/// The mailbox by the gate unlocked and a neighbour's welcome received; then another player is found and befriended.
+/// The mailbox by the gate unlocked and a neighbour's welcome received; then another player is found and befriended,
+/// and the copper of the coin that the friend sends is collected.
 void takeMailAndMakeAFriend(Journey& journey, Peer& other) {
     goHome(journey);
     errands::unlockTheMailbox(journey);
@@ -515,6 +528,134 @@ void takeMailAndMakeAFriend(Journey& journey, Peer& other) {
     journey.takeToasts();
     teammates::becomeFriends(journey, other);
     EXPECT_TRUE(isFriend(other));
+
+    // The new friend sends a coin, which the friends screen collects as copper.
+    other.send(fmt::format("0136 {}", Journey::game().userId));
+    ASSERT_NO_FATAL_FAILURE(teammates::openFriends(journey));
+    const int before = Journey::game().money;
+    journey.takeToasts();
+    journey.tap("Image_shouqu");
+    journey.settle();
+    EXPECT_THAT(journey.takeToasts(), testing::Contains("收取成功！"));
+    journey.snapshot("friend coin");
+    EXPECT_GT(Journey::game().money, before);
+    journey.tap(Vec2{30, 30});
+    journey.settle();
+    ASSERT_FALSE(Journey::isOpen(UINAME::Friend));
+}
+
+int fishHeld() { return Journey::inBackpack(kFish[0]) + Journey::inBackpack(kFish[1]); }
+
+/// A rod, worms and the cat bought in town with the copper earned so far; the cat housed at home, a fish caught in
+/// the pond, and the cat fed one once it has grown hungry.
+void keepACatAndFeedItAFish(Journey& journey) {
+    goToTown(journey);
+    errands::buyAt(journey, errands::kSmithCounter, errands::kRod, 1);
+    errands::buyAt(journey, errands::kSeedCounter, errands::kWorm, kWorms);
+    ASSERT_NO_FATAL_FAILURE(errands::buyTheCat(journey));
+    journey.walkTo(errands::kFarmGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), kFarmMapId);
+    journey.settle();
+
+    errands::openTheCatHouse(journey);
+    journey.tap("Image_addmao");
+    journey.settle();
+    EXPECT_TRUE(Player::instance->followPets.empty());
+    journey.tap(Vec2{12, 12});
+    journey.runFor(0.6f);
+    ASSERT_EQ(Journey::game().getMapById(kFarmMapId)->objectsOf(MapObjectKind::Pet).size(), 1U);
+
+    errands::baitTheRod(journey);
+    journey.selectTool(errands::kRod);
+    journey.approach(errands::kPond);
+    for (int cast = 0; cast < kWorms && fishHeld() == 0; ++cast) {
+        (void)errands::landAFish(journey);
+    }
+    ASSERT_GT(fishHeld(), 0) << "no fish bit";
+    journey.snapshot("fish");
+    const int fish = fishHeld();
+
+    // Eight hours on, the cat is no longer full, and takes a fish from its card.
+    journey.skipTime(std::chrono::hours(8));
+    errands::openTheCatHouse(journey);
+    journey.tap("Panel_xingxiang");
+    ASSERT_TRUE(Journey::isOpen(UINAME::AnimalInfo));
+    const int satiety = AnimalModel::getInstance()->getPetData()->satiety;
+    journey.tap("Image_touwei");
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::AnimalSelectFood); }));
+    journey.waitForTouches();
+    journey.takeToasts();
+    journey.tap(*Journey::view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem());
+    journey.runFor(1);
+    journey.settle();
+    EXPECT_THAT(journey.takeToasts(), testing::Contains("投喂成功。"));
+    journey.snapshot("cat fed");
+    EXPECT_EQ(fishHeld(), fish - 1);
+    EXPECT_GT(AnimalModel::getInstance()->getPetData()->satiety, satiety);
+    for (int view = 0; view < 3 && Journey::isOpen(UINAME::AnimalHouse); ++view) {
+        journey.tap(Vec2{12, 12});
+        journey.runFor(0.6f);
+    }
+    ASSERT_FALSE(Journey::isOpen(UINAME::AnimalHouse));
+}
+
+/// A ticket and a fire starter bought at the smith's, the mine entered, the rock over its first layer's stairs broken
+/// and the stairs taken; then out again by the HUD.
+void goDownTheMine(Journey& journey) {
+    using namespace mining;
+    goToTown(journey);
+    Miner miner(journey);
+    miner.buyForTheMine(1);
+    ASSERT_EQ(Journey::inBackpack(kTicket), 1);
+    ASSERT_NO_FATAL_FAILURE(miner.enterTheMine());
+    EXPECT_EQ(Journey::inBackpack(kTicket), 0);
+    if (Journey::isOpen(UINAME::MineCommon)) {
+        journey.waitForTouches();
+        journey.tap("oneBtn");
+    }
+    miner.lightTheTorch();
+    journey.walkTo(kHallStairs);
+    ASSERT_TRUE(journey.waitUntil([] { return mapId() == kFirstLayerMapId; }));
+    miner.waitForTheFade();
+    const Miner::Struck struck = miner.breakRock(kStairs.front());
+    EXPECT_FALSE(struck.costs.empty()) << "the rock over the stairs took blows";
+    ASSERT_EQ(tileOn(kStairs.front()), TileType::MinePortal);
+    ASSERT_NO_FATAL_FAILURE(miner.goDownFrom(1));
+    journey.snapshot("second layer");
+    journey.tap("Button_2");
+    ASSERT_TRUE(journey.waitUntil([] { return mapId() == errands::kTownMapId; }));
+    miner.waitForTheFade();
+}
+
+/// The album's set of wood and hay, both of which the farm gave, and the achievement of five rocks broken, claimed.
+void claimAnAlbumSetAndAnAchievement(Journey& journey) {
+    using namespace collecting;
+    int jade = Journey::game().diamond;
+    openAlbum(journey);
+    showPage(journey, "产物");
+    ui::Image* set = itemPage().claimButtonOf(kGoodsSet);
+    ASSERT_NE(set, nullptr);
+    journey.tap(*set);
+    journey.settle();
+    journey.snapshot("album");
+    EXPECT_EQ(Journey::game().diamond, jade + 5);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::MainCollection));
+    // The town menu, which opened the album, waits beneath it.
+    if (Journey::isOpen(UINAME::PlayerInfo)) {
+        journey.tap(Vec2{12, 12});
+    }
+
+    jade = Journey::game().diamond;
+    openAchievements(journey);
+    chooseCategory(journey, kExploring);
+    ASSERT_GT(achievements().claimButtons().size(), kMasonRow);
+    journey.tap(*achievements().claimButtons().at(kMasonRow));
+    journey.settle();
+    journey.snapshot("achievement");
+    EXPECT_EQ(Journey::game().diamond, jade + 5);
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Success));
 }
 
 // One account from its first login, by touches and keys alone, through what a new player meets, in the order in
@@ -524,7 +665,7 @@ TEST_F(Journey, WholeGame) {
     setenv("TZ", "UTC", 1);
     tzset();
     if (startName() == "restarted") {
-        // The game started again keeps what each stage gained.
+        // The game started again keeps what each stage gained, and plays on from there.
         enterFarm();
         EXPECT_EQ(game().getCurrentMapId(), kFarmMapId);
         for (const int mission : {kOpeningMission, kCarrotsForTian}) {
@@ -537,7 +678,33 @@ TEST_F(Journey, WholeGame) {
         EXPECT_EQ(listed->itemId, kStone);
         EXPECT_GT(CharacterSystem::instance->getCards().size(), 2U);
         EXPECT_GT(CharacterSystem::instance->getAllSquads().size(), 1U);
+        EXPECT_FALSE(FriendModel::getInstance()->getFriendListData().empty());
         snapshot("9-restarted");
+        expectSavedAsShown(*this, "restarted");
+
+        ASSERT_NO_FATAL_FAILURE(keepACatAndFeedItAFish(*this));
+        snapshot("10-pets");
+        expectSavedAsShown(*this, "pets");
+        const int fish = fishHeld();
+        logInAgain();
+        EXPECT_EQ(game().getMapById(kFarmMapId)->objectsOf(MapObjectKind::Pet).size(), 1U);
+        EXPECT_EQ(fishHeld(), fish);
+        expectSavedAsShown(*this, "pets, again");
+
+        ASSERT_NO_FATAL_FAILURE(goDownTheMine(*this));
+        snapshot("11-mine");
+        expectSavedAsShown(*this, "mine");
+        logInAgain();
+        EXPECT_EQ(inBackpack(mining::kTicket), 0);
+        expectSavedAsShown(*this, "mine, again");
+
+        ASSERT_NO_FATAL_FAILURE(claimAnAlbumSetAndAnAchievement(*this));
+        snapshot("12-album");
+        expectSavedAsShown(*this, "album");
+        const int jade = game().diamond;
+        logInAgain();
+        EXPECT_EQ(game().diamond, jade);
+        expectSavedAsShown(*this, "album, again");
         return;
     }
     ASSERT_NO_FATAL_FAILURE(logInForTheFirstTime(*this));
@@ -614,6 +781,7 @@ TEST_F(Journey, WholeGame) {
     expectSavedAsShown(*this, "friends, again");
 
     EXPECT_TRUE(startAgain("restarted"));
+    EXPECT_THAT(server().refusals(), IsEmpty()) << "after the restart";
 }
 
 }  // namespace
