@@ -1,5 +1,7 @@
 #include "foundation/ui/MsgMgr.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr float kThrottleSeconds = 2;
 constexpr float kLifeSeconds = 2;
 constexpr Vec2 kRise{0, 180};
+constexpr float kPlateMargin = 28;
 
 void launch(Node& node) {
     node.setAnchor(kCenter);
@@ -68,11 +71,14 @@ void MsgMgr::updateMsgState(float dt, float windowSeconds) {
 }
 
 void MsgMgr::show(const Message& message) {
-    launch(*make<ui::Image>("common/bg_Msg.png"));
-
     const Ref<PLabel> label = PLabel::create(message.text, 23);
     label->setTextColor(message.textColor);
     label->enableOutline(message.outlineColor, 2);
+
+    // A line longer than the plate widens it, so that no character stands off its edge.
+    const Ref<ui::Image> plate = make<ui::Image>("common/bg_Msg.png");
+    plate->setSize({std::max(plate->size().width, label->size().width + 2 * kPlateMargin), plate->size().height});
+    launch(*plate);
     launch(*label);
 }
 

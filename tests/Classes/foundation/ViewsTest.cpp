@@ -187,5 +187,20 @@ TEST_F(Views, AToastKeepsItsLineClearOfTheNextOne) {
     EXPECT_GT(older.y, newer.maxY()) << "the line " << older << " under the plate " << newer;
 }
 
+TEST_F(Views, AToastsLineLiesOnItsPlateHoweverLong) {
+    const std::size_t before = views().getUIUPLayer()->children().size();
+    showToast("好");
+    showToast("铜钱已达到当前等级的上限，请提升等级。今天的收成已经装满了包袱，先去卖掉一些吧！");
+    runFor(0.6f);
+    const std::vector<Ref<Node>>& shown = views().getUIUPLayer()->children();
+    ASSERT_EQ(shown.size(), before + 4);
+    for (const std::size_t plate : {before, before + 2}) {
+        const Rect line = shown[plate + 1]->worldBox();
+        const Rect under = shown[plate]->worldBox();
+        EXPECT_EQ(under.intersection(line), line) << "the line " << line << " on the plate " << under;
+        EXPECT_GE(under.width, 640) << "the plate keeps its width for a short line";
+    }
+}
+
 }  // namespace
 }  // namespace kyv
