@@ -1,6 +1,7 @@
 #include "actors/player/Player.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/World.h"
@@ -146,9 +147,15 @@ TEST_P(WorldMapInAWindow, ShowsItsPictureToTheFrame) {
     const Rect window = showing("ScrollView").worldBox();
     const Rect frame = showing("bg").worldBox();
 
-    // Beside the buttons on the left, the map reaches as near to the frame's border on the right as above and below.
-    EXPECT_NEAR(frame.maxX() - window.maxX(), frame.maxY() - window.maxY(), 8);
+    // Between the buttons on the left and the list of townsfolk on the right, the map's window is the one that the
+    // layers are culled to, and it reaches as near to the frame's border above as below.
+    EXPECT_EQ(window.size(), Size(1260, 950));
     EXPECT_NEAR(window.y - frame.y, frame.maxY() - window.maxY(), 8);
+    for (const Ref<Node>& part : showing("bg").children()) {
+        if (const auto* list = dynamic_cast<const ui::ScrollView*>(part.get()); list && list->name() != "ScrollView") {
+            EXPECT_GE(list->worldBox().x, window.maxX()) << "the townsfolk's list lies over the map";
+        }
+    }
 
     // Every name lies on the map's picture, where dragging brings it whole into the window.
     const Rect picture = worldMap.container().worldBox();
@@ -156,6 +163,14 @@ TEST_P(WorldMapInAWindow, ShowsItsPictureToTheFrame) {
     ASSERT_THAT(names, testing::Not(IsEmpty()));
     for (const ui::Text* name : names) {
         EXPECT_TRUE(holds(picture, name->worldBox())) << name->string() << " at " << name->worldBox();
+    }
+    // Not even the names of neighbours, such as the night stall and the gathering place, run together.
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        for (auto other = std::next(name); other != names.end(); ++other) {
+            EXPECT_FALSE((*name)->worldBox().intersects((*other)->worldBox()))
+                << (*name)->string() << " at " << (*name)->worldBox() << " and " << (*other)->string() << " at "
+                << (*other)->worldBox();
+        }
     }
 
     // The player's marker points at the avatar in front of the house with a tip in the middle of its lowest 24 points,

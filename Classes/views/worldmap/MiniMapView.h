@@ -7,6 +7,10 @@
 #include "engine/ui/ScrollView.h"
 #include "foundation/ui/BaseView.h"
 
+namespace engine::ui {
+class Text;
+}  // namespace engine::ui
+
 namespace kyv {
 
 class Building;
@@ -60,7 +64,8 @@ private:
     void placePlayer();
     void createPlayerUI(int mapId, Vec2 position);
     void generateByBuild();
-    void markBuilding(const GameMap& map, Building& building);
+    /// Its name label, if the building has one.
+    ui::Text* markBuilding(const GameMap& map, Building& building);
     std::optional<Marker> createNpcUI(int mapId, Vec2 position, int npcId);
     Marker addMarker(std::string_view pin, std::string_view portrait, int order);
     void createTpTips(int mapId, Building& circle, Vec2 point);

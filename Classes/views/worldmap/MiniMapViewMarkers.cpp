@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "actors/animals/HuntingTrap.h"
 #include "actors/npc/Npc.h"
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
+#include "engine/ui/Text.h"
 #include "foundation/Tables.h"
 #include "foundation/ui/Placing.h"
 #include "systems/cards/CharacterSystem.h"
@@ -56,6 +60,30 @@ ui::Text& addName(Node& parent, const std::string& name, float fontSize, Vec2 to
     label.setTextColor(kBlack);
     label.setOutline(kWhite, 2);
     return label;
+}
+
+/// Two buildings side by side would run their names together: from the top of the map down, and from the left
+/// within a row, a name that meets one already placed moves down under it.
+void keepNamesApart(std::vector<ui::Text*>& names) {
+    constexpr float kGap = 2;
+    std::ranges::sort(names, [](const ui::Text* a, const ui::Text* b) {
+        const Rect boxA = a->boundingBox();
+        const Rect boxB = b->boundingBox();
+        return boxA.maxY() != boxB.maxY() ? boxA.maxY() > boxB.maxY() : boxA.x < boxB.x;
+    });
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (auto placed = names.begin(); placed != name; ++placed) {
+                const Rect box = (*name)->boundingBox();
+                const Rect other = (*placed)->boundingBox();
+                if (box.x < other.maxX() && other.x < box.maxX() && box.y < other.maxY() && other.y < box.maxY()) {
+                    (*name)->setY((*name)->y() - (box.maxY() - other.y) - kGap);
+                    moved = true;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -117,6 +145,7 @@ void MiniMapView::generateByBuild() {
     std::vector<Npc*> outdoors;
     // By the building's item id: of several under one kind of roof, the last is shown.
     std::map<int, Npc*> indoors;
+    std::vector<ui::Text*> names;
     for (Npc* npc : game.getNpcList()) {
         if (hasOwnMiniMap(mapIdOf(*npc))) {
             outdoors.push_back(npc);
@@ -135,9 +164,12 @@ void MiniMapView::generateByBuild() {
             if (const auto inside = indoors.extract(building->buildingId)) {
                 createNpcUI(mapId, aboveRoof(*building, 2), inside.mapped()->npcId);
             }
-            markBuilding(map, *building);
+            if (ui::Text* name = markBuilding(map, *building)) {
+                names.push_back(name);
+            }
         }
     }
+    keepNamesApart(names);
     for (Npc* npc : outdoors) {
         if (const std::optional<Marker> marker = createNpcUI(mapIdOf(*npc), npc->getPos(), npc->npcId)) {
             npcMarkers_.emplace_back(npc, *marker);
@@ -145,7 +177,7 @@ void MiniMapView::generateByBuild() {
     }
 }
 
-void MiniMapView::markBuilding(const GameMap& map, Building& building) {
+ui::Text* MiniMapView::markBuilding(const GameMap& map, Building& building) {
     const Vec2 roof = aboveRoof(building);
     if (&building == playerBuilding_) {
         createPlayerUI(map.mapId, roof);
@@ -153,10 +185,13 @@ void MiniMapView::markBuilding(const GameMap& map, Building& building) {
     if (building.buildingId == kTeleportCircleItemId) {
         createTpTips(map.mapId, building, *pointOf(map.mapId, roof));
     }
-    if (const Item* item = ItemProvider::instance->getTemplate(building.buildingId)) {
-        addName(*nameLayer_, item->name, 28, *pointOf(map.mapId, {roof.x, building.getPos().y}))
-            .setLocalOrder(kNameOrder);
+    const Item* item = ItemProvider::instance->getTemplate(building.buildingId);
+    if (!item) {
+        return nullptr;
     }
+    ui::Text& name = addName(*nameLayer_, item->name, 28, *pointOf(map.mapId, {roof.x, building.getPos().y}));
+    name.setLocalOrder(kNameOrder);
+    return &name;
 }
 
 void MiniMapView::createTpTips(int mapId, Building& circle, Vec2 point) {
