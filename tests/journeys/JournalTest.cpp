@@ -246,7 +246,28 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
             EXPECT_FALSE(box.intersects(showing(next->first).worldBox())) << button->first << " and " << next->first;
         }
     }
+    // The strip keeps to the gap between the top row's buttons, and scrolls there as far as its last icon.
+    const Rect strip = showing("guideIconScroll").worldBox();
+    for (const char* beside :
+         {"townBtn", "mailbox", "partyMark", "Image_daily_reward", "btn_chongzhi", "btn_vudize", "btn_kachi"}) {
+        EXPECT_FALSE(strip.intersects(showing(beside).worldBox())) << beside;
+    }
+    // A new chapter's banner keeps clear of the buttons and of the strip.
+    hud.showStageText(213);
+    for (const Ref<Node>& part : showing("stageText").children()) {
+        const Rect box = part->worldBox();
+        for (const auto& [name, other] : std::span(others).subspan(1)) {
+            EXPECT_FALSE(box.intersects(other)) << "the banner's " << part->name() << " and " << name;
+        }
+        for (const auto& [button, screen] : kScriptButtons) {
+            EXPECT_FALSE(box.intersects(showing(button).worldBox()))
+                << "the banner's " << part->name() << " and " << button;
+        }
+    }
     snapshot("corner-full");
+    showing<ui::ScrollView>("guideIconScroll").scrollToPercentHorizontal(100);
+    const Rect last = showing("guideIconNode").children().back()->worldBox();
+    EXPECT_EQ(strip.intersection(last), last) << "the last icon " << last << " in the strip " << strip;
     ASSERT_TRUE(waitUntil([] { return Player::instance->state == Player::PlayerState::IDLE; }, 3000));
     for (const char* situational : {"partyMark", "Image_daily_reward", "Button_2"}) {
         hud.setShown(situational, false);

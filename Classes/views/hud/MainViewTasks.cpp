@@ -1,7 +1,10 @@
 // The tracked mission's panel with the banners that stand in for it, and the strip of guide icons.
 
+#include <algorithm>
+
 #include "actors/npc/Npc.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/ui/Placing.h"
@@ -21,6 +24,8 @@ constexpr float kFirstBannerDelay = 5;
 constexpr float kNextBannerDelay = 2;
 constexpr Color kBannerOutline{255, 243, 230};
 constexpr float kGuideIconPitch = 140;
+/// What the strip keeps clear of the buttons beside it.
+constexpr float kGuideIconClearance = 8;
 
 /// Puts a sheet of paper behind the top of `parent`, so that what is written there can be read over any ground.
 void addPaper(Node& parent, float width, float depth) {
@@ -238,7 +243,25 @@ void MainView::updateGuideIcon() {
         icon->setX(width);
         width += kGuideIconPitch;
     }
-    strip.setX((windowSize().width - width) / 2);
+    // The strip stands in the middle of the window. When that would take it over the buttons of the top row, on
+    // either side, it keeps to the gap between them and scrolls there, so that every icon can still be reached.
+    auto& scroll = widget<ui::ScrollView>("guideIconScroll");
+    const Node& holder = *scroll.parent();
+    float left = 0;
+    for (const char* name : {"townBtn", "mailbox", "partyMark"}) {
+        left = std::max(left, holder.toLocal({widget(name).worldBox().maxX(), 0}).x + kGuideIconClearance);
+    }
+    float right = windowSize().width;
+    for (const char* name : {"Image_daily_reward", "btn_chongzhi", "btn_vudize", "btn_kachi"}) {
+        right = std::min(right, holder.toLocal({widget(name).worldBox().x, 0}).x - kGuideIconClearance);
+    }
+    const float start = (windowSize().width - width) / 2;
+    const bool fits = start >= left && start + width <= right;
+    const float height = scroll.size().height;
+    scroll.setX(fits ? start : left);
+    scroll.setSize({fits ? width : std::max(right - left, 0.f), height});
+    scroll.setInnerSize({width, height});
+    strip.setX(0);
 }
 
 }  // namespace kyv
