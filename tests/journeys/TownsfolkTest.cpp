@@ -238,6 +238,12 @@ TEST_P(TalkInAWindow, ShowsBothSidesANarrationAndChoices) {
     tap(Vec2{960, 1000});
     runFor(1);
     snapshot("two-bubbles");
+    // The earlier line, moved aside and down, keeps clear of the newer one.
+    const auto& bubbles = view<NewTalkToNpcView>(UINAME::NewTalkToNpc).talkList();
+    ASSERT_EQ(bubbles.size(), 2u);
+    const Rect older = bubbles.front().frame->widget("frameD").worldBox();
+    const Rect newer = bubbles.back().frame->widget("frame").worldBox();
+    EXPECT_FALSE(older.intersects(newer)) << "the earlier bubble " << older << " under the newer " << newer;
     talkThrough(*this);
 }
 
