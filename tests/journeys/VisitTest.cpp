@@ -13,6 +13,7 @@
 #include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
 #include "views/social/VisitProgressView.h"
+#include "views/trade/RechargeView.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Sign.h"
 
@@ -25,6 +26,11 @@ using testing::Contains;
 constexpr const char* kFriend = "13800000009";
 constexpr MapCell kDock{58, 25};
 constexpr int kTownSignId = 26004;
+/// The store's ten 招贤帖 for jade.
+constexpr int kPaperBundle = 17;
+constexpr int kSilverPaper = 33001;
+/// Of the day's fifty draws of the first pool, the bundles that the new account's twelve leave room for.
+constexpr int kMostBundles = 3;
 /// What the first fourteen town levels take.
 constexpr int kLevel15 = 13'580;
 
@@ -160,9 +166,51 @@ void drawAndLodgeACard(Journey& journey) {
     ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 2U);
 }
 
+/// Buys ten 招贤帖 in the store with the new account's jade.
+void buyPapers(Journey& journey) {
+    journey.tap("btn_chongzhi");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::Recharge));
+    journey.waitForTouches();
+    const std::vector<IRechargeProduct>& shown = Journey::view<RechargeView>(UINAME::Recharge).shownProducts();
+    const auto bundle = std::ranges::find(shown, kPaperBundle, &IRechargeProduct::productId);
+    ASSERT_NE(bundle, shown.end()) << "the store sells no 招贤帖";
+    journey.tap(*journey.showing("Panel_scrollother").children().at(2 * (bundle - shown.begin())));
+    journey.tap("btn_yes");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::RechargePayFinish));
+    journey.waitForTouches();
+    journey.tap(Vec2{12, 12});
+    journey.waitForTouches();
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Recharge));
+}
+
+/// Draws ten with 招贤帖 bought in the store until a card comes that the player did not have, and lodges it in the
+/// cottage's second room, so that three cards may travel.
+void drawUntilANewCard(Journey& journey) {
+    for (int bundle = 0; bundle < kMostBundles && homelessCards().empty(); ++bundle) {
+        buyPapers(journey);
+        ASSERT_GE(Journey::inBackpack(kSilverPaper), 10);
+        journey.tap("btn_kachi");
+        ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
+        journey.waitForTouches();
+        journey.tap("txt_tab1");
+        journey.tap("Image_get10");
+        ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
+        journey.tap(Vec2{40, 40});
+        journey.tap(Vec2{40, 40});
+    }
+    const std::vector<int> homeless = homelessCards();
+    ASSERT_FALSE(homeless.empty()) << kMostBundles << " bundles of 招贤帖 brought no new card";
+    lodge(journey, homeless.front(), "fp2");
+    ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 3U);
+}
+
 TEST_F(Journey, Visit) {
     enterFarm();
     drawAndLodgeACard(*this);
+    drawUntilANewCard(*this);
     // A town of level 15 is long play, which no account of the sample has had: the server is told of it.
     openPier(*this);
     tap("friend_scroll/town0");
@@ -199,7 +247,7 @@ TEST_F(Journey, Visit) {
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::PierVisit));
 
-    // The second card sails to a stranger; a third stranger is found, but no card is left to send.
+    // The second card sails to a stranger; a third stranger is found, but no third card may sail.
     openPier(*this);
     tap("friend_scroll/town0");
     runFor(0.3f);
@@ -212,13 +260,16 @@ TEST_F(Journey, Visit) {
     tap("friend_scroll/town0");
     runFor(0.3f);
     EXPECT_THAT(takeToasts(), Contains("匹配到对象!"));
-    ASSERT_TRUE(isOpen(UINAME::SelectCraft));
-    waitForTouches();
-    EXPECT_TRUE(showing<ui::ScrollView>("scrollList").children().empty());
-    tap("yes");
-    settle();
+    sendACard(*this);
+    EXPECT_THAT(takeToasts(), Contains("同时探访不能超过两处。"));
+    // The toasts before it go first.
+    runFor(0.6f);
+    snapshot("third-visit");
     EXPECT_EQ(VisitSystem::instance->getTaskList().size(), 2U);
-    tap(Vec2{12, 12});
+    if (isOpen(UINAME::SelectCraft)) {
+        waitForTouches();
+        tap(Vec2{12, 12});
+    }
     EXPECT_FALSE(isOpen(UINAME::SelectCraft));
     tap(Vec2{12, 12});
     EXPECT_FALSE(isOpen(UINAME::PierVisit));
