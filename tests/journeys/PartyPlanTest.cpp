@@ -130,6 +130,11 @@ TEST_F(Journey, Party) {
     skipTime(std::chrono::seconds(start) - std::chrono::milliseconds(Clock::millis()) + 1s);
     step(3);
     settle();
+    // The HUD's note of the running party hangs beside the party button, clear of the button's own label.
+    const Rect note = showing("party_time_img").worldBox();
+    for (const char* beside : {"partyMark", "mailbox"}) {
+        EXPECT_FALSE(note.intersects(showing(beside).worldBox())) << beside;
+    }
     snapshot("running");
     skipTime(1h + 1min);
     step(3);

@@ -248,7 +248,7 @@ void MainView::updateGuideIcon() {
     auto& scroll = widget<ui::ScrollView>("guideIconScroll");
     const Node& holder = *scroll.parent();
     float left = 0;
-    for (const char* name : {"townBtn", "mailbox", "partyMark"}) {
+    for (const char* name : {"townBtn", "mailbox", "partyMark", "party_time_img"}) {
         left = std::max(left, holder.toLocal({widget(name).worldBox().maxX(), 0}).x + kGuideIconClearance);
     }
     float right = windowSize().width;
