@@ -102,6 +102,7 @@ bool hurries(BootState state) {
 }  // namespace
 
 void MainGame::stepBoot(float dt) {
+    const BootState first = bootState;
     for (BootState before = bootState;; before = bootState) {
         takeBootStep(dt);
         if (bootState == before || !followsAtOnce(bootState)) {
@@ -112,7 +113,10 @@ void MainGame::stepBoot(float dt) {
     }
     // The wait for the socket hurries while it opens; once it has failed, it only waits for the time of the prompt.
     const bool opening = bootState == BootState::WaitForConnection && !WSManager::instance->isClosed();
-    if (hurries(bootState) || opening) {
+    // The game's first frame follows the boot's last step at once, as each step followed the one before, rather than
+    // at the next refresh.
+    const bool entering = bootState == BootState::Running && first != BootState::Running;
+    if (hurries(bootState) || opening || entering) {
         host::hurry();
     }
 }
