@@ -44,6 +44,11 @@ void Account::checkSaved() {
         }
         const std::string text =
             database_.run("SELECT state FROM sections WHERE account = ? AND name = ?", {userId_, name}).value_or("");
+        // The server has the saves to itself. A section that it holds was checked when it was opened, or is what it
+        // saved itself: only a text on disk that is not the one held is read again.
+        if (const Section* held = find(name); held && held->savedText == text) {
+            continue;
+        }
         if (const std::optional<std::string> misfit = known->second(engine::Json::parse(text))) {
             throw SavesFailure(fmt::format("the saved section {} is damaged: {}", name, *misfit));
         }
