@@ -138,6 +138,17 @@ Json Json::object(std::initializer_list<Member> members) {
 
 std::optional<Json> Json::tryParse(std::string_view text) {
     JsonBuilder handler;
+    // Read in place, from a copy: the reader then writes each text where it found it, rather than a character at a
+    // time onto a stack of its own and out again. A text that holds a nul is read from a stream, as it always was.
+    if (text.find('\0') == std::string_view::npos) {
+        std::string copy(text);
+        rapidjson::InsituStringStream inPlace(copy.data());
+        constexpr unsigned kInPlace = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+        if (rapidjson::Reader().Parse<kInPlace>(inPlace, handler).IsError()) {
+            return std::nullopt;
+        }
+        return std::move(handler.result);
+    }
     rapidjson::MemoryStream stream(text.data(), text.size());
     if (rapidjson::Reader().Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, handler).IsError()) {
         return std::nullopt;

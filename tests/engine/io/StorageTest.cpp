@@ -29,6 +29,15 @@ TEST_F(EngineStorage, JsonReadsAnythingWithoutHarm) {
          {std::string(), std::string("ERROR"), std::string("[1,"), std::string(1'000'000, '[')}) {
         EXPECT_FALSE(Json::tryParse(bad));
     }
+    // Escapes are shorter than what they stand for, and a number may have no room after it: a text is read in place.
+    const Json escaped = Json::parse(R"({"a\"b":"\u00e9\n\ud83d\ude00","n":[12,-3.5,7],"e":""})");
+    EXPECT_EQ(escaped["a\"b"].asString(), "\u00e9\n\U0001f600");
+    EXPECT_EQ(escaped["n"].dump(), "[12,-3.5,7]");
+    EXPECT_EQ(escaped["e"], Json(""));
+    EXPECT_EQ(Json::parse(escaped.dump()), escaped);
+    // What follows a nul is not read.
+    EXPECT_EQ(Json::parse(std::string("[1]\0[2]", 7)).dump(), "[1]");
+    EXPECT_FALSE(Json::tryParse(std::string("[\"a\0b\"]", 7)));
 }
 
 TEST_F(EngineStorage, GzipRefusesWhatIsCutShortOrTooLarge) {
