@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "engine/io/Files.h"
@@ -88,7 +90,10 @@ TEST_F(Journey, HotUpdate) {
                        {"so/so_version.txt", "1"}}));
     server().publish("patch_version.txt", "2,100,1");
     server().publish("so_version.txt", "1,100");
+    server().takeDownloads();
     EXPECT_TRUE(startAgain("library"));
+    // The library's version is asked for beside the patch's, and asked again once the patch is in.
+    EXPECT_EQ(std::ranges::count(server().takeDownloads(), "so_version.txt"), 2);
     EXPECT_TRUE(startAgain("up to date"));
 
     // A library cut after its install would not be started, so it is fetched again.

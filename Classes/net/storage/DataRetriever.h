@@ -109,6 +109,7 @@ private:
     void parseVersionList(const std::string& text);
     void pathProcCallback(const net::HttpResponse& response);
     void soProcCallback(const net::HttpResponse& response);
+    void takeLibraryAhead(const net::HttpResponse& response);
     void sendRequest(net::HttpRequest request, ReplyHandler onReply);
 
     net::HttpClient http_;
@@ -122,6 +123,14 @@ private:
         std::string digest;
     };
     std::unordered_map<std::string, Listed> dataVersionMap_;
+    /// The library's version file, asked for with the patch's before the library check needs it.
+    struct LibraryAhead {
+        bool asked = false;
+        /// The library check has started and waits for this answer.
+        bool awaited = false;
+        std::optional<net::HttpResponse> reply;
+    };
+    LibraryAhead libraryAhead_;
 };
 
 }  // namespace kyv

@@ -34,6 +34,23 @@ int installedLibrary() {
 
 void DataRetriever::checkPatchVersion() {
     httpGetSendUpyun("/patch_version.txt", [this](const net::HttpResponse& reply) { pathProcCallback(reply); }, {});
+    // The library's version file is asked for beside the patch's, so that the check that follows a patch's answer
+    // waits for no second answer. Its answer decides nothing until the patch's has been read, and is dropped when a
+    // patch is offered: the check after that patch asks again.
+    libraryAhead_ = LibraryAhead{.asked = true};
+    httpGetSendUpyun("/so_version.txt", [this](const net::HttpResponse& reply) { takeLibraryAhead(reply); }, {});
+}
+
+void DataRetriever::takeLibraryAhead(const net::HttpResponse& response) {
+    if (!libraryAhead_.asked) {
+        return;
+    }
+    if (!libraryAhead_.awaited) {
+        libraryAhead_.reply = response;
+        return;
+    }
+    libraryAhead_ = {};
+    soProcCallback(response);
 }
 
 void DataRetriever::pathProcCallback(const net::HttpResponse& response) {
@@ -47,11 +64,20 @@ void DataRetriever::pathProcCallback(const net::HttpResponse& response) {
         return checkSoVersion();
     }
     autoDownloadSo = true;
+    libraryAhead_ = {};
     const std::int64_t libraryBytes = installedLibrary() < published.intAt(2) ? kLibraryArchiveBytes : 0;
     GameHooks::instance->showDownPathView(fmt::format("patch{}.zip", version), published.intAt(1) + libraryBytes);
 }
 
 void DataRetriever::checkSoVersion() {
+    if (libraryAhead_.reply) {
+        const net::HttpResponse reply = *std::exchange(libraryAhead_, {}).reply;
+        return soProcCallback(reply);
+    }
+    if (libraryAhead_.asked) {
+        libraryAhead_.awaited = true;
+        return;
+    }
     httpGetSendUpyun("/so_version.txt", [this](const net::HttpResponse& reply) { soProcCallback(reply); }, {});
 }
 
