@@ -1,5 +1,6 @@
 #include "foundation/Utilities.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <numbers>
@@ -19,18 +20,19 @@ std::atomic<std::int64_t> timeDiff = 0;
 
 constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-unsigned base64Value(char letter) {
-    switch (letter) {
-        case '-':
-        case '.': return 62;
-        case '_':
-        case ',': return 63;
-        default: {
-            const std::size_t index = kBase64Alphabet.find(letter);
-            return index == std::string_view::npos ? 0 : static_cast<unsigned>(index);
-        }
+/// Each letter's six bits: the alphabet's own, the letters that the other forms use in place of "+" and "/" ("-" and
+/// "_", or "." and ","), and 0 for anything else.
+constexpr std::array<unsigned char, 256> kBase64Values = [] {
+    std::array<unsigned char, 256> values{};
+    for (std::size_t index = 0; index < kBase64Alphabet.size(); ++index) {
+        values[static_cast<unsigned char>(kBase64Alphabet[index])] = static_cast<unsigned char>(index);
     }
-}
+    values['-'] = values['.'] = 62;
+    values['_'] = values[','] = 63;
+    return values;
+}();
+
+unsigned base64Value(char letter) { return kBase64Values[static_cast<unsigned char>(letter)]; }
 
 }  // namespace
 
@@ -86,21 +88,29 @@ std::string b64encode(std::string_view bytes) {
     return text;
 }
 
+// Four letters at a time: the grids of the maps come as base64, half a megabyte of it at the start.
 std::string b64decode(std::string_view text) {
     for (int padding = 0; padding < 2 && text.ends_with('='); ++padding) {
         text.remove_suffix(1);
     }
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 2);
-    unsigned bits = 0;
-    int bitCount = 0;
-    for (const char letter : text) {
-        bits = bits << 6 | base64Value(letter);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            bytes += static_cast<char>(bits >> bitCount);
-        }
+    // A last letter alone holds less than a byte.
+    const std::size_t rest = text.size() % 4;
+    std::string bytes(text.size() / 4 * 3 + (rest == 0 ? 0 : rest - 1), '\0');
+    const auto value = [&](std::size_t at) -> unsigned { return base64Value(text[at]); };
+    std::size_t at = 0;
+    char* out = bytes.data();
+    for (; at + 4 <= text.size(); at += 4) {
+        const unsigned bits = value(at) << 18 | value(at + 1) << 12 | value(at + 2) << 6 | value(at + 3);
+        *out++ = static_cast<char>(bits >> 16);
+        *out++ = static_cast<char>(bits >> 8);
+        *out++ = static_cast<char>(bits);
+    }
+    if (rest == 2) {
+        *out = static_cast<char>((value(at) << 6 | value(at + 1)) >> 4);
+    } else if (rest == 3) {
+        const unsigned bits = value(at) << 12 | value(at + 1) << 6 | value(at + 2);
+        *out++ = static_cast<char>(bits >> 10);
+        *out = static_cast<char>(bits >> 2);
     }
     return bytes;
 }

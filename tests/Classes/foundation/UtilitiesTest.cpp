@@ -40,6 +40,9 @@ TEST(Utilities, Base64) {
         EXPECT_EQ(b64decode(text), bytes);
     }
     EXPECT_EQ(b64decode("YWI"), "ab");
+    EXPECT_EQ(b64decode("YWJjZGU"), "abcde");
+    // A last letter alone holds less than a byte.
+    EXPECT_EQ(b64decode("YWJjZ"), "abc");
     EXPECT_EQ(b64decode("-_.,"), "\xfb\xff\xbf");
     EXPECT_EQ(b64decode("Y?=j"), b64decode("YAAj"));
 }
