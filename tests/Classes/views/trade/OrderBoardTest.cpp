@@ -133,6 +133,46 @@ TEST_F(OrderBoard, ADetailTapTogglesOneTipAtATime) {
     EXPECT_EQ(tips(), 1u);
 }
 
+TEST_F(OrderBoard, ATipOverTheFirstCellOfARowLeavesItsCaptionClear) {
+    receive(R"(0215 {"listEntrusts":[{"id":1,"reward":{"money":5,"rechargeableCoin":1},
+        "require":{"money":100,"itemList":[{"itemId":12001,"amount":5},{"itemId":12002,"amount":2},
+                                           {"itemId":12001,"amount":1}]}}]})");
+    const auto onScreen = [](const Node& node) {
+        const Vec2 low = node.toWorld({});
+        const Vec2 high = node.toWorld({node.size().width, node.size().height});
+        return Rect{low, Size{high.x - low.x, high.y - low.y}};
+    };
+    const auto caption = [&](std::string_view words) -> Rect {
+        for (const Ref<Node>& child : board().widget<Node>("frame").children()) {
+            const auto* text = dynamic_cast<const ui::Text*>(child.get());
+            if (text && text->string() == words) {
+                return onScreen(*text);
+            }
+        }
+        ADD_FAILURE() << words;
+        return {};
+    };
+    const auto expectClear = [&](Node& cell, std::string_view words) {
+        tap(cell);
+        ASSERT_EQ(cell.children().size(), 1u) << words;
+        const Rect overlap = onScreen(*cell.children().front()).intersection(caption(words));
+        EXPECT_FALSE(overlap.width > 0 && overlap.height > 0) << words;
+        tap(cell);
+    };
+    expectClear(*board().widget<Node>("rewardNode").children().front(), "任务完成奖励");
+    Node& needs = board().widget<Node>("needNode");
+    // Each need is its ground, its picture and its count; copper's ground takes the tap.
+    expectClear(*needs.children().at(0), "daz所需货物");
+
+    // The second row's counts keep above the buttons.
+    const Rect finish = onScreen(board().widget<Node>("finish"));
+    for (const Ref<Node>& child : needs.children()) {
+        for (const Ref<Node>& number : child->children()) {
+            EXPECT_GT(onScreen(*number).y, finish.maxY() - 1) << "a count over the buttons";
+        }
+    }
+}
+
 TEST_F(OrderBoard, TheTutorialsHooksRunOnceAndItsMarkerMovesEachTime) {
     receive(R"(0215 {"listEntrusts":[{"id":1}]})");
     const Vec2 marker = board().widget<Node>("guideNode").position();
