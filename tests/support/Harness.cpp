@@ -1,5 +1,6 @@
 #include "tests/support/Harness.h"
 
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -10,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
+#include "tests/support/ChildProcess.h"
 
 namespace test {
 
@@ -57,14 +59,19 @@ Window* windowOnDisplay() {
     return window.get();
 }
 
-/// What the display shows of the window, taken from the display itself, so that it is what a player would see.
+/// What the display shows of the window, taken from the display itself, so that it is what a player would see. The
+/// file keeps the snapshot's name whatever it holds, as no shell reads it.
 bool saveFromDisplay(const Window& window, const std::filesystem::path& file) {
     const Rect area = window.area();
-    std::string path = file.string();
-    std::erase(path, '\'');
-    const std::string command = fmt::format("import -window root -crop {}x{}+{}+{} +repage '{}'", area.width,
-                                            area.height, area.x, area.y, path);
-    return std::system(command.c_str()) == 0;
+    try {
+        ChildProcess import({"import", "-window", "root", "-crop",
+                             fmt::format("{}x{}+{}+{}", area.width, area.height, area.x, area.y), "+repage",
+                             file.string()});
+        import.readAll();
+        return import.wait() == 0;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace

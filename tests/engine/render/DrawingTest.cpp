@@ -577,4 +577,19 @@ TEST_F(EngineDrawing, WhatAnOpaquePictureOverTheWholeViewHidesIsNotDrawn) {
     }
 }
 
+// Under KYV_WINDOW=1 the display's picture of the window lies beside the snapshot, under the snapshot's own name.
+TEST_F(EngineDrawing, TheDisplaysPictureOfTheWindowKeepsTheSnapshotsName) {
+    if (std::getenv("KYV_WINDOW") == nullptr) {
+        GTEST_SKIP() << "only with KYV_WINDOW=1 and a display";
+    }
+    box(scene(), kRed);
+    step();
+    const std::filesystem::path shown =
+        test::sourceFolder() / "build/snapshots/window" /
+        "EngineDrawing.TheDisplaysPictureOfTheWindowKeepsTheSnapshotsName-the smith's \"$HOME\".png";
+    std::filesystem::remove(shown);
+    snapshot("the smith's \"$HOME\"");
+    EXPECT_TRUE(std::filesystem::exists(shown));
+}
+
 }  // namespace
