@@ -78,6 +78,7 @@ TEST_F(Journey, Backpack) {
     const int copper = game().money + stackOf(kWood).sellPrice.money * 20 / 5;
     tapStack(*this, kWood);
     rebuildBackpack(*this);
+    snapshot("details");
     tap("Image_use");
     rebuildBackpack(*this);
     snapshot("destroy");

@@ -91,6 +91,7 @@ TEST_F(Journey, Craft) {
     EXPECT_EQ(makeState(*this), "OK");
     tap("OK");
     EXPECT_EQ(textOf("text_tip"), "该厨房正在制造物品！");
+    snapshot("busy");
     tap("text_tip");
     EXPECT_FALSE(isShowing("text_tip"));
 

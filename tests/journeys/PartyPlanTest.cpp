@@ -41,9 +41,11 @@ void invite(Journey& journey, Peer& other) {
     ASSERT_TRUE(Journey::isOpen(UINAME::TeamInvite));
     journey.settle();
     journey.waitForTouches();
+    journey.snapshot("friends");
     journey.tap("cell0");
     ASSERT_TRUE(Journey::isOpen(UINAME::TeamNotice));
     journey.waitForTouches();
+    journey.snapshot("invitation");
     journey.tap("yes_btn");
     journey.settle();
     ASSERT_FALSE(other.take(263).empty()) << "the other hears of the invitation";

@@ -133,6 +133,7 @@ TEST_F(Journey, Pets) {
     skipTime(std::chrono::hours(8));
     openTheCatHouse(*this);
     EXPECT_EQ(textOf("Text_state"), "不饱");
+    snapshot("hungry");
     tap("Panel_xingxiang");
     ASSERT_TRUE(isOpen(UINAME::AnimalInfo));
     EXPECT_EQ(textOf("Text_bfd"), "(68/100)");

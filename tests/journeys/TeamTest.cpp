@@ -37,6 +37,8 @@ std::vector<std::string> teamLogLines() {
 }
 
 TEST_F(Journey, Team) {
+    // A change of members in the team's home refreshes its figures behind a fade from black.
+    const auto afterTheFade = [this] { EXPECT_TRUE(waitUntil([] { return !game().fadeInProgress; }, 300)); };
     enterFarm();
     neighboursOff();
     Peer& mate = peer(kTeamNeighbour);
@@ -49,6 +51,7 @@ TEST_F(Journey, Team) {
     teammates::inviteIntoTheTeam(*this, mate);
     ASSERT_EQ(SocializeSystem::instance->getMemberList().size(), 2u);
     EXPECT_EQ(SocializeSystem::instance->getMemberList()[1].userId, mate.userId());
+    afterTheFade();
     snapshot("two");
 
     // A name with a comma.
@@ -67,6 +70,7 @@ TEST_F(Journey, Team) {
     waitForTouches();
     tap("permit0");
     settle();
+    afterTheFade();
     snapshot("granted");
     teammates::closeTheTeamScreens(*this);
     teammates::openTheTeamPanel(*this);
@@ -86,6 +90,7 @@ TEST_F(Journey, Team) {
     settle();
     waitForTouches();
     tap("choice0");
+    snapshot("leader");
     tap("yes");
     settle();
     EXPECT_EQ(SocializeSystem::instance->leader, mate.userId());
@@ -94,6 +99,7 @@ TEST_F(Journey, Team) {
     settle();
     ASSERT_TRUE(isOpen(UINAME::TeamInformation));
     step(5);
+    afterTheFade();
     snapshot("log");
     EXPECT_THAT(teamLogLines(), testing::Contains("林小溪已成为队长"));
     teammates::closeTheTeamScreens(*this);

@@ -12,13 +12,17 @@ namespace {
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 
-/// Picks a tutorial on the debug panel, as a developer would, and confirms its first hint.
-void selectOnDebugPanel(Journey& journey, int tutorialId) {
+/// Picks a tutorial on the debug panel, as a developer would, and confirms its first hint. The filled panel is
+/// snapshot under `shot`, if one is given.
+void selectOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot = {}) {
     journey.views().showView(UINAME::DebugLayer);
     for (const auto& [field, text] : {std::pair{"TextField_guideid", std::to_string(tutorialId)},
                                       std::pair{"TextField_guideindex", std::string("0")}}) {
         journey.tap(field);
         journey.type(text);
+    }
+    if (!shot.empty()) {
+        journey.snapshot(shot);
     }
     journey.tap("Text_guide");
     journey.step();
@@ -119,7 +123,7 @@ TEST_F(Journey, TutorialsLetGo) {
     }
     Stage::get().setFrameSize({2400, 1080});
     enterFarm();
-    selectOnDebugPanel(*this, kSquadTutorial);
+    selectOnDebugPanel(*this, kSquadTutorial, "debug-panel");
     tap("townBtn");
     EXPECT_EQ(tutorials().step(), 3);
     ASSERT_EQ(tutorials().maskCount(), 1);

@@ -107,6 +107,11 @@ TEST_F(Journey, WorldMap) {
     tapCircle("circle6");
     tap("enter");
     EXPECT_FALSE(isOpen(UINAME::MiniMap));
+    // The switch's screen stays for its bar's ten seconds.
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::LoadingSwitch); }, 60));
+    runFor(4);
+    ASSERT_TRUE(isOpen(UINAME::LoadingSwitch));
+    snapshot("switching");
     ASSERT_TRUE(
         waitUntil([] { return game().getCurrentMapId() == kMeadowOnTheMap && !isOpen(UINAME::LoadingSwitch); }, 1200));
     snapshot("6-arrived");
