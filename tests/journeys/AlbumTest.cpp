@@ -555,7 +555,7 @@ void growCarrots(Journey& journey, const char* lowerPattern) {
 
 /// The title and the progress of the list's first row.
 std::string firstTitle() {
-    Node* row = achievements().widget<Node>("scroll").findDescendant("row0");
+    Node* row = achievements().widget<Node>("listView").findDescendant("row0");
     if (!row) {
         return {};
     }
@@ -567,7 +567,7 @@ std::string firstTitle() {
     return {};
 }
 std::string firstProgress() {
-    Node* row = achievements().widget<Node>("scroll").findDescendant("row0");
+    Node* row = achievements().widget<Node>("listView").findDescendant("row0");
     auto* progress = row ? dynamic_cast<ui::RichText*>(row->findDescendant("progress")) : nullptr;
     return progress ? progress->string() : std::string();
 }
@@ -576,7 +576,7 @@ std::string firstProgress() {
 std::vector<Node*> achievementRows() {
     std::vector<Node*> rows;
     for (int index = 0;; ++index) {
-        Node* row = achievements().widget<Node>("scroll").findDescendant(fmt::format("row{}", index));
+        Node* row = achievements().widget<Node>("listView").findDescendant(fmt::format("row{}", index));
         if (!row) {
             return rows;
         }

@@ -4,6 +4,7 @@
 #include "systems/items/Backpack.h"
 #include "tests/journeys/Lessons.h"
 #include "tests/support/game/Journey.h"
+#include "views/album/SuccessView.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 
@@ -155,6 +156,10 @@ TEST_F(Journey, TutorialsLetGo) {
     EXPECT_EQ(tutorials().maskCount(), 0);
     step(3);
     ASSERT_TRUE(isOpen(UINAME::Success));
+    // The hint waits for the first listed achievement, whose claim button is the one the tutorial found.
+    auto& listed = view<SuccessView>(UINAME::Success);
+    ASSERT_FALSE(listed.claimButtons().empty());
+    EXPECT_EQ(listed.getBtnByGuide(), listed.claimButtons().front());
     ASSERT_TRUE(isOpen(UINAME::Guide));
     EXPECT_EQ(textOf("Text_word"), "完成成就可以获得宝玉奖励，不知道该做什么的时候就来看看吧。");
     EXPECT_FALSE(tutorials().isGuideIdHasOk(kAchievementsTutorial, 0));

@@ -80,7 +80,7 @@ SuccessView::SuccessView()
                   {"贸易探索", AchievementType::Exploring}} {}
 
 void SuccessView::initUI() {
-    widget<ui::ScrollView>("scroll");
+    widget<ui::ListView>("listView");
     widget<ui::ScrollView>("btnScroll");
     widget<ui::LoadingBar>("loadingBar");
     UIViewMgr::getInstance()->hideView(UINAME::PlayerInfo, true);
@@ -161,7 +161,7 @@ void SuccessView::updateAchievementLoading(AchievementType type) {
 
 void SuccessView::updateAchievementData(AchievementType type) {
     updateAchievementLoading(type);
-    auto& list = widget<ui::ScrollView>("scroll");
+    auto& list = widget<ui::ListView>("listView");
     list.inner().removeAllChildren();
     claims_.clear();
     currentType_ = type;
@@ -179,7 +179,7 @@ void SuccessView::updateAchievementData(AchievementType type) {
 }
 
 void SuccessView::addRow(const Achievement& achievement, int index, Size inner) {
-    auto& list = widget<ui::ScrollView>("scroll");
+    auto& list = widget<ui::ListView>("listView");
     auto& row = list.add<ui::Image>("ui/chengjiuUI/achieveItemBg.png");
     row.setAnchor({0.5f, 1});
     row.setPosition({inner.width / 2, inner.height - kAchievementRowPitch * static_cast<float>(index)});
@@ -216,7 +216,7 @@ void SuccessView::addRow(const Achievement& achievement, int index, Size inner) 
     auto& claim = row.add<ui::Image>(reached ? "ui/chengjiuUI/greenBtn.png" : "ui/chengjiuUI/greyBtn.png");
     claim.setAnchor({1, 0.5f});
     claim.setPosition({box.width - 27, box.height / 2});
-    claim.setName("claim");
+    claim.setName("btn");
     const Ref<PLabel> word = plainLabel(achievement.toReceive ? "领取" : "已领取", 26, kBlack);
     word->setAnchor({0.5f, 0.5f});
     word->setPosition(claim.size().center());
@@ -249,12 +249,12 @@ void SuccessView::addRow(const Achievement& achievement, int index, Size inner) 
 
 ui::Widget* SuccessView::getBtnByGuide() {
     Node* root = getUIChildByName("root");
-    auto* list = root ? dynamic_cast<ui::ListView*>(root->findDescendant("listView")) : nullptr;
+    auto* list = root ? root->childByName<ui::ListView>("listView") : nullptr;
     if (!list || list->inner().children().empty()) {
         return nullptr;
     }
     Node* first = list->inner().children().front().get();
-    return first ? dynamic_cast<ui::Widget*>(first->findDescendant("btn")) : nullptr;
+    return first ? first->childByName<ui::Widget>("btn") : nullptr;
 }
 
 }  // namespace kyv

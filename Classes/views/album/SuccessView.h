@@ -35,7 +35,7 @@ public:
     void initBtnList();
     void updateAchievementData(AchievementType type);
     void updateAchievementLoading(AchievementType type);
-    /// The first item's button of the list that a tutorial points at, or null.
+    /// The first listed achievement's claim button, which the achievements tutorial waits for, or null.
     ui::Widget* getBtnByGuide();
 
     AchievementType currentType() const { return currentType_; }

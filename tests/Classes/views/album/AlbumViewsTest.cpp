@@ -209,7 +209,7 @@ protected:
         return screen;
     }
     static std::string title(SuccessView& screen, int row) {
-        const Node* shown = screen.widget<ui::ScrollView>("scroll").inner().findDescendant(fmt::format("row{}", row));
+        const Node* shown = screen.widget<ui::ListView>("listView").inner().findDescendant(fmt::format("row{}", row));
         for (const Ref<Node>& child : shown ? shown->children() : std::vector<Ref<Node>>{}) {
             if (const auto* label = dynamic_cast<const PLabel*>(child.get())) {
                 return label->getString();
@@ -221,8 +221,11 @@ protected:
         tap(*screen.widget<ui::ScrollView>("btnScroll").inner().findDescendant(fmt::format("category{}", category)));
     }
     static ui::RichText& progress(SuccessView& screen, int row) {
-        return *screen.widget<ui::ScrollView>("scroll").inner().children().at(row)->childByName<ui::RichText>(
-            "progress");
+        return *screen.widget<ui::ListView>("listView")
+                    .inner()
+                    .children()
+                    .at(row)
+                    ->childByName<ui::RichText>("progress");
     }
 };
 
@@ -240,7 +243,7 @@ TEST_F(AchievementScreen, TheFirstCategoryListsItsAchievementsAndClaimsWhatIsRea
     EXPECT_EQ(first.size(), (Size{179, 166}));
     const auto n = static_cast<float>(shown.size());
     ASSERT_EQ(screen.claimButtons().size(), shown.size());
-    auto& list = screen.widget<ui::ScrollView>("scroll");
+    auto& list = screen.widget<ui::ListView>("listView");
     if (shown.size() >= 4) {
         EXPECT_FLOAT_EQ(list.innerSize().height, 124 * n + 20 * (n - 1));
     } else {
@@ -308,7 +311,7 @@ TEST_F(AchievementScreen, TheCountStandsJustAfterADescriptionWithAnIcon) {
                      {"id":521,"toReceive":true,"complete":{"a":0},"require":{"a":5}}])");
     SuccessView& screen = open();
     screen.updateAchievementData(AchievementType::Exploring);
-    Node& row = *screen.widget<ui::ScrollView>("scroll").inner().children().at(1);
+    Node& row = *screen.widget<ui::ListView>("listView").inner().children().at(1);
     ASSERT_EQ(title(screen, 1), "[石匠]");
     const auto* words = [&]() -> const RichLabel* {
         for (const Ref<Node>& child : row.children()) {
@@ -325,22 +328,26 @@ TEST_F(AchievementScreen, TheCountStandsJustAfterADescriptionWithAnIcon) {
     }
     const ui::RichText& count = progress(screen, 1);
     EXPECT_NEAR(count.x(), words->x() + drawnEnd + 15, 1);
-    EXPECT_LT(count.boundingBox().maxX(), row.childByName<Node>("claim")->boundingBox().x - 100)
+    EXPECT_LT(count.boundingBox().maxX(), row.childByName<Node>("btn")->boundingBox().x - 100)
         << "clear of the reward and the button";
 }
 
-TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsTheBadgeUntilItsListIsEmpty) {
+TEST_F(AchievementScreen, ASmallCategoryFillsTheListAndTheGuideFindsItsFirstClaimUntilNoneIsListed) {
+    receive(R"(0164 [{"id":211,"toReceive":true,"complete":{"a":5},"require":{"a":5}},
+                     {"id":212,"toReceive":true,"complete":{"a":3},"require":{"a":50}}])");
     SuccessView& screen = open();
     tap(*screen.widget<ui::ScrollView>("btnScroll").inner().findDescendant("category1"));
     EXPECT_EQ(screen.currentType(), AchievementType::Workshops);
-    auto& list = screen.widget<ui::ScrollView>("scroll");
+    auto& list = screen.widget<ui::ListView>("listView");
     EXPECT_EQ(list.innerSize(), list.size());
-    ui::Widget* badge = screen.getBtnByGuide();
-    ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->name(), "btn");
-    auto* badges = dynamic_cast<ui::ListView*>(screen.getUIChildByName("root")->findDescendant("listView"));
-    ASSERT_NE(badges, nullptr);
-    badges->inner().removeAllChildren();
+    ASSERT_FALSE(screen.claimButtons().empty());
+    EXPECT_EQ(screen.getBtnByGuide(), screen.claimButtons().front()) << "the first row's claim button";
+
+    // A category whose achievements are all claimed lists none, and the tutorial finds nothing to point at.
+    receive("0165 211");
+    receive("0165 212");
+    deliverEvents();
+    ASSERT_TRUE(screen.claimButtons().empty());
     EXPECT_EQ(screen.getBtnByGuide(), nullptr);
 }
 

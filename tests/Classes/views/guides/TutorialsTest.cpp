@@ -282,7 +282,7 @@ TEST_F(Tutorials, TheAchievementsTutorialFramesItsButtonOnceThePanelIsOpen) {
     EXPECT_TRUE(isShowing("arrows"));
     snapshot("achievements-button");
 
-    // The achievements screen's list holds the badge that its guide lookup finds: the last hint comes.
+    // The achievements screen lists the sample's first achievements, whose first claim button the tutorial waits for.
     tap("Image_chengjiu");
     step(3);
     ASSERT_TRUE(isOpen(UINAME::Success));
