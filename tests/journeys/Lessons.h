@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/cutscenes/MovieShowMgr.h"
-#include "server/core/Request.h"
-#include "server/rules/progress/Records.h"
+#include "tests/journeys/Errands.h"
 #include "tests/journeys/Talking.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
@@ -32,19 +31,30 @@ inline void watchTheWelcome(Journey& journey) {
     ASSERT_EQ(MovieShowMgr::getInstance()->getCurShowId(), 0);
 }
 
-/// The town's first errands are done; the seed seller sends the player to the chief, whose welcome ends with the
+/// The farm's gate to the meadow, where the seed seller lives.
+inline constexpr MapCell kMeadowGate{78, 24};
+
+/// Plays the town's first errands on the farm, up to the harvest that brings the second level.
+inline void playTheFirstErrands(Journey& journey) {
+    journey.enterFarm();
+    errands::playTheFirstMissions(journey);
+}
+
+/// With the first errands done, the seed seller sends the player to the chief, whose welcome ends with the
 /// joystick's guide.
-inline void reachTheJoystickGuide(Journey& journey) {
-    journey.server().act(Journey::kAccount, [](server::Request& request) {
-        server::MissionLog& log = request.edit<server::MissionLog>();
-        log.ongoing.clear();
-        log.finished = {1001, 1002, 1003};
-    });
-    talking::startInTheMeadow(journey);
+inline void meetTheChief(Journey& journey) {
+    journey.walkTo(kMeadowGate);
+    ASSERT_EQ(Journey::game().getCurrentMapId(), talking::kMeadow);
     talking::takeTheErrandToTheGate(journey);
     watchTheWelcome(journey);
     ASSERT_TRUE(journey.waitUntil([] { return contextGuides().runningGuide(kJoystickGuide) != nullptr; }));
     journey.runFor(1.5f);
+}
+
+/// Plays the first errands and meets the chief.
+inline void reachTheJoystickGuide(Journey& journey) {
+    playTheFirstErrands(journey);
+    meetTheChief(journey);
 }
 
 /// Touching the joystick ends its guide and opens the hoe's, which frames the hoe in the quick bag.

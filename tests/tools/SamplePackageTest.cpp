@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+/// Rows of the residents' table from this id on are places that a mission leads to, which have no talk and no figure.
+constexpr int kFirstPlaceId = 100000;
+
 class EngineSamplePackage : public test::Harness {
 protected:
     EngineSamplePackage() {
@@ -140,6 +143,9 @@ TEST_F(EngineSamplePackage, EveryResidentsSmallTalkRaisesItsFavour) {
     ASSERT_GT(residents.size(), 0U);
     for (const Json& resident : residents.items()) {
         const int npcId = resident["npcId"].asInt();
+        if (npcId >= kFirstPlaceId) {
+            continue;
+        }
         // The script it starts with, and every one that its talks move it on to.
         std::vector<int> talks{resident["defaultScript"].asInt()};
         for (std::size_t next = 0; next < talks.size(); ++next) {
@@ -199,7 +205,7 @@ TEST_F(EngineSamplePackage, EveryResidentLooksLikeNoOneElse) {
     std::vector<std::pair<std::string, Bitmap>> residents;
     const Json list = table("npcList");
     for (const Json& resident : list.items()) {
-        if (const int id = resident["npcId"].asInt(); id != kWalksAsACard) {
+        if (const int id = resident["npcId"].asInt(); id != kWalksAsACard && id < kFirstPlaceId) {
             residents.emplace_back(resident["name"].asString(),
                                    pixelsOf(fmt::format("npc{}", id), fmt::format("npc{}_d", id)));
         }
