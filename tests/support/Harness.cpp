@@ -1,5 +1,6 @@
 #include "tests/support/Harness.h"
 
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 1;
 constexpr std::size_t kLinesShownOnFailure = 25;
+/// How often in real time the window shows a stepped frame: often enough to watch, while a software driver's time
+/// over each frame would otherwise hold a journey up many times over. A snapshot shows its own frame.
+constexpr std::chrono::milliseconds kWindowFrameTime{33};
 
 Node* findBelow(const Node& node, std::string_view path) {
     const std::size_t slash = path.find('/');
@@ -115,9 +119,12 @@ void Harness::shutDown(Application* application) {
 
 void Harness::frame(float dt) {
     Clock::advance(std::chrono::microseconds(std::llround(dt * 1e6)));
-    if (!inWindow()) {
+    static std::chrono::steady_clock::time_point lastShown;
+    const auto now = std::chrono::steady_clock::now();
+    if (!inWindow() || now - lastShown < kWindowFrameTime) {
         return Stage::get().tick(dt);
     }
+    lastShown = now;
     Stage::get().tick(dt, [] { present(); });
 }
 
