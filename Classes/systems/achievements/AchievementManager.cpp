@@ -89,12 +89,16 @@ void AchievementManager::processGetAchievementData(const std::string& payload) {
 }
 
 void AchievementManager::processReceiveAchievement(const std::string& payload) {
-    if (const std::optional<int> id = parseInt(payload)) {
-        for (auto& [type, records] : progress_) {
-            if (const auto record = records.find(*id); record != records.end()) {
-                record->second.toReceive = false;
-                break;
-            }
+    const std::optional<int> id = parseInt(payload);
+    if (!id) {
+        // A refusal ("ERROR") or a reply that names nothing changes nothing: the row stays as it was drawn.
+        log::warning("achievements: the claim reply \"{}\" names no achievement", payload.substr(0, 200));
+        return;
+    }
+    for (auto& [type, records] : progress_) {
+        if (const auto record = records.find(*id); record != records.end()) {
+            record->second.toReceive = false;
+            break;
         }
     }
     postEvent(GameCustomEvent::UPDATE_ACHIEVEMENT_VIEW);

@@ -64,9 +64,8 @@ std::pair<int, CollectionItemView*> recordClaim(WSCommand command, const std::st
                                                 std::set<int>& received) {
     const std::optional<int> missionId = parseInt(payload);
     if (!missionId) {
-        if (payload != "ERROR") {
-            logRejected(command, payload);
-        }
+        // A refusal ("ERROR") leaves the claim open for another tap; like a reply that names nothing, it is a log line.
+        logRejected(command, payload);
         return {0, nullptr};
     }
     received.insert(*missionId);

@@ -1,4 +1,5 @@
 #include "engine/io/Json.h"
+#include "foundation/events/EventNames.h"
 #include "systems/achievements/AchievementManager.h"
 #include "tests/support/game/ModelTest.h"
 
@@ -38,8 +39,19 @@ TEST_F(Achievements, ATabShowsTheNextStepOfEachChain) {
     EXPECT_EQ(achievements.getBigAchievement(AchievementType::Farming), nullptr);
     EXPECT_FLOAT_EQ(achievements.getAchievementComplete(AchievementType::Farming), 0);
 
-    receive("0165 ERROR");
+    const auto& viewUpdates = listen(GameCustomEvent::UPDATE_ACHIEVEMENT_VIEW);
+    for (const char* refused : {"0165 ERROR", "0165 four", "0165 "}) {
+        receive(refused);
+    }
+    EXPECT_EQ(logCount("the claim reply \"ERROR\" names no achievement"), 1);
+    EXPECT_EQ(logCount("the claim reply \"four\" names no achievement"), 1);
+    EXPECT_EQ(logCount("the claim reply \"\" names no achievement"), 1);
+    EXPECT_EQ(shown(), (std::vector{2, 4})) << "a refusal takes nothing off the list";
+    deliverEvents();
+    EXPECT_TRUE(viewUpdates.empty());
     receive("0165 4");
+    deliverEvents();
+    EXPECT_EQ(viewUpdates.size(), 1u);
     EXPECT_EQ(shown(), std::vector{2});
     receive("0164 []");
     EXPECT_EQ(shown(), (std::vector{1, 4}));

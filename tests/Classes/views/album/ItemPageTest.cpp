@@ -247,10 +247,16 @@ TEST_F(ItemPage, BadClaimRepliesAreLoggedAndChangeNothing) {
     receive(R"(0311 {"61":{"type":0,"displayGroup":9,"require":{"12002":1}}})");
     receive(R"(0260 {"itemMap":{"12002":1}})");
     CollectionItemView& page = open(Page::Ore);
-    for (const char* reply : {"0309 ERROR", "0309 six", "0327 ERROR", "0327 "}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0309 ERROR", "rejected 0309 RECEIVE_COLLECTION_MISSION_REWARD: ERROR"},
+        {"0309 six", "rejected 0309 RECEIVE_COLLECTION_MISSION_REWARD: six"},
+        {"0327 ERROR", "rejected 0327 RECEIVE_SINGLE_ITEM_COLLECTION_MISSION_REWARD: ERROR"},
+        {"0327 ", "rejected 0327 RECEIVE_SINGLE_ITEM_COLLECTION_MISSION_REWARD: "}};
+    for (const auto& [reply, line] : cases) {
+        const int before = logCount(line);
         receive(reply);
+        EXPECT_EQ(logCount(line), before + 1) << reply;
     }
-    EXPECT_EQ(logCount("rejected 0309 RECEIVE_COLLECTION_MISSION_REWARD: six"), 1);
     EXPECT_FALSE(codex.checkMissionReward(61));
     EXPECT_EQ(claimLabel(*page.claimButtonOf(61)), "领取");
 }
