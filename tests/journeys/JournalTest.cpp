@@ -10,9 +10,12 @@
 #include "server/rules/progress/Records.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/game/GameHooks.h"
+#include "systems/mailbox/MailBoxSystem.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
 #include "views/guides/GuideKuang.h"
+#include "views/guides/GuideNode.h"
+#include "views/guides/GuideSystemController.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "views/missions/NewTaskView.h"
@@ -179,6 +182,26 @@ constexpr std::array<std::pair<const char*, UINAME>, 5> kScriptButtons{{{"findWa
 /// Every guide that puts an icon on the strip.
 constexpr std::array kGuidesWithIcons{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 18};
 
+/// Guide 6 frames the town's button with a tip beside it; guide 14 floats its tip over the world.
+constexpr int kTownGuide = 6;
+constexpr int kFloatingGuide = 14;
+constexpr std::array<std::string_view, 5> kBesideTheTown{"townBtn", "mailbox", "partyMark", "party_txt",
+                                                         "party_time_img"};
+
+/// The bubble of a context guide's frame: the picture that hangs from the frame beside its own "kuang".
+const Node* tipOf(const Node& holder) {
+    for (const Ref<Node>& child : holder.children()) {
+        if (dynamic_cast<const GuideKuang*>(child.get())) {
+            for (const Ref<Node>& part : child->children()) {
+                if (dynamic_cast<const ui::Image*>(part.get()) && part->name() != "kuang") {
+                    return part.get();
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 bool isScriptButton(const Node& node) {
     return std::ranges::any_of(kScriptButtons, [&](const auto& button) { return node.name() == button.first; });
 }
@@ -264,7 +287,43 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
                 << "the banner's " << part->name() << " and " << button;
         }
     }
+    // Two context guides' tips, one beside the town's button and one floating over the world: nothing that the HUD
+    // shows covers their text, the mail pigeon with it, and the floating one covers neither the banner nor a button.
+    MailBoxSystem::instance->anythingNew = true;
+    hud.setShown("animPigeons", true);
+    GuideSystemController& guides = *GuideSystemController::getInstance();
+    guides.guideChecker(kTownGuide, true);
+    guides.guideChecker(kFloatingGuide, true);
+    runFor(1);
+    GuideNode* townGuide = guides.runningGuide(kTownGuide);
+    GuideNode* floatingGuide = guides.runningGuide(kFloatingGuide);
+    ASSERT_TRUE(townGuide && townGuide->guideFrame && floatingGuide && floatingGuide->textBubble);
+    const Node* townTip = tipOf(*townGuide->guideFrame);
+    ASSERT_NE(townTip, nullptr);
+    std::vector<std::pair<std::string, Rect>> shown;
+    collectShowing(hud, shown);
+    for (const auto& [button, screen] : kScriptButtons) {
+        shown.emplace_back(button, showing(button).worldBox());
+    }
+    for (const Ref<Node>& part : showing("stageText").children()) {
+        shown.emplace_back("the banner's " + part->name(), part->worldBox());
+    }
+    const std::pair<std::string, Rect> tips[] = {{"the town's tip", townTip->worldBox()},
+                                                 {"the floating tip", floatingGuide->textBubble->worldBox()}};
+    for (const auto& [tip, box] : tips) {
+        for (const auto& [name, other] : shown) {
+            // The town's tip points at its button, and lies over the mailbox's and the party's beside it while it
+            // shows.
+            if (tip == "the town's tip" &&
+                (std::ranges::find(kBesideTheTown, name) != kBesideTheTown.end() || name.ends_with("redPoint"))) {
+                continue;
+            }
+            EXPECT_FALSE(box.intersects(other)) << tip << " and " << name;
+        }
+    }
     snapshot("corner-full");
+    guides.removeGuideNode(kFloatingGuide, 0);
+    guides.removeGuideNode(kTownGuide, 0);
     showing<ui::ScrollView>("guideIconScroll").scrollToPercentHorizontal(100);
     const Rect last = showing("guideIconNode").children().back()->worldBox();
     EXPECT_EQ(strip.intersection(last), last) << "the last icon " << last << " in the strip " << strip;

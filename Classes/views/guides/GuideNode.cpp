@@ -27,9 +27,10 @@ constexpr int kBubbleFontSize = 28;
 constexpr Vec2 kBubbleTextAt{35, 30};
 constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
-// Over the world a tip floats high in the middle. A screen's title stands there, so over an open screen the tip
-// floats under it instead, at the window's foot.
-constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.8f};
+// Over the world a tip floats in the middle, below the avatar and above the mail pigeon: higher up, the banner of a
+// new chapter and the second row of the HUD's buttons stand. A screen's title stands in the middle of an open
+// screen, so over one the tip floats at the window's foot.
+constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.42f};
 constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
 constexpr int kRaisedOrder = 9999;
 constexpr int kEndedByMission = 999;

@@ -239,6 +239,8 @@ private:
     void showGuideIcon(int id);
     void openGuide(int id);
     void updateGuideIcon();
+    /// The right edge of the top row's buttons left of the guide strip, with what hangs from them and shows.
+    float topLeftReach();
 
     std::int64_t lastGatherRelease_ = 0;
     std::int64_t lastToolRelease_ = 0;
@@ -246,6 +248,8 @@ private:
     Player::ObjectCollisionType takeMode_ = Player::ObjectCollisionType::NpcGift;
     int takeNpcId_ = -1;
     float pigeonTime_ = 0;
+    /// Where the top row's buttons on the left ended when the guide strip was last laid out.
+    float guideStripReach_ = 0;
     bool fishBarIdle_ = true;
     /// The biting fish's "attenuationDt", which the drain does not follow.
     int fishDrain_ = 0;

@@ -51,6 +51,10 @@ void MainView::update(float dt) {
         updateTrackNpcPos(mapId);
     }
     updateNewMissionBanner(dt);
+    // A context guide's tip beside the town's button pushes the guide strip aside while it shows.
+    if (topLeftReach() != guideStripReach_) {
+        updateGuideIcon();
+    }
     fadeAutoTools(dt);
     updateCharge(dt);
     if (widget<Node>("seedNode").isVisible() && !Backpack::instance->heldItem()) {

@@ -35,6 +35,18 @@ void addPaper(Node& parent, float width, float depth) {
     paper.setLocalOrder(-1);
 }
 
+/// How far right a button reaches on the screen, with what hangs from it and shows, such as a context guide's tip.
+float rightmostShown(const Node& node) {
+    const Rect box = node.worldBox();
+    float reach = box.size().width > 0 && box.size().height > 0 ? box.maxX() : 0;
+    for (const Ref<Node>& child : node.children()) {
+        if (child->isVisible()) {
+            reach = std::max(reach, rightmostShown(*child));
+        }
+    }
+    return reach;
+}
+
 }  // namespace
 
 Mission* MainView::trackedMission() const { return MissionSystem::instance->getMissionById(trackedMissionId_); }
@@ -236,6 +248,14 @@ void MainView::openGuide(int id) {
     updateGuideIcon();
 }
 
+float MainView::topLeftReach() {
+    float reach = 0;
+    for (const char* name : {"townBtn", "mailbox", "partyMark", "party_time_img"}) {
+        reach = std::max(reach, rightmostShown(widget(name)));
+    }
+    return reach;
+}
+
 void MainView::updateGuideIcon() {
     Node& strip = widget<Node>("guideIconNode");
     float width = 0;
@@ -247,10 +267,8 @@ void MainView::updateGuideIcon() {
     // either side, it keeps to the gap between them and scrolls there, so that every icon can still be reached.
     auto& scroll = widget<ui::ScrollView>("guideIconScroll");
     const Node& holder = *scroll.parent();
-    float left = 0;
-    for (const char* name : {"townBtn", "mailbox", "partyMark", "party_time_img"}) {
-        left = std::max(left, holder.toLocal({widget(name).worldBox().maxX(), 0}).x + kGuideIconClearance);
-    }
+    guideStripReach_ = topLeftReach();
+    const float left = holder.toLocal({guideStripReach_, 0}).x + kGuideIconClearance;
     float right = windowSize().width;
     for (const char* name : {"Image_daily_reward", "btn_chongzhi", "btn_vudize", "btn_kachi"}) {
         right = std::min(right, holder.toLocal({widget(name).worldBox().x, 0}).x - kGuideIconClearance);

@@ -148,10 +148,10 @@ Rect onScreen(const Node& node) {
 
 TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
     const Rect high = onScreen(*start(14).textBubble);
-    EXPECT_NEAR(high.center().y, views().getUIUPLayer()->size().height * 0.8f, 1) << "over the world";
+    EXPECT_NEAR(high.center().y, views().getUIUPLayer()->size().height * 0.42f, 1) << "over the world";
     guides().removeGuideNode(14, 0);
 
-    // The bed's screen, whose title lies where the tip floats over the world, opened while its tip shows.
+    // The bed's screen, whose title stands in the middle of the window, opened while its tip shows.
     GuideNode& bedTip = start(48);
     auto* bed = views().showView(UINAME::BedRecover);
     ASSERT_NE(bed, nullptr);
