@@ -22,8 +22,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 1;
 constexpr std::size_t kLinesShownOnFailure = 25;
-/// How often in real time the window shows a stepped frame: often enough to watch, while a software driver's time
-/// over each frame would otherwise hold a journey up many times over. A snapshot shows its own frame.
+/// How often in real time the window shows a stepped frame: often enough to watch, and never sooner after the last
+/// one than twice what drawing it took, as a software driver's time over each frame, the more so on a busy machine,
+/// would otherwise hold a journey up many times over. A snapshot shows its own frame.
 constexpr std::chrono::milliseconds kWindowFrameTime{33};
 
 Node* findBelow(const Node& node, std::string_view path) {
@@ -119,13 +120,15 @@ void Harness::shutDown(Application* application) {
 
 void Harness::frame(float dt) {
     Clock::advance(std::chrono::microseconds(std::llround(dt * 1e6)));
-    static std::chrono::steady_clock::time_point lastShown;
-    const auto now = std::chrono::steady_clock::now();
-    if (!inWindow() || now - lastShown < kWindowFrameTime) {
+    using std::chrono::steady_clock;
+    static steady_clock::time_point nextShown;
+    const steady_clock::time_point start = steady_clock::now();
+    if (!inWindow() || start < nextShown) {
         return Stage::get().tick(dt);
     }
-    lastShown = now;
     Stage::get().tick(dt, [] { present(); });
+    const steady_clock::time_point end = steady_clock::now();
+    nextShown = end + std::max<steady_clock::duration>(kWindowFrameTime, 2 * (end - start));
 }
 
 void Harness::present() {
