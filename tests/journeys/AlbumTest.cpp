@@ -6,6 +6,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Input.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
@@ -859,6 +860,40 @@ TEST_F(Journey, ItemHelp) {
 /// The album's card pages and detail page, as the wider phones show them too.
 class AlbumInAWindow : public Journey, public testing::WithParamInterface<Size> {};
 
+/// What the detail page draws of its card over the page: the standing picture's drawn part, the big name and the
+/// clipped area of the skeleton and the faded picture. None of them may cover the page's words, values, slot or strip,
+/// nor reach past the page.
+void expectFiguresClearOfTheWords(CollectionCardDetailView& page) {
+    Node& stand = page.widget<Node>("standImg");
+    const auto* picture = stand.childByTag<Sprite>(1);
+    ASSERT_TRUE(picture != nullptr && picture->frame() != nullptr);
+    const Node* bigName = stand.childByTag(2);
+    ASSERT_NE(bigName, nullptr);
+    Node& clip = page.widget<Node>("clip");
+    const std::string name = text(page, "name");
+    const std::vector<std::pair<const char*, Rect>> figures{
+        {"standing picture", picture->transformToWorld().apply(picture->frame()->trimmedBox())},
+        {"big name", bigName->worldBox()},
+        {"skeleton and faded picture", clip.worldBox()}};
+    Node& panel = page.widget<Node>("panel");
+    const Rect onPage = panel.worldBox();
+    for (const auto& [what, box] : figures) {
+        EXPECT_TRUE(box.x >= onPage.x && box.y >= onPage.y && box.maxX() <= onPage.maxX() &&
+                    box.maxY() <= onPage.maxY())
+            << name << "'s " << what << " reaches past the page";
+        for (const Ref<Node>& child : panel.children()) {
+            if (child.get() == &stand || child.get() == &clip || !child->isVisible()) {
+                continue;
+            }
+            const Rect covered = box.intersection(child->worldBox());
+            EXPECT_FALSE(covered.width > 0 && covered.height > 0)
+                << name << "'s " << what << " covers "
+                << (dynamic_cast<const ui::Text*>(child.get()) ? dynamic_cast<const ui::Text&>(*child).string()
+                                                               : child->name());
+        }
+    }
+}
+
 TEST_P(AlbumInAWindow, ShowsTheCardsAndTheirDetails) {
     Stage::get().setFrameSize(GetParam());
     enterFarm();
@@ -873,6 +908,18 @@ TEST_P(AlbumInAWindow, ShowsTheCardsAndTheirDetails) {
     ASSERT_TRUE(isOpen(UINAME::CollectionCardDetail));
     waitForTouches();
     snapshot("detail");
+    // Every card of the order, owned or not, with its own name's length, from the first.
+    for (bool first = false; !first;) {
+        const std::string shown = text(detail(), "name");
+        tap(detail().widget<Node>("upBtn"));
+        first = text(detail(), "name") == shown;
+    }
+    for (bool last = false; !last;) {
+        expectFiguresClearOfTheWords(detail());
+        const std::string shown = text(detail(), "name");
+        tap(detail().widget<Node>("downBtn"));
+        last = text(detail(), "name") == shown;
+    }
 }
 
 TEST_P(AlbumInAWindow, ShowsTheItemPagesAndWhereWoodGrows) {
