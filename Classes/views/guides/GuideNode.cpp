@@ -226,6 +226,14 @@ Node* GuideNode::generateGuideNode2(Node* target, ArrowDir dir, const std::strin
 
 Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
     removeBubble();
+    // As a guide that starts silences those that run, so does one that speaks again: two tips would lie on one place.
+    if (const GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+        for (const auto& [id, running] : guides->runningGuides) {
+            if (GuideNode* other = guides->runningGuide(id); other && other != this) {
+                other->hideTextBubble();
+            }
+        }
+    }
     Node* layer = UIViewMgr::getInstance()->getUIUPLayer();
     if (!layer) {
         return nullptr;

@@ -127,6 +127,16 @@ TEST_F(ContextGuides, ANewGuideSilencesTheOthersAndTheEndOfTheFishingGuideStarts
     EXPECT_NE(showing("guideIconNode").childByTag(8), nullptr);
 }
 
+TEST_F(ContextGuides, AGuideThatSpeaksAgainSilencesTheOthers) {
+    GuideNode& first = start(24);
+    GuideNode& second = start(14);
+    ASSERT_NE(second.textBubble.get(), nullptr);
+    first.textBubble = first.generateGuideStr("第二句", 3);
+    ASSERT_NE(first.textBubble.get(), nullptr);
+    EXPECT_TRUE(first.textBubble->isVisible());
+    EXPECT_FALSE(second.textBubble->isVisible()) << "one tip speaks at a time";
+}
+
 TEST_F(ContextGuides, AFinishedMissionEndsItsGuideOnItsFirstFrame) {
     MissionSystem::instance->getMissionById(524)->finished = true;
     guides().guideChecker(7, true);
