@@ -34,6 +34,17 @@ TEST_P(OlderMarketsInAWindow, ShowTheirGridsAndPopUps) {
     waitForTouches();
     tap(showing("ScrollView_hushi/Panel_bg"));
     snapshot("market");
+
+    // Side by side, the two windows keep inside the window and apart, and each grid inside its own frame.
+    const auto within = [](const Rect& outer, const Rect& inner) { return outer.intersection(inner) == inner; };
+    const Rect window{{}, Stage::get().designSize()};
+    const Rect goods = showing("hushiFrame").worldBox();
+    const Rect bag = showing("bagFrame").worldBox();
+    EXPECT_TRUE(within(window, goods));
+    EXPECT_TRUE(within(window, bag));
+    EXPECT_FALSE(goods.intersects(bag));
+    EXPECT_TRUE(within(goods, showing("ScrollView_hushi").worldBox()));
+    EXPECT_TRUE(within(bag, showing("ScrollView_bag").worldBox()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, OlderMarketsInAWindow, testing::Values(Size{1920, 1080}, Size{2400, 1080}),
