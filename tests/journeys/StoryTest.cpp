@@ -93,6 +93,17 @@ TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
     ASSERT_THAT(agreedMissions(*this), ElementsAre(1004, 524, 526, 901));
     ASSERT_TRUE(isOpen(UINAME::PlayerUpgrade));
     snapshot("level");
+    // The new chapter's banner, which comes with the level, keeps clear of the level-up's window and its badge.
+    const Node* window = showing("levelT").parent();
+    ASSERT_NE(window, nullptr);
+    for (const Ref<Node>& part : showing("stageText").children()) {
+        const Rect box = part->worldBox();
+        EXPECT_FALSE(box.intersects(window->worldBox())) << "the banner's " << part->name();
+        for (const Ref<Node>& inWindow : window->children()) {
+            EXPECT_FALSE(box.intersects(inWindow->worldBox()))
+                << "the banner's " << part->name() << " and the window's " << inWindow->name();
+        }
+    }
     tap(Vec2{100, 500});
 
     clear(kPickaxe, {57, 22});
