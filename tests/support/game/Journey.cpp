@@ -149,7 +149,9 @@ Journey::Texts Journey::refusals() {
         return server_->refusals();
     }
     Texts refused;
-    for (const Json& refusal : Json::parse(askParent(kAskSaves, {}))["refusals"].items()) {
+    // Held by name: a temporary in the loop's head would die before the loop reads it.
+    const Json saves = Json::parse(askParent(kAskSaves, {}));
+    for (const Json& refusal : saves["refusals"].items()) {
         refused.push_back(refusal.asString());
     }
     return refused;

@@ -124,7 +124,9 @@ protected:
     int visitorCopper() { return Json::parse(visitorAsks("0015 ").at(0).substr(5))["money"].asInt(); }
     int visitorHolds(int itemId) {
         int held = 0;
-        for (const Json& stack : Json::parse(visitorAsks("0024 ").at(0).substr(5))["list"].items()) {
+        // Held by name: a temporary in the loop's head would die before the loop reads it.
+        const Json backpack = Json::parse(visitorAsks("0024 ").at(0).substr(5));
+        for (const Json& stack : backpack["list"].items()) {
             held += stack["itemId"].asInt() == itemId ? stack["amount"].asInt() : 0;
         }
         return held;
