@@ -8,6 +8,7 @@
 #include "server/rules/belongings/Workshop.h"
 #include "server/rules/progress/CutScenes.h"
 #include "server/rules/progress/Progress.h"
+#include "server/rules/social/Visits.h"
 #include "server/rules/world/Layout.h"
 
 namespace server {
@@ -64,7 +65,11 @@ void assignCard(Request& request, const Recipe& recipe, Workshop::Job& job, int 
         return sendToolWorker(request);
     }
     const Card& card = request.edit<Roster>().card(cardId);
-    require(!card.sleep && request.read<Workshop>().taskOf(cardId) == 0, "the card is busy");
+    // A card that sleeps, works or sails to another town is busy, as the client lists it.
+    const auto& voyages = request.read<Visits>().tasks;
+    const bool sails =
+        std::ranges::any_of(voyages, [cardId](const Visits::Task& task) { return task.cardId == cardId; });
+    require(!card.sleep && request.read<Workshop>().taskOf(cardId) == 0 && !sails, "the card is busy");
     const int productType = catalogueOf(request).item(recipe.productId).type;
     const double saved = timeSaved(request, card, recipe.isConstruction(), productType);
     job.timeForEach = static_cast<std::int64_t>((1 - saved) * static_cast<double>(recipe.milliseconds));

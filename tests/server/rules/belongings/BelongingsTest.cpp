@@ -11,6 +11,7 @@
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/belongings/Roster.h"
 #include "server/rules/progress/Records.h"
+#include "server/rules/social/Visits.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/Folders.h"
 
@@ -298,6 +299,20 @@ TEST_F(BelongingsTest, AJobTakesItsTimeOrJade) {
     EXPECT_EQ(get("0208 ")["35001"], Json(3));
     EXPECT_EQ(get("0016 ")[1]["exp"]["value"], Json(10));
     EXPECT_EQ(get("0015 ")["experience"]["value"], Json(15));
+}
+
+TEST_F(BelongingsTest, ACardThatSailsToAnotherTownTakesNoJob) {
+    fill({{kWood, 50}, {12002, 40}});
+    const int well = build(22004);
+    act([](Request& request) {
+        request.edit<Visits>().tasks.push_back({.id = 1, .startTime = request.now, .distance = 600, .cardId = 2});
+    });
+    EXPECT_THAT(ask("0008 2,44,1,-1,-1"), ElementsAre("0008 ERROR"));
+    EXPECT_THAT(ask(fmt::format("0021 2,31,5,{},1", well)), ElementsAre("0021 ERROR"));
+    EXPECT_EQ(slots(), "1:12001x50 2:12002x40") << "nothing was taken for the refused jobs";
+
+    act([](Request& request) { request.edit<Visits>().tasks.clear(); });
+    EXPECT_THAT(ask("0008 2,44,1,-1,-1"), ElementsAre("0008 1")) << "back home, it works again";
 }
 
 TEST_F(BelongingsTest, AnUpgradeKeepsItsBuildingBusyAndThenReplacesIt) {
