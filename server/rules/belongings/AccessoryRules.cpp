@@ -69,9 +69,10 @@ void putOn(Request& request) {
     Card& card = request.edit<Roster>().card(request.arguments.integer());
     const int slot = readSlot(request);
     require(card.accessoryId == 0, "the card wears one");
+    const int itemId = itemInSlot(request, slot).id;
     card.accessoryId = registerSlot(request, slot);
     takeFromSlot(request, slot);
-    report(request, Deed::WearAccessory, card.id);
+    reportGift(request, Deed::WearAccessory, card.id, itemId);
 }
 
 void takeOff(Request& request) {

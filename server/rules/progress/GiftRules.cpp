@@ -64,7 +64,7 @@ void giveGift(Request& request) {
     resident.favour =
         std::min(resident.favour < kFavourStop && raised > kFavourStop ? kFavourStop : raised, kMaxFavour);
     resident.giftCount += 1;
-    report(request, Deed::Present, npcId);
+    reportGift(request, Deed::Present, npcId, item.id);
     report(request, Deed::AddFavour, npcId, gain);
 }
 

@@ -64,7 +64,7 @@ void finish(Request& request) {
     const int id = request.arguments.integer();
     const Goal& mission = missionRow(request, id);
     for (int index = 0; index < std::ssize(mission.objectives); ++index) {
-        require(ongoing(request, id).progressOf(index) >= mission.objectives[index].amount, "an objective is open");
+        require(ongoing(request, id).progressOf(index) >= mission.objectives[index].target(), "an objective is open");
     }
     MissionLog& log = request.edit<MissionLog>();
     require(log.ongoing.erase(id) == 1, "the mission is not under way");
@@ -97,7 +97,7 @@ void listOngoing(Request& request) {
         Json required = Json::array();
         Json complete = Json::array();
         for (int index = 0; const Objective& objective : mission->second.objectives) {
-            required.push(objective.amount);
+            required.push(objective.target());
             complete.push(state.progressOf(index++));
         }
         list.push(Json::object({{"id", id},
@@ -186,7 +186,7 @@ void payMilestone(Request& request) {
 void reachEveryObjective(Request& request) {
     const int id = request.arguments.integer();
     for (int index = 0; const Objective& objective : missionRow(request, id).objectives) {
-        ongoing(request, id).progress[index++] = objective.amount;
+        ongoing(request, id).progress[index++] = objective.target();
     }
 }
 

@@ -17,7 +17,7 @@ enum class Deed : int {
     Hoe = 7,                ///< One for each cell.
     Plant = 8,              ///< The seed or sapling.
     Harvest = 9,            ///< Once for each item that a harvest yields, whatever the amount.
-    Present = 10,           ///< The resident that takes a gift.
+    Present = 10,           ///< The resident that takes a gift, and the item, through `reportGift`.
     Buy = 11,               ///< The item and its amount.
     Sell = 12,              ///< The item and its amount.
     Place = 13,             ///< The item.
@@ -30,6 +30,7 @@ enum class Deed : int {
     SettleCard = 29,        ///< The card that moves into a room.
     SubmitItem = 30,        ///< The item and its amount, for the mission that asked for it only.
     SownInAll = 35,         ///< The total of sowings so far.
+    PresentCard = 36,       ///< The card that takes a gift, and the item, through `reportGift`.
     ChatNpc = 38,           ///< The NPC, at every chat, whether or not it raised the favour.
     ChatCard = 40,          ///< The card, likewise.
     RetrieveCrabCage = 32,  ///< The catch of a cage and its amount.
@@ -43,7 +44,7 @@ enum class Deed : int {
     Achieve = 76,           ///< The achievement whose reward was taken.
     CraftedInAll = 77,      ///< The product and its total so far.
     FinishOrder = 78,       ///< One for each order of the storehouse.
-    WearAccessory = 83,     ///< The card that puts one on.
+    WearAccessory = 83,     ///< The card that puts one on, and its item, through `reportGift`.
     AnimalExchange = 84,    ///< The stunned animal that is turned into meat, and how many.
     RetrieveTrap = 85,      ///< The kind of the first animal in a trap that is taken back.
     LevelCard = 87,         ///< The card.
@@ -64,5 +65,7 @@ enum class Deed : int {
 /// Counts a deed of the request's player towards missions, achievements and the codex. Call it wherever the client
 /// counts the same for itself: a mission is finished only when both have reached its goals.
 void report(Request& request, Deed deed, int id = 0, std::int64_t amount = 1);
+/// Counts one gift, or one accessory put on: an objective that names an item counts only that item.
+void reportGift(Request& request, Deed deed, int receiverId, int itemId);
 
 }  // namespace server

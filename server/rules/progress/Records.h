@@ -47,7 +47,7 @@ struct MissionLog {
 
         std::int64_t progressOf(int index) const { return progress.contains(index) ? progress.at(index) : 0; }
         /// An objective that is reached stays as it is.
-        void advance(const Goal& mission, Deed deed, int id, std::int64_t amount);
+        void advance(const Goal& mission, Deed deed, int id, std::int64_t amount, int itemId = 0);
     };
 
     std::map<int, Ongoing> ongoing;

@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Clock.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
+#include "server/rules/progress/Records.h"
 #include "server/rules/progress/Townsfolk.h"
 #include "tests/support/Folders.h"
 
@@ -137,6 +140,69 @@ TEST_F(GiftRules, AGiftOfNothingOrToNoResidentChangesNothing) {
     EXPECT_EQ(amountIn(0), 1);
     EXPECT_EQ(smith().favour, 0);
     EXPECT_EQ(server.refusals().size(), 3U);
+}
+
+/// The sample's content with one mission more, which asks for two iron ores given to the smith: the ore's id in the
+/// upper half of the amount, the count in the lower.
+constexpr int kOreMission = 9901;
+
+std::filesystem::path withOreMission(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path baked = test::bakedFolder();
+    for (const fs::directory_entry& entry : fs::directory_iterator(baked)) {
+        if (entry.path().filename() != "bucket") {
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+    fs::create_directory(folder / "bucket");
+    for (const fs::directory_entry& entry : fs::directory_iterator(baked / "bucket")) {
+        if (entry.path().filename() != "missions.json") {
+            fs::create_symlink(entry.path(), folder / "bucket" / entry.path().filename());
+        }
+    }
+    Json missions = Json::parse(engine::files::read((baked / "bucket" / "missions.json").string()).value_or("[]"));
+    const std::int64_t twoOres = (std::int64_t{12007} << 32) | 2;
+    missions.push(Json::parse(fmt::format(R"({{"missionId":{},"category":1,"level":1,"autoStart":false,
+        "prerequisite":[],"objectives":[{{"completeType":10,"data":5,"amount":{}}}],"reward":{{}}}})",
+                                          kOreMission, twoOres)));
+    engine::files::writeAtomically(folder / "bucket" / "missions.json", missions.dump());
+    return folder;
+}
+
+TEST(GiftMissions, AnObjectiveThatNamesAnItemCountsThatItemAloneAndFinishesAtItsCount) {
+    test::TemporaryFolder content;
+    test::TemporaryFolder saves;
+    LocalServer server(
+        Options{.dataFolder = saves.path(), .bakedFolder = withOreMission(content.path()), .developerCommands = true});
+    server.act("ann", [](Request& request) {
+        Backpack& backpack = request.edit<Backpack>() = {};
+        backpack.growTo(10);
+        backpack.put(Stack::of(catalogueOf(request).item(12007), 3));
+        backpack.put(Stack::of(catalogueOf(request).item(14003), 1));
+    });
+    const auto progress = [&] {
+        std::int64_t done = -1;
+        server.act("ann",
+                   [&](Request& request) { done = request.read<MissionLog>().ongoing.at(kOreMission).progressOf(0); });
+        return done;
+    };
+    const std::string finish = fmt::format("0054 {}", kOreMission);
+    server.ask("ann", fmt::format("0053 {}", kOreMission));
+    server.ask("ann", "0013 2,5");
+    EXPECT_EQ(progress(), 0) << "bread is not what the mission asks for";
+    server.ask("ann", "0013 1,5");
+    EXPECT_EQ(progress(), 1);
+    EXPECT_THAT(server.ask("ann", finish), ElementsAre("0054 ERROR"));
+    const Json listed = Json::parse(server.ask("ann", "0057 ").at(0).substr(5));
+    for (const Json& row : listed.items()) {
+        if (row["id"].asInt() == kOreMission) {
+            EXPECT_EQ(row["require"].dump(), "[2]") << "the client is told the count, as its own table reads it";
+        }
+    }
+    server.ask("ann", "0013 1,5");
+    EXPECT_EQ(progress(), 2);
+    EXPECT_EQ(server.ask("ann", finish).back(), finish);
+    EXPECT_THAT(server.problems(), IsEmpty());
 }
 
 }  // namespace
