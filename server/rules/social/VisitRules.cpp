@@ -6,6 +6,7 @@
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/belongings/Workshop.h"
 #include "server/rules/progress/Townsfolk.h"
 #include "server/rules/social/Visits.h"
 #include "server/rules/world/Buildings.h"
@@ -136,6 +137,9 @@ void startTask(Request& request) {
     Visits& visits = request.edit<Visits>();
     require(visits.offered.has_value(), "no town has been offered");
     require(request.read<Roster>().cards.contains(cardId), "no such card");
+    // A card at work or asleep is busy, as the worker choice lists it.
+    const Card& card = request.read<Roster>().cards.at(cardId);
+    require(!card.sleep && request.read<Workshop>().taskOf(cardId) == 0, "the card is busy");
     require(std::ssize(visits.tasks) < kMostTasks, "two cards travel already");
     require(std::ranges::none_of(visits.tasks, [cardId](const Visits::Task& task) { return task.cardId == cardId; }),
             "the card travels already");

@@ -6,6 +6,7 @@
 #include "server/LocalServer.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
+#include "server/rules/belongings/Workshop.h"
 #include "server/rules/social/Friends.h"
 #include "server/rules/social/Neighbours.h"
 #include "server/rules/world/Buildings.h"
@@ -133,6 +134,23 @@ TEST_F(VisitRules, TwoCardsTravelAtMostAndEachTakesABoat) {
     const Json tasks = answer("0115 " + atDock());
     const Json& first = tasks.items().front();
     EXPECT_THAT(ask(fmt::format("0116 {}", first["id"].asInt())), ElementsAre("0116 OK")) << "hurried there";
+}
+
+TEST_F(VisitRules, ACardAtWorkOrAsleepStaysHome) {
+    const int worker = cards[0];
+    const int sleeper = cards[1];
+    server->act("ann", [&](Request& request) {
+        request.edit<Workshop>().jobs[1] = {.recipeId = 44, .count = 1, .start = request.now, .cardId = worker};
+        request.edit<Roster>().cards.at(sleeper).sleep = Card::Sleep{.start = request.now, .duration = 60'000};
+    });
+    for (const int card : {worker, sleeper}) {
+        ASSERT_TRUE(answer("0113 " + atDock()).isObject());
+        EXPECT_THAT(ask(fmt::format("0114 {}", card)), ElementsAre("0114 ERROR")) << card;
+    }
+    EXPECT_EQ(ask("0180 "), Frames{"0180 0"}) << "no boat went";
+
+    server->act("ann", [&](Request& request) { request.edit<Workshop>().jobs.clear(); });
+    EXPECT_THAT(ask(fmt::format("0114 {}", worker)), ElementsAre(StartsWith("0114 {"))) << "its job done, it sails";
 }
 
 TEST_F(VisitRules, BelowLevelFifteenTheDockFindsNobody) {
