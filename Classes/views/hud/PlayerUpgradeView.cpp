@@ -70,11 +70,12 @@ void PlayerUpgradeView::initData(int level) {
 }
 
 void PlayerUpgradeView::addItemCell(int itemId, Vec2 position) {
-    ui::Widget& grid = widget("scroll");
+    ui::ScrollView& grid = widget<ui::ScrollView>("scroll");
     addCell(grid, position).setData(ItemProvider::instance->getTemplate(itemId));
     ui::Layout& area = addAt<ui::Layout>(grid, position, {0.5f, 1}, RewardNode::kSize);
+    // The area stands in the grid's inner container, which moves as the grid scrolls.
     onRelease(area, [this, itemId, &grid, &area] {
-        itemDesHandler(itemId, widget<Node>("sourceNode").toLocal(grid.toWorld(area.position())));
+        itemDesHandler(itemId, widget<Node>("sourceNode").toLocal(grid.inner().toWorld(area.position())));
     });
 }
 

@@ -100,6 +100,14 @@ TEST_F(Hud, ALevelUpWaitsForOtherViews) {
         tap(*grid.children().at(1 + 2 * popUps));
         EXPECT_EQ(showing("sourceNode").children().size(), popUps);
     }
+    // The grid is taller than its window and stands at its top: the source opens at the cell, not above it.
+    const Node& area = *grid.children().at(1);
+    tap(area);
+    const Node& source = showing("sourceNode");
+    ASSERT_EQ(source.children().size(), 1U);
+    EXPECT_LT(source.toWorld(source.children().front()->position()).distanceTo(grid.inner().toWorld(area.position())),
+              0.01f);
+    tap(area);
     grid.scrollToBottom();
     snapshot("animal");
 
