@@ -1,14 +1,19 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "server/core/Request.h"
 #include "server/rules/progress/Records.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/support/game/Journey.h"
+#include "views/guides/LiCheng_Main.h"
 #include "world/GameMap.h"
 
 namespace kyv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -20,6 +25,8 @@ constexpr int kSickle = 7001;
 constexpr int kCarrotSeed = 8001;
 constexpr std::array<MapCell, 3> kField{{{56, 17}, {57, 17}, {58, 17}}};
 constexpr MapCell kTeleportCircle{53, 28};
+/// Where the milestone map draws the stage of the first harvest.
+constexpr Vec2 kFirstHarvestStage{520, 260};
 
 TileType occupantOf(MapCell cell) { return Journey::game().currentMap->getMapBlock(cell.col, cell.row)->tileType; }
 
@@ -41,6 +48,17 @@ std::vector<int> agreedMissions(Journey& journey) {
         EXPECT_EQ(theirs.size(), ids.size());
     });
     return ids;
+}
+
+/// The node that the milestone map draws at that place of the selected group.
+ui::Widget* milestoneAt(Vec2 at) {
+    for (const Ref<Node>& child :
+         Journey::view<LiCheng_Main>(UINAME::LiChengMain).widget<ui::ScrollView>("rightScroll").inner().children()) {
+        if (auto* node = dynamic_cast<ui::Widget*>(child.get()); node && node->position() == at) {
+            return node;
+        }
+    }
+    return nullptr;
 }
 
 ui::Widget* buttonOnTheMap() {
@@ -105,6 +123,33 @@ TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
         }
     }
     tap(Vec2{100, 500});
+
+    // The first harvest is a stage of the story: the milestone map now opens its look back, once the mission's banner
+    // has gone.
+    runFor(4);
+    tap("townBtn");
+    ASSERT_TRUE(isOpen(UINAME::PlayerInfo));
+    waitForTouches();
+    tap("Image_licheng");
+    ASSERT_TRUE(isOpen(UINAME::LiChengMain));
+    waitForTouches();
+    ASSERT_NE(milestoneAt(kFirstHarvestStage), nullptr);
+    tap(*milestoneAt(kFirstHarvestStage));
+    settle();
+    ASSERT_TRUE(isOpen(UINAME::CommonPopLicheng));
+    EXPECT_TRUE(isShowing("enter"));
+    EXPECT_TRUE(isShowing("cancel"));
+    snapshot("milestone");
+    takeToasts();
+    tap("enter");
+    EXPECT_FALSE(isOpen(UINAME::CommonPopLicheng));
+    EXPECT_THAT(takeToasts(), Contains("暂未开放。"));
+    tap(Vec2{20, 20});
+    settle();
+    ASSERT_FALSE(isOpen(UINAME::LiChengMain));
+    tap("closeBtn");
+    settle();
+    ASSERT_FALSE(isOpen(UINAME::PlayerInfo));
 
     clear(kPickaxe, {57, 22});
     approach(kTeleportCircle);
