@@ -37,6 +37,12 @@ public:
         Node* cell = nullptr;
         int index = -1;
     };
+    /// An item of the quick bag, with the cell that it has when its tab is on show.
+    struct QuickItem {
+        Node* cell = nullptr;
+        int itemId = 0;
+        int index = -1;
+    };
 
     static Ref<MainView> create();
     ~MainView() override;
@@ -86,6 +92,8 @@ public:
     QuickCell scrolltoQuickBagByItemType(ItemType type);
     /// The cell that the item has when its tab is on show.
     QuickCell getBagQuickItemByItemId(const std::string& tabName, int itemId);
+    /// Of the named tab's items of that type, the one with the highest id; of equals, the first.
+    QuickItem getBagQuickItemMaxByItemType(const std::string& tabName, ItemType type) const;
     void guideUnequipItem();
     void guideSelectedItemHandle(int itemId);
     void selectSeedNodeHandle(bool show, int itemId);

@@ -32,15 +32,22 @@ std::ptrdiff_t indexOf(const std::vector<Item*>& items, Value value, Field field
     return found == items.end() ? -1 : found - items.begin();
 }
 
-/// The tool of that type with the highest id, or null.
-const Item* bestTool(ItemType type) {
-    const Item* best = nullptr;
-    for (const Item* tool : itemsOfTab(kToolsTab)) {
-        if (tool->type == type && (!best || tool->itemId > best->itemId)) {
-            best = tool;
+/// Of the items of that type, the place of the one with the highest id, or -1.
+std::ptrdiff_t bestOfType(const std::vector<Item*>& items, ItemType type) {
+    std::ptrdiff_t best = -1;
+    for (std::ptrdiff_t index = 0; index < std::ssize(items); ++index) {
+        if (items[index]->type == type && (best < 0 || items[index]->itemId > items[best]->itemId)) {
+            best = index;
         }
     }
     return best;
+}
+
+/// The tool of that type with the highest id, or null.
+const Item* bestTool(ItemType type) {
+    const std::vector<Item*> tools = itemsOfTab(kToolsTab);
+    const std::ptrdiff_t best = bestOfType(tools, type);
+    return best < 0 ? nullptr : tools[best];
 }
 
 float waterShare(const Item& can) {
@@ -308,7 +315,8 @@ void MainView::updateAutoTools(ItemType type) {
     if (const Ref<Node> old = std::exchange(autoToolButton_, nullptr)) {
         old->removeFromParent();
     }
-    if (const Item* tool = bestTool(type)) {
+    const QuickItem best = getBagQuickItemMaxByItemType(std::string(quickBagTabName(kToolsTab)), type);
+    if (const Item* tool = best.cell ? ItemProvider::instance->getTemplate(best.itemId) : nullptr) {
         ui::Image& button = addAt<ui::Image>(widget("autoTools"), {45, 45}, kCenter, tool->frameName);
         button.setTag(static_cast<int>(type));
         button.setScale(0.47f);
@@ -403,6 +411,15 @@ MainView::QuickCell MainView::scrolltoQuickBagByItemType(ItemType type) {
 
 MainView::QuickCell MainView::getBagQuickItemByItemId(const std::string& tabName, int itemId) {
     return cellAt(indexOf(itemsOfTab(quickBagTabNamed(tabName)), itemId, &Item::itemId));
+}
+
+MainView::QuickItem MainView::getBagQuickItemMaxByItemType(const std::string& tabName, ItemType type) const {
+    const std::vector<Item*> items = itemsOfTab(quickBagTabNamed(tabName));
+    const std::ptrdiff_t best = bestOfType(items, type);
+    if (best < 0) {
+        return {};
+    }
+    return {cellAt(best).cell, items[best]->itemId, static_cast<int>(best)};
 }
 
 }  // namespace kyv

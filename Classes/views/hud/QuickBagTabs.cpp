@@ -42,4 +42,8 @@ int quickBagTabNamed(std::string_view name) {
     return found == kTabNames.end() ? kToolsTab : static_cast<int>(found - kTabNames.begin());
 }
 
+std::string_view quickBagTabName(int tab) {
+    return kTabNames.at(static_cast<std::size_t>(std::clamp(tab, 0, kQuickBagTabCount - 1)));
+}
+
 }  // namespace kyv

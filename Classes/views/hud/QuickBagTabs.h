@@ -18,5 +18,7 @@ const std::vector<ItemType>& quickBagTypes(int tab);
 int quickBagTabOf(ItemType type);
 /// The tools for an unknown name.
 int quickBagTabNamed(std::string_view name);
+/// The caption of a tab, by which callers name it.
+std::string_view quickBagTabName(int tab);
 
 }  // namespace kyv

@@ -111,6 +111,11 @@ TEST_F(Hud, TheAutomaticToolIsFoundWhenItIsTapped) {
     tap("autoTools");
     EXPECT_EQ(heldId(), 3002);
     EXPECT_TRUE(isHighlighted(cellOf("工具", 3002)));
+    const MainView::QuickItem best = hud().getBagQuickItemMaxByItemType("工具", ItemType::Axe);
+    EXPECT_EQ(best.itemId, 3002);
+    EXPECT_EQ(best.cell, &cellOf("工具", 3002));
+    const MainView::QuickItem none = hud().getBagQuickItemMaxByItemType("工具", ItemType::FishingRod);
+    EXPECT_EQ(std::tuple(none.cell, none.itemId, none.index), std::tuple(nullptr, 0, -1));
 
     runFor(0.6f);
     for (const ItemType heldOrLacking : {ItemType::Axe, ItemType::FishingRod}) {
