@@ -30,7 +30,7 @@ TEST_F(HudFigure, draw_calls) {
     enterFarm();
     mostDrawCalls = 0;
     // Round the yard, with the items that add most to the HUD and to the ground.
-    for (const auto& [tab, itemId] : {std::pair{"工具", 4001}, {"道具", 8001}}) {
+    for (const auto& [tab, itemId] : {std::pair{"工具", 4001}, {"道具", 8006}}) {
         select(tab, itemId);
         for (const Key key : {Key::Right, Key::Down, Key::Left, Key::Up}) {
             pressKey(key, 60);

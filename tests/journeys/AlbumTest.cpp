@@ -83,7 +83,7 @@ constexpr int kRiverFish = 16001;
 constexpr int kCrab = 17001;
 constexpr int kGown = 41001;
 constexpr int kWardrobe = 36006;
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 
 /// Buys, at the smith's counter in town, what the tools' set and the stone's rungs ask for.
 void shopForTheAlbum(Journey& journey) {
@@ -510,7 +510,7 @@ constexpr MapCell kFieldBelow{57, 19};
 constexpr MapCell kPond{48, 19};
 constexpr int kHoe = 2001;
 constexpr int kAlbumCan = 4001;
-constexpr int kAlbumCarrotSeed = 8001;
+constexpr int kAlbumCarrotSeed = 8006;
 constexpr int kMarkets = static_cast<int>(AchievementType::Markets);
 
 /// From that side: sows the row in front, one seed or three, or waters it, or harvests what is ripe there.

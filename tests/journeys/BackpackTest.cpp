@@ -6,7 +6,7 @@
 namespace kyv {
 namespace {
 
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 constexpr int kPotatoSeed = 8003;
 constexpr int kWood = 12001;
 constexpr int kDish = 14001;
@@ -71,7 +71,7 @@ TEST_F(Journey, Backpack) {
 
     tap("sortBtn");
     settle();
-    EXPECT_EQ(stackOf(kCarrotSeed).uniqueId + 1, stackOf(8002).uniqueId);
+    EXPECT_EQ(stackOf(8003).uniqueId + 1, stackOf(kCarrotSeed).uniqueId) << "in the order of their ids";
     EXPECT_EQ(Backpack::instance->getHasItems().back()->uniqueId + 1, std::ssize(contents())) << "no gaps";
 
     // Destroying, with a rebuild under each pop-up.

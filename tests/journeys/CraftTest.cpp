@@ -19,7 +19,7 @@ constexpr MapCell kKitchen{67, 22};
 constexpr int kPotato = 10002;
 constexpr int kBakedPotato = 14001;
 constexpr int kBakedPotatoRecipe = 11;
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 constexpr int kCabbage = 10007;
 constexpr int kSoupRecipe = 12;
 constexpr int kNest = 36021;

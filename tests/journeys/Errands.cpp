@@ -22,7 +22,7 @@ constexpr int kHoe = 2001;
 constexpr int kAxe = 3001;
 constexpr int kCan = 4001;
 constexpr int kSickle = 7001;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 constexpr std::array<MapCell, 3> kField{{{56, 17}, {57, 17}, {58, 17}}};
 constexpr MapCell kMailbox{48, 15};
 

@@ -160,7 +160,7 @@ TEST_F(Journey, ClientAndServerAgree) {
     constexpr int kOperations = 2000;
     // Few kinds, so that stacks meet: materials, a tool, rods and their baits, an accessory, a limited book, and a
     // blueprint that costs strawberries.
-    constexpr std::array kGoods{kWood, 12002, 10001, 11001, 3002, 5001, 6001, 46001, 46002, 45001, 32001, 48001};
+    constexpr std::array kGoods{kWood, 12002, 10005, 11001, 3002, 5001, 6001, 46001, 46002, 45001, 32001, 48001};
     // What the shops sell of them, and a sapling of which five a day are sold.
     constexpr std::array kListed{3002, 48001, 9001};
     enterFarm();
@@ -195,7 +195,7 @@ TEST_F(Journey, ClientAndServerAgree) {
         {"gain a better quality", 2,
          [&] {
              server().act(kAccount, [&](server::Request& request) {
-                 auto stack = server::Stack::of(server::catalogueOf(request).item(10001), dice.between(1, 120));
+                 auto stack = server::Stack::of(server::catalogueOf(request).item(10005), dice.between(1, 120));
                  stack.quality = dice.between(2, 3);
                  server::give(request, stack);
              });

@@ -137,14 +137,14 @@ TEST_F(Journey, Journal) {
     EXPECT_EQ(textOf("taskTitle"), kForestTitle);
 
     const int copper = game().money;
-    const int carrots = inBackpack(10001);
+    const int carrots = inBackpack(10005);
     openFromHud(*this, "taskIcon", UINAME::NewTask);
     tap("anju");
     tap("getReward");
     EXPECT_FALSE(isOpen(UINAME::NewTask));
     settle();
     EXPECT_EQ(game().money, copper + kFenceCopper);
-    EXPECT_EQ(inBackpack(10001), carrots + 2);
+    EXPECT_EQ(inBackpack(10005), carrots + 2);
     EXPECT_TRUE(MissionSystem::instance->isMissionFinish(kFence));
 
     openFromHud(*this, "taskIcon", UINAME::NewTask);
@@ -236,7 +236,7 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
     // strip of guide icons with every icon, the party's mark, the month card's and the mine's buttons, the task panel,
     // the banner of a newly found item with its touch area; and of the label of a walk to a target.
     auto& hud = view<MainView>(UINAME::Main);
-    CollectionSystem::instance->newItemQueue.assign({10001, 20001, 26001, 10002, 10003});
+    CollectionSystem::instance->newItemQueue.assign({10005, 20001, 26001, 10002, 10003});
     hud.createNewItemNode();
     ASSERT_EQ(showing("newItemNode").children().size(), 2) << "the banner and its touch area";
     ASSERT_TRUE(Player::instance->setCompassTarget(kKitchen));

@@ -24,9 +24,9 @@ using testing::Contains;
 using testing::ElementsAre;
 
 constexpr int kCopperPickaxe = 1002;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 constexpr int kPotatoSeed = 8003;
-constexpr int kWheatSeed = 8006;
+constexpr int kWheatSeed = 8001;
 constexpr int kAxe = 3001;
 constexpr int kWoodItem = 12001;
 constexpr int kPaving = 25001;

@@ -15,7 +15,7 @@ constexpr int kTownMapId = 7;
 constexpr int kPeachSapling = 9001;
 constexpr int kCakeRecipe = 48001;
 constexpr int kStrawberry = 11001;
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 constexpr int kHoe = 2001;
 
 void openSeedShop(Journey& journey) {

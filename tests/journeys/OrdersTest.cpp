@@ -12,7 +12,7 @@ namespace {
 constexpr MapCell kStorehouse{71, 18};
 constexpr int kWood = 12001;
 constexpr int kStone = 12002;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 
 void openBoard(Journey& journey) {
     journey.take(kStorehouse);

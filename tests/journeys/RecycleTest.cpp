@@ -6,7 +6,7 @@ namespace kyv {
 namespace {
 
 constexpr MapCell kBin{56, 14};
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 constexpr int kStrawberry = 11001;
 constexpr int kWood = 12001;
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCarrot = 8001;
+constexpr int kCarrot = 8006;
 constexpr server::Cell kField{57, 17};
 constexpr auto kDay = 24h;
 

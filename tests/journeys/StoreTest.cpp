@@ -14,7 +14,7 @@ namespace {
 constexpr int kSeedsForJade = 0;
 constexpr int kBasketForBranches = 1;
 constexpr int kJadeForMoney = 2;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 constexpr int kTulipSeed = 34001;
 constexpr int kPotatoSeed = 8003;
 

@@ -42,7 +42,7 @@ constexpr const char* kOtherAccount = "13800000002";
 
 constexpr int kHoe = 2001;
 constexpr int kCan = 4001;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 constexpr int kShovel = 13001;
 constexpr int kChest = 35001;
 /// What the bursts grant, one at a time: nothing in play uses it up.

@@ -21,7 +21,7 @@ namespace {
 using namespace talking;
 
 constexpr int kCarrotsForTian = 2101;
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 /// What the seed seller says once her carrots have come.
 constexpr int kTianAfterTheCarrots = 105;
 constexpr std::string_view kOfferMark = "common/gantan_renwu.png";
@@ -87,7 +87,7 @@ TEST_F(Journey, Townsfolk) {
     choose(*this, "[进行中]田婶的胡萝卜");
     snapshot("4-hand-in");
     talkThrough(*this);
-    EXPECT_GE(logCount("SEND SUBMIT_ITEM 10001,2,1,1,2101"), 1);
+    EXPECT_GE(logCount("SEND SUBMIT_ITEM 10005,2,1,1,2101"), 1);
     EXPECT_EQ(inBackpack(kCarrot), carrots - 2);
     ASSERT_TRUE(waitUntil([&] { return missions.isMissionFinish(kCarrotsForTian); }));
     EXPECT_FALSE(seller.halted);

@@ -39,8 +39,8 @@ namespace {
 using testing::IsEmpty;
 
 constexpr int kHoe = 2001;
-constexpr int kCarrotSeed = 8001;
-constexpr int kCarrot = 10001;
+constexpr int kCarrotSeed = 8006;
+constexpr int kCarrot = 10005;
 constexpr int kFarmMapId = 5;
 constexpr MapCell kMeadowGate{78, 24};
 constexpr int kOpeningMission = 213;

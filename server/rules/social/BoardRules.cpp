@@ -27,10 +27,10 @@ struct Offer {
 constexpr Offer kOffers[] = {
     {1, {12001, 5}, {12002, 3}},  // wood for stone
     {2, {12002, 5}, {12001, 4}},  // stone for wood
-    {3, {10001, 5}, {11001, 2}},  // carrots for strawberries
+    {3, {10005, 5}, {11001, 2}},  // carrots for strawberries
     {4, {12011, 3}, {14003, 1}},  // eggs for bread
     {5, {12006, 4}, {12009, 3}},  // copper ore for coal
-    {6, {10005, 6}, {14003, 2}},  // wheat for bread
+    {6, {10001, 6}, {14003, 2}},  // wheat for bread
 };
 
 /// The offers taken today.

@@ -249,7 +249,7 @@ std::vector<TableCase> cases() {
          {{R"({"npcId": 2, "itemIdList": [1001, 999999]})", 2}},
          hasNpcArrival},
         {"/CollectionSourceData",
-         R"({"id": 1001, "type": 0, "childType": 7, "sourceMap": {"1": 8001}})",
+         R"({"id": 1001, "type": 0, "childType": 7, "sourceMap": {"1": 8006}})",
          1001,
          "id",
          {},

@@ -18,7 +18,7 @@ class Holdings : public test::MapTest {
 protected:
     static constexpr int kAxe = 3001;
     static constexpr int kRod = 5001;
-    static constexpr int kCarrot = 10001;
+    static constexpr int kCarrot = 10005;
     static constexpr int kWood = 12001;
     static constexpr int kStone = 12002;
     static constexpr int kWorm = 46001;

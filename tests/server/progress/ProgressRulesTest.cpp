@@ -92,7 +92,7 @@ TEST_F(ProgressRules, AMissionCountsFromItsStartAndPaysOnce) {
 
 TEST_F(ProgressRules, WhatIsDoneWhileTheNextAcceptanceTravelsCounts) {
     finishAsDeveloper(1001);
-    deed(Deed::Plant, 8001, 1);
+    deed(Deed::Plant, 8006, 1);
     deed(Deed::Plant, 8003, 1);
     ask("0053 1002");
     EXPECT_EQ(progress(1002), (std::vector{0, 1, 0}));
@@ -101,7 +101,7 @@ TEST_F(ProgressRules, WhatIsDoneWhileTheNextAcceptanceTravelsCounts) {
 TEST_F(ProgressRules, TotalsCountFromBeforeTheMission) {
     deed(Deed::SownInAll, 0, 6);
     deed(Deed::SownInAll, 0, 7);
-    deed(Deed::Harvest, 10001, 1);
+    deed(Deed::Harvest, 10005, 1);
     for (int id = 1001; id <= 1004; ++id) {
         finishAsDeveloper(id);
     }
@@ -177,18 +177,18 @@ TEST_F(ProgressRules, AchievementsAddUpToTheirTab) {
 
 TEST_F(ProgressRules, TheCodexRemembersWhatWasGained) {
     act([](Request& request) {
-        give(request, 10001, 9);
+        give(request, 10005, 9);
         give(request, 12001, 1);
-        give(request, 8001, 1);
+        give(request, 8006, 1);
     });
     EXPECT_EQ(ask("0260 "),
-              Frames{R"(0260 {"itemMap":{"10001":9,"12001":1},"petMap":{},"animalMap":{"1":2},"cardList":[1,2]})"});
+              Frames{R"(0260 {"itemMap":{"10005":9,"12001":1},"petMap":{},"animalMap":{"1":2},"cardList":[1,2]})"});
     EXPECT_EQ(askJson("0311 ")["7"]["require"].dump(), R"({"12001":1,"12010":1})");
     EXPECT_EQ(ask("0309 7"), Frames{"0309 ERROR"});
     EXPECT_EQ(ask("0327 1"), Frames{"0327 ERROR"});
 
     act([](Request& request) {
-        give(request, 10001, 1);
+        give(request, 10005, 1);
         give(request, 12010, 1);
     });
     EXPECT_EQ(ask("0309 7").back(), "0309 7");
@@ -253,19 +253,19 @@ std::filesystem::path withCodexRewards(const std::filesystem::path& folder, cons
 TEST(CodexClaims, PayNeitherForItemsOutsideTheCodexNorForARungWithoutACount) {
     test::TemporaryFolder content;
     test::TemporaryFolder saves;
-    const Json sets = Json::parse(R"([{"id":40,"type":0,"displayGroup":7,"require":{"8001":1},
+    const Json sets = Json::parse(R"([{"id":40,"type":0,"displayGroup":7,"require":{"8006":1},
                                        "reward":{"rewardDiamond":9}},
-                                      {"id":41,"type":0,"displayGroup":7,"require":{"10001":1},
+                                      {"id":41,"type":0,"displayGroup":7,"require":{"10005":1},
                                        "reward":{"rewardDiamond":4}}])");
-    const Json singles = Json::parse(R"([{"id":40,"type":0,"itemId":10001,"count":-1,"reward":{"rewardDiamond":9}},
-                                         {"id":41,"type":0,"itemId":8001,"count":1,"reward":{"rewardDiamond":9}},
-                                         {"id":42,"type":0,"itemId":10001,"count":1,"reward":{"rewardDiamond":2}}])");
+    const Json singles = Json::parse(R"([{"id":40,"type":0,"itemId":10005,"count":-1,"reward":{"rewardDiamond":9}},
+                                         {"id":41,"type":0,"itemId":8006,"count":1,"reward":{"rewardDiamond":9}},
+                                         {"id":42,"type":0,"itemId":10005,"count":1,"reward":{"rewardDiamond":2}}])");
     LocalServer server(Options{.dataFolder = saves.path(),
                                .bakedFolder = withCodexRewards(content.path(), sets, singles),
                                .developerCommands = true});
     server.act("ann", [](Request& request) {
-        give(request, 8001, 3);
-        give(request, 10001, 3);
+        give(request, 8006, 3);
+        give(request, 10005, 3);
     });
     int jade = 0;
     const auto jadeNow = [&] {

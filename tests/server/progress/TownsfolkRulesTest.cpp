@@ -125,7 +125,7 @@ TEST_F(TownsfolkRules, AnUnknownResidentChangesNothing) {
 }
 
 constexpr int kCarrotsForTian = 2101;
-constexpr int kCarrot = 10001;
+constexpr int kCarrot = 10005;
 
 TEST_F(TownsfolkRules, ChatsAndAHandInCountForTheResidentsMission) {
     ask("0053 2101");
@@ -138,22 +138,22 @@ TEST_F(TownsfolkRules, ChatsAndAHandInCountForTheResidentsMission) {
         request.edit<Backpack>().put({.itemId = kCarrot, .stackable = true, .amount = 3});
     });
     const std::string before = stacksOf(kCarrot);
-    ask("0063 10001,2,1,1,2101");
+    ask("0063 10005,2,1,1,2101");
     EXPECT_EQ(stacksOf(kCarrot), before.substr(0, before.size() - 1) + "1");
     EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{2, 2}));
     EXPECT_EQ(ask("0054 2101").back(), "0054 2101");
 }
 
 TEST_F(TownsfolkRules, AHandInThatCannotBeMadeChangesNothing) {
-    ask("0063 10001,2,1,1,2101");
+    ask("0063 10005,2,1,1,2101");
     ask("0053 2101");
-    ask("0063 10001,2,1,1,2101");
+    ask("0063 10005,2,1,1,2101");
     EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{0, 0}));
     EXPECT_EQ(server->refusals().size(), 2U) << "not under way, then no carrots";
 }
 
 TEST_F(TownsfolkRules, AHandInTakesOnlyWhatTheMissionStillAsksFor) {
-    constexpr int kCarrotSeed = 8001;
+    constexpr int kCarrotSeed = 8006;
     ask("0053 2101");
     ask("0053 1001");
     server->act("ann", [](Request& request) {
@@ -171,13 +171,13 @@ TEST_F(TownsfolkRules, AHandInTakesOnlyWhatTheMissionStillAsksFor) {
         EXPECT_EQ(server->refusals().size(), refused + 1);
     };
     // Seeds that the mission does not ask for, more carrots than it asks for, and carrots for a mission of chores.
-    expectRefused("0063 8001,1,1,1,2101");
-    expectRefused("0063 10001,3,1,1,2101");
-    expectRefused("0063 10001,2,1,1,1001");
+    expectRefused("0063 8006,1,1,1,2101");
+    expectRefused("0063 10005,3,1,1,2101");
+    expectRefused("0063 10005,2,1,1,1001");
 
-    ask("0063 10001,2,1,1,2101");
+    ask("0063 10005,2,1,1,2101");
     EXPECT_EQ(progress(kCarrotsForTian), (std::vector<int>{0, 2}));
-    expectRefused("0063 10001,1,1,1,2101");
+    expectRefused("0063 10005,1,1,1,2101");
     EXPECT_EQ(ask("0054 2101"), Frames{"0054 ERROR"}) << "the carrots are in, the chats are not";
 }
 

@@ -215,7 +215,7 @@ void HostileGame::playRound() {
     constexpr int kAxe = 3001;
     constexpr int kCan = 4001;
     constexpr int kSickle = 7001;
-    constexpr int kCarrotSeed = 8001;
+    constexpr int kCarrotSeed = 8006;
     constexpr int kShovel = 13001;
     constexpr int kChest = 35001;
     constexpr int kFertiliser = 47001;

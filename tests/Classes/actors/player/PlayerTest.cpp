@@ -109,7 +109,7 @@ TEST_F(Avatar, SowsTheNearestCellAndPrefersWhatIsAhead) {
     };
     for (const auto& each : kCases) {
         standOn(each.rows, {2, 1}, kRight);
-        player->seed(hold(8001));
+        player->seed(hold(8006));
         play(120);
         EXPECT_EQ(uses(), each.uses) << each.rows[1];
         EXPECT_EQ(player->state, State::IDLE);
@@ -118,7 +118,7 @@ TEST_F(Avatar, SowsTheNearestCellAndPrefersWhatIsAhead) {
 
 TEST_F(Avatar, WalkingCancelsAnActionThatHasNotBegun) {
     standOn({".....f"}, {1, 0}, kRight);
-    player->seed(hold(8001));
+    player->seed(hold(8006));
     EXPECT_EQ(player->state, State::MOVETOTARGETANDTOOL);
     player->moveToward({-1, 0});
     player->moveToward({});
@@ -178,7 +178,7 @@ TEST_F(Avatar, ALateConfirmationTakesTheBuildingAndNotWhatIsHeldNow) {
 
 TEST_F(Avatar, TheCanSaysWhyItDoesNotPour) {
     GameMap& map = standOn({".f"}, {0, 0}, kRight);
-    map.plantCrop(1, 0, 8001, nullptr, GameMap::kNewId);
+    map.plantCrop(1, 0, 8006, nullptr, GameMap::kNewId);
     Item* can = hold(4001);
     can->useLeft = 0;
     player->waterCan(can, false);
@@ -200,8 +200,8 @@ TEST_F(Avatar, TheCanSaysWhyItDoesNotPour) {
 
 TEST_F(Avatar, UnsoundRepliesChangeNothing) {
     GameMap& map = standOn({".ff"}, {0, 0}, kRight);
-    map.plantCrop(1, 0, 8001, nullptr, GameMap::kNewId);
-    hold(8001, 5);
+    map.plantCrop(1, 0, 8006, nullptr, GameMap::kNewId);
+    hold(8006, 5);
     game().bootState = BootState::Running;
     const std::string before = describe(map);
     for (const char* frame : {"0245 7,13001,2,0,4,{}",
@@ -211,9 +211,9 @@ TEST_F(Avatar, UnsoundRepliesChangeNothing) {
                               "0248 {},1,0,4001,9,1,5",
                               "0248 {},0,0,4001,3,-2147483648,5",
                               "0248 {},0,0,4001,3,1,5",
-                              "0249 {},2,0,0,8001",
-                              "0249 {},2,0,999,8001",
-                              "0249 {},2,0,2,8001",
+                              "0249 {},2,0,0,8006",
+                              "0249 {},2,0,999,8006",
+                              "0249 {},2,0,2,8006",
                               "0253 {},1",
                               "0001 {},500",
                               "0001 9999,500,500",

@@ -73,22 +73,22 @@ TEST_F(Codex, MarksAreWrittenThrough) {
 }
 
 TEST_F(Codex, APageWarnsUntilItsEntriesAreSeen) {
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":5,"10002":1,"10003":1}},
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":5,"10002":1,"10003":1}},
                      "2":{"type":3,"displayGroup":6,"require":{"2":1}}})");
     const auto& refreshes = listen(GameCustomEvent::UPDATE_PLAYER_INFORMATION_VIEW);
     receive(R"(0260 {"itemMap":{"10003":1}})");
     EXPECT_TRUE(refreshes.empty());
-    receive(R"(0260 {"itemMap":{"10001":1,"10002":9,"12001":1},"petMap":{"2":1},"cardList":[4]})");
+    receive(R"(0260 {"itemMap":{"10005":1,"10002":9,"12001":1},"petMap":{"2":1},"cardList":[4]})");
     EXPECT_EQ(refreshes.size(), 1u);
 
     EXPECT_EQ(codex.checkMissionFinshAmount(Page::Plant, CollectionType::Item, 1), 2);
     EXPECT_EQ(codex.checkMissionFinshAmount(Page::Food, CollectionType::Item, 1), 0);
-    EXPECT_EQ(codex.getCollectionMission(CollectionType::Item), (std::vector{10001, 10002, 10003}));
+    EXPECT_EQ(codex.getCollectionMission(CollectionType::Item), (std::vector{10005, 10002, 10003}));
     EXPECT_FALSE(codex.checkCollectionItemChildtype(12001));
 
-    codex.setItemUnread(10001, 0);
+    codex.setItemUnread(10005, 0);
     codex.setItemUnread(10003, 0);
-    EXPECT_EQ(codex.checkItemType(10001), State::Seen);
+    EXPECT_EQ(codex.checkItemType(10005), State::Seen);
     EXPECT_EQ(codex.checkItemType(10002), State::New);
     EXPECT_EQ(codex.checkItemType(10003), State::Missing);
     EXPECT_TRUE(codex.checkTagListWarning({Page::Food, Page::Plant}));
@@ -137,13 +137,13 @@ TEST_F(Codex, GainsQueueForTheHud) {
     codex.pushBackObtainCardExpQueue(30, 7);
     EXPECT_EQ(codex.obtainQueue, (std::deque<ItemAmount>{{-2, 60}, {-1, 8}, {-10, 30}}));
 
-    collectionTagItemList = {10001};
+    collectionTagItemList = {10005};
     Item item;
-    for (int id : {12001, 10001, 10001}) {
+    for (int id : {12001, 10005, 10005}) {
         item.itemId = id;
         codex.pushBackNewItemQueue(item);
     }
-    EXPECT_EQ(codex.newItemQueue, std::deque{10001});
+    EXPECT_EQ(codex.newItemQueue, std::deque{10005});
     EXPECT_EQ(codex.checkItemType(12001), State::Missing);
 }
 
@@ -153,8 +153,8 @@ TEST_F(Codex, ANewLevelAsksWhatItUnlocks) {
     receive("0318 ERROR");
     receive("0318 8");
     EXPECT_EQ(sent(), (Frames{"0323 8", "0378 8"}));
-    receive(R"(0323 {"hint":{"0":"8002,8001","4":""}})");
-    EXPECT_EQ(codex.levelPrompts, (decltype(codex.levelPrompts){{CollectionType::Item, {8002, 8001}}}));
+    receive(R"(0323 {"hint":{"0":"8002,8006","4":""}})");
+    EXPECT_EQ(codex.levelPrompts, (decltype(codex.levelPrompts){{CollectionType::Item, {8002, 8006}}}));
     receive("0323 ");
     EXPECT_TRUE(codex.levelPrompts.empty());
 }

@@ -188,14 +188,14 @@ TEST_F(BackpackTest, RecyclingAndTheTeamsRecycleList) {
     fill({{kWood, 5}, {0, 0}, {kStone, 2}, {kCarrot, 1}});
     receive(R"(0324 120,{"3": 2, "1": 1, "4": 2})");
     EXPECT_EQ(game().money, 120);
-    EXPECT_EQ(slots(), "0:12001x4 3:10001x1");
+    EXPECT_EQ(slots(), "0:12001x4 3:10005x1");
 
     const std::string list = R"([{"id": 8, "sourceId": 3, "item": {"itemId": 12001, "amount": 6, "quality": 1}}])";
     receive("0280 " + list);
     EXPECT_EQ(SocializeSystem::instance->getRecycleItem(8)->amount, 6);
     receive("0282 " + list);
     EXPECT_TRUE(SocializeSystem::instance->recycleEntries.empty());
-    EXPECT_EQ(slots(), "0:12001x10 3:10001x1");
+    EXPECT_EQ(slots(), "0:12001x10 3:10005x1");
 }
 
 TEST_F(BackpackTest, ARewardIsAppliedInOrderAndUnknownPartsAreSkipped) {

@@ -84,7 +84,7 @@ TEST_F(BackpackUse, Refusals) {
         {kAxe, [this] { card.sp = 2; }, {"体力不足！"}},
         {kPotato, [] { VisitSystem::instance->zovIrUveToGuest(9); }, {}},
         {kPotato, visitTeam, {}},
-        {8001, visitTeam, {"无法在他人城镇使用！"}},
+        {8006, visitTeam, {"无法在他人城镇使用！"}},
         {kAxe, visitTeam, {"主人没对你开放对应权限。"}},
     };
     for (const Case& c : cases) {

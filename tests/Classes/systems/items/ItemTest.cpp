@@ -56,11 +56,11 @@ TEST_F(ItemCatalogue, ValuesAreSplitIntoNumbersAndTextsByTheirLayout) {
 }
 
 TEST_F(ItemCatalogue, BadRowsAreSkippedAndTheRestKept) {
-    ItemProvider& items = load(R"([{"name": "无号"}, 7, {"itemId": 8001, "type": 8, "valueId": 6, "values": ["0"]},
+    ItemProvider& items = load(R"([{"name": "无号"}, 7, {"itemId": 8006, "type": 8, "valueId": 6, "values": ["0"]},
                                    {"itemId": 1001, "type": 1}])");
     EXPECT_FALSE(items.getTemplate(0));
-    EXPECT_FALSE(CropDataProvider::instance->getById(8001));
-    EXPECT_EQ(items.getTemplate(8001)->getEffectText(), "");
+    EXPECT_FALSE(CropDataProvider::instance->getById(8006));
+    EXPECT_EQ(items.getTemplate(8006)->getEffectText(), "");
     EXPECT_TRUE(items.getTemplate(1001));
     EXPECT_FALSE(items.spawnItem(1002));
     EXPECT_EQ(logCount("growth values"), 1);
@@ -84,12 +84,12 @@ TEST_F(ItemCatalogue, ListsFollowSerialNumbersAndTags) {
 
 TEST_F(ItemCatalogue, QualityScalesTheTemplatesSellingPrice) {
     ItemProvider& items =
-        load(R"([{"itemId": 10001, "sellPrice": {"money": 25}}, {"itemId": 10002, "sellPrice": {"money": 7}}])");
+        load(R"([{"itemId": 10005, "sellPrice": {"money": 25}}, {"itemId": 10002, "sellPrice": {"money": 7}}])");
     struct Case {
         int itemId, quality, price;
     };
     for (const Case c :
-         {Case{10001, 0, 0}, {10001, 2, 35}, {10001, 3, 49}, {10002, 1, 7}, {10002, 2, 10}, {10001, 9, 49}}) {
+         {Case{10005, 0, 0}, {10005, 2, 35}, {10005, 3, 49}, {10002, 1, 7}, {10002, 2, 10}, {10005, 9, 49}}) {
         const auto item = items.spawnItem(c.itemId);
         item->setQuality(3);
         item->setQuality(c.quality);

@@ -4,14 +4,14 @@ namespace kyv {
 namespace {
 
 constexpr int kPeachSapling = 9001;
-constexpr int kCarrotSeed = 8001;
+constexpr int kCarrotSeed = 8006;
 
 using NpcQuotas = Holdings;
 
 // A limited item takes what the server says is left; an unlimited one reads as a full stack, whatever it says.
 TEST_F(NpcQuotas, TodaysQuotasComeFromTheServer) {
     templateOf(kPeachSapling).sellLimit = 4;
-    receive(R"(0081 {"9001": {"buy": 2, "sell": 1}, "8001": {"buy": 0, "sell": 0}})");
+    receive(R"(0081 {"9001": {"buy": 2, "sell": 1}, "8006": {"buy": 0, "sell": 0}})");
     EXPECT_EQ(std::tuple(templateOf(kPeachSapling).buyCount, templateOf(kPeachSapling).sellCount), std::tuple(2, 1));
     EXPECT_EQ(std::tuple(templateOf(kCarrotSeed).buyCount, templateOf(kCarrotSeed).sellCount), std::tuple(99, 99));
 
@@ -28,11 +28,11 @@ TEST_F(NpcQuotas, AnswersThatNameNoItemAreLoggedAndSkipped) {
 
     templateOf(kPeachSapling).sellLimit = 4;
     templateOf(kPeachSapling).sellCount = 2;
-    receive(R"(0081 {"9001": {"buy": "lots", "sell": null}, "8001": 5})");
+    receive(R"(0081 {"9001": {"buy": "lots", "sell": null}, "8006": 5})");
     EXPECT_EQ(std::tuple(templateOf(kPeachSapling).buyCount, templateOf(kPeachSapling).sellCount), std::tuple(3, 2))
         << "counts that are no numbers are kept";
     EXPECT_EQ(logCount("the sell quota of item 9001 is kept"), 2) << "one from the answer above, which has no sell";
-    EXPECT_EQ(logCount("the buy quota of item 8001 is kept"), 1);
+    EXPECT_EQ(logCount("the buy quota of item 8006 is kept"), 1);
 
     receive(R"(0081 [{"9001": {"buy": 1}}])");
     receive("0081 {\"9001\":");

@@ -51,9 +51,9 @@ TEST_F(ShopTest, APurchaseMeetsItsObstaclesInOrderAndThenPaysCopperAndItems) {
     fill({{kWood, 5}, {kWood, 2}}, 3);
     EXPECT_EQ(shop.buyItem(kCarrot, 3), Ok);
 
-    EXPECT_EQ(slots(), "0:10001x3 1:12001x1");
+    EXPECT_EQ(slots(), "0:10005x3 1:12001x1");
     EXPECT_EQ(std::tie(game().money, carrot.buyCount), std::tuple(0, 0));
-    EXPECT_EQ(sent(), Frames{"0044 10001,3"});
+    EXPECT_EQ(sent(), Frames{"0044 10005,3"});
 }
 
 TEST_F(ShopTest, SellingPaysByQualityWithinTheQuotaAndTheCap) {
@@ -70,7 +70,7 @@ TEST_F(ShopTest, SellingPaysByQualityWithinTheQuotaAndTheCap) {
     shop.sellItem(1, 1);
     EXPECT_EQ(sent(), Frames{"0045 2,2"});
     EXPECT_EQ(std::tie(game().money, carrot.sellCount), std::tuple(70, 1));
-    EXPECT_EQ(slots(), "0:3001x1 1:10001x3");
+    EXPECT_EQ(slots(), "0:3001x1 1:10005x3");
 }
 
 TEST_F(ShopTest, MarketPricesFallWithTheBuyersTalent) {

@@ -18,9 +18,9 @@ using testing::IsEmpty;
 class Mails : public test::ModelTest {
 protected:
     Mails() {
-        ItemProvider::instance->loadJson(Json::parse(R"([{"itemId": 8001}])"));
+        ItemProvider::instance->loadJson(Json::parse(R"([{"itemId": 8006}])"));
         receive(R"(0154 [{"id":9,"title":"甲","canRead":false,"canReceive":true,"reward":{"money":5}},
-            {"id":4,"canRead":true,"canReceive":true,"reward":{"itemList":[{"itemId":8001,"amount":2}]}},
+            {"id":4,"canRead":true,"canReceive":true,"reward":{"itemList":[{"itemId":8006,"amount":2}]}},
             {"id":12,"canRead":true,"canReceive":true,"reward":{"rechargeableCoin":3}}])");
         sent();
         model.receiveAll = false;

@@ -114,7 +114,7 @@ TEST_F(OrderModel, AnOrderThatThePurseCannotPayIsLeftAlone) {
 // back says which, and only then is the player told.
 TEST_F(OrderModel, ThePlayerIsToldWhatCameOfAnOrderOnceTheServersBoardSaysIt) {
     const std::string_view board = R"({"listEntrusts":[{"id":1,"require":{"money":10},"reward":{"money":80,
-        "itemList":[{"itemId":8001,"amount":3}]}},{"id":2,"require":{"money":10},"reward":{"money":50}}]})";
+        "itemList":[{"itemId":8006,"amount":3}]}},{"id":2,"require":{"money":10},"reward":{"money":50}}]})";
     receive(fmt::format("0215 {}", board));
     game().money = 20;
     takeToasts();

@@ -132,14 +132,14 @@ TEST_F(AlbumViews, ACardNotYetHadShowsItsFigureInBlackOverTheCellsGround) {
 
 TEST_F(AlbumViews, TheLikePanelShowsWhatTheChosenCardLikes) {
     CharacterCard& card = *cards().getById(1);
-    card.likedItems = {10001, 10002, 10003, 10004, 10005, 10006};
+    card.likedItems = {10005, 10002, 10003, 10004, 10001, 10006};
     MainCollectionView& album = open();
     CollectionCardView& page = cardPage(album);
     page.setCurrentCardNode(&card);
     auto& likes = page.widget<ui::ScrollView>("likescroll");
     EXPECT_EQ(likes.inner().children().size(), 6u);
     EXPECT_FLOAT_EQ(likes.innerSize().width, 50 * 6 + 30 * 5);
-    card.likedItems = {10001, 424242};
+    card.likedItems = {10005, 424242};
     expectLog("424242");
     page.setCurrentCardNode(&card);
     EXPECT_EQ(likes.inner().children().size(), 1u) << "an unknown item is left out";

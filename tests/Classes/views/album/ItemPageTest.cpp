@@ -75,11 +75,11 @@ protected:
 };
 
 TEST_F(ItemPage, BlocksStartNewRowsAndTheirButtonsSitAtTheirTops) {
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1,"10003":1,"10004":1,"10005":1,
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":1,"10002":1,"10003":1,"10004":1,"10001":1,
                                                                   "10006":1,"10007":1}},
                      "2":{"type":0,"displayGroup":7,"require":{"11001":1,"11002":1,"11003":1,"11004":1,"19001":1}},
                      "3":{"type":0,"displayGroup":7,"require":{"19002":1}}})");
-    receive(R"(0260 {"itemMap":{"10001":3}})");
+    receive(R"(0260 {"itemMap":{"10005":3}})");
     CollectionItemView& page = open(Page::Plant);
 
     const float height = 215 * 4 + 18 * 3 + 15;
@@ -95,11 +95,11 @@ TEST_F(ItemPage, BlocksStartNewRowsAndTheirButtonsSitAtTheirTops) {
     EXPECT_EQ(pictureOf(*page.claimButtonOf(1)), "ui/collection/greyBtn.png");
 
     // The first cell of the lowest set is selected and shown, and the cached cells are the page's.
-    EXPECT_EQ(page.selectedCell(), page.cellOf(10001));
-    EXPECT_EQ(page.cellOf(10001), UINodeManager::instance->nodeMap[NODENAME::CollectionItem][10001].get());
-    EXPECT_EQ(shownName(), ItemProvider::instance->getTemplate(10001)->name);
-    EXPECT_EQ(pictureOf(page.cellOf(10001)->widget("frame")), "ui/collection/itemSelect.png");
-    EXPECT_EQ(page.cellOf(10001)->widget<ui::Text>("amount").string(), "3");
+    EXPECT_EQ(page.selectedCell(), page.cellOf(10005));
+    EXPECT_EQ(page.cellOf(10005), UINodeManager::instance->nodeMap[NODENAME::CollectionItem][10005].get());
+    EXPECT_EQ(shownName(), ItemProvider::instance->getTemplate(10005)->name);
+    EXPECT_EQ(pictureOf(page.cellOf(10005)->widget("frame")), "ui/collection/itemSelect.png");
+    EXPECT_EQ(page.cellOf(10005)->widget<ui::Text>("amount").string(), "3");
     EXPECT_FALSE(page.cellOf(10002)->widget("amount").isVisible());
 }
 
@@ -123,20 +123,20 @@ TEST_F(ItemPage, AFewRowsKeepTheScenesHeightAndAnIdAskedTwiceGetsTwoCells) {
 TEST_F(ItemPage, EachFillingSetsTheWholeLookOfItsState) {
     const Ref<CollectionItemNode> cell = CollectionItemNode::create();
     const std::string locked = pictureOf(cell->widget("frame"));
-    codex.collections[CollectionType::Item][10001] = 4;
-    cell->setData(State::New, 10001);
+    codex.collections[CollectionType::Item][10005] = 4;
+    cell->setData(State::New, 10005);
     EXPECT_EQ(pictureOf(cell->widget("frame")), "ui/collection/itemNew.png");
     EXPECT_TRUE(cell->widget("new").isVisible());
     cell->resetBg(true);
 
-    cell->setData(State::Missing, 10001);
+    cell->setData(State::Missing, 10005);
     EXPECT_EQ(pictureOf(cell->widget("frame")), locked);
     EXPECT_FALSE(cell->widget("new").isVisible());
     EXPECT_FALSE(cell->widget("amount").isVisible());
     EXPECT_EQ(cell->widget("frame").childByTag(1)->color(), (Color{135, 131, 124}));
     EXPECT_TRUE(cell->isNew) << "kept once set";
 
-    cell->setData(State::Seen, 10001);
+    cell->setData(State::Seen, 10005);
     EXPECT_EQ(pictureOf(cell->widget("frame")), "ui/collection/itemNormal.png");
     EXPECT_EQ(cell->widget("frame").childByTag(1)->color(), kWhite);
     EXPECT_TRUE(cell->widget("amount").isVisible());
@@ -145,12 +145,12 @@ TEST_F(ItemPage, EachFillingSetsTheWholeLookOfItsState) {
 }
 
 TEST_F(ItemPage, ASetOfUnknownThingsShowsCellsWithoutPictures) {
-    receive(R"(0311 {"30":{"type":0,"displayGroup":7,"require":{"99901":1,"10001":1}},
+    receive(R"(0311 {"30":{"type":0,"displayGroup":7,"require":{"99901":1,"10005":1}},
                      "31":{"type":3,"displayGroup":6,"require":{"99902":1}},
                      "32":{"type":4,"displayGroup":5,"require":{"99903":1}}})");
     CollectionItemView& plants = open(Page::Plant);
     EXPECT_EQ(plants.cellOf(99901)->widget("frame").childByTag(1), nullptr);
-    EXPECT_NE(plants.cellOf(10001)->widget("frame").childByTag(1), nullptr);
+    EXPECT_NE(plants.cellOf(10005)->widget("frame").childByTag(1), nullptr);
     open(Page::Pet);
     open(Page::Livestock);
     expectLog("album: a set asks for the unknown item 99901");
@@ -159,17 +159,17 @@ TEST_F(ItemPage, ASetOfUnknownThingsShowsCellsWithoutPictures) {
 }
 
 TEST_F(ItemPage, LeavingANewCellReadsItEachTime) {
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1}}})");
-    receive(R"(0260 {"itemMap":{"10001":1,"10002":1}})");
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":1,"10002":1}}})");
+    receive(R"(0260 {"itemMap":{"10005":1,"10002":1}})");
     codex.setItemUnread(10002, 1);
     CollectionItemView& page = open(Page::Plant);
     const auto& dots = listen(GameCustomEvent::COLLECTION_BTN_WARNING);
-    CollectionItemNode& fresh = *page.cellOf(10001);
+    CollectionItemNode& fresh = *page.cellOf(10005);
     ASSERT_TRUE(fresh.isNew);
 
     tapCell(*page.cellOf(10002));
     deliverEvents();
-    EXPECT_EQ(sent(), Frames{"0320 3:10001,1"});
+    EXPECT_EQ(sent(), Frames{"0320 3:10005,1"});
     EXPECT_EQ(dots.size(), 1u);
     EXPECT_FALSE(fresh.widget("new").isVisible());
     EXPECT_EQ(pictureOf(fresh.widget("frame")), "ui/collection/itemNormal.png");
@@ -179,7 +179,7 @@ TEST_F(ItemPage, LeavingANewCellReadsItEachTime) {
     tapCell(fresh);
     EXPECT_EQ(sent(), Frames{});
     tapCell(*page.cellOf(10002));
-    EXPECT_EQ(sent(), Frames{"0320 3:10001,1"});
+    EXPECT_EQ(sent(), Frames{"0320 3:10005,1"});
 }
 
 TEST_F(ItemPage, ACompleteSetClaimsAndItsOwnButtonTurns) {
@@ -212,10 +212,10 @@ TEST_F(ItemPage, ACompleteSetClaimsAndItsOwnButtonTurns) {
 }
 
 TEST_F(ItemPage, TheRewardLineClimbsItsRungs) {
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1}}})");
-    receive(R"(0325 [{"id":1,"type":0,"itemId":10001,"count":10},{"id":2,"type":0,"itemId":10001,"count":50},
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":1,"10002":1}}})");
+    receive(R"(0325 [{"id":1,"type":0,"itemId":10005,"count":10},{"id":2,"type":0,"itemId":10005,"count":50},
                      {"id":3,"type":0,"itemId":10002,"count":-1}])");
-    receive(R"(0260 {"itemMap":{"10001":60,"10002":5}})");
+    receive(R"(0260 {"itemMap":{"10005":60,"10002":5}})");
     CollectionItemView& page = open(Page::Plant);
     ui::Widget& button = page.widget("rewardBtn");
     EXPECT_EQ(page.widget<ui::Text>("rewardT").string(), "数量达10份可领取奖励");
@@ -298,7 +298,7 @@ TEST_F(ItemPage, APageOfFoodCostsAndItsTooltipsCloseOnTheBackground) {
 
 // A line that points nowhere is left out: nothing of the entry shown before stays under the new one's name.
 TEST_F(ItemPage, ALineThatPointsNowhereLeavesNothingOfTheEntryBefore) {
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1,"10003":1}},
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":1,"10002":1,"10003":1}},
                      "6":{"type":0,"displayGroup":9,"require":{"12002":1,"12004":1}}})");
     auto& plants = codex.sources[Page::Plant];
     plants[10002].sourceMap = {{CollectionSourceType::Npc, 999}, {CollectionSourceType::Seed, 99999}};
@@ -341,7 +341,7 @@ class ItemPageInAWindow : public ItemPage, public testing::WithParamInterface<Si
 TEST_P(ItemPageInAWindow, ShowsEachKind) {
     Stage::get().setFrameSize(GetParam());
     Stage::get().setDesignSize(GetParam());
-    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10001":1,"10002":1,"10003":1,"11002":1,"19001":1,
+    receive(R"(0311 {"1":{"type":0,"displayGroup":7,"require":{"10005":1,"10002":1,"10003":1,"11002":1,"19001":1,
                                                                   "10004":1}},
                      "4":{"type":0,"displayGroup":2,"require":{"14001":1,"14002":1,"14003":1}},
                      "5":{"type":0,"displayGroup":8,"require":{"16001":1,"17001":1}},
@@ -350,10 +350,10 @@ TEST_P(ItemPageInAWindow, ShowsEachKind) {
                      "11":{"type":0,"displayGroup":3,"require":{"22002":1,"22009":1}},
                      "20":{"type":3,"displayGroup":6,"require":{"1":1,"2":1}},
                      "21":{"type":4,"displayGroup":5,"require":{"1":1,"2":1}}})");
-    receive(R"(0325 [{"id":1,"type":0,"itemId":10001,"count":10}])");
-    receive(R"(0260 {"itemMap":{"10001":12,"10002":1,"14001":2,"16001":1,"12002":4,"12006":1,"21001":1},
+    receive(R"(0325 [{"id":1,"type":0,"itemId":10005,"count":10}])");
+    receive(R"(0260 {"itemMap":{"10005":12,"10002":1,"14001":2,"16001":1,"12002":4,"12006":1,"21001":1},
                      "petMap":{"1":1},"animalMap":{"1":2}})");
-    codex.setItemUnread(10001, 1);
+    codex.setItemUnread(10005, 1);
     for (const auto& [kind, name] : {std::pair{Page::Plant, "plants"},
                                      {Page::Food, "food"},
                                      {Page::Fish, "fish"},

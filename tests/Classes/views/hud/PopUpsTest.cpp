@@ -118,7 +118,7 @@ TEST_F(Hud, ALevelUpWaitsForOtherViews) {
 TEST_F(Hud, ALevelUpLeavesTheGainsAndTheCaptionInSight) {
     hud().showStageText(213);
     server().act(kAccount, [](server::Request& request) {
-        server::grant(request, {.copper = 80, .townExp = 60, .items = {{8001, 3}, {12001, 2}}});
+        server::grant(request, {.copper = 80, .townExp = 60, .items = {{8006, 3}, {12001, 2}}});
     });
     settle();
     ASSERT_TRUE(waitUntil([this] { return isShowing("levelT"); }, 30));
@@ -174,15 +174,15 @@ using RewardCell = test::ModelTest;
 
 TEST_F(RewardCell, ShowsANameOrAnAmountInItsFrame) {
     loadSampleData();
-    Item fine = *ItemProvider::instance->getTemplate(10001);
+    Item fine = *ItemProvider::instance->getTemplate(10005);
     fine.quality = 2;
     struct Case {
         std::function<void(RewardNode&)> fill;
         std::string frame, icon, text;
     };
     const Case cases[] = {
-        {[&](RewardNode& cell) { cell.setData(&fine); }, "good", "item_10001", fine.name},
-        {[](RewardNode& cell) { cell.setNewProduct(10001); }, "itemFrame", "item_10001", fine.name},
+        {[&](RewardNode& cell) { cell.setData(&fine); }, "good", "item_10005", fine.name},
+        {[](RewardNode& cell) { cell.setNewProduct(10005); }, "itemFrame", "item_10005", fine.name},
         {[](RewardNode& cell) { cell.setReward(12001, 8); }, "ordinary", "item_12001", "8"},
         {[](RewardNode& cell) { cell.setMoney(1500); }, "ordinary", "iap_2", "1500"},
         {[](RewardNode& cell) { cell.setDiamond(20); }, "excellent", "iap_23", "20"},

@@ -11,7 +11,7 @@ using testing::Pair;
 
 constexpr int kHoe = 2001;
 constexpr int kCan = 4001;
-constexpr int kSeed = 8001;
+constexpr int kSeed = 8006;
 
 bool isHighlighted(const Node& cell) { return cell.childByName("img_select")->isVisible(); }
 

@@ -84,7 +84,7 @@ TEST_F(MailViews, TheMailboxLaysItsTabsOutFourToARowWithTheirMarks) {
 TEST_F(MailViews, TheMailScreenShowsTheFirstMailWithItsValidityAndReward) {
     std::string list = mail(1, "七个字的标题啊", 0, "null") + "," +
                        mail(2, "附件", 30, R"({"money":100,"rechargeableCoin":0,"itemList":[
-                           {"itemId":8001,"amount":2},{"itemId":12001,"amount":3}]})");
+                           {"itemId":8006,"amount":2},{"itemId":12001,"amount":3}]})");
     for (int id = 3; id <= 7; ++id) {
         list += "," + mail(id, "六个字的标题", 0, "null");
     }
@@ -138,8 +138,8 @@ TEST_F(MailViews, ValidityIsWholeDaysAndHours) {
 TEST_F(MailViews, NewArrivalsTakeRowsOfFourBesideTheirNotice) {
     MailBoxSystem& mailbox = *MailBoxSystem::instance;
     mailbox.newArrivals = {
-        {.npcId = 1, .time = 1704067200000, .itemIdList = {8001, 8002, 8003, 8004, 8005}, .left = true},
-        {.npcId = 2, .time = 1733011200000, .itemIdList = {8001}, .left = false}};
+        {.npcId = 1, .time = 1704067200000, .itemIdList = {8006, 8002, 8003, 8004, 8005}, .left = true},
+        {.npcId = 2, .time = 1733011200000, .itemIdList = {8006}, .left = false}};
     auto& page = *views().showView<NewArrivalView>(UINAME::NewArrival);
     page.initData();
     ui::ScrollView& scroll = page.widget<ui::ScrollView>("scroll");
@@ -171,9 +171,9 @@ TEST_F(MailViews, CommissionCardsAreCentredAndALetterIsAcceptedOnce) {
     test::loadMissions(R"([{"missionId":31,"category":2,"npcId":1,"title":"甲","rewardMoney":0},
         {"missionId":32,"category":2,"npcId":2,"title":"乙"},
         {"missionId":33,"category":2,"npcId":5,"title":"丙","description":"帮个忙",
-         "objectives":[{"completeType":9,"data":10001,"amount":3}],
-         "reward":{"rewardMoney":60,"rewardDiamond":2,"rewardItems":[{"itemId":8001,"amount":3},
-             {"itemId":8003,"amount":1},{"itemId":8006,"amount":1}]}}])");
+         "objectives":[{"completeType":9,"data":10005,"amount":3}],
+         "reward":{"rewardMoney":60,"rewardDiamond":2,"rewardItems":[{"itemId":8006,"amount":3},
+             {"itemId":8003,"amount":1},{"itemId":8001,"amount":1}]}}])");
     receive(R"(0293 [{"id":31},{"id":32},{"id":33}])");
     auto& list = *views().showView<DailyMissionView>(UINAME::DailyMission);
     list.initData();
@@ -198,7 +198,7 @@ TEST_F(MailViews, CommissionCardsAreCentredAndALetterIsAcceptedOnce) {
 
     tap("currency1");
     EXPECT_TRUE(letter.tooltipShown());
-    tap("asked10001");
+    tap("asked10005");
     EXPECT_FALSE(letter.tooltipShown()) << "a second source only hides the first";
 
     tap("btn");

@@ -19,7 +19,7 @@ constexpr std::string_view kMissions = R"([
      "objectives":[{"completeType":7,"amount":2,"text":"一"},{"completeType":7,"amount":2,"text":"二"},
                    {"completeType":7,"amount":2,"text":"三"},{"completeType":7,"amount":2,"text":"四"}],
      "reward":{"rewardMoney":0,"rewardExp":20,"rewardDiamond":3,
-               "rewardItems":[{"itemId":10001,"amount":2},{"itemId":12001,"amount":1},{"itemId":12002,"amount":4},
+               "rewardItems":[{"itemId":10005,"amount":2},{"itemId":12001,"amount":1},{"itemId":12002,"amount":4},
                               {"itemId":99999,"amount":1}]}},
     {"missionId":5,"category":1,"level":1,"order":2,"title":"五","reward":{"rewardMoney":30}},
     {"missionId":9,"category":4,"level":1,"order":3,"title":"九","objectives":[{"completeType":7,"amount":1,"text":"扫"}]},
@@ -86,7 +86,7 @@ TEST_F(OlderJournals, RewardsPackLeftAndEveryObjectiveLineLiesInItsArea) {
     EXPECT_FALSE(isShowing("1_reward_img")) << "no copper";
     EXPECT_EQ(showing("2_reward_img").x(), 610) << "experience moves into the first slot";
     EXPECT_EQ(showing("3_reward_img").x(), 682);
-    EXPECT_EQ(showing<ui::Image>("3_reward_img").frame()->name, "item_10001");
+    EXPECT_EQ(showing<ui::Image>("3_reward_img").frame()->name, "item_10005");
     EXPECT_EQ(textOf("text_reward_3"), "2");
     EXPECT_TRUE(isShowing("6_reward_img")) << "an item that the catalogue lacks keeps its slot";
     EXPECT_FALSE(isShowing("7_reward_img"));

@@ -27,7 +27,7 @@ protected:
         ShopSystem::instance->npcShopEntries.clear();
         ScriptSystem::instance->talkProgressMap.clear();
         Npc::loadJson(Json::parse(R"([
-            {"npcId": 1, "name": "田婶", "defaultScript": 990, "shopItemList": [8001],
+            {"npcId": 1, "name": "田婶", "defaultScript": 990, "shopItemList": [8006],
              "npcFavorabilityName": "一-二-三-四-五-六-七-八-九-十"},
             {"npcId": 2, "name": "石伯", "defaultScript": 990},
             {"npcId": 5, "name": "鲁师傅"}, {"npcId": 16, "name": "小满"}, {"npcId": 17, "name": "张屠户"}])"));

@@ -43,7 +43,7 @@ protected:
                                int limit = 0) {
         return fmt::format(R"({{"productType":"PACKAGE","productId":{},"priceType":"{}","price":{},"name":"{}",)"
                            R"("amountLimit":{},"imageId":101,"product":{{"money":500,"cardExp":20,)"
-                           R"("itemList":[{{"itemId":8001,"amount":2}},{{"itemId":8002,"amount":0}}]}}}})",
+                           R"("itemList":[{{"itemId":8006,"amount":2}},{{"itemId":8002,"amount":0}}]}}}})",
                            id, priceType, price, name, limit);
     }
     void listProducts(const std::vector<std::string>& products) {
@@ -285,13 +285,13 @@ TEST_F(Store, ThePaymentChoiceAsksTheAge) {
 }
 
 TEST_F(Store, ARewardListsItsLinesInOrderAsWideAsTheyNeed) {
-    RechargeReward reward{.cardExp = 20, .money = 500, .itemList = {{8001, 2}, {8002, 0}}};
+    RechargeReward reward{.cardExp = 20, .money = 500, .itemList = {{8006, 2}, {8002, 0}}};
     const std::vector<RewardLine> lines = rewardLines(reward);
     std::vector<std::pair<std::string, int>> read;
     std::ranges::transform(lines, std::back_inserter(read), [](const RewardLine& line) {
         return std::pair(line.kind, line.kind == "item" ? line.itemId : line.amount);
     });
-    EXPECT_THAT(read, ElementsAre(std::pair("money", 500), std::pair("cardExp", 20), std::pair("item", 8001),
+    EXPECT_THAT(read, ElementsAre(std::pair("money", 500), std::pair("cardExp", 20), std::pair("item", 8006),
                                   std::pair("item", 8002)));
 
     RechargeView& store = openStore();
@@ -309,12 +309,12 @@ TEST_F(Store, ARewardListsItsLinesInOrderAsWideAsTheyNeed) {
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[0]->childByName<ui::Text>("txt_name")->string(), "铜钱");
     EXPECT_EQ(cells[0]->childByName<ui::Text>("txt_amount")->string(), "500");
-    EXPECT_EQ(cells[2]->childByName<ui::Text>("txt_name")->string(), templateOf(8001).name);
+    EXPECT_EQ(cells[2]->childByName<ui::Text>("txt_name")->string(), templateOf(8006).name);
     EXPECT_EQ(cells[2]->childByName<ui::Text>("txt_amount")->string(), "2");
 
     // The month card's lists: twelve lines are 2400 wide, and none leaves the scene's width.
     IRechargeProduct card{.name = "月卡礼包"};
-    card.product.itemList.assign(12, {8001, 1});
+    card.product.itemList.assign(12, {8006, 1});
     const Ref<RechargeBuyMonthCard> month = RechargeBuyMonthCard::create();
     const float sceneWidth = month->widget<ui::ScrollView>("ScrollView_award2").innerSize().width;
     month->setData(&card, 1);

@@ -160,7 +160,7 @@ TEST_F(GameMapTest, TheShovelLeavesNoTraceOfWhatItTakes) {
     MainGame::instance->beauty = 100;
 
     map.hoeTile(0, 0, 0, 1, 1);
-    map.plantCrop(0, 0, 8001, nullptr, kNew)->water();
+    map.plantCrop(0, 0, 8006, nullptr, kNew)->water();
     map.plantFlower(1, 0, 34001, nullptr, kNew);
     map.plantTree(2, 0, kNew, 9001, 2, true, nullptr);
     map.spawnWall(23001, 3, 0, true, kNew, true);
@@ -208,7 +208,7 @@ TEST_F(GameMapTest, AWideShovelSparesYoungTreesAfterItsFirstCell) {
 TEST_F(GameMapTest, TeardownReleasesEveryObject) {
     GameMap& map = addMap(1, 12, 12);
     std::vector<Weak<MapObject>> objects{map.plantTree(1, 1, kNew, 9001, 2, true, nullptr),
-                                         map.plantCrop(2, 2, 8001, nullptr, kNew), map.popItem(50, 50, 12001, 1, kNew),
+                                         map.plantCrop(2, 2, 8006, nullptr, kNew), map.popItem(50, 50, 12001, 1, kNew),
                                          build(map, 22004, square(5, 6)),
                                          map.getStaticById(map.spawnStatic(0, 0, "item_12001"))};
     map.getTree(1, 1)->deathPending = true;

@@ -113,8 +113,8 @@ TEST_F(MapRepliesTest, ABadRecordIsRefusedWithALogLineAndChangesNothing) {
 TEST_F(MapRepliesTest, CropsStandWhereTheGridHasTheirIds) {
     GameMap& map = addMap(3, 5, 5);
     map.getMapBlock(3, 4)->setOccupant(TileType::Farmland, 6);
-    receive(fmt::format(R"(0029 3,[{{"id":6,"cropId":8001,"currentStageIndex":1,"growTime":15000,"watered":true,)"
-                        R"("lastWaterTime":{}}},{{"id":1,"cropId":8001,"lastWaterTime":5}}])",
+    receive(fmt::format(R"(0029 3,[{{"id":6,"cropId":8006,"currentStageIndex":1,"growTime":15000,"watered":true,)"
+                        R"("lastWaterTime":{}}},{{"id":1,"cropId":8006,"lastWaterTime":5}}])",
                         currentTimeMillis()));
     const Crop& crop = *map.getCrop(3, 4);
     EXPECT_EQ(crop.getPos(), Vec2(448, 576));

@@ -14,7 +14,7 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 constexpr int kPeach = 9001;
-constexpr int kCarrot = 8001;
+constexpr int kCarrot = 8006;
 constexpr int kStrawberry = 8002;
 constexpr int kTulip = 34001;
 

@@ -88,7 +88,7 @@ protected:
 };
 
 TEST(Inventory, FitsAnswersForWhatPutDoes) {
-    constexpr int kCarrot = 10001;
+    constexpr int kCarrot = 10005;
     constexpr int kHoe = 2001;
     const Stack carrots{.itemId = kCarrot, .stackable = true, .amount = 1};
     const Stack hoe{.itemId = kHoe};
@@ -124,7 +124,7 @@ TEST(Inventory, FitsAnswersForWhatPutDoes) {
 }
 
 TEST_F(BelongingsTest, ANewAccountCanStartFarming) {
-    EXPECT_THAT(slots(), StartsWith("1:2001x1 2:4001x1 3:3001x1 4:1001x1 5:7001x1 6:13001x1 7:8001x15"));
+    EXPECT_THAT(slots(), StartsWith("1:2001x1 2:4001x1 3:3001x1 4:1001x1 5:7001x1 6:13001x1 7:8006x15"));
     EXPECT_EQ(get("0024 ")["list"][1]["hp"], Json(30));
     EXPECT_EQ(get("0015 ")["aestheticDegree"], Json(50));
     EXPECT_EQ(get("0016 ")[0]["sp"], Json(176)) << "(150 + 100 / 10) and a tenth for the card's skill";
@@ -215,9 +215,9 @@ TEST_F(BelongingsTest, TheBuildingsThatTheFarmStartsWithCountTowardTheirLimits) 
 }
 
 TEST_F(BelongingsTest, SortingJoinsStacksAndSlotsCostJade) {
-    fill({{kWood, 60}, {3001, 1}, {kWood, 60}, {3001, 1}, {8001, 2}}, 118);
+    fill({{kWood, 60}, {3001, 1}, {kWood, 60}, {3001, 1}, {8006, 2}}, 118);
     ask("0235 ");
-    EXPECT_EQ(slots(), "1:3001x1 2:3001x1 3:8001x2 4:12001x99 5:12001x21");
+    EXPECT_EQ(slots(), "1:3001x1 2:3001x1 3:8006x2 4:12001x99 5:12001x21");
     for (const char* reply : {"0234 119", "0234 120", "0234 ERROR"}) {
         EXPECT_THAT(ask("0234 1"), ElementsAre(reply));
     }
@@ -239,7 +239,7 @@ TEST_F(BelongingsTest, ShopLimitsLastForADay) {
 }
 
 TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnPrice) {
-    fill({{8001, 1}}, 3);
+    fill({{8006, 1}}, 3);
     const auto holdings = [this] { return fmt::format("{} {}", slots(), copper()); };
     const std::string before = holdings();
     // Draw tickets, which are bought nowhere; a keepsake that costs nothing and sells for 50, a rock of the mines, a
@@ -255,8 +255,8 @@ TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnP
     }
     EXPECT_THAT(server.refusals().back(), HasSubstr("no shop sells that"));
     // A listed seed costs its price, and sells back for its own, which is half of it.
-    EXPECT_THAT(ask("0044 8001,10"), testing::IsEmpty());
-    EXPECT_EQ(holdings(), "1:8001x11 420");
+    EXPECT_THAT(ask("0044 8006,10"), testing::IsEmpty());
+    EXPECT_EQ(holdings(), "1:8006x11 420");
     EXPECT_THAT(ask("0045 1,11"), testing::IsEmpty());
     EXPECT_EQ(holdings(), " 464");
 }

@@ -16,7 +16,7 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 constexpr int kPickaxe = 1001, kHoe = 2001, kAxe = 3001, kCan = 4001, kSickle = 7001, kShovel = 13001;
-constexpr int kCarrotSeed = 8001, kStrawberrySeed = 8002, kFertiliser = 47001, kHenHouse = 22002;
+constexpr int kCarrotSeed = 8006, kStrawberrySeed = 8002, kFertiliser = 47001, kHenHouse = 22002;
 constexpr Cell kField{57, 17};
 const auto kRefused = ElementsAre("0003 ERROR");
 
@@ -55,7 +55,7 @@ TEST_F(Fieldwork, ACropGrowsOneStageForEachWatering) {
     EXPECT_THAT(use(kCarrotSeed, kField), kRefused);
     use(kHoe, kField);
     EXPECT_THAT(use(8007, kField), kRefused) << "pumpkins are for autumn";
-    EXPECT_THAT(use(kCarrotSeed, kField), Contains("0249 5,57,17,7,8001"));
+    EXPECT_THAT(use(kCarrotSeed, kField), Contains("0249 5,57,17,7,8006"));
     Clock::advance(10min);
     EXPECT_EQ(stageOfCrop(), 0);
 
@@ -71,8 +71,8 @@ TEST_F(Fieldwork, ACropGrowsOneStageForEachWatering) {
     Clock::advance(24s);
     EXPECT_THAT(ask("0007 57,17"), ElementsAre("0007 ERROR"));
     Clock::advance(1s);
-    EXPECT_THAT(ask("0007 57,17"), Contains(R"(0007 57,17,[{"itemId":10001,"amount":1,"quality":1}])"));
-    EXPECT_EQ(inBackpack(10001), 1);
+    EXPECT_THAT(ask("0007 57,17"), Contains(R"(0007 57,17,[{"itemId":10005,"amount":1,"quality":1}])"));
+    EXPECT_EQ(inBackpack(10005), 1);
     EXPECT_EQ(blockAt(kField).occupant, Occupant::Farmland);
     EXPECT_EQ(stageOfCrop(), -1);
     EXPECT_THAT(ask("0103 "), ElementsAre("0103 1"));

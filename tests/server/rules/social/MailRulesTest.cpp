@@ -20,7 +20,7 @@ protected:
     MailRules() {
         act([](Request& request) {
             for (const auto& [copper, items] : std::vector<std::pair<int, std::vector<std::pair<int, int>>>>{
-                     {200, {{8001, 5}}}, {0, {{8003, 5}, {8006, 5}}}, {100, {{12001, 10}, {25001, 5}}}}) {
+                     {200, {{8006, 5}}}, {0, {{8003, 5}, {8001, 5}}}, {100, {{12001, 10}, {25001, 5}}}}) {
                 Letter letter{.title = "信", .sender = "林小溪"};
                 letter.attach(copper, 0, items);
                 sendLetter(request, letter);
@@ -74,7 +74,7 @@ TEST_F(MailRules, EachNeighbourWelcomesANewPlayerOnceWithALetterAndAReward) {
     EXPECT_TRUE(first["canReceive"].asBool());
     EXPECT_EQ(first["expireTime"].asInt64() - first["sendDate"].asInt64(), kLetterValidity);
     EXPECT_EQ(first["reward"]["money"].asInt(), 200);
-    EXPECT_EQ(first["reward"]["itemList"][0]["itemId"].asInt(), 8001);
+    EXPECT_EQ(first["reward"]["itemList"][0]["itemId"].asInt(), 8006);
     EXPECT_EQ(first["reward"]["itemList"][0]["amount"].asInt(), 5);
     EXPECT_EQ(list[1]["sender"].asString(), "石大山");
     EXPECT_EQ(list[1]["reward"]["money"].asInt(), 0);
@@ -86,14 +86,14 @@ TEST_F(MailRules, EachNeighbourWelcomesANewPlayerOnceWithALetterAndAReward) {
 
 TEST_F(MailRules, ReceivingPaysOnceThroughTheRewardPushAndAnswersOkExactly) {
     const int before = copper();
-    const int seeds = held(8001);
+    const int seeds = held(8006);
     const Frames answer = ask("0156 1");
     ASSERT_EQ(answer.size(), 2U);
     EXPECT_THAT(answer[0], StartsWith("0089 "));
     EXPECT_EQ(Json::parse(answer[0].substr(5))["money"].asInt(), 200);
     EXPECT_EQ(answer[1], "0156 Ok");
     EXPECT_EQ(copper(), before + 200);
-    EXPECT_EQ(held(8001), seeds + 5);
+    EXPECT_EQ(held(8006), seeds + 5);
     EXPECT_FALSE(letter(1)["canReceive"].asBool());
     EXPECT_TRUE(letter(1)["canRead"].asBool()) << "only opening it reads it";
 
@@ -142,7 +142,7 @@ TEST_F(MailRules, ReadLettersGoAndOnesWithAWaitingRewardStay) {
 TEST_F(MailRules, APostedLetterIsPushedWithANewIdAndKeptInTheSaves) {
     act([](Request& request) {
         Letter letter{.title = "问候", .content = "你好", .sender = "阿远"};
-        letter.attach(0, 5, {{8001, 2}});
+        letter.attach(0, 5, {{8006, 2}});
         sendLetter(request, letter);
     });
     const Json fourth = letter(4);

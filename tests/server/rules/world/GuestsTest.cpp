@@ -16,7 +16,7 @@ using testing::StartsWith;
 
 constexpr const char* kTeammate = "teammate";
 constexpr int kPickaxe = 1001, kHoe = 2001, kAxe = 3001, kCan = 4001, kRod = 5001, kCage = 6001, kSickle = 7001;
-constexpr int kShovel = 13001, kCarrotSeed = 8001, kWorm = 46001, kOrnament = 26002, kTrap = 65001;
+constexpr int kShovel = 13001, kCarrotSeed = 8006, kWorm = 46001, kOrnament = 26002, kTrap = 65001;
 constexpr Cell kMaple{55, 22}, kRock{53, 20}, kGrass{53, 18}, kPond{48, 19}, kField{57, 17};
 const auto kRefused = ElementsAre("0003 ERROR");
 

@@ -120,7 +120,7 @@ TEST_F(Maps, ATeleportCircleWorksOnceItIsOpened) {
 
 TEST_F(Maps, AnAreaIsBoughtOnceForItsWholePrice) {
     act([](Request& request) { editMap(request, kFarm).farmland.insert({41, 56}); });
-    EXPECT_THAT(use(8001, {41, 56}), ElementsAre("0003 ERROR"));
+    EXPECT_THAT(use(8006, {41, 56}), ElementsAre("0003 ERROR"));
     EXPECT_THAT(ask("0300 1"), IsEmpty()) << "too little beauty";
     EXPECT_THAT(ask("0299 "), ElementsAre("0299 []"));
 
@@ -131,7 +131,7 @@ TEST_F(Maps, AnAreaIsBoughtOnceForItsWholePrice) {
     EXPECT_EQ(get("0015 ")["money"].asInt(), 200);
     EXPECT_EQ(get("0015 ")["experience"]["value"].asInt(), 40);
     EXPECT_EQ(inBackpack(12001), 0);
-    EXPECT_THAT(use(8001, {41, 56}), Contains(testing::StartsWith("0249 ")));
+    EXPECT_THAT(use(8006, {41, 56}), Contains(testing::StartsWith("0249 ")));
 }
 
 TEST_F(Maps, NewWaterBlocksItsCellAndSpoilsItsBanksForFarming) {
