@@ -141,13 +141,13 @@ TEST_F(Journey, Party) {
     skipTime(1h + 1min);
     step(3);
     settle();
-    EXPECT_EQ(intimacy(*this, me, other.userId()), 20);
+    EXPECT_EQ(intimacy(*this, me, other.userId()), 200);
     EXPECT_TRUE(SocializeSystem::instance->parties.empty());
 
     logInAgain();
     EXPECT_EQ(inBackpack(kPotatoes), potatoes - 2) << "only the first party took its dishes";
     EXPECT_TRUE(SocializeSystem::instance->parties.empty());
-    EXPECT_EQ(intimacy(*this, other.userId(), me), 20);
+    EXPECT_EQ(intimacy(*this, other.userId(), me), 200);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(PartyPlanning, TheDishPageShowsTheChosenLevelAndWantsItsDishes) {
     EXPECT_EQ(findShowing("name_4"), nullptr);
     EXPECT_EQ(textOf("ren_cnt"), "2~4人");
     EXPECT_EQ(textOf("time_cnt"), "2小时");
-    EXPECT_EQ(textOf("xin_cnt"), "+ 50");
+    EXPECT_EQ(textOf("xin_cnt"), "+ 300");
     EXPECT_EQ(textOf("money_cnt"), "X 500");
     snapshot("dishes");
 

@@ -137,10 +137,10 @@ TEST_F(PartyRules, TheEndBringsThoseWhoCameCloserOnce) {
     EXPECT_EQ(partiesIn(ended).items().size(), 0u);
     int intimacy = 0;
     act([&](Request& request) { intimacy = intimacyOf(request, farmerId, bobId); });
-    EXPECT_EQ(intimacy, 50);
+    EXPECT_EQ(intimacy, 300);
     EXPECT_THAT(bob->asks(fmt::format("0290 {}", id)), IsEmpty()) << "over and gone";
     act([&](Request& request) { intimacy = intimacyOf(request, bobId, farmerId); });
-    EXPECT_EQ(intimacy, 50);
+    EXPECT_EQ(intimacy, 300);
 }
 
 TEST_F(PartyRules, AMemberHasTheTeamsPartiesAndNoneOfATeamLeft) {
@@ -184,7 +184,7 @@ TEST_F(PartyRules, ANeighbourComesWhenAsked) {
     ask(fmt::format("0290 {}", parties[0]["id"].asInt()));
     int intimacy = 0;
     act([&](Request& request) { intimacy = intimacyOf(request, farmerId, kNeighbour); });
-    EXPECT_EQ(intimacy, 50) << "it said yes, and came";
+    EXPECT_EQ(intimacy, 300) << "it said yes, and came";
 }
 
 }  // namespace
