@@ -8,6 +8,7 @@
 #include "systems/items/Backpack.h"
 #include "tests/journeys/Lists.h"
 #include "tests/journeys/Talking.h"
+#include "views/bag/BagView.h"
 #include "views/trade/NewNpcShopView.h"
 #include "world/GameMap.h"
 
@@ -183,6 +184,8 @@ void openTheCatHouse(Journey& journey) {
 void baitTheRod(Journey& journey) {
     journey.tap("btn_beibao");
     const int slot = Backpack::instance->getItemListByItemId(kWorm).at(0)->uniqueId;
+    // A fuller backpack shows the worms on a later page.
+    journey.tap(fmt::format("pageBtn{}", slot / BagView::kSlotsPerPage));
     journey.tap(*journey.showing("scroll").childByTag(slot));
     journey.tap("Image_use");
     journey.tap(*journey.showing("ScrollView_dy").children().front());

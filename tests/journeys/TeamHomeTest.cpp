@@ -78,16 +78,6 @@ std::vector<std::string> questionOf(TeamNoticeView& notice) {
     return texts;
 }
 
-/// The last notice of parties among a peer's frames: its party list.
-Json homePartiesIn(const std::vector<std::string>& frames) {
-    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
-        if (frame->starts_with("0263 PARTY,")) {
-            return Json::parse(frame->substr(11))["partyList"];
-        }
-    }
-    return Json::array();
-}
-
 /// Whether the other player's figure shows the party's icon, with its picture.
 bool showsThePartyIcon(int userId) {
     const Npc* avatar = MainGame::instance->getOtherPlayer(userId);
@@ -140,27 +130,7 @@ TEST_F(Journey, TeamHome) {
     // A party for tomorrow at 19, with the first level's dishes, the new account's baked potatoes; the other says yes,
     // and while the party runs its figure shows the party's icon.
     teammates::openTheTeamPanel(*this);
-    tap("partyBtn");
-    ASSERT_TRUE(isOpen(UINAME::PartyFrame));
-    waitForTouches();
-    tap("Button_1");
-    tap("nextBtn");
-    tap("xialaBtn");
-    tap("txt2");
-    tap("btn2");
-    step(2);
-    tap("nextBtn");
-    tap("Button_1");
-    tap("playerViewBg/CheckBox_1");
-    tap("playerViewBg/btn");
-    step(2);
-    tap("inviteBtn");
-    settle();
-    EXPECT_FALSE(isOpen(UINAME::PartyFrame));
-    const Json asked = homePartiesIn(mate.take(263));
-    ASSERT_EQ(asked.items().size(), 1u);
-    mate.send(fmt::format("0289 1,{}", asked[0]["id"].asInt()));
-    settle();
+    teammates::planAParty(*this, mate, 2, 2);
     ASSERT_EQ(SocializeSystem::instance->parties.size(), 1u);
     teammates::closeTheTeamScreens(*this);
     walkTo({26, 40});

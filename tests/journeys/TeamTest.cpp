@@ -1,6 +1,10 @@
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/io/Json.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "server/rules/social/Team.h"
 #include "systems/team/SocializeSystem.h"
 #include "tests/journeys/Teammates.h"
 #include "views/social/TeamInformationView.h"
@@ -25,6 +29,16 @@ std::vector<Json> noticesTo(Peer& other, std::string_view name) {
     return records;
 }
 
+/// What the player has granted the other in the player's home, as the server keeps it.
+std::vector<std::string> grantedTo(Journey& journey, const Peer& other) {
+    std::vector<std::string> grants;
+    journey.server().act(Journey::kAccount, [&](server::Request& request) {
+        grants = server::grantsOf(request, request.userId(), other.userId());
+    });
+    std::ranges::sort(grants);
+    return grants;
+}
+
 /// The lines of the team log, oldest first, as its screen words them.
 std::vector<std::string> teamLogLines() {
     std::vector<std::string> lines;
@@ -37,6 +51,8 @@ std::vector<std::string> teamLogLines() {
 }
 
 TEST_F(Journey, Team) {
+    setenv("TZ", "CST-8", 1);
+    tzset();
     // A change of members in the team's home refreshes its figures behind a fade from black.
     const auto afterTheFade = [this] { EXPECT_TRUE(waitUntil([] { return !game().fadeInProgress; }, 300)); };
     enterFarm();
@@ -72,6 +88,35 @@ TEST_F(Journey, Team) {
     settle();
     afterTheFade();
     snapshot("granted");
+    EXPECT_THAT(grantedTo(*this, mate), testing::ElementsAre("LEVEL_2"));
+    teammates::closeTheTeamScreens(*this);
+
+    // Two parties of the first level, with the new account's baked potatoes, bring the other close enough for the
+    // other three grants, which the player then gives too.
+    teammates::openTheTeamPanel(*this);
+    ASSERT_NO_FATAL_FAILURE(teammates::planAParty(*this, mate, 2, 1));
+    ASSERT_NO_FATAL_FAILURE(teammates::planAParty(*this, mate, 2, 2));
+    teammates::closeTheTeamScreens(*this);
+    ASSERT_NO_FATAL_FAILURE(teammates::holdTheParties(*this));
+    teammates::openTheTeamPanel(*this);
+    tap("slot1");
+    ASSERT_TRUE(isOpen(UINAME::TeamMember));
+    settle();
+    waitForTouches();
+    auto& member = view<TeamMemberView>(UINAME::TeamMember);
+    EXPECT_EQ(member.widget<ui::Text>("hearttxt").string(), "500");
+    EXPECT_EQ(member.widget<ui::Text>("stageTxt").string(), "称号");
+    for (const char* permission : {"permit1", "permit2", "permit3"}) {
+        tap(permission);
+        settle();
+    }
+    ASSERT_EQ(member.rows().size(), 4u);
+    for (const Ref<TeamMemberItem>& row : member.rows()) {
+        EXPECT_TRUE(row->granted());
+        EXPECT_TRUE(row->widget("gou").isVisible());
+    }
+    snapshot("all-granted");
+    EXPECT_THAT(grantedTo(*this, mate), testing::ElementsAre("LEVEL_2", "LEVEL_3", "LEVEL_4", "LEVEL_5"));
     teammates::closeTheTeamScreens(*this);
     teammates::openTheTeamPanel(*this);
     tap("slot0");
@@ -79,10 +124,17 @@ TEST_F(Journey, Team) {
     settle();
     waitForTouches();
     auto& own = view<TeamPlayerView>(UINAME::TeamPlayer);
-    const auto& rows = own.widget<Node>("frame").children();
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(dynamic_cast<TeamMemberItem&>(*rows.front()).widget<Node>("bg").children().size(), 2u)
-        << "the other's frame and portrait in the row of the first grant";
+    std::vector<TeamMemberItem*> rows;
+    for (const Ref<Node>& child : own.widget<Node>("frame").children()) {
+        if (auto* row = dynamic_cast<TeamMemberItem*>(child.get())) {
+            rows.push_back(row);
+        }
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    for (TeamMemberItem* row : rows) {
+        EXPECT_EQ(row->widget<Node>("bg").children().size(), 2u)
+            << "the other's frame and portrait in the row of each grant";
+    }
     snapshot("own-card");
 
     // The lead goes to the other, whose name the log then shows; and the player leaves.

@@ -1,5 +1,6 @@
 #include "tests/journeys/Teammates.h"
 
+#include "engine/core/Clock.h"
 #include "engine/io/Json.h"
 #include "engine/scene/Input.h"
 #include "systems/team/SocializeSystem.h"
@@ -19,6 +20,23 @@ int gatheringPlaceId() {
         }
     }
     throw std::runtime_error("the town has no gathering place");
+}
+
+/// The parties that the other player is asked to and has not answered, in the last notice of parties that it heard.
+std::vector<int> partiesAskedOf(Peer& other) {
+    std::vector<int> asked;
+    const std::vector<std::string> frames = other.take(263);
+    const auto last = std::ranges::find_if(frames.rbegin(), frames.rend(),
+                                           [](const std::string& frame) { return frame.starts_with("0263 PARTY,"); });
+    if (last != frames.rend()) {
+        const Json record = Json::parse(last->substr(11));
+        for (const Json& party : record["partyList"].items()) {
+            if (party["status"].asString() == "INVITATION") {
+                asked.push_back(party["id"].asInt());
+            }
+        }
+    }
+    return asked;
 }
 
 }  // namespace
@@ -136,6 +154,53 @@ void walkPeerIntoTheHome(Journey& journey, Peer& other) {
     other.send(fmt::format("0273 {},{}", errands::kTownMapId, gatheringPlaceId()));
     other.send("0275 ");
     journey.settle();
+}
+
+void planAParty(Journey& journey, Peer& other, int day, int hour) {
+    using namespace std::chrono_literals;
+    journey.tap("partyBtn");
+    ASSERT_TRUE(Journey::isOpen(UINAME::PartyFrame));
+    journey.waitForTouches();
+    journey.tap("Button_1");
+    journey.tap("nextBtn");
+    if (day != 1) {
+        journey.tap("xialaBtn");
+        journey.tap(fmt::format("txt{}", day));
+    }
+    journey.tap(fmt::format("btn{}", hour));
+    journey.step(2);
+    journey.tap("nextBtn");
+    journey.tap("Button_1");
+    journey.tap("playerViewBg/CheckBox_1");
+    journey.tap("playerViewBg/btn");
+    journey.step(2);
+    journey.tap("inviteBtn");
+    journey.settle();
+    ASSERT_FALSE(Journey::isOpen(UINAME::PartyFrame));
+    const std::vector<int> asked = partiesAskedOf(other);
+    ASSERT_EQ(asked.size(), 1u) << "the other is asked to the new party alone";
+    other.send(fmt::format("0289 1,{}", asked.front()));
+    journey.settle();
+}
+
+void holdTheParties(Journey& journey) {
+    using namespace std::chrono_literals;
+    const auto until = [](std::int64_t seconds) {
+        return std::max(
+            std::chrono::milliseconds(std::chrono::seconds(seconds)) - std::chrono::milliseconds(Clock::millis()),
+            std::chrono::milliseconds(0));
+    };
+    const std::vector<PartyRunningInfo>& parties = SocializeSystem::instance->parties;
+    for (std::size_t held = 0; held < 9 && !parties.empty(); ++held) {
+        const PartyRunningInfo party = parties.front();
+        journey.skipTime(until(party.start) + 1s);
+        journey.step(3);
+        journey.settle();
+        journey.skipTime(until(party.end) + 1min);
+        journey.step(3);
+        journey.settle();
+    }
+    ASSERT_TRUE(parties.empty()) << "every party is over";
 }
 
 }  // namespace kyv::teammates

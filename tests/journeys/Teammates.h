@@ -39,5 +39,11 @@ void closeTheTeamScreens(Journey& journey);
 void inviteIntoTheTeam(Journey& journey, Peer& other);
 /// The other player walks from its farm into the town and through its gathering place into the team's home.
 void walkPeerIntoTheHome(Journey& journey, Peer& other);
+/// On the open team panel, the player plans a party of the first level, whose dishes are two baked potatoes, for the
+/// day (1 today, 2 tomorrow, 3 the day after) and the hour (1 at 12, 2 at 19, 3 at 23) of the planning screen, and
+/// invites the other, the first teammate, who says yes over its own connection. The panel stays open.
+void planAParty(Journey& journey, Peer& other, int day, int hour);
+/// Steps the clocks of game and server through each planned party, from its start to its end.
+void holdTheParties(Journey& journey);
 
 }  // namespace kyv::teammates
