@@ -2,9 +2,11 @@
 #include "engine/io/Settings.h"
 #include "engine/scene/Stage.h"
 #include "systems/items/Backpack.h"
+#include "tests/journeys/Errands.h"
 #include "tests/journeys/Lessons.h"
 #include "tests/support/game/Journey.h"
 #include "views/album/SuccessView.h"
+#include "views/animals/AnimalSelectFood.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 
@@ -13,9 +15,9 @@ namespace {
 
 NoviceGuideMgr& tutorials() { return *NoviceGuideMgr::getInstance(); }
 
-/// Picks a tutorial on the debug panel, as a developer would, and confirms its first hint. The filled panel is
-/// snapshot under `shot`, if one is given.
-void selectOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot = {}) {
+/// Picks a tutorial on the debug panel, as a developer would. The filled panel is snapshot under `shot`, if one is
+/// given.
+void pickOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot = {}) {
     journey.views().showView(UINAME::DebugLayer);
     for (const auto& [field, text] : {std::pair{"TextField_guideid", std::to_string(tutorialId)},
                                       std::pair{"TextField_guideindex", std::string("0")}}) {
@@ -27,6 +29,11 @@ void selectOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot 
     }
     journey.tap("Text_guide");
     journey.step();
+}
+
+/// Picks a tutorial on the debug panel and confirms its first hint.
+void selectOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot = {}) {
+    pickOnDebugPanel(journey, tutorialId, shot);
     ASSERT_TRUE(journey.isOpen(UINAME::Guide));
     journey.tap("panel_bg");
     journey.step();
@@ -168,6 +175,84 @@ TEST_F(Journey, TutorialsLetGo) {
     EXPECT_TRUE(tutorials().isGuideIdHasOk(kAchievementsTutorial, 0));
     EXPECT_EQ(tutorials().maskCount(), 0);
     EXPECT_TRUE(isOpen(UINAME::Success));
+    EXPECT_TRUE(startAgain("again"));
+}
+
+constexpr int kPetTutorial = 19;
+
+/// Waits for the tutorial's next hint, checks its words and confirms it.
+void confirmHint(Journey& journey, std::string_view words) {
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::Guide); }));
+    EXPECT_EQ(journey.textOf("Text_word"), words);
+    confirmTip(journey);
+}
+
+// The pet tutorial walks to the farm's cat house, has it opened, the cat that follows the avatar housed and fed from
+// its card, and ends on its name. The cat is bought in town and its fish caught in the farm's pond.
+TEST_F(Journey, PetTutorial) {
+    if (startName() == "again") {
+        enterFarm();
+        step(3);
+        EXPECT_EQ(settings::getInt("guidingStage_19"), 1);
+        EXPECT_EQ(tutorials().maskCount(), 0);
+        EXPECT_FALSE(isOpen(UINAME::Guide));
+        tap("btn_beibao");
+        EXPECT_TRUE(isOpen(UINAME::Bag));
+        return;
+    }
+    constexpr int kWorms = 4;
+    enterFarm();
+    walkTo(errands::kTownGate);
+    errands::buyAt(*this, errands::kSmithCounter, errands::kRod, 1);
+    errands::buyAt(*this, errands::kSeedCounter, errands::kWorm, kWorms);
+    ASSERT_NO_FATAL_FAILURE(errands::buyTheCat(*this));
+    walkTo(errands::kFarmGate);
+    settle();
+    errands::baitTheRod(*this);
+    selectTool(errands::kRod);
+    approach(errands::kPond);
+    bool landed = false;
+    for (int cast = 0; cast < kWorms && !landed; ++cast) {
+        landed = errands::landAFish(*this);
+    }
+    ASSERT_TRUE(landed);
+
+    pickOnDebugPanel(*this, kPetTutorial);
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::Guide); }, 1200)) << "the walk to the cat house";
+    snapshot("pet-house");
+    confirmHint(*this, "对着宠物屋点击“交互”按键即可打开宠物屋界面。");
+    ASSERT_EQ(tutorials().maskCount(), 1);
+    snapshot("pet-interact");
+    tap("btn_caiji");
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalHouse); }));
+    confirmHint(*this, "放置宠物到宠物屋。");
+    snapshot("pet-place");
+    tap("Image_addmao");
+    settle();
+    EXPECT_TRUE(Player::instance->followPets.empty()) << "the cat is housed";
+    confirmHint(*this, "宠物也是需要吃饭的，给它们投喂一些食物。");
+    snapshot("pet-card");
+    tap("Panel_xingxiang");
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalInfo) && tutorials().maskCount() > 0; }));
+    snapshot("pet-feed");
+    tap("Image_touwei");
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalSelectFood) && tutorials().maskCount() > 0; }));
+    waitForTouches();
+    snapshot("pet-food");
+    Node* fish = view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem();
+    ASSERT_NE(fish, nullptr);
+    tap(*fish);
+    settle();
+    confirmHint(*this, "需要给你的宠物改名字么？取个喜欢的名字吧。");
+    EXPECT_FALSE(isOpen(UINAME::AnimalSelectFood));
+    EXPECT_FALSE(isOpen(UINAME::AnimalInfo));
+    ASSERT_TRUE(isOpen(UINAME::AnimalHouse));
+    ASSERT_EQ(tutorials().maskCount(), 1);
+    snapshot("pet-name");
+    tap("TextField_petName");
+    step(2);
+    EXPECT_EQ(tutorials().maskCount(), 0);
+    EXPECT_EQ(settings::getInt("guidingStage_19"), 1);
     EXPECT_TRUE(startAgain("again"));
 }
 

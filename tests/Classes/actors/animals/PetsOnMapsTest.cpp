@@ -16,7 +16,7 @@ namespace kyv {
 namespace {
 
 constexpr int kMapId = 21;
-constexpr int kCatHouse = 22092;
+constexpr int kCatHouse = 22007;
 constexpr int kCarp = 16001;
 
 class PetsOnMaps : public test::MapTest {

@@ -20,7 +20,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int kCatHouse = 22092;
+constexpr int kCatHouse = 22007;
 constexpr int kCarp = 16001;
 constexpr int kYellowCroaker = 16002;
 
