@@ -1,6 +1,9 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -11,6 +14,10 @@ Mixer::Group Mixer::addGroup() {
 }
 
 void Mixer::setGain(Group group, float gain) {
+    // Silence times an endless gain is no number, which no device plays as anything but noise.
+    if (!std::isfinite(gain)) {
+        return log::warning("a gain of {} is not kept", gain);
+    }
     const std::lock_guard lock(mutex_);
     gains_.at(static_cast<std::size_t>(group)) = gain;
 }

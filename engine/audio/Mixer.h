@@ -25,6 +25,7 @@ public:
 
     /// A new group has gain 1.
     Group addGroup();
+    /// A gain that is not a finite number is logged and changes nothing.
     void setGain(Group group, float gain);
     float gain(Group group) const;
 

@@ -39,6 +39,19 @@ TEST_F(EngineSound, SoundsAddUpByTheirGroupsGainAndClip) {
     EXPECT_THAT(output(2), ElementsAre(-200, 0));
 }
 
+// A volume read back from damaged settings can square to infinity: silence times infinity is no number at all.
+TEST_F(EngineSound, AGainThatIsNoNumberIsRefusedAndTheOutputStaysInRange) {
+    mixer.setGain(group, 0.25f);
+    for (const float bad : {INFINITY, -INFINITY, NAN}) {
+        mixer.setGain(group, bad);
+        EXPECT_EQ(mixer.gain(group), 0.25f) << bad;
+        const auto channel = mixer.play(sound({0, 400}), group);
+        EXPECT_THAT(output(2), ElementsAre(0, 100)) << bad;
+        EXPECT_FALSE(mixer.isPlaying(*channel));
+    }
+    EXPECT_EQ(logCount("gain"), 3);
+}
+
 TEST_F(EngineSound, ALoopBeginsAfterTheFirstPassAndStaysInsideTheSound) {
     const struct {
         Mixer::Loop loop;
