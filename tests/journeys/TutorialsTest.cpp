@@ -7,6 +7,8 @@
 #include "tests/support/game/Journey.h"
 #include "views/album/SuccessView.h"
 #include "views/animals/AnimalSelectFood.h"
+#include "views/bag/BagItemPop.h"
+#include "views/bag/BagView.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 
@@ -253,6 +255,78 @@ TEST_F(Journey, PetTutorial) {
     step(2);
     EXPECT_EQ(tutorials().maskCount(), 0);
     EXPECT_EQ(settings::getInt("guidingStage_19"), 1);
+    EXPECT_TRUE(startAgain("again"));
+}
+
+constexpr int kHuntingTutorial = 22;
+constexpr int kTrap = 65001;
+constexpr int kNuts = 66001;
+constexpr int kHuntingMapId = 3;
+constexpr MapCell kHuntingSpot{18, 36};
+
+// The hunting tutorial walks from the farm through the woods to the hunting ground, has the bait put on the trap
+// from the backpack and the trap set from the quick bag there.
+TEST_F(Journey, HuntingTutorial) {
+    if (startName() == "again") {
+        enterFarm();
+        step(3);
+        EXPECT_EQ(settings::getInt("guidingStage_22"), 1);
+        EXPECT_EQ(tutorials().maskCount(), 0);
+        EXPECT_FALSE(isOpen(UINAME::Guide));
+        return;
+    }
+    enterFarm();
+    walkTo(errands::kTownGate);
+    errands::buyAt(*this, errands::kSmithCounter, kTrap, 1);
+    errands::buyAt(*this, errands::kSeedCounter, kNuts, 2);
+    walkTo(errands::kFarmGate);
+    settle();
+
+    pickOnDebugPanel(*this, kHuntingTutorial);
+    ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::Guide); }, 60 * 90)) << "the walk to the hunting ground";
+    EXPECT_EQ(game().getCurrentMapId(), kHuntingMapId);
+    EXPECT_EQ(playerCell().col, kHuntingSpot.col);
+    EXPECT_EQ(playerCell().row, kHuntingSpot.row);
+    snapshot("hunt-arrival");
+    confirmHint(*this, "在进行捕猎前，需要先将诱饵安装到捕兽夹上");
+    snapshot("hunt-backpack-button");
+    tap("btn_beibao");
+    ASSERT_TRUE(isOpen(UINAME::Bag));
+    confirmHint(*this, "点击蔬菜诱饵。");
+    snapshot("hunt-bait");
+    ui::Widget* nuts = view<BagView>(UINAME::Bag).scrolltoQuickBagByItemType(ItemType::HuntingBait);
+    ASSERT_NE(nuts, nullptr);
+    tap(*nuts);
+    confirmHint(*this, "点击“使用”，再选中右方的捕兽夹，便可将诱饵装备在捕兽夹上");
+    snapshot("hunt-use");
+    tap("Image_use");
+    ASSERT_TRUE(waitUntil([] { return tutorials().maskCount() > 0; }));
+    snapshot("hunt-trap-list");
+    ui::Widget* trapCell = nullptr;
+    for (const UINAME pop : {UINAME::BagItemPop, UINAME::BagItemPop2}) {
+        if (isOpen(pop) && !trapCell) {
+            trapCell = view<BagItemPop>(pop).scrolltoQuickBagByItemType(ItemType::HuntingTrap);
+        }
+    }
+    ASSERT_NE(trapCell, nullptr);
+    tap(*trapCell);
+    ASSERT_NE(Backpack::instance->getItemListByItemId(kTrap).at(0)->attachedItem, nullptr) << "the trap is baited";
+    confirmHint(*this, "一些区域会有野生动物出没，在这些区域使用装有诱饵的捕兽夹即可捕猎动物。");
+    EXPECT_FALSE(isOpen(UINAME::Bag));
+    snapshot("hunt-quick-bag");
+    Node* trapInTheBag = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::HuntingTrap).cell;
+    ASSERT_NE(trapInTheBag, nullptr);
+    tap(*trapInTheBag);
+    confirmHint(
+        *this,
+        "此时点击“工具”按键即可放下捕兽夹，等待一段时间后返回对放下的捕兽夹点击“交互”按键即可收取已经捕获到的动物。");
+    snapshot("hunt-tool-button");
+    errands::pressTool(*this);
+    EXPECT_EQ(inBackpack(kTrap), 0) << "the trap is set";
+    confirmHint(*this, "打开包袱，可以查看捕兽夹的使用状态。");
+    step(2);
+    EXPECT_EQ(settings::getInt("guidingStage_22"), 1);
+    EXPECT_EQ(tutorials().maskCount(), 0);
     EXPECT_TRUE(startAgain("again"));
 }
 

@@ -75,7 +75,7 @@ TEST_F(Maps, EveryPortalAndBuildingCanBeWalkedToFromTheStart) {
         }
         EXPECT_EQ(passed.size(), world.portals.size());
         EXPECT_THAT(visited,
-                    ElementsAre(5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 116, 132, 133, 134, 135, 136, 137, 20001));
+                    ElementsAre(3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 101, 116, 132, 133, 134, 135, 136, 137, 20001));
     });
 }
 
