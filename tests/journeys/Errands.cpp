@@ -44,15 +44,19 @@ void settleTheDeal(Journey& journey, int amount) {
     for (int more = 1; more < amount; ++more) {
         journey.tap("right_btn");
     }
-    journey.tap("buy_btn");
-    journey.settle();
-    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-    journey.tap(Vec2{12, 12});
+    confirmTheDeal(journey);
     journey.tap(Vec2{12, 12});
     ASSERT_FALSE(Journey::isOpen(UINAME::NewNpcShop));
 }
 
 }  // namespace
+
+void confirmTheDeal(Journey& journey) {
+    journey.tap("buy_btn");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
+    journey.tap(Vec2{12, 12});
+}
 
 void reachTheSecondLevel(Journey& journey) {
     const auto clear = [&journey](int tool, MapCell cell) {

@@ -33,6 +33,8 @@ void unlockTheMailbox(Journey& journey);
 /// Opens the mailbox with the HUD's button.
 void openMailbox(Journey& journey);
 
+/// Confirms the amount on the open buying or selling panel and closes the notice that follows; the shop stays open.
+void confirmTheDeal(Journey& journey);
 /// Buys from the shop at that counter in town, one tap on "+" for each unit after the first.
 void buyAt(Journey& journey, MapCell counter, int itemId, int amount);
 /// Sells so many of the backpack's first stack of the item to the shop at that counter in town.

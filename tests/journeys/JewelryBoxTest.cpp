@@ -2,6 +2,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/ScrollView.h"
 #include "systems/furniture/JewelryBoxModel.h"
+#include "tests/journeys/Errands.h"
 #include "tests/journeys/Lists.h"
 #include "tests/journeys/Talking.h"
 #include "tests/support/game/Journey.h"
@@ -77,10 +78,7 @@ void buyInTown(Journey& journey, const std::vector<std::pair<int, int>>& pieces)
         for (int n = 0; n < amount; ++n) {
             tapListCell(journey, "scroll_shop", static_cast<int>(shelf - entries.begin()));
             journey.tap("buyBtn");
-            journey.tap("buy_btn");
-            journey.settle();
-            ASSERT_TRUE(Journey::isOpen(UINAME::CommonPopSmall));
-            journey.tap(Vec2{12, 12});
+            errands::confirmTheDeal(journey);
         }
     }
     journey.tap(Vec2{12, 12});

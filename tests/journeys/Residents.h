@@ -14,7 +14,18 @@ namespace kyv {
 /// Beside every window of the cards, on the dimmed ground that closes it.
 inline constexpr Vec2 kBesideTheWindow{40, 40};
 
-/// Draws ten from the HUD, so that some cards come that have no home yet.
+/// The player's cards that live in no house.
+inline std::vector<int> homelessCards() {
+    std::vector<int> homeless;
+    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
+        if (!card->hasHouse()) {
+            homeless.push_back(card->id);
+        }
+    }
+    return homeless;
+}
+
+/// Draws ten with silver papers from the HUD, so that some cards come that have no home yet; gives those cards.
 inline std::vector<int> drawHomelessCards(Journey& journey) {
     journey.tap("btn_kachi");
     EXPECT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
@@ -24,13 +35,7 @@ inline std::vector<int> drawHomelessCards(Journey& journey) {
     EXPECT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
     journey.tap(Vec2{40, 40});
     journey.tap(Vec2{40, 40});
-    std::vector<int> homeless;
-    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
-        if (!card->hasHouse()) {
-            homeless.push_back(card->id);
-        }
-    }
-    return homeless;
+    return homelessCards();
 }
 
 inline CharacterCard& cardOf(int id) { return *CharacterSystem::instance->getById(id); }

@@ -8,6 +8,7 @@
 #include "systems/cards/CharacterSystem.h"
 #include "systems/visits/VisitSystem.h"
 #include "tests/journeys/Errands.h"
+#include "tests/journeys/Residents.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/NewCardView.h"
 #include "views/social/FriendItem.h"
@@ -114,16 +115,6 @@ void sendACard(Journey& journey) {
     journey.settle();
 }
 
-std::vector<int> homelessCards() {
-    std::vector<int> homeless;
-    for (const CharacterCard* card : CharacterSystem::instance->getCards()) {
-        if (!card->hasHouse()) {
-            homeless.push_back(card->id);
-        }
-    }
-    return homeless;
-}
-
 /// Lodges the card in the cottage's room, from the card hub.
 void lodge(Journey& journey, int cardId, std::string_view room) {
     journey.tap("btn_vudize");
@@ -152,15 +143,7 @@ void lodge(Journey& journey, int cardId, std::string_view room) {
 /// Draws ten with the new account's silver papers and lodges the new card that comes in the cottage, so that two
 /// cards may travel while another dresses the avatar.
 void drawAndLodgeACard(Journey& journey) {
-    journey.tap("btn_kachi");
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
-    journey.waitForTouches();
-    journey.tap("txt_tab1");
-    journey.tap("Image_get10");
-    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
-    journey.tap(Vec2{40, 40});
-    journey.tap(Vec2{40, 40});
-    const std::vector<int> homeless = homelessCards();
+    const std::vector<int> homeless = drawHomelessCards(journey);
     ASSERT_FALSE(homeless.empty()) << "the draw brought no new card";
     lodge(journey, homeless.front(), "fp1");
     ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 2U);
@@ -192,14 +175,7 @@ void drawUntilANewCard(Journey& journey) {
     for (int bundle = 0; bundle < kMostBundles && homelessCards().empty(); ++bundle) {
         buyPapers(journey);
         ASSERT_GE(Journey::inBackpack(kSilverPaper), 10);
-        journey.tap("btn_kachi");
-        ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::ExtractCard); }));
-        journey.waitForTouches();
-        journey.tap("txt_tab1");
-        journey.tap("Image_get10");
-        ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::CommomPop); }));
-        journey.tap(Vec2{40, 40});
-        journey.tap(Vec2{40, 40});
+        drawHomelessCards(journey);
     }
     const std::vector<int> homeless = homelessCards();
     ASSERT_FALSE(homeless.empty()) << kMostBundles << " bundles of 招贤帖 brought no new card";
