@@ -48,6 +48,25 @@ void collect(Journey& journey) {
 /// Taps the dimmed margin beside the panel's frame.
 void closePanel(Journey& journey) { journey.tap(Vec2{12, 12}); }
 
+/// The tip of a job just started hides no recipe in sight in the list, nor the buttons of the bottom row.
+void expectTheStartedTipClear(Journey& journey) {
+    const Node* tip = journey.showing("time").parent()->parent();
+    ASSERT_NE(tip, nullptr);
+    const Rect box = tip->worldBox();
+    auto& list = journey.showing<ui::ScrollView>("itemList");
+    const Rect inSight = list.worldBox();
+    for (const Ref<Node>& layer : list.inner().children()) {
+        for (const Ref<Node>& part : layer->children()) {
+            if (part.get() != tip && part->isVisible() && part->worldBox().intersects(inSight)) {
+                EXPECT_FALSE(part->worldBox().intersects(box)) << "the tip and the list's " << part->worldBox();
+            }
+        }
+    }
+    for (const std::string& button : {std::string("add"), std::string("sub"), makeState(journey)}) {
+        EXPECT_FALSE(journey.showing(button).worldBox().intersects(box)) << "the tip and " << button;
+    }
+}
+
 void openKitchen(Journey& journey) {
     journey.take(kKitchen);
     ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::BuildingFood); }));
@@ -83,6 +102,7 @@ TEST_F(Journey, Craft) {
     ASSERT_TRUE(isShowing("time")) << "the started tip";
     EXPECT_EQ(costOf(*this, kPotato), "X3") << "red, two potatoes are left";
     EXPECT_EQ(inBackpack(kPotato), 2);
+    expectTheStartedTipClear(*this);
     snapshot("started");
 
     // The kitchen is at work.
@@ -167,6 +187,7 @@ TEST_F(Journey, WorkBench) {
     EXPECT_TRUE(isShowing("time"));
     EXPECT_EQ(textOf("lim_text"), "2/2");
     EXPECT_EQ(makeState(*this), "NotOk");
+    expectTheStartedTipClear(*this);
     snapshot("started");
     closePanel(*this);
 

@@ -23,7 +23,6 @@ constexpr Vec2 kLow{1310, 252};
 constexpr Vec2 kThreeColumns{1140, 435};
 constexpr Vec2 kFiveColumns{1110, 510};
 constexpr int kFallbackAnimation = 22062;
-constexpr Vec2 kTipAt{720, 650};
 constexpr Vec2 kBackdropAt{1307.7f, 843};
 constexpr float kNameX = 195;
 constexpr Color kEntryColor{111, 96, 69};
@@ -92,7 +91,7 @@ void BuildingFoodView::bindEvents() {
     });
     addEvent(GameCustomEvent::UPDATE_MAKING_TIME, [this] {
         if (selectedRecipe()) {
-            craftStarted(kTipAt);
+            craftStarted();
             updateNeedText();
         }
     });

@@ -33,6 +33,10 @@ constexpr Vec2 kLockInCell{86.5f, -86};
 constexpr Vec2 kNameInCell{90, -190};
 constexpr Vec2 kLockLabelInCell{90, -130};
 constexpr Vec2 kTooltipBeside{200, 0};
+// Anywhere in the list the started tip would hide recipes for its four seconds, since the cells fill the list's width
+// from its top and its rows run on below. So it stands in the frame's bottom row, between "add" and "make", and a tab
+// change, which rebuilds the list, leaves it be.
+constexpr Vec2 kStartedTipAt{1100, 82};
 constexpr Vec2 kProductAt{1307.7f, 805};
 constexpr Vec2 kNameAt{1072, 710};
 constexpr Vec2 kDescriptionAt{1072, 675};
@@ -105,11 +109,8 @@ void CraftPanel::setUpPanel() {
     widget("add").setTouchEnabled(true);
     widget("sub").setTouchEnabled(true);
     list_ = &widget<ui::ScrollView>("itemList");
-    static constexpr std::array kFoodOrder{kCells, kUnlocked, kLocks, kLocked, kLabels, kGuides, kTooltips, kStarted};
-    static constexpr std::array kBenchOrder{kCells, kUnlocked, kLocks, kLocked, kLabels, kGuides, kStarted, kTooltips};
-    listLayers_.assign(kListLayers, nullptr);
-    for (const ListLayer each : manner_.tooltipsOnTop ? kBenchOrder : kFoodOrder) {
-        listLayers_[each] = &list_->add<Node>();
+    for (int each = 0; each < kListLayers; ++each) {
+        listLayers_.emplace_back(&list_->add<Node>());
     }
     for (int each = 0; each < kFrameLayers; ++each) {
         frameLayers_.emplace_back(&widget<Node>("frame").add<Node>());
@@ -171,10 +172,8 @@ void CraftPanel::updateBar() {
 void CraftPanel::createImgBg(int columns, Vec2 origin) {
     columns_ = columns;
     origin_ = origin;
-    for (int each = 0; each < kListLayers; ++each) {
-        if (each != kStarted) {
-            listLayers_[each]->removeAllChildren();
-        }
+    for (const Ref<Node>& each : listLayers_) {
+        each->removeAllChildren();
     }
     for (const Ref<Node>& each : frameLayers_) {
         each->removeAllChildren();
@@ -444,25 +443,25 @@ void CraftPanel::openWorkerChoice(Building* building) {
     }
 }
 
-void CraftPanel::craftStarted(Vec2 tipAt) {
+void CraftPanel::craftStarted() {
     for (const auto& [itemId, amount] : selected_->materials) {
         stock_[itemId] -= amount * crafts_;
     }
     startedAt_ = currentTimeMillis();
     startedRecipe_ = selected_;
     startedCrafts_ = crafts_;
-    createBuildSuccessNode(tipAt);
+    createBuildSuccessNode();
 }
 
-void CraftPanel::createBuildSuccessNode(Vec2 at) {
+void CraftPanel::createBuildSuccessNode() {
     if (const Ref<StartedTip> previous = startedTip_.get()) {
         previous->removeFromParent();
     }
     const Ref<StartedTip> tip =
         StartedTip::create(iconOf(startedRecipe_->product.itemId), startedRecipe_->name, startedCrafts_);
-    tip->setPosition(at);
+    tip->setPosition(kStartedTipAt);
     tip->show(startedAt_, startedCrafts_ * startedRecipe_->time, startedAt_);
-    layer(kStarted).addChild(tip);
+    widget<Node>("frame").addChild(tip);
     startedTip_ = tip;
     tipTimer_ = 1;
 }

@@ -69,10 +69,8 @@ protected:
         Vec2 titleAt{1410, 595};
         Vec2 titleAnchor{0, 0.5f};
         bool moneyCell = false;
-        /// Whether the blueprint tooltips lie above the started tip.
-        bool tooltipsOnTop = false;
     };
-    enum ListLayer { kCells, kUnlocked, kLocks, kLocked, kLabels, kGuides, kStarted, kTooltips, kListLayers };
+    enum ListLayer { kCells, kUnlocked, kLocks, kLocked, kLabels, kGuides, kTooltips, kListLayers };
     enum FrameLayer { kBackgrounds, kPictures, kCostLabels, kFrameLayers };
 
     explicit CraftPanel(const Manner& manner) : manner_(manner) {}
@@ -87,10 +85,10 @@ protected:
     void updateNeedText();
     /// The player's holdings by item id, as the panel takes them once.
     void initbackpack();
-    /// What the stock table loses once a craft has started, and the started tip at `tipAt` in the list.
-    void craftStarted(Vec2 tipAt);
-    /// The started tip of the craft just started, in place of any earlier one.
-    void createBuildSuccessNode(Vec2 at);
+    /// What the stock table loses once a craft has started, and the started tip.
+    void craftStarted();
+    /// The started tip of the craft just started, in place of any earlier one, in the bottom row of the frame.
+    void createBuildSuccessNode();
     void showError(const std::string& message);
     /// Opens the worker choice for the selected recipe, or says that it is locked.
     void openWorkerChoice(Building* building);

@@ -55,8 +55,7 @@ WorkingTableView::WorkingTableView()
                         .boxTitle = "箱子格子",
                         .titleAt = {1470, 595},
                         .titleAnchor = {1, 0.5f},
-                        .moneyCell = true,
-                        .tooltipsOnTop = true}) {}
+                        .moneyCell = true}) {}
 
 Ref<WorkingTableView> WorkingTableView::create() {
     return createView<WorkingTableView>("game/buildView/newBuildWork.csb",
@@ -111,8 +110,7 @@ void WorkingTableView::bindEvents() {
         if (!recipe) {
             return;
         }
-        const Size inner = list().innerSize();
-        craftStarted({inner.width * 0.5f + 30, inner.height - 100});
+        craftStarted();
         recipe->madeCount += crafts();
         selectHandler(selectedCell_.get(), false);
     });
