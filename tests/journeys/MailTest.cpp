@@ -285,6 +285,11 @@ TEST_P(MailInAWindow, ShowsEveryPage) {
     tap("commission3002");
     waitForTouches();
     tap("currency1");
+    // Copper's tip keeps off the asked-for items and both headings.
+    const Rect tip = showing("collectionNode").children().at(0)->worldBox();
+    for (const char* part : {"asked", "requireBg", "reward"}) {
+        EXPECT_FALSE(tip.intersects(showing(part).worldBox())) << "copper's tip and " << part;
+    }
     snapshot("commission letter");
 }
 
