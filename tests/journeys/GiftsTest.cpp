@@ -55,6 +55,20 @@ std::string heartOf(int itemId) {
     return heart.isVisible() && heart.frame() ? heart.frame()->name : std::string();
 }
 
+/// The first guide's bubble below the node, or null.
+const Node* guideBubbleIn(const Node& node) {
+    for (const Ref<Node>& child : node.children()) {
+        const auto* bubble = dynamic_cast<const ui::Image*>(child.get());
+        if (bubble && bubble->frame() && bubble->frame()->name == "guide/tishi_suo.png") {
+            return bubble;
+        }
+        if (const Node* below = guideBubbleIn(*child)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
 /// Chooses the item's cell and gives one. A gift that she takes opens that reaction, which is tapped through.
 void give(Journey& journey, int itemId, int reaction = kLikedReaction, std::string_view shot = {}) {
     const auto index = cellIndexOf(itemId);
@@ -152,6 +166,17 @@ TEST_P(GiftsInAWindow, ShowTheListTheLevelsThePickerAndTheFriendship) {
     ASSERT_FALSE(isOpen(UINAME::NpcApprove));
 
     openGiftPicker(*this, tian());
+    // The gift guide, which has begun by now in the narrower window, hangs its bubble under 赠送, inside the picker's
+    // window.
+    auto& picker = view<SendNpcGiftView>(UINAME::SendNpcGift);
+    const Node* bubble = guideBubbleIn(picker.widget("btn"));
+    EXPECT_TRUE(bubble || GetParam().width > 1920) << "the gift guide's bubble";
+    if (bubble) {
+        const Rect window = picker.widget("frame").worldBox();
+        const Rect box = bubble->worldBox();
+        EXPECT_TRUE(window.contains(box.origin()) && window.contains({box.maxX(), box.maxY()}))
+            << box << " in " << window;
+    }
     snapshot("picker");
     give(*this, kCake, kLikedReaction, "reaction");
     tap(Vec2{40, 40});
