@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "foundation/ui/UIViewMgr.h"
 #include "server/core/Request.h"
 #include "server/rules/progress/Records.h"
 #include "systems/missions/MissionSystem.h"
@@ -27,6 +29,20 @@ constexpr std::array<MapCell, 3> kField{{{56, 17}, {57, 17}, {58, 17}}};
 constexpr MapCell kTeleportCircle{53, 28};
 /// Where the milestone map draws the stage of the first harvest.
 constexpr Vec2 kFirstHarvestStage{520, 260};
+
+/// Where each toast on screen passes: its plate now, stretched up over the rest of its rise of 180.
+std::vector<Rect> toastPaths() {
+    constexpr float kRise = 180;
+    std::vector<Rect> paths;
+    for (const Ref<Node>& child : UIViewMgr::getInstance()->getUIUPLayer()->children()) {
+        const auto* plate = dynamic_cast<const ui::Image*>(child.get());
+        if (plate && plate->frame() && plate->frame()->name == "common/bg_Msg.png") {
+            const Rect box = plate->worldBox();
+            paths.emplace_back(box.origin(), Size{box.width, box.height + kRise});
+        }
+    }
+    return paths;
+}
 
 TileType occupantOf(MapCell cell) { return Journey::game().currentMap->getMapBlock(cell.col, cell.row)->tileType; }
 
@@ -120,6 +136,15 @@ TEST_F(Journey, TheFirstMissionsArePlayedThrough) {
         for (const Ref<Node>& inWindow : window->children()) {
             EXPECT_FALSE(box.intersects(inWindow->worldBox()))
                 << "the banner's " << part->name() << " and the window's " << inWindow->name();
+        }
+    }
+    // The toast of the mission that brought the level rises clear of the window's title and badge.
+    const std::vector<Rect> toasts = toastPaths();
+    EXPECT_FALSE(toasts.empty()) << "the mission's toast";
+    for (const Rect& path : toasts) {
+        for (const Ref<Node>& inWindow : window->children()) {
+            EXPECT_FALSE(inWindow->isVisible() && path.intersects(inWindow->worldBox()))
+                << "a toast and the window's " << inWindow->name() << " at " << inWindow->worldBox();
         }
     }
     tap(Vec2{100, 500});
