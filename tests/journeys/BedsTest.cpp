@@ -3,6 +3,7 @@
 #include "server/rules/belongings/Roster.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/cards/SleepManager.h"
+#include "tests/journeys/Tips.h"
 #include "tests/support/game/Journey.h"
 #include "views/cards/BedRecoverView.h"
 #include "views/cards/SquadCardAvatarNode.h"
@@ -159,6 +160,7 @@ TEST_P(BedsInAWindow, ShowTheBedAndTheQuestion) {
     tire(*this);
     useBed(*this);
     putToBed(*this);
+    expectTheFloatingTipClear(*this);
     snapshot("bed");
     tap(portraitOf(kTired));
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::BedWakeUp); }));

@@ -7,6 +7,7 @@
 #include "systems/missions/MissionSystem.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Mining.h"
+#include "tests/journeys/Tips.h"
 #include "world/GameMap.h"
 #include "world/mines/LightSystemController.h"
 #include "world/mines/Mine.h"
@@ -287,6 +288,7 @@ TEST_F(Journey, MineLift) {
     ASSERT_TRUE(isOpen(UINAME::MineLift));
     waitForTouches();
     EXPECT_EQ(liftButtons(*this), "1222222222");
+    expectTheFloatingTipClear(*this);
     snapshot("lift");
     for (int locked = 10; locked <= 50; locked += 5) {
         takeToasts();

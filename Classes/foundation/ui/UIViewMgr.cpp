@@ -149,6 +149,19 @@ int UIViewMgr::countVisibleExcept(std::initializer_list<UINAME> ignored) const {
 
 int UIViewMgr::getUiCounts() const { return countVisibleExcept({UINAME::Main, UINAME::VisitProgress}); }
 
+Node* UIViewMgr::topView() const {
+    // Children draw by local order, then in the order they were added.
+    Node* top = nullptr;
+    for (const Ref<Node>& child : layer_->children()) {
+        const auto view = std::ranges::find_if(views_, [&](const auto& entry) { return entry.second == child; });
+        if (view != views_.end() && child->isVisible() && view->first != UINAME::Main &&
+            view->first != UINAME::VisitProgress && (!top || child->localOrder() >= top->localOrder())) {
+            top = child.get();
+        }
+    }
+    return top;
+}
+
 bool UIViewMgr::isShownPlayerUpgradeView() const {
     return countVisibleExcept({UINAME::Main, UINAME::VisitProgress, UINAME::PlayerUpgrade}) > 0;
 }

@@ -62,6 +62,8 @@ public:
 
     /// The visible views, not counting the HUD and the visit's progress panel.
     int getUiCounts() const;
+    /// The last drawn of those views, or null.
+    Node* topView() const;
     /// Whether a view is open that the level-up pop-up must wait for.
     bool isShownPlayerUpgradeView() const;
 

@@ -7,7 +7,9 @@
 
 #include "actors/player/Player.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "systems/game/GameHooks.h"
@@ -29,9 +31,11 @@ constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
 // Over the world a tip floats in the middle, below the avatar and above the mail pigeon: higher up, the banner of a
 // new chapter and the second row of the HUD's buttons stand. A screen's title stands in the middle of an open
-// screen, so over one the tip floats at the window's foot.
+// screen, and many screens leave the HUD's quick bag in play at the window's foot, so over one the tip floats just
+// above the top screen, title and all; only a screen that reaches the window's top sends it to the foot.
 constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.42f};
 constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
+constexpr float kBubbleGap = 8;
 constexpr int kRaisedOrder = 9999;
 constexpr int kEndedByMission = 999;
 
@@ -68,6 +72,24 @@ Bubble makeBubble(Node& parent, const std::string& text) {
     bubble.frame->addChild(label);
     bubble.label = label.get();
     return bubble;
+}
+
+/// Raises `top` to the highest point of what the node's descendants show inside the window. What covers the window
+/// in width or height (a veil, a layer that takes the taps beside a screen) and what a list scrolls out of its view
+/// do not count.
+void raiseToTopOf(const Node& node, const Rect& window, float& top) {
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const Rect box = child->worldBox();
+        if (!box.empty() && box.width < window.width && box.height < window.height && box.intersects(window)) {
+            top = std::max(top, box.maxY());
+        }
+        if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
+            raiseToTopOf(*child, window, top);
+        }
+    }
 }
 
 /// The holder of a frame, sized to the target and laid into it, with the guide frame centred in it.
@@ -258,10 +280,24 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
 
 void GuideNode::placeBubbleText() {
     // A screen opened or closed while the tip shows moves it too.
-    if (Node* bubble = textBubble.get()) {
-        const bool overAScreen = UIViewMgr::getInstance()->getUiCounts() > 0;
-        bubble->setNormalizedPosition(overAScreen ? kBubbleUnderAScreen : kBubbleOverTheWorld);
+    Node* bubble = textBubble.get();
+    if (!bubble) {
+        return;
     }
+    UIViewMgr& views = *UIViewMgr::getInstance();
+    if (views.getUiCounts() == 0) {
+        return bubble->setNormalizedPosition(kBubbleOverTheWorld);
+    }
+    const Size window = windowSize();
+    float top = 0;
+    if (const Node* screen = views.topView()) {
+        raiseToTopOf(*screen, Rect{{}, window}, top);
+    }
+    const float height = bubble->size().height;
+    if (top <= 0 || top + 2 * kBubbleGap + height > window.height) {
+        return bubble->setNormalizedPosition(kBubbleUnderAScreen);
+    }
+    bubble->setPosition(bubble->parent()->toLocal(Vec2{window.width / 2, top + kBubbleGap + height / 2}));
 }
 
 void GuideNode::releaseGuideNode() {

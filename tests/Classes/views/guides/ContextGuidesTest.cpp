@@ -161,15 +161,20 @@ TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
     EXPECT_NEAR(high.center().y, views().getUIUPLayer()->size().height * 0.42f, 1) << "over the world";
     guides().removeGuideNode(14, 0);
 
-    // The bed's screen, whose title stands in the middle of the window, opened while its tip shows.
+    // The bed's screen, whose title stands in the middle of the window and which leaves the HUD's quick bag in play
+    // below it, opened while its tip shows: the tip stands above the screen, its title included.
     GuideNode& bedTip = start(48);
     auto* bed = views().showView(UINAME::BedRecover);
     ASSERT_NE(bed, nullptr);
     step();
     const Rect tip = onScreen(*bedTip.textBubble);
-    const Rect frame = onScreen(*bed->findDescendant("window"));
-    EXPECT_LT(tip.maxY(), frame.y + 60) << "at the window's foot, far from its title";
-    EXPECT_GE(tip.y, 0) << "inside the screen";
+    const Node& window = *bed->findDescendant("window");
+    float top = onScreen(window).maxY();
+    for (const Ref<Node>& part : window.children()) {
+        top = std::max(top, onScreen(*part).maxY());
+    }
+    EXPECT_GT(tip.y, top) << "above the window and its title";
+    EXPECT_LE(tip.maxY(), views().getUIUPLayer()->size().height) << "inside the screen";
 
     views().hideView(UINAME::BedRecover);
     step();
