@@ -14,6 +14,9 @@ namespace kyv {
 namespace {
 
 constexpr int kSilverPaper = 33001;
+constexpr int kGoldPaper = 33002;
+constexpr int kGoldPapersBought = 10;
+constexpr int kGoldPapersPrice = 100;
 constexpr int kNewAccountPapers = 12;
 
 void openDraw(Journey& journey) {
@@ -59,6 +62,30 @@ void draw(Journey& journey, std::string_view button, int lines) {
 void closePop(Journey& journey) {
     journey.tap(Vec2{40, 40});
     ASSERT_FALSE(Journey::isOpen(UINAME::CommomPop));
+}
+
+/// Buys the store's product of that name with jade, and closes the store.
+void buyInStore(Journey& journey, std::string_view name) {
+    journey.tap("btn_chongzhi");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::Recharge));
+    journey.waitForTouches();
+    Node* cell = nullptr;
+    for (const Ref<Node>& child : journey.showing("Panel_scrollother").children()) {
+        if (const auto* label = dynamic_cast<const ui::Text*>(child->findDescendant("txt_name"));
+            label && label->string() == name) {
+            cell = child.get();
+        }
+    }
+    ASSERT_NE(cell, nullptr) << name;
+    journey.tap(*cell);
+    journey.tap("btn_yes");
+    journey.settle();
+    ASSERT_TRUE(Journey::isOpen(UINAME::RechargePayFinish));
+    journey.waitForTouches();
+    journey.tap(Vec2{12, 12});
+    journey.tap(Vec2{12, 12});
+    ASSERT_FALSE(Journey::isOpen(UINAME::Recharge));
 }
 
 int fragments() {
@@ -137,6 +164,20 @@ TEST_F(Journey, DrawCards) {
     EXPECT_EQ(inBackpack(kSilverPaper), kNewAccountPapers - 11);
     openDraw(*this);
     EXPECT_EQ(textOf("txt_count"), "39/50");
+
+    // The second pool takes gold paper, which the store sells for jade.
+    tap(Vec2{40, 40});
+    ASSERT_FALSE(isOpen(UINAME::ExtractCard));
+    const int jade = game().diamond;
+    buyInStore(*this, "一叠金宣纸");
+    EXPECT_EQ(game().diamond, jade - kGoldPapersPrice);
+    EXPECT_EQ(inBackpack(kGoldPaper), kGoldPapersBought);
+    openDraw(*this);
+    tap("txt_tab2");
+    draw(*this, "Image_get1", 1);
+    snapshot("gold-draw");
+    closePop(*this);
+    EXPECT_EQ(inBackpack(kGoldPaper), kGoldPapersBought - 1);
 }
 
 /// The draw and the pool's contents, as the wider phones show them too.

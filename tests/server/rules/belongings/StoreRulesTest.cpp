@@ -58,7 +58,7 @@ TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
         }
         return ids;
     };
-    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 17));
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 17, 18));
     const Json before = town();
     const std::size_t refused = local->refusals().size();
     EXPECT_THAT(ask("0148 0,15,3"), ElementsAre("0148 ERROR"));
@@ -67,7 +67,7 @@ TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
     EXPECT_EQ(local->refusals().size(), refused + 2);
 
     engine::Clock::drive(std::int64_t{1'759'500'000'000} * 1000);
-    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 16, 17));
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 16, 17, 18));
     EXPECT_EQ(ask("0148 0,16,3").back(), "0148 OK");
     EXPECT_EQ(town()["rechargeableCoin"].asInt(), before["rechargeableCoin"].asInt() - 40);
 }
