@@ -21,6 +21,13 @@ constexpr int kLowestTownLevel = 15;
 constexpr std::size_t kMostHistory = 20;
 /// How long a boat takes to any town.
 constexpr int kTravelSeconds = 600;
+/// The pier's screens count a journey as half an hour at least, and let the player into the town only then.
+constexpr int kLeastJourneySeconds = 1800;
+
+/// How long after setting out the card stands in the town.
+std::int64_t journeyMillis(const Visits::Task& task) {
+    return std::int64_t{std::max(task.distance, kLeastJourneySeconds)} * 1000;
+}
 
 Json describe(const Visits::Task& task) {
     return Json::object({{"id", task.id},
@@ -173,7 +180,7 @@ void enterTown(Request& request) {
     require(!isGuest(request), "the player is a guest already");
     Visits& visits = request.edit<Visits>();
     const Visits::Task task = taskOf(visits, taskId);
-    require(request.now - task.startTime >= static_cast<std::int64_t>(task.distance) * 1000, "the card is on its way");
+    require(request.now - task.startTime >= journeyMillis(task), "the card is on its way");
     const std::optional<Destination> town = destinationOf(request, static_cast<int>(task.targetUid));
     require(town.has_value(), "the town is gone");
     visits.history.insert(visits.history.begin(), Visits::Visit{.targetUid = task.targetUid,
@@ -220,7 +227,7 @@ void lastBoatTime(Request& request) { request.reply(std::to_string(request.read<
 void accelerate(Request& request) {
     Visits& visits = request.edit<Visits>();
     for (Visits::Task& task : visits.tasks) {
-        task.startTime = std::min(task.startTime, request.now - static_cast<std::int64_t>(task.distance) * 1000);
+        task.startTime = std::min(task.startTime, request.now - journeyMillis(task));
     }
     request.push(Command::GetVisitingTaskList, describeTasks(visits));
 }

@@ -85,6 +85,8 @@ TEST_F(VisitRules, ACardSailsToAStrangerAndThePlayerWalksThatTownUntilGoingHome)
     const std::string enter = fmt::format("0116 {}", task["id"].asInt());
     EXPECT_THAT(ask(enter), ElementsAre("0116 ERROR")) << "the card is on its way";
     engine::Clock::advance(std::chrono::minutes(10));
+    EXPECT_THAT(ask(enter), ElementsAre("0116 ERROR")) << "its boat is in, but a journey takes half an hour";
+    engine::Clock::advance(std::chrono::minutes(20));
     EXPECT_THAT(ask(enter), ElementsAre("0116 OK"));
     EXPECT_THAT(ask(enter), ElementsAre("0116 ERROR")) << "a guest already";
     const Json history = answer("0175 ");
