@@ -2,6 +2,7 @@
 
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "tests/support/game/Journey.h"
 
@@ -18,8 +19,27 @@ inline const Node* floatingGuideTip() {
     return nullptr;
 }
 
-/// The guide's floating tip shows, and lies neither on the HUD's quick bag nor on what the top screen shows: its
-/// window, the title on it and the window's parts.
+/// The HUD's controls that take touches and lie in `box`, by name, but for those that `covered` tells out of play.
+inline void collectHudControls(const Node& node, const Rect& box, const std::function<bool(const Rect&)>& covered,
+                               std::vector<std::string>& found) {
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const auto* control = dynamic_cast<const ui::Widget*>(child.get());
+        const Rect shown = child->worldBox();
+        if (control && control->isTouchEnabled() && !shown.empty() && shown.width < windowSize().width &&
+            shown.height < windowSize().height && shown.intersects(box) && !covered(shown)) {
+            found.push_back(child->name());
+        }
+        if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
+            collectHudControls(*child, box, covered, found);
+        }
+    }
+}
+
+/// The guide's floating tip shows, and lies neither on the HUD's controls, the quick bag among them, nor on what the
+/// top screen shows: its window, the title on it and the window's parts.
 inline void expectTheFloatingTipClear(Journey& journey) {
     const Node* tip = floatingGuideTip();
     ASSERT_NE(tip, nullptr) << "the guide's tip";
@@ -28,6 +48,21 @@ inline void expectTheFloatingTipClear(Journey& journey) {
     const Node* screen = UIViewMgr::getInstance()->topView();
     ASSERT_NE(screen, nullptr);
     const Size window = windowSize();
+    // A control that the screen's window, its title or a part of it covers is out of play while it is open.
+    const auto covers = [&](const Node& part, const Rect& control) {
+        const Rect shown = part.worldBox();
+        return part.isVisible() && !shown.empty() && shown.width < window.width && shown.height < window.height &&
+               shown.intersects(control);
+    };
+    const std::function<bool(const Node&, const Rect&)> coveredBelow = [&](const Node& node, const Rect& control) {
+        return std::ranges::any_of(node.children(), [&](const Ref<Node>& part) {
+            return covers(*part, control) || (part->isVisible() && coveredBelow(*part, control));
+        });
+    };
+    const auto underTheScreen = [&](const Rect& control) { return coveredBelow(*screen, control); };
+    std::vector<std::string> covered;
+    collectHudControls(*UIViewMgr::getInstance()->getView(UINAME::Main), box, underTheScreen, covered);
+    EXPECT_THAT(covered, testing::IsEmpty()) << "the HUD's controls under the tip";
     const auto expectApart = [&](const Node& part) {
         const Rect shown = part.worldBox();
         if (part.isVisible() && shown.width < window.width && shown.height < window.height) {

@@ -4,6 +4,7 @@
 #include "foundation/ui/MsgMgr.h"
 #include "server/rules/belongings/Premises.h"
 #include "server/rules/world/Buildings.h"
+#include "tests/journeys/Tips.h"
 #include "tests/support/game/Journey.h"
 #include "views/crafting/BulidUpgradeView.h"
 #include "views/crafting/SelectCraftView.h"
@@ -156,6 +157,7 @@ void upgradeTheFarm(Journey& journey) {
     gather(journey, kAxe, TileType::Tree, kWood, 20);
     gatherStone(journey, 10);
     farm.actOn(kRuin);
+    expectTheFloatingTipClear(journey);
     journey.snapshot("ruin");
     journey.tap("upgrade");
     ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));

@@ -31,8 +31,8 @@ constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
 // Over the world a tip floats in the middle, below the avatar and above the mail pigeon: higher up, the banner of a
 // new chapter and the second row of the HUD's buttons stand. A screen's title stands in the middle of an open
-// screen, and many screens leave the HUD's quick bag in play at the window's foot, so over one the tip floats just
-// above the top screen, title and all; only a screen that reaches the window's top sends it to the foot.
+// screen, and many screens leave the HUD in play around them, so over one the tip floats just above the top screen,
+// title and all, or else just below it, where it covers none of the HUD's controls; failing both, at the foot.
 constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.42f};
 constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
 constexpr float kBubbleGap = 8;
@@ -74,22 +74,42 @@ Bubble makeBubble(Node& parent, const std::string& text) {
     return bubble;
 }
 
-/// Raises `top` to the highest point of what the node's descendants show inside the window. What covers the window
-/// in width or height (a veil, a layer that takes the taps beside a screen) and what a list scrolls out of its view
-/// do not count.
-void raiseToTopOf(const Node& node, const Rect& window, float& top) {
+/// What the node's descendants show inside the window. What covers the window in width or height (a veil, a layer
+/// that takes the taps beside a screen) and what a list scrolls out of its view do not count.
+void collectShownParts(const Node& node, const Rect& window, std::vector<Rect>& parts) {
     for (const Ref<Node>& child : node.children()) {
         if (!child->isVisible()) {
             continue;
         }
-        const Rect box = child->worldBox();
-        if (!box.empty() && box.width < window.width && box.height < window.height && box.intersects(window)) {
-            top = std::max(top, box.maxY());
+        const Rect part = child->worldBox();
+        if (!part.empty() && part.width < window.width && part.height < window.height && part.intersects(window)) {
+            parts.push_back(part);
         }
         if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
-            raiseToTopOf(*child, window, top);
+            collectShownParts(*child, window, parts);
         }
     }
+}
+
+/// Whether a control of the HUD that takes touches, the quick bag among them, lies in `box`. One that a part of the
+/// screen already covers is out of play while the screen is open.
+bool coversTheHud(const Node& node, const Rect& box, const std::vector<Rect>& screen) {
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const auto* control = dynamic_cast<const ui::Widget*>(child.get());
+        const Rect shown = child->worldBox();
+        if (control && control->isTouchEnabled() && !shown.empty() && shown.width < windowSize().width &&
+            shown.height < windowSize().height && shown.intersects(box) &&
+            std::ranges::none_of(screen, [&](const Rect& part) { return part.intersects(shown); })) {
+            return true;
+        }
+        if (!dynamic_cast<const ui::ScrollView*>(child.get()) && coversTheHud(*child, box, screen)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The holder of a frame, sized to the target and laid into it, with the guide frame centred in it.
@@ -288,16 +308,28 @@ void GuideNode::placeBubbleText() {
     if (views.getUiCounts() == 0) {
         return bubble->setNormalizedPosition(kBubbleOverTheWorld);
     }
-    const Size window = windowSize();
-    float top = 0;
-    if (const Node* screen = views.topView()) {
-        raiseToTopOf(*screen, Rect{{}, window}, top);
+    const Rect window{{}, windowSize()};
+    std::vector<Rect> parts;
+    if (const Node* top = views.topView()) {
+        collectShownParts(*top, window, parts);
     }
-    const float height = bubble->size().height;
-    if (top <= 0 || top + 2 * kBubbleGap + height > window.height) {
-        return bubble->setNormalizedPosition(kBubbleUnderAScreen);
+    const Node* hud = views.getView(UINAME::Main);
+    const Size size = bubble->size();
+    if (!parts.empty()) {
+        Rect screen = parts.front();
+        for (const Rect& part : parts) {
+            screen = screen.united(part);
+        }
+        // Just above the screen, or else just below it, wherever the tip lies inside the window and off the HUD.
+        for (const float y : {screen.maxY() + kBubbleGap, screen.y - kBubbleGap - size.height}) {
+            const Rect place{{(window.width - size.width) / 2, y}, size};
+            if (place.y >= 0 && place.maxY() <= window.height &&
+                !(hud && hud->isVisible() && coversTheHud(*hud, place, parts))) {
+                return bubble->setPosition(bubble->parent()->toLocal(place.center()));
+            }
+        }
     }
-    bubble->setPosition(bubble->parent()->toLocal(Vec2{window.width / 2, top + kBubbleGap + height / 2}));
+    bubble->setNormalizedPosition(kBubbleUnderAScreen);
 }
 
 void GuideNode::releaseGuideNode() {
