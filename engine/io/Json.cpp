@@ -19,29 +19,48 @@
 
 namespace engine {
 
-/// Turns the reader's events into a value.
+/// Turns the reader's events into a value. Each value is written where it belongs, in its container or as the
+/// result, rather than made apart and moved there: a document of many small values spends most of its reading there.
 class JsonBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonBuilder> {
 public:
-    bool Null() { return add({}); }
-    bool Bool(bool value) { return add(value); }
+    bool Null() {
+        place();
+        return true;
+    }
+    bool Bool(bool value) {
+        Json& placed = place();
+        placed.type_ = Json::Type::Bool;
+        placed.integer_ = value ? 1 : 0;
+        return true;
+    }
     // Numbers come as text, since the library's own conversion misbehaves on extreme exponents.
     bool RawNumber(const char* digits, rapidjson::SizeType length, bool) {
+        Json& placed = place();
         std::int64_t integer = 0;
         const auto [end, error] = std::from_chars(digits, digits + length, integer);
         if (error == std::errc() && end == digits + length) {
-            return add(integer);
+            placed.type_ = Json::Type::Integer;
+            placed.integer_ = integer;
+            return true;
         }
         double real = 0;
         std::from_chars(digits, digits + length, real);
-        return add(real);
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return add(std::string_view(text, length)); }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        open_.back().members_.push_back({std::string(text, length), {}});
+        placed.type_ = Json::Type::Real;
+        placed.real_ = std::isfinite(real) ? real : 0;
         return true;
     }
-    bool StartObject() { return begin(Json::object()); }
-    bool StartArray() { return begin(Json::array()); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        Json& placed = place();
+        placed.type_ = Json::Type::String;
+        placed.text_.assign(text, length);
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        open_.back()->members_.emplace_back().key.assign(text, length);
+        return true;
+    }
+    bool StartObject() { return begin(Json::Type::Object); }
+    bool StartArray() { return begin(Json::Type::Array); }
     bool EndObject(rapidjson::SizeType) { return end(); }
     bool EndArray(rapidjson::SizeType) { return end(); }
 
@@ -50,27 +69,28 @@ public:
 private:
     static constexpr std::size_t kMaxDepth = 64;
 
-    bool begin(Json container) {
-        open_.push_back(std::move(container));
+    /// The next value's place, null as yet: the result, the next element of the open array, or the value of the open
+    /// object's last member, whose key came before it.
+    Json& place() {
+        if (open_.empty()) {
+            return result;
+        }
+        Json& container = *open_.back();
+        return container.isArray() ? container.items_.emplace_back() : container.members_.back().value;
+    }
+    // A container stays where it was placed while it is open: its own container takes nothing else meanwhile.
+    bool begin(Json::Type type) {
+        Json& placed = place();
+        placed.type_ = type;
+        open_.push_back(&placed);
         return open_.size() <= kMaxDepth;
     }
     bool end() {
-        Json finished = std::move(open_.back());
         open_.pop_back();
-        return add(std::move(finished));
-    }
-    bool add(Json value) {
-        if (open_.empty()) {
-            result = std::move(value);
-        } else if (open_.back().isArray()) {
-            open_.back().items_.push_back(std::move(value));
-        } else {
-            open_.back().members_.back().value = std::move(value);
-        }
         return true;
     }
 
-    std::vector<Json> open_;
+    std::vector<Json*> open_;
 };
 
 namespace {

@@ -35,6 +35,9 @@ TEST_F(EngineStorage, JsonReadsAnythingWithoutHarm) {
     EXPECT_EQ(escaped["n"].dump(), "[12,-3.5,7]");
     EXPECT_EQ(escaped["e"], Json(""));
     EXPECT_EQ(Json::parse(escaped.dump()), escaped);
+    // Containers beside and inside each other each keep their own elements and members.
+    const std::string nested = R"([[1,[2,{}]],{"a":{"b":[3,[]],"d":{"e":null}},"c":4},[],"f",{"g":[{"h":5}]},-0.5])";
+    EXPECT_EQ(Json::parse(nested).dump(), nested);
     // What follows a nul is not read.
     EXPECT_EQ(Json::parse(std::string("[1]\0[2]", 7)).dump(), "[1]");
     EXPECT_FALSE(Json::tryParse(std::string("[\"a\0b\"]", 7)));
