@@ -135,9 +135,11 @@ bool uploadFile(const std::filesystem::path& file, int width, int height, bool& 
 /// The largest picture that is handed over decoded whole: as many bytes as the strips that a larger one may hold ahead.
 constexpr double kPixelsHeldWhole = 1 << 20;
 
-/// A picture decoded ahead of its upload, its texels premultiplied.
+/// A picture decoded ahead of its upload, its texels premultiplied, row by row from the top.
 struct Decoded {
-    Bitmap texels;
+    int width = 0;
+    int height = 0;
+    std::vector<Color> texels;
     bool opaque = false;
 };
 
@@ -165,12 +167,12 @@ std::optional<Decoded> decodeWhole(const std::filesystem::path& file) {
     if (!size) {
         return std::nullopt;
     }
-    const int width = static_cast<int>(size->width);
-    Decoded decoded{.texels = Bitmap(width, static_cast<int>(size->height)), .opaque = true};
-    std::vector<Color>& texels = decoded.texels.pixels();
-    const bool good = Bitmap::decodeRows(*bytes, rowsPerStrip(width), [&](int top, int, std::span<Color> pixels) {
+    Decoded decoded{.width = static_cast<int>(size->width), .height = static_cast<int>(size->height), .opaque = true};
+    // Each strip is appended where the one before ended, so the room is taken but never filled in advance.
+    decoded.texels.reserve(static_cast<std::size_t>(size->width) * size->height);
+    const bool good = Bitmap::decodeRows(*bytes, rowsPerStrip(decoded.width), [&](int, int, std::span<Color> pixels) {
         decoded.opaque &= premultiply(pixels);
-        std::ranges::copy(pixels, texels.begin() + static_cast<std::ptrdiff_t>(top) * width);
+        decoded.texels.insert(decoded.texels.end(), pixels.begin(), pixels.end());
     });
     return good ? std::optional(std::move(decoded)) : std::nullopt;
 }
@@ -208,7 +210,7 @@ std::optional<Decoded> takeDecodedAhead(const std::filesystem::path& file, int w
     } catch (const std::future_error&) {  // Its decoder could not be started.
         return std::nullopt;
     }
-    const bool fits = decoded && decoded->texels.width() == width && decoded->texels.height() == height;
+    const bool fits = decoded && decoded->width == width && decoded->height == height;
     return fits ? std::move(decoded) : std::nullopt;
 }
 
@@ -329,7 +331,7 @@ bool upload(Texture::Source& source, int width, int height) {
     if (!source.file.empty()) {
         if (const std::optional<Decoded> decoded = takeDecodedAhead(source.file, width, height)) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         decoded->texels.pixels().data());
+                         decoded->texels.data());
             return decoded->opaque;
         }
         if (bool opaque = false; uploadFile(source.file, width, height, opaque)) {
