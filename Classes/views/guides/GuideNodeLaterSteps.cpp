@@ -325,7 +325,8 @@ void GuideNode::guideHuoZhan_33(float dt) {
             say("和货栈交互，查看可以递交的货栈任务");
             eachBuilding(rememberedMapId, kOrderBoard, [this](const Building& found) {
                 const Vec2 at = found.getPos();
-                putMapGuide(rememberedMapId, std::floor(at.x / kTileOfGuides + 3), std::floor(at.y / kTileOfGuides - 4),
+                // The cell is cut toward zero: a board in the top rows puts its arrow on row -1, not -2.
+                putMapGuide(rememberedMapId, std::trunc(at.x / kTileOfGuides + 3), std::trunc(at.y / kTileOfGuides - 4),
                             128, 128, true);
             });
             goNext();

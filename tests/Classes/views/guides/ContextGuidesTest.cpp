@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/io/Json.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/game/GameHooks.h"
@@ -9,6 +11,7 @@
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
 #include "world/GameMap.h"
+#include "world/objects/buildings/Building.h"
 
 namespace kyv {
 namespace {
@@ -303,6 +306,29 @@ TEST_F(ContextGuides, TheJournalGuideEndsAsTheJournalClosesEvenWithoutItsFrames)
     views().hideView(UINAME::Task, true);
     step(2);
     EXPECT_EQ(running(47), nullptr);
+}
+
+// The order board's arrow stands three columns right of the board and four rows above it, the cell cut toward zero,
+// so that a board in the top rows of its map keeps its arrow on the row just above the map.
+TEST_F(ContextGuides, TheOrderBoardsArrowCutsItsCellTowardZero) {
+    constexpr int kGuideSpriteOrder = 65555;
+    GameMap& farm = *GameHooks::instance->getMapById(5);
+    ASSERT_EQ(GameHooks::instance->getCurrentMapId(), 5);
+    const std::vector<Building*> buildings = farm.getBuildingList();
+    const auto board = std::ranges::find(buildings, 22060, &Building::buildingId);
+    ASSERT_NE(board, buildings.end());
+    (*board)->setPos({71.5f * 128, 2.5f * 128}, false);
+
+    start(33);
+    const Node* arrow = nullptr;
+    for (const Ref<Node>& child : farm.children()) {
+        if (child->localOrder() == kGuideSpriteOrder) {
+            arrow = child.get();
+        }
+    }
+    ASSERT_NE(arrow, nullptr);
+    // Column 71.5 + 3 is 74; row 2.5 - 4 is -1, which lies one tile above the map's top edge.
+    EXPECT_EQ(arrow->position(), (Vec2{74 * 128, 128}));
 }
 
 }  // namespace
