@@ -178,6 +178,22 @@ void GuideSystemController::initGuidingList() {
     }
 }
 
+void GuideSystemController::init() { getGuideingList(); }
+
+void GuideSystemController::autoGuideHandle() {
+    for (const int id : std::exchange(pending, {})) {
+        guideChecker(id);
+    }
+}
+
+void GuideSystemController::addGuideView(UINAME view, int key, int value) { viewGuides[view][key] = value; }
+
+void GuideSystemController::removeGuideView(UINAME view, int key) {
+    if (const auto found = viewGuides.find(view); found != viewGuides.end()) {
+        found->second.erase(key);
+    }
+}
+
 void GuideSystemController::callBackGuidingList(const std::string& payload) {
     const std::optional<Json> list = Json::tryParse(payload);
     if (list && list->isArray()) {
@@ -204,9 +220,7 @@ void GuideSystemController::callBackGuidingList(const std::string& payload) {
         log::warning("the guide list is no array: {}", payload);
     }
     enabled = true;
-    for (const int id : std::exchange(pending, {})) {
-        guideChecker(id);
-    }
+    autoGuideHandle();
 }
 
 }  // namespace kyv

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Node.h"
 #include "foundation/Common.h"
+#include "foundation/ui/UINAME.h"
 
 namespace kyv {
 
@@ -25,6 +26,13 @@ public:
     void guideChecker(int guideId, bool force = false);
     void initGuidingList();
     void callBackGuidingList(const std::string& payload);
+    /// Asks the server for the list again.
+    void init();
+    /// Starts, as the rules allow, each guide that was running at the last logout, and forgets them.
+    void autoGuideHandle();
+    void addGuideView(UINAME view, int key, int value);
+    void removeGuideView(UINAME view, int key);
+    void updateGuideNode() {}
 
     int lastBuildingId = 0;  ///< The building spawned last.
     /// The context guides that are running, by id, with the node that each shows.
@@ -61,6 +69,8 @@ public:
     std::set<int> done;        ///< Used up, as the server says.
     std::vector<int> pending;  ///< Running at the last logout; started again once the list is in.
     bool enabled = false;      ///< Set once the server's list has been applied.
+    /// Guides noted by view with `addGuideView`; nothing in the game reads them.
+    std::map<UINAME, std::map<int, int>> viewGuides;
 
 private:
     int guideZ_ = 9999;

@@ -108,6 +108,16 @@ TEST_F(ContextGuides, AGuideWithoutRunsStartsOnceAndItsEndSaysSo) {
     EXPECT_TRUE(guides().done.contains(13));
 }
 
+// The guides left running at the last logout start when asked, each as the rules allow, and only once.
+TEST_F(ContextGuides, TheGuidesLeftRunningStartWhenAskedAsTheRulesAllow) {
+    guides().done.insert(13);
+    guides().pending = {14, 13, 14};
+    guides().autoGuideHandle();
+    EXPECT_NE(running(14), nullptr);
+    EXPECT_EQ(running(13), nullptr);
+    EXPECT_TRUE(guides().pending.empty());
+}
+
 TEST_F(ContextGuides, ABadListStillLetsTheGuidesRun) {
     GuideSystemController::clear();
     GuideSystemController::getInstance()->callBackGuidingList("{\"id\": 3");
