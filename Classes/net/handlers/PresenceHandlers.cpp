@@ -248,6 +248,9 @@ void WSManager::processOtherMemberPos(const std::string& payload) {
         return;
     }
     const Json list = Json::parse(payload);
+    if (!list.isArray()) {
+        return logRejected(WSCommand::GET_ZOVIRUVE_POSITION, payload);
+    }
     for (const Json& record : list.items()) {
         if (record["uid"].asInt64() == GameHooks::instance->userId) {
             continue;

@@ -134,6 +134,7 @@ TEST_F(TeamHomePresence, ARecordOfAnUnloadedMapOrAWrongPlaceIsLoggedAndChangesNo
         receive(frame);
         EXPECT_EQ(avatar(12), nullptr) << frame;
     }
+    EXPECT_EQ(logCount("rejected 0275"), 1) << "a list that is no list";
     receive("0275 [" + member(12, 131, 300, 400) + "]");
     receive("0274 " + member(12, 131, 900, 400, 999));
     EXPECT_EQ(avatar(12)->cardId, 1) << "a figure that the game does not know is not put on";
