@@ -27,7 +27,7 @@ using testing::Contains;
 constexpr const char* kFriend = "13800000009";
 constexpr MapCell kDock{58, 25};
 constexpr int kTownSignId = 26004;
-/// The store's ten 招贤帖 for jade.
+/// The store's ten 银宣纸 for jade.
 constexpr int kPaperBundle = 17;
 constexpr int kSilverPaper = 33001;
 /// Of the day's fifty draws of the first pool, the bundles that the new account's twelve leave room for.
@@ -149,7 +149,7 @@ void drawAndLodgeACard(Journey& journey) {
     ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 2U);
 }
 
-/// Buys ten 招贤帖 in the store with the new account's jade.
+/// Buys ten 银宣纸 in the store with the new account's jade.
 void buyPapers(Journey& journey) {
     journey.tap("btn_chongzhi");
     journey.settle();
@@ -157,7 +157,7 @@ void buyPapers(Journey& journey) {
     journey.waitForTouches();
     const std::vector<IRechargeProduct>& shown = Journey::view<RechargeView>(UINAME::Recharge).shownProducts();
     const auto bundle = std::ranges::find(shown, kPaperBundle, &IRechargeProduct::productId);
-    ASSERT_NE(bundle, shown.end()) << "the store sells no 招贤帖";
+    ASSERT_NE(bundle, shown.end()) << "the store sells no 银宣纸";
     journey.tap(*journey.showing("Panel_scrollother").children().at(2 * (bundle - shown.begin())));
     journey.tap("btn_yes");
     journey.settle();
@@ -169,7 +169,7 @@ void buyPapers(Journey& journey) {
     ASSERT_FALSE(Journey::isOpen(UINAME::Recharge));
 }
 
-/// Draws ten with 招贤帖 bought in the store until a card comes that the player did not have, and lodges it in the
+/// Draws ten with 银宣纸 bought in the store until a card comes that the player did not have, and lodges it in the
 /// cottage's second room, so that three cards may travel.
 void drawUntilANewCard(Journey& journey) {
     for (int bundle = 0; bundle < kMostBundles && homelessCards().empty(); ++bundle) {
@@ -178,7 +178,7 @@ void drawUntilANewCard(Journey& journey) {
         drawHomelessCards(journey);
     }
     const std::vector<int> homeless = homelessCards();
-    ASSERT_FALSE(homeless.empty()) << kMostBundles << " bundles of 招贤帖 brought no new card";
+    ASSERT_FALSE(homeless.empty()) << kMostBundles << " bundles of 银宣纸 brought no new card";
     lodge(journey, homeless.front(), "fp2");
     ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 3U);
 }
