@@ -2,7 +2,6 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Controls.h"
 #include "server/core/Request.h"
-#include "server/rules/belongings/Belongings.h"
 #include "server/rules/world/Buildings.h"
 #include "systems/shops/ShopSystem.h"
 #include "tests/journeys/Teammates.h"
@@ -17,8 +16,8 @@ constexpr MapCell kStall{65, 18};
 constexpr int kWood = 12001;
 constexpr int kDockTag = 22;
 constexpr const char* kVisitor = "13800000002";
-/// What the first fourteen town levels take.
-constexpr int kLevel15 = 13'580;
+/// The store's 兴旺灯笼, which carries what the first fourteen town levels take, for 100 jade.
+constexpr int kLantern = 19;
 
 void openStall(Journey& journey) {
     journey.take(kStall);
@@ -47,11 +46,13 @@ void slidePrice(Journey& journey, float percent) {
     journey.drag({track.x + track.width / 2, y}, {track.x + track.width * percent / 100, y});
 }
 
-/// The other player, a friend whose town has reached level 15, sends a card from its dock to the player's town and
-/// walks in once it has arrived, as its game would.
+/// The other player, a friend, buys the lantern that brings its town to level 15, sends a card from its dock to the
+/// player's town and walks in once it has arrived, as its game would.
 void visitFrom(Journey& journey, Peer& visitor) {
-    journey.server().act(visitor.account(),
-                         [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
+    visitor.send("0151 0");
+    visitor.send(fmt::format("0148 0,{},3", kLantern));
+    ASSERT_THAT(visitor.take(148), testing::ElementsAre("0148 OK"));
+    ASSERT_THAT(visitor.take(318), testing::ElementsAre("0318 15"));
     server::Site dock;
     journey.server().act(visitor.account(),
                          [&](server::Request& request) { dock = server::buildingsTagged(request, kDockTag).at(0); });

@@ -4,7 +4,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
-#include "server/rules/belongings/Belongings.h"
 #include "systems/cards/CharacterSystem.h"
 #include "systems/visits/VisitSystem.h"
 #include "tests/journeys/Errands.h"
@@ -32,8 +31,8 @@ constexpr int kPaperBundle = 17;
 constexpr int kSilverPaper = 33001;
 /// Of the day's fifty draws of the first pool, the bundles that the new account's twelve leave room for.
 constexpr int kMostBundles = 3;
-/// What the first fourteen town levels take.
-constexpr int kLevel15 = 13'580;
+/// The store's 兴旺灯笼, which carries what the first fourteen town levels take, for 100 jade.
+constexpr int kLantern = 19;
 
 void goToTown(Journey& journey) {
     if (Journey::game().getCurrentMapId() != errands::kTownMapId) {
@@ -149,16 +148,16 @@ void drawAndLodgeACard(Journey& journey) {
     ASSERT_EQ(CharacterSystem::instance->getCardsAvailableForWork(WorkKind::Trade).size(), 2U);
 }
 
-/// Buys ten 银宣纸 in the store with the new account's jade.
-void buyPapers(Journey& journey) {
+/// Buys the product in the store with the new account's jade.
+void buyInStore(Journey& journey, int productId) {
     journey.tap("btn_chongzhi");
     journey.settle();
     ASSERT_TRUE(Journey::isOpen(UINAME::Recharge));
     journey.waitForTouches();
     const std::vector<IRechargeProduct>& shown = Journey::view<RechargeView>(UINAME::Recharge).shownProducts();
-    const auto bundle = std::ranges::find(shown, kPaperBundle, &IRechargeProduct::productId);
-    ASSERT_NE(bundle, shown.end()) << "the store sells no 银宣纸";
-    journey.tap(*journey.showing("Panel_scrollother").children().at(2 * (bundle - shown.begin())));
+    const auto product = std::ranges::find(shown, productId, &IRechargeProduct::productId);
+    ASSERT_NE(product, shown.end()) << "the store does not sell product " << productId;
+    journey.tap(*journey.showing("Panel_scrollother").children().at(2 * (product - shown.begin())));
     journey.tap("btn_yes");
     journey.settle();
     ASSERT_TRUE(Journey::isOpen(UINAME::RechargePayFinish));
@@ -169,11 +168,21 @@ void buyPapers(Journey& journey) {
     ASSERT_FALSE(Journey::isOpen(UINAME::Recharge));
 }
 
+/// Buys the lantern in the store, and closes the level-up screen that the new level opens.
+void reachLevel15(Journey& journey) {
+    buyInStore(journey, kLantern);
+    ASSERT_EQ(Journey::game().townLevel, 15);
+    ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::PlayerUpgrade); }));
+    journey.waitForTouches();
+    journey.tap(Vec2{100, 500});
+    ASSERT_FALSE(Journey::isOpen(UINAME::PlayerUpgrade));
+}
+
 /// Draws ten with 银宣纸 bought in the store until a card comes that the player did not have, and lodges it in the
 /// cottage's second room, so that three cards may travel.
 void drawUntilANewCard(Journey& journey) {
     for (int bundle = 0; bundle < kMostBundles && homelessCards().empty(); ++bundle) {
-        buyPapers(journey);
+        buyInStore(journey, kPaperBundle);
         ASSERT_GE(Journey::inBackpack(kSilverPaper), 10);
         drawHomelessCards(journey);
     }
@@ -187,11 +196,13 @@ TEST_F(Journey, Visit) {
     enterFarm();
     drawAndLodgeACard(*this);
     drawUntilANewCard(*this);
-    // A town of level 15 is long play, which no account of the sample has had: the server is told of it.
+    // A town of level 15 is long play: the store's lantern brings it there at once.
     openPier(*this);
     tap("friend_scroll/town0");
     EXPECT_THAT(takeToasts(), Contains("等级不足15级!"));
-    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
+    tap(Vec2{12, 12});
+    ASSERT_FALSE(isOpen(UINAME::PierVisit));
+    reachLevel15(*this);
 
     // A friend with a dock, who has written on the sign of its own town.
     Peer& host = peer(kFriend);
@@ -300,8 +311,7 @@ class VisitsInAWindow : public Journey, public testing::WithParamInterface<Size>
 TEST_P(VisitsInAWindow, ShowEachScreen) {
     Stage::get().setFrameSize(GetParam());
     enterFarm();
-    server().act(kAccount, [](server::Request& request) { request.edit<server::Town>().experience = kLevel15; });
-    logInAgain();
+    reachLevel15(*this);
     openPier(*this);
     snapshot("pier");
     tap("friend_scroll/town0");

@@ -58,7 +58,7 @@ TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
         }
         return ids;
     };
-    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 17, 18));
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 17, 18, 19));
     const Json before = town();
     const std::size_t refused = local->refusals().size();
     EXPECT_THAT(ask("0148 0,15,3"), ElementsAre("0148 ERROR"));
@@ -67,9 +67,19 @@ TEST_F(StoreRules, OnlyWhatIsOnSaleIsListedAndSold) {
     EXPECT_EQ(local->refusals().size(), refused + 2);
 
     engine::Clock::drive(std::int64_t{1'759'500'000'000} * 1000);
-    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 16, 17, 18));
+    EXPECT_THAT(listed(), ElementsAre(11, 12, 13, 14, 16, 17, 18, 19));
     EXPECT_EQ(ask("0148 0,16,3").back(), "0148 OK");
     EXPECT_EQ(town()["rechargeableCoin"].asInt(), before["rechargeableCoin"].asInt() - 40);
+}
+
+TEST_F(StoreRules, TheTownsExperienceThatAProductCarriesRaisesItsLevel) {
+    // The lantern, for 100 jade, carries what the first fourteen levels take; the player is told of the new level.
+    EXPECT_THAT(ask("0148 0,19,3"), ElementsAre(StartsWith("0089 "), "0318 15", "0148 OK"));
+    EXPECT_EQ(town()["experience"]["value"].asInt(), 13'580);
+    EXPECT_EQ(town()["rechargeableCoin"].asInt(), 100);
+    // Once more: 27,160 lie between the 26,580 of level 19 and the 30,780 of level 20.
+    EXPECT_THAT(ask("0148 0,19,3"), ElementsAre(StartsWith("0089 "), "0318 19", "0148 OK"));
+    EXPECT_THAT(ask("0148 0,19,3"), ElementsAre("0148 ERROR")) << "no jade is left";
 }
 
 TEST_F(StoreRules, APackageSellsUpToItsLimitAndTheMonthCardPaysDaily) {
