@@ -165,6 +165,7 @@ TEST_P(BedsInAWindow, ShowTheBedAndTheQuestion) {
     tap(portraitOf(kTired));
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::BedWakeUp); }));
     waitForTouches();
+    expectTheFloatingTipClear(*this);
     snapshot("question");
     // The question's backdrop reaches the window's edges, so a touch there leaves the bed's list open beneath it.
     tap(Vec2{12, 540});

@@ -307,6 +307,7 @@ TEST_F(Journey, MineLift) {
     const Texts ores = labelsIn(showing("bg"));
     EXPECT_THAT(ores, ElementsAre("产出矿石: ", "铜矿石", "煤炭", "铁矿石"));
     EXPECT_EQ(liftButtons(*this), "3222222222");
+    expectTheFloatingTipClear(*this);
     snapshot("fifth layer's ores");
     miner.tapOutside();
     EXPECT_FALSE(isOpen(UINAME::MineCommon));

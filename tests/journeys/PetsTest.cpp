@@ -12,6 +12,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/pets/AnimalModel.h"
 #include "tests/journeys/Errands.h"
+#include "tests/journeys/Tips.h"
 #include "tests/support/game/Journey.h"
 #include "views/animals/AnimalHouseView.h"
 #include "views/animals/AnimalSelectFood.h"
@@ -113,6 +114,7 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(textOf("Text_name"), "狸花猫");
     EXPECT_EQ(textOf("Text_bfd"), "(100/100)");
     EXPECT_EQ(textOf("Text_hgd"), "(5/100)") << "one stroke";
+    expectTheFloatingTipClear(*this);
     snapshot("info");
     closeView(*this);
 

@@ -38,17 +38,17 @@ inline void collectHudControls(const Node& node, const Rect& box, const std::fun
     }
 }
 
-/// The guide's floating tip shows, and lies neither on the HUD's controls, the quick bag among them, nor on what the
-/// top screen shows: its window, the title on it and the window's parts.
+/// The guide's floating tip shows, and lies neither on the HUD's controls, the quick bag among them, nor on what any
+/// open screen shows: its window, the title on it and the window's parts.
 inline void expectTheFloatingTipClear(Journey& journey) {
     const Node* tip = floatingGuideTip();
     ASSERT_NE(tip, nullptr) << "the guide's tip";
     const Rect box = tip->worldBox();
     EXPECT_FALSE(box.intersects(journey.showing("ScrollView_bag").worldBox())) << "the tip and the quick bag";
-    const Node* screen = UIViewMgr::getInstance()->topView();
-    ASSERT_NE(screen, nullptr);
+    const std::vector<Node*> screens = UIViewMgr::getInstance()->shownViews();
+    ASSERT_THAT(screens, testing::Not(testing::IsEmpty()));
     const Size window = windowSize();
-    // A control that the screen's window, its title or a part of it covers is out of play while it is open.
+    // A control that an open screen's window, its title or a part of it covers is out of play while it is open.
     const auto covers = [&](const Node& part, const Rect& control) {
         const Rect shown = part.worldBox();
         return part.isVisible() && !shown.empty() && shown.width < window.width && shown.height < window.height &&
@@ -59,24 +59,30 @@ inline void expectTheFloatingTipClear(Journey& journey) {
             return covers(*part, control) || (part->isVisible() && coveredBelow(*part, control));
         });
     };
-    const auto underTheScreen = [&](const Rect& control) { return coveredBelow(*screen, control); };
+    const auto underTheScreens = [&](const Rect& control) {
+        return std::ranges::any_of(screens, [&](const Node* screen) { return coveredBelow(*screen, control); });
+    };
     std::vector<std::string> covered;
-    collectHudControls(*UIViewMgr::getInstance()->getView(UINAME::Main), box, underTheScreen, covered);
+    collectHudControls(*UIViewMgr::getInstance()->getView(UINAME::Main), box, underTheScreens, covered);
     EXPECT_THAT(covered, testing::IsEmpty()) << "the HUD's controls under the tip";
-    const auto expectApart = [&](const Node& part) {
-        const Rect shown = part.worldBox();
-        if (part.isVisible() && shown.width < window.width && shown.height < window.height) {
-            EXPECT_FALSE(box.intersects(shown)) << "the tip at " << box << " and the screen's " << part.name();
+    // Every window that shows, the one beneath the top screen too, its title ribbon and its parts at any depth; a
+    // list's cells lie inside the list's own box.
+    const std::function<void(const Node&)> expectApart = [&](const Node& node) {
+        for (const Ref<Node>& part : node.children()) {
+            if (!part->isVisible()) {
+                continue;
+            }
+            const Rect shown = part->worldBox();
+            if (!shown.empty() && shown.width < window.width && shown.height < window.height) {
+                EXPECT_FALSE(box.intersects(shown)) << "the tip at " << box << " and the screen's " << part->name();
+            }
+            if (!dynamic_cast<const ui::ScrollView*>(part.get())) {
+                expectApart(*part);
+            }
         }
     };
-    for (const Ref<Node>& part : screen->children()) {
-        expectApart(*part);
-        if (!part->isVisible()) {
-            continue;
-        }
-        for (const Ref<Node>& inPart : part->children()) {
-            expectApart(*inPart);
-        }
+    for (const Node* screen : screens) {
+        expectApart(*screen);
     }
 }
 

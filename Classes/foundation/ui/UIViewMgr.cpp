@@ -162,6 +162,20 @@ Node* UIViewMgr::topView() const {
     return top;
 }
 
+std::vector<Node*> UIViewMgr::shownViews() const {
+    std::vector<Node*> shown;
+    for (const Ref<Node>& child : layer_->children()) {
+        const auto view = std::ranges::find_if(views_, [&](const auto& entry) { return entry.second == child; });
+        if (view != views_.end() && child->isVisible() && view->first != UINAME::Main &&
+            view->first != UINAME::VisitProgress) {
+            shown.push_back(child.get());
+        }
+    }
+    // Children draw by local order, then in the order they were added.
+    std::ranges::stable_sort(shown, {}, &Node::localOrder);
+    return shown;
+}
+
 bool UIViewMgr::isShownPlayerUpgradeView() const {
     return countVisibleExcept({UINAME::Main, UINAME::VisitProgress, UINAME::PlayerUpgrade}) > 0;
 }

@@ -64,6 +64,8 @@ public:
     int getUiCounts() const;
     /// The last drawn of those views, or null.
     Node* topView() const;
+    /// Those views, in the order they draw.
+    std::vector<Node*> shownViews() const;
     /// Whether a view is open that the level-up pop-up must wait for.
     bool isShownPlayerUpgradeView() const;
 

@@ -31,11 +31,13 @@ constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
 // Over the world a tip floats in the middle, below the avatar and above the mail pigeon: higher up, the banner of a
 // new chapter and the second row of the HUD's buttons stand. A screen's title stands in the middle of an open
-// screen, and many screens leave the HUD in play around them, so over one the tip floats just above the top screen,
-// title and all, or else just below it, where it covers none of the HUD's controls; failing both, at the foot.
+// screen, and many screens leave the HUD in play around them, so over them the tip floats just above every open
+// screen, titles and all, or else just below them, at the window's top or beside them, wherever it covers none of
+// the HUD's controls; failing all, at the foot.
 constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.42f};
 constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
 constexpr float kBubbleGap = 8;
+constexpr float kBubbleSweep = 40;
 constexpr int kRaisedOrder = 9999;
 constexpr int kEndedByMission = 999;
 
@@ -91,9 +93,9 @@ void collectShownParts(const Node& node, const Rect& window, std::vector<Rect>& 
     }
 }
 
-/// Whether a control of the HUD that takes touches, the quick bag among them, lies in `box`. One that a part of the
-/// screen already covers is out of play while the screen is open.
-bool coversTheHud(const Node& node, const Rect& box, const std::vector<Rect>& screen) {
+/// The boxes of the HUD's controls that take touches, the quick bag among them. One that a part of the screen
+/// already covers is out of play while the screen is open.
+void collectHudControls(const Node& node, const std::vector<Rect>& screen, std::vector<Rect>& controls) {
     for (const Ref<Node>& child : node.children()) {
         if (!child->isVisible()) {
             continue;
@@ -101,15 +103,14 @@ bool coversTheHud(const Node& node, const Rect& box, const std::vector<Rect>& sc
         const auto* control = dynamic_cast<const ui::Widget*>(child.get());
         const Rect shown = child->worldBox();
         if (control && control->isTouchEnabled() && !shown.empty() && shown.width < windowSize().width &&
-            shown.height < windowSize().height && shown.intersects(box) &&
+            shown.height < windowSize().height &&
             std::ranges::none_of(screen, [&](const Rect& part) { return part.intersects(shown); })) {
-            return true;
+            controls.push_back(shown);
         }
-        if (!dynamic_cast<const ui::ScrollView*>(child.get()) && coversTheHud(*child, box, screen)) {
-            return true;
+        if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
+            collectHudControls(*child, screen, controls);
         }
     }
-    return false;
 }
 
 /// The holder of a frame, sized to the target and laid into it, with the guide frame centred in it.
@@ -309,9 +310,10 @@ void GuideNode::placeBubbleText() {
         return bubble->setNormalizedPosition(kBubbleOverTheWorld);
     }
     const Rect window{{}, windowSize()};
+    // Every open screen counts, as one window may stand over another, and so do the title and the parts of each.
     std::vector<Rect> parts;
-    if (const Node* top = views.topView()) {
-        collectShownParts(*top, window, parts);
+    for (const Node* screen : views.shownViews()) {
+        collectShownParts(*screen, window, parts);
     }
     const Node* hud = views.getView(UINAME::Main);
     const Size size = bubble->size();
@@ -320,12 +322,39 @@ void GuideNode::placeBubbleText() {
         for (const Rect& part : parts) {
             screen = screen.united(part);
         }
-        // Just above the screen, or else just below it, wherever the tip lies inside the window and off the HUD.
-        for (const float y : {screen.maxY() + kBubbleGap, screen.y - kBubbleGap - size.height}) {
-            const Rect place{{(window.width - size.width) / 2, y}, size};
-            if (place.y >= 0 && place.maxY() <= window.height &&
-                !(hud && hud->isVisible() && coversTheHud(*hud, place, parts))) {
-                return bubble->setPosition(bubble->parent()->toLocal(place.center()));
+        std::vector<Rect> controls;
+        if (hud && hud->isVisible()) {
+            collectHudControls(*hud, parts, controls);
+        }
+        const auto fits = [&](const Rect& place) {
+            return place.x >= 0 && place.y >= 0 && place.maxX() <= window.width && place.maxY() <= window.height &&
+                   !place.intersects(screen) &&
+                   std::ranges::none_of(controls, [&](const Rect& control) { return control.intersects(place); });
+        };
+        // Just above the screens, or else just below them, or else at the window's top, from the middle outward;
+        // or else beside them, right then left, from their middle outward: the first place inside the window, off
+        // the screens and off the HUD.
+        const float middleX = (window.width - size.width) / 2;
+        for (const float y : {screen.maxY() + kBubbleGap, screen.y - kBubbleGap - size.height,
+                              window.height - kBubbleGap - size.height}) {
+            for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= middleX; ++stride) {
+                const float shift = static_cast<float>(stride) * kBubbleSweep;
+                for (const float x : {middleX - shift, middleX + shift}) {
+                    if (const Rect place{{x, y}, size}; fits(place)) {
+                        return bubble->setPosition(bubble->parent()->toLocal(place.center()));
+                    }
+                }
+            }
+        }
+        const float middleY = screen.center().y - size.height / 2;
+        for (const float x : {screen.maxX() + kBubbleGap, screen.x - kBubbleGap - size.width}) {
+            for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= window.height / 2; ++stride) {
+                const float shift = static_cast<float>(stride) * kBubbleSweep;
+                for (const float y : {middleY + shift, middleY - shift}) {
+                    if (const Rect place{{x, y}, size}; fits(place)) {
+                        return bubble->setPosition(bubble->parent()->toLocal(place.center()));
+                    }
+                }
             }
         }
     }
