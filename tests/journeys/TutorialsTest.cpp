@@ -1,6 +1,7 @@
 #include "actors/player/Player.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Image.h"
 #include "systems/items/Backpack.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Lessons.h"
@@ -43,6 +44,23 @@ void selectOnDebugPanel(Journey& journey, int tutorialId, std::string_view shot 
 
 constexpr int kToolTutorial = 1;
 
+/// The boxes of the guides' bubbles that show under `node`.
+std::vector<Rect> shownGuideBubbles(const Node& node) {
+    std::vector<Rect> shown;
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const auto* bubble = dynamic_cast<const ui::Image*>(child.get());
+        if (bubble && bubble->frame() && bubble->frame()->name == "guide/tishi_suo.png") {
+            shown.push_back(bubble->worldBox());
+        }
+        const std::vector<Rect> below = shownGuideBubbles(*child);
+        shown.insert(shown.end(), below.begin(), below.end());
+    }
+    return shown;
+}
+
 void confirmTip(Journey& journey) {
     ASSERT_TRUE(Journey::isOpen(UINAME::Guide));
     journey.tap("panel_bg");
@@ -75,6 +93,8 @@ TEST_F(Journey, FirstTutorial) {
     confirmTip(*this);
     ASSERT_EQ(tutorials().maskCount(), 1) << "the strip alone";
     EXPECT_EQ(view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::Sickle).cell, nullptr);
+    // The seeds' guide frames a cell inside the strip, not the strip, and keeps its bubble.
+    EXPECT_THAT(shownGuideBubbles(view<MainView>(UINAME::Main)), testing::SizeIs(1));
     snapshot("quick-bag");
 
     // Outside the cut-out nothing moves: the joystick is covered, and so is the backpack's button.
@@ -100,6 +120,8 @@ TEST_F(Journey, FirstTutorial) {
               "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。");
     confirmTip(*this);
     ASSERT_EQ(tutorials().maskCount(), 1);
+    // The sowing guide frames the same button; its bubble waits while the tutorial's arrow and caption point there.
+    EXPECT_THAT(shownGuideBubbles(view<MainView>(UINAME::Main)), testing::IsEmpty());
     snapshot("tool-button");
 
     // The touch goes on to the button beneath.

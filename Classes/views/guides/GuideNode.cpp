@@ -16,6 +16,7 @@
 #include "systems/missions/MissionSystem.h"
 #include "views/guides/GuideKuang.h"
 #include "views/guides/GuideSystemController.h"
+#include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
@@ -212,6 +213,14 @@ void GuideNode::initUI() {
 
 void GuideNode::update(float dt) {
     placeBubbleText();
+    // A tutorial's mask that cuts out the control a guide frames speaks for it, with its arrow and caption: that
+    // frame and its bubble wait hidden until the mask has gone.
+    const NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
+    for (Node* frame : {guideFrame.get(), guideFrame2.get()}) {
+        if (frame && frame->parent()) {
+            frame->setVisible(!tutorials.cutsOut(*frame->parent()));
+        }
+    }
     if (ended_ || (GameHooks::instance && GameHooks::instance->fadeInProgress)) {
         return;
     }

@@ -232,12 +232,12 @@ void NoviceGuideMgr::buildMask(Node* target, Vec2 position, int arrowDir, bool k
             mask.addChild(caption.get());
         }
     }
-    masks_.emplace_back(&mask);
+    masks_.push_back({Weak<Node>(&mask), Weak<Node>(target)});
 }
 
 void NoviceGuideMgr::removeGuide() {
-    for (const Weak<Node>& mask : std::exchange(masks_, {})) {
-        if (Node* node = mask.get()) {
+    for (const Mask& mask : std::exchange(masks_, {})) {
+        if (Node* node = mask.node.get()) {
             node->removeFromParent();
         }
     }
@@ -245,10 +245,15 @@ void NoviceGuideMgr::removeGuide() {
 
 int NoviceGuideMgr::maskCount() const {
     int count = 0;
-    for (const Weak<Node>& mask : masks_) {
-        count += mask && mask->parent() ? 1 : 0;
+    for (const Mask& mask : masks_) {
+        count += mask.node && mask.node->parent() ? 1 : 0;
     }
     return count;
+}
+
+bool NoviceGuideMgr::cutsOut(const Node& target) const {
+    return std::ranges::any_of(
+        masks_, [&](const Mask& mask) { return mask.node && mask.node->parent() && mask.target.get() == &target; });
 }
 
 bool NoviceGuideMgr::isCurGuideOver() { return guideDone_ == 1 || isGuideIdHasOk(tutorialId_, 0); }

@@ -43,6 +43,8 @@ public:
     bool idle() const { return guideDone_ == 1; }
     /// The masks on screen; those that went with their view are not counted.
     int maskCount() const;
+    /// Whether a mask on screen cuts out `target`.
+    bool cutsOut(const Node& target) const;
 
 private:
     // The tutorials' scripts, one step each call
@@ -153,7 +155,11 @@ private:
     int guideDone_ = 1;
     int tutorialId_ = 1;
     int step_ = 0;
-    std::vector<Weak<Node>> masks_;
+    struct Mask {
+        Weak<Node> node;
+        Weak<Node> target;
+    };
+    std::vector<Mask> masks_;
 };
 
 }  // namespace kyv
