@@ -161,11 +161,16 @@ bool read(lua_State* lua, int slot, Size& value) {
 }
 
 bool read(lua_State* lua, int slot, Color& value) {
-    if (!readField(lua, slot, "a", value.a)) {
-        value.a = 255;
+    // Only a missing alpha is opaque: one of another kind, or out of range, is as wrong as a bad red.
+    bool hasAlpha = false;
+    if (lua_istable(lua, slot)) {
+        lua_getfield(lua, slot, "a");
+        hasAlpha = !lua_isnil(lua, -1);
+        lua_pop(lua, 1);
     }
+    value.a = 255;
     return readField(lua, slot, "r", value.r) && readField(lua, slot, "g", value.g) &&
-           readField(lua, slot, "b", value.b);
+           readField(lua, slot, "b", value.b) && (!hasAlpha || readField(lua, slot, "a", value.a));
 }
 
 bool read(lua_State* lua, int slot, Function& value) {

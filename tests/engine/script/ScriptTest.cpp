@@ -38,7 +38,10 @@ protected:
             .method("face", &Door::face)
             .method("facing", [](Door& door) { return door.facing; })
             .method("doubled", &Door::doubled)
-            .method("listens", &Door::listens);
+            .method("listens", &Door::listens)
+            .method("paint", [](Door&, Color color) {
+                return std::vector<int>{color.r, color.g, color.b, color.a};
+            });
     }
 };
 
@@ -51,6 +54,8 @@ TEST_F(EngineScript, BindingsConvertCheckAndInherit) {
         {"door:setPosition({x = 3, y = 4}):position().y", "4"},
         {"table.concat(door:doubled({1, 4}), ' ')", "2 8"},
         {"door:listens(print)", "false"},
+        {"table.concat(door:paint({r = 1, g = 2, b = 3}), ' ')", "1 2 3 255"},
+        {"table.concat(door:paint({r = 1, g = 2, b = 3, a = 128}), ' ')", "1 2 3 128"},
         {"house.Door:trapdoor():knock(5)", "5"},
         {"door:knock()", "Door:knock has wrong number of arguments: 0, was expecting 1 \n"},
         {"house.Door:scene(1)", "Door:scene has wrong number of arguments: 1, was expecting 0\n "},
@@ -59,6 +64,9 @@ TEST_F(EngineScript, BindingsConvertCheckAndInherit) {
         {"door:knock(2^31)", "invalid arguments in function 'lua_cpp_house_Door_knock'"},
         {"door:knock(0/0)", "invalid arguments in function 'lua_cpp_house_Door_knock'"},
         {"door:doubled({1, {}})", "invalid arguments in function 'lua_cpp_house_Door_doubled'"},
+        {"door:paint({r = 1, g = 2, b = 3, a = 'x'})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
+        {"door:paint({r = 1, g = 2, b = 3, a = 300})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
+        {"door:paint({r = 1, g = 2})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
         {"door:face(io.stdout)", "invalid arguments in function 'lua_cpp_house_Door_face'"},
         {"door:face(engine.Event:new('E'))", "invalid arguments in function 'lua_cpp_house_Door_face'"},
         {"door.knock(engine.Node:new(), 1)", "invalid object in function 'lua_cpp_house_Door_knock'"},
