@@ -247,8 +247,8 @@ void LoopbackServer::converse(Connection& connection, const Request& request) {
         }
         const std::scoped_lock held(mutex_);
         if (number == newestSocket_) {
-            for (const std::string& message : std::exchange(outbox_, {})) {
-                connection.write(frame(kBinaryFrame, message));
+            for (const std::string& bytes : std::exchange(outbox_, {})) {
+                connection.write(bytes);
             }
             connection.broken |= std::exchange(dropping_, false);
         }
@@ -270,9 +270,11 @@ std::vector<std::string> LoopbackServer::takeMessages() {
     return std::exchange(messages_, {});
 }
 
-void LoopbackServer::push(std::string message) {
+void LoopbackServer::push(const std::string& message) { pushBytes(frame(kBinaryFrame, message)); }
+
+void LoopbackServer::pushBytes(std::string bytes) {
     const std::scoped_lock lock(mutex_);
-    outbox_.push_back(std::move(message));
+    outbox_.push_back(std::move(bytes));
 }
 
 void LoopbackServer::drop() {

@@ -56,8 +56,10 @@ public:
     std::vector<Request> takeRequests();
     std::vector<std::string> takeMessages();
 
-    /// These two act on the newest WebSocket connection.
-    void push(std::string message);
+    /// These three act on the newest WebSocket connection.
+    void push(const std::string& message);
+    /// Written as they stand, for frames that a test puts together by hand.
+    void pushBytes(std::string bytes);
     void drop();
 
 private:
@@ -75,7 +77,7 @@ private:
     std::map<std::string, Reply> replies_;
     std::vector<Request> requests_;
     std::vector<std::string> messages_;
-    std::vector<std::string> outbox_;
+    std::vector<std::string> outbox_;  ///< Whole frames, or the bytes of `pushBytes`.
     int newestSocket_ = 0;
     bool dropping_ = false;
 

@@ -192,6 +192,39 @@ TEST_F(EngineNet, ASocketMayBeClosedAndDeletedInsideItsCallback) {
     EXPECT_EQ(recorder.heard, (Lines{"open", "stop", "close"}));
 }
 
+// A message is handed on whole or not at all, however its frames arrive, and one too large to hold ends the socket.
+TEST_F(EngineNet, AMessageArrivesWholeOrNotAtAll) {
+    const std::string pieces(
+        "\x01\x02on\x00\x02"
+        "e \x80\x05piece",
+        15);
+    const std::string tooLarge("\x82\x7f\0\0\0\0\x10\0\0\0", 10);  // 256 MiB promised, and nothing sent.
+    const struct {
+        std::string bytes;
+        bool dropped;
+        Lines heard;
+    } cases[] = {
+        {std::string("\x82\0", 2), false, {"open", "", "close"}},
+        {pieces, false, {"open", "one piece", "close"}},
+        {pieces.substr(0, 10), true, {"open", "error", "close"}},
+        {std::string("\x82\x0ahalf", 6), true, {"open", "error", "close"}},
+        {tooLarge, false, {"open", "error", "close"}},
+    };
+    for (const auto& [bytes, dropped, heard] : cases) {
+        recorder.heard.clear();
+        ASSERT_NO_FATAL_FAILURE(open());
+        server.pushBytes(bytes);
+        if (dropped) {
+            server.drop();
+        }
+        const std::size_t untilClosed = heard[1] == "error" ? 3 : 2;
+        EXPECT_TRUE(waitInRealTime([&] { return recorder.heard.size() >= untilClosed; }));
+        socket->close();
+        settle();
+        EXPECT_EQ(recorder.heard, heard) << testing::PrintToString(bytes);
+    }
+}
+
 TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
     socket->init(recorder, "not an address");  // Given up unheard.
     ASSERT_NO_FATAL_FAILURE(open());
