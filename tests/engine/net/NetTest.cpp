@@ -232,6 +232,17 @@ TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
     server.drop();
     ASSERT_TRUE(waitInRealTime([&] { return recorder.heard.size() == 4; }));
     EXPECT_EQ(recorder.heard, (Lines{"open", "error", "close", "open"}));
+
+    // What the old connection had handed on, but the main thread not yet taken, is not the new one's.
+    server.push("old");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (activity().framesReceived < 1) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the frame never arrives";
+        std::this_thread::yield();
+    }
+    socket->init(recorder, server.url("wss", "/ws"), authority);
+    ASSERT_TRUE(waitInRealTime([&] { return socket->state() == State::Open; }));
+    EXPECT_EQ(recorder.heard, (Lines{"open", "error", "close", "open", "open"}));
 }
 
 /// Takes connections on loopback and never says a word.
