@@ -67,6 +67,8 @@ TEST_F(EngineScript, BindingsConvertCheckAndInherit) {
         {"door:paint({r = 1, g = 2, b = 3, a = 'x'})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
         {"door:paint({r = 1, g = 2, b = 3, a = 300})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
         {"door:paint({r = 1, g = 2})", "invalid arguments in function 'lua_cpp_house_Door_paint'"},
+        {"door:setPosition(setmetatable({}, {__index = function() error('no x') end}))", "no x"},
+        {"(function() local t = {} return door:setPosition(setmetatable(t, {__index = t})) end)()", "loop in gettable"},
         {"door:face(io.stdout)", "invalid arguments in function 'lua_cpp_house_Door_face'"},
         {"door:face(engine.Event:new('E'))", "invalid arguments in function 'lua_cpp_house_Door_face'"},
         {"door.knock(engine.Node:new(), 1)", "invalid object in function 'lua_cpp_house_Door_knock'"},
