@@ -1,7 +1,10 @@
 #include <set>
 
 #include "actors/cutscenes/MovieShowMgr.h"
+#include "actors/cutscenes/UnrealNpc.h"
+#include "actors/player/Ground.h"
 #include "actors/player/Player.h"
+#include "actors/player/Reach.h"
 #include "foundation/Tiles.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
@@ -9,8 +12,8 @@
 namespace kyv {
 namespace {
 
-/// The farm's world with the maps that the hand-written shows play on beside it: open grass, which the server does
-/// not know, so that it refuses the positions reported there.
+/// The farm's world with the maps that the hand-written shows play on and the sample lacks beside it: open grass,
+/// which the server does not know, so that it refuses the positions reported there.
 class Sequences : public Journey {
 public:
     void SetUp() override {
@@ -20,7 +23,6 @@ public:
         expectProblem("not under way");
         enterFarm();
         addGrass(2, 64, 40);
-        addGrass(3, 72, 32);
         addGrass(106, 20, 25);
     }
 
@@ -40,12 +42,36 @@ public:
         game().mapTable[mapId] = map;
     }
 
+    /// Where the show stands someone, or sends an actor, off the walkable ground of the map that it shows.
+    static void collectPlacesOffTheGround(std::set<std::string>& off) {
+        const GameMap& map = *game().currentMap;
+        const auto check = [&](std::string_view who, Vec2 point) {
+            const MapCell cell = reach::cellAt(point);
+            if (!ground::isWalkable(map, cell)) {
+                off.insert(fmt::format("{} at ({}, {}) on map {}", who, cell.col, cell.row, map.mapId));
+            }
+        };
+        check("the avatar", Player::instance->pos);
+        for (const Ref<UnrealNpc>& actor : MovieShowMgr::getInstance()->unrealNpcs()) {
+            check(fmt::format("resident {}", actor->npcId), actor->mapPos);
+            check(fmt::format("resident {}'s walk", actor->npcId), actor->targetPos);
+        }
+    }
+
     /// Taps through the talks until the show is over, and returns the maps that it showed; empty if it does not end.
-    std::set<int> playToTheEnd() {
+    /// `off` gathers the places of `collectPlacesOffTheGround` on the way. With a `shot`, the scene is snapshot under
+    /// that name once its actors have stood for a second and a half, the fade over.
+    std::set<int> playToTheEnd(std::set<std::string>& off, std::string_view shot) {
+        constexpr int kFramesToLightUp = 6;
         MovieShowMgr& shows = *MovieShowMgr::getInstance();
         std::set<int> shown;
+        int acted = 0;
         for (int frame = 0; frame < 400 && shows.getCurShowId() != 0; ++frame) {
             shown.insert(game().getCurrentMapId());
+            collectPlacesOffTheGround(off);
+            if (shows.unrealNpcCount() > 0 && ++acted == kFramesToLightUp && !shot.empty()) {
+                snapshot(shot);
+            }
             if (isOpen(UINAME::NewTalkToNpc)) {
                 tap(Vec2{960, 1000});
             }
@@ -55,6 +81,7 @@ public:
     }
 };
 
+// Each stands the avatar and its actors on walkable ground of its map, and walks them to it.
 TEST_F(Sequences, EachPlaysToItsEndOnItsMapAndBringsTheHudBack) {
     MovieShowMgr& shows = *MovieShowMgr::getInstance();
     const struct {
@@ -64,9 +91,10 @@ TEST_F(Sequences, EachPlaysToItsEndOnItsMapAndBringsTheHudBack) {
         /// The map that the end reports, or 0. The server, which does not know it, puts the avatar back afterwards.
         int reported;
     } kCases[] = {
-        {MovieShowType::SiLiaoFang, 2, 2},        {MovieShowType::HuoDeZhuangYuan, 5, 5},
-        {MovieShowType::XiuZhengZiZhai, 2, 2},    {MovieShowType::BuyPet, 3, 3},
-        {MovieShowType::QingChengDiTu, 106, 106}, {MovieShowType::YueYaLiKai, 0, 0},
+        // The leave-taking plays where the avatar stands, here in the farm's yard.
+        {MovieShowType::YueYaLiKai, 0, 0},      {MovieShowType::SiLiaoFang, 2, 2},
+        {MovieShowType::HuoDeZhuangYuan, 5, 5}, {MovieShowType::XiuZhengZiZhai, 2, 2},
+        {MovieShowType::BuyPet, 3, 3},          {MovieShowType::QingChengDiTu, 106, 106},
     };
     for (const auto& each : kCases) {
         const int type = static_cast<int>(each.type);
@@ -80,8 +108,10 @@ TEST_F(Sequences, EachPlaysToItsEndOnItsMapAndBringsTheHudBack) {
         EXPECT_EQ(shows.getCurShowId(), type);
         // The yard's sequence alone keeps the HUD until its end.
         EXPECT_EQ(isOpen(UINAME::Main), each.type == MovieShowType::HuoDeZhuangYuan) << type;
-        const std::set<int> shown = playToTheEnd();
+        std::set<std::string> off;
+        const std::set<int> shown = playToTheEnd(off, each.type == MovieShowType::BuyPet ? "buy-pet" : "");
         ASSERT_FALSE(shown.empty()) << type;
+        EXPECT_THAT(off, testing::IsEmpty()) << type;
         EXPECT_TRUE(shown.contains(mapId)) << type;
         EXPECT_EQ(shows.unrealNpcCount(), 0u) << type;
         EXPECT_TRUE(isOpen(UINAME::Main)) << type;

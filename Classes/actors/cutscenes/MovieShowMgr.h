@@ -145,6 +145,8 @@ public:
     UnrealNpc* findUnrealNpc(int npcId) const;
     UnrealNpc* findLongUnrealNpc(int npcId) const;
     std::size_t unrealNpcCount() const { return unrealNpcs_.size(); }
+    /// The show's scripted NPCs, in the order in which they came on.
+    const std::vector<Ref<UnrealNpc>>& unrealNpcs() const { return unrealNpcs_; }
 
     // The built-in sequences (MovieShowSequences.cpp)
 

@@ -25,6 +25,7 @@ Ref<UnrealNpc> UnrealNpc::create() {
 
 void UnrealNpc::placeAt(Vec2 position) {
     setPos(position, true);
+    targetPos = position;
     takeCellFromPosition();
 }
 
@@ -45,6 +46,7 @@ void UnrealNpc::moveToPosAsyn(float x, float y) { startWalk({x, y}, false); }
 void UnrealNpc::startWalk(Vec2 target, bool tellShow) {
     stopSearch();
     moverState = MoverState::Wait;
+    targetPos = target;
     GameMap* map = parentMap;
     if (!map) {
         return;
@@ -52,12 +54,11 @@ void UnrealNpc::startWalk(Vec2 target, bool tellShow) {
     const int id = getPathfindingId();
     const MapCell start{mapCol, mapRow};
     const MapCell goal{static_cast<int>(target.x) / kTileSize, static_cast<int>(target.y) / kTileSize};
-    startSearch([this, map = Ref<GameMap>(map), id, start, goal, target, tellShow](const std::atomic<bool>&) {
+    startSearch([this, map = Ref<GameMap>(map), id, start, goal, tellShow](const std::atomic<bool>&) {
         map->targetToBlock(id, goal.col, goal.row, false, false, true, map->mapId, start.col, start.row, false);
         // The outcome runs only while the search is not cancelled, so the actor is still there. The callback is set
         // before the walk starts, so that an arrival at the first step is not missed.
-        return [this, target, tellShow] {
-            targetPos = target;
+        return [this, tellShow] {
             onArrive = tellShow ? std::function<void()>([this] { moveCallbackForMovieShow(); }) : nullptr;
             moverState = MoverState::Walk;
         };

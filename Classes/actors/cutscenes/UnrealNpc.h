@@ -31,6 +31,7 @@ public:
     void placeAt(Vec2 position);
     bool hasArrivalCallback() const { return static_cast<bool>(onArrive); }
 
+    /// Where the last walk goes, from the moment it is asked for; where the actor was placed before any.
     Vec2 targetPos;
 
 private:
