@@ -146,16 +146,17 @@ void httpPostSend(net::HttpClient& client, const std::string& path, std::string 
     client.send(std::move(request), std::move(callback));
 }
 
+// The bounds are floats, as the angles are: an angle of a diagonal, rounded to a float, lies a little beyond the same
+// angle in double precision, and would fall into the quarter after the one whose upper bound it is.
 Direction getDirectionFromAngle(float radians) {
-    constexpr double kEighthTurn = std::numbers::pi / 4;
-    const double angle = radians;
-    if (angle > -3 * kEighthTurn && angle <= -kEighthTurn) {
+    constexpr float kEighthTurn = std::numbers::pi_v<float> / 4;
+    if (radians > -3 * kEighthTurn && radians <= -kEighthTurn) {
         return Direction::Up;
     }
-    if (angle > -kEighthTurn && angle <= kEighthTurn) {
+    if (radians > -kEighthTurn && radians <= kEighthTurn) {
         return Direction::Right;
     }
-    if (angle > kEighthTurn && angle <= 3 * kEighthTurn) {
+    if (radians > kEighthTurn && radians <= 3 * kEighthTurn) {
         return Direction::Down;
     }
     return Direction::Left;

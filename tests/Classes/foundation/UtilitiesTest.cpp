@@ -62,11 +62,14 @@ TEST(Utilities, ZlibRefusesWhatIsDamagedOrDoesNotFit) {
     EXPECT_EQ(CompressData(plain.data(), 500, packed.data(), 10), -1);
 }
 
+// A diagonal belongs to the quarter whose upper bound it is.
 TEST(Utilities, DirectionsAreInMapCoordinates) {
     const std::pair<Vec2, Direction> cases[] = {
-        {{0, -5}, Direction::Up},    {{5, -4}, Direction::Right}, {{5, 4}, Direction::Right},
-        {{4, 5}, Direction::Down},   {{-4, 5}, Direction::Down},  {{-5, 0}, Direction::Left},
-        {{-5, -4}, Direction::Left}, {{0, 0}, Direction::Right},
+        {{0, -5}, Direction::Up},       {{5, -4}, Direction::Right}, {{5, 4}, Direction::Right},
+        {{4, 5}, Direction::Down},      {{-4, 5}, Direction::Down},  {{-5, 0}, Direction::Left},
+        {{-5, -4}, Direction::Left},    {{0, 0}, Direction::Right},  {{5, -5}, Direction::Up},
+        {{5, 5}, Direction::Right},     {{-5, 5}, Direction::Down},  {{-5, -5}, Direction::Left},
+        {{128, 128}, Direction::Right},
     };
     for (const auto& [offset, direction] : cases) {
         EXPECT_EQ(getDirectionFromVecDiff(Vec2{10, 20} + offset, {10, 20}), direction) << offset.x << ' ' << offset.y;
