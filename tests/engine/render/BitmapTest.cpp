@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/Texture.h"
 #include "tests/support/Folders.h"
 
 namespace {
@@ -113,8 +114,8 @@ TEST(EngineBitmap, SavesAPngThatReadsBack) {
     EXPECT_FALSE(Bitmap().savePng(folder.path() / "empty.png"));
 }
 
-/// An RGBA PNG of one row of one pixel, whose filtered row (its filter's byte first) is `row`.
-std::string onePixel(std::string_view row) {
+/// An RGBA PNG, of one pixel unless told otherwise, whose filtered rows (each with its filter's byte first) are `row`.
+std::string onePixel(std::string_view row, std::uint32_t width = 1, std::uint32_t height = 1) {
     std::string data(compressBound(row.size()), '\0');
     uLongf length = data.size();
     compress(reinterpret_cast<Bytef*>(data.data()), &length, reinterpret_cast<const Bytef*>(row.data()), row.size());
@@ -126,8 +127,12 @@ std::string onePixel(std::string_view row) {
         return bytes.append(name).append(body).append(4, '\0');
     };
     using namespace std::string_literals;
-    return "\x89PNG\r\n\x1a\n"s + chunk("IHDR", "\0\0\0\1\0\0\0\1\x08\x06\0\0\0"s) + chunk("IDAT", data) +
-           chunk("IEND", "");
+    std::string header;
+    for (const std::uint32_t side : {width, height}) {
+        header += {static_cast<char>(side >> 24), static_cast<char>(side >> 16), static_cast<char>(side >> 8),
+                   static_cast<char>(side)};
+    }
+    return "\x89PNG\r\n\x1a\n"s + chunk("IHDR", header + "\x08\x06\0\0\0"s) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
 TEST(EngineBitmap, DamagedPicturesAreRefused) {
@@ -140,6 +145,9 @@ TEST(EngineBitmap, DamagedPicturesAreRefused) {
          {std::pair{"cut in its data", png.substr(0, png.size() / 2)},
           std::pair{"an unknown filter", onePixel("\x09\x10\x20\x30\x40"s)},
           std::pair{"a row cut short", onePixel("\0\x10\x20"s)}, std::pair{"a chunk longer than the file", longChunk},
+          std::pair{"no width", onePixel("\0"s, 0)},
+          std::pair{"wider than a texture may be",
+                    onePixel(std::string(1 + 4 * (Texture::kMaxSide + 1), '\0'), Texture::kMaxSide + 1)},
           std::pair{"no PNG", "not a picture"s}}) {
         EXPECT_FALSE(Bitmap::decode(bytes)) << name;
         EXPECT_FALSE(Bitmap::decodeRows(bytes, 4, [](int, int, std::span<Color>) {})) << name;
