@@ -84,6 +84,20 @@ TEST_F(EngineDrawing, TransparentPixelsWriteNoDepthAndMeshesHaveTheirOwn) {
     EXPECT_EQ(at(150, 10), kGreen);
 }
 
+// Geometry that points past its vertices would have the driver read beyond them: the mesh keeps what it had.
+TEST_F(EngineDrawing, AMeshWithAnIndexBeyondItsVerticesKeepsItsGeometry) {
+    MeshNode& mesh = scene().add<MeshNode>();
+    const auto square = [](Color color) {
+        return std::vector<Vertex>{
+            {{0, 0}, 0, color}, {{200, 0}, 0, color}, {{0, 100}, 0, color}, {{200, 100}, 0, color}};
+    };
+    mesh.setGeometry(square(kGreen), {0, 1, 2, 2, 1, 3});
+    EXPECT_EQ(at(150, 50), kGreen);
+    mesh.setGeometry(square(kRed), {0, 1, 2, 2, 1, 4});
+    expectLog("index beyond its 4 vertices");
+    EXPECT_EQ(at(150, 50), kGreen);
+}
+
 TEST_F(EngineDrawing, NegativeOrdersGoBehindTheParentAndGlobalOrderGoesFirst) {
     ColorLayer& parent = box(scene(), kRed, {0, 0, 100, 100});
     ColorLayer& child = box(parent, kGreen);
