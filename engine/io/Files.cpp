@@ -95,16 +95,22 @@ std::optional<fs::path> find(std::string_view name) {
 
 bool exists(std::string_view name) { return find(name).has_value(); }
 
-std::optional<std::string> read(std::string_view name) {
+std::optional<std::ifstream> open(std::string_view name) {
     const std::optional<fs::path> path = find(name);
     if (!path) {
         return std::nullopt;
     }
     ++filesRead;
-    std::ifstream file(*path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::ifstream file(*path, std::ios::binary);
+    return file ? std::optional(std::move(file)) : std::nullopt;
+}
+
+std::optional<std::string> read(std::string_view name) {
+    std::optional<std::ifstream> opened = open(name);
+    if (!opened || !opened->seekg(0, std::ios::end)) {
         return std::nullopt;
     }
+    std::ifstream& file = *opened;
     std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
     if (!file.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ std::optional<std::filesystem::path> find(std::string_view name);
 bool exists(std::string_view name);
 /// The bytes of the file that `find` gives. Silent when there is none.
 std::optional<std::string> read(std::string_view name);
+/// The file that `find` gives, opened to be read a piece at a time. Silent when there is none; counts as a file read.
+std::optional<std::ifstream> open(std::string_view name);
 /// Replaces the file in one step, making its folder first: a kill leaves the old bytes or the new.
 bool writeAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly = false);
 

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/io/Files.h"
 #include "tests/support/Harness.h"
 
 namespace engine {
@@ -91,21 +92,31 @@ TEST_F(EngineSound, ChannelsRunOutAndComeBackUnderNewNames) {
     EXPECT_THAT(output(1), ElementsAre(7));
 }
 
+// A bank in memory and one read from its file, a piece at a time, read alike.
 TEST_F(EngineSound, ABankIsReadWholeOrNotAtAll) {
     using namespace std::string_literals;
     const std::string bytes = "KBNK\2\0\0\0"s + "\1\0\0\0a\1\0\0\0\5\0"s + "\1\0\0\0a\2\0\0\0\1\0\xff\xff"s;
-    const SoundBank bank = SoundBank::parse(bytes, "whole");
-    ASSERT_TRUE(bank.find("a"));
-    EXPECT_THAT(*bank.find("a"), ElementsAre(1, -1)) << "the later sound of a name counts";
-    EXPECT_FALSE(bank.find("b"));
+    const test::TemporaryFolder folder;
+    const auto fromFile = [&](std::string_view contents, const std::string& name) {
+        const std::filesystem::path file = folder.path() / name;
+        files::writeAtomically(file, contents);
+        return SoundBank::load(file.string());
+    };
+    for (const SoundBank& bank : {SoundBank::parse(bytes, "whole"), fromFile(bytes, "whole.fsb")}) {
+        ASSERT_TRUE(bank.find("a"));
+        EXPECT_THAT(*bank.find("a"), ElementsAre(1, -1)) << "the later sound of a name counts";
+        EXPECT_FALSE(bank.find("b"));
+    }
 
     expectLog("sound bank");
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         EXPECT_EQ(SoundBank::parse(bytes.substr(0, length), "cut.fsb").size(), 0U) << length;
+        EXPECT_EQ(fromFile(bytes.substr(0, length), "cutfile.fsb").size(), 0U) << length;
     }
     EXPECT_EQ(SoundBank::parse("KBNK\xff\xff\xff\xff\xff\xff\xff\xff", "huge.fsb").size(), 0U);
+    EXPECT_EQ(fromFile("KBNK\2\0\0\0\1\0\0\0a\xff\xff\xff\xff\5\0"s, "hugefile.fsb").size(), 0U);
     EXPECT_EQ(SoundBank::load("absent.fsb").size(), 0U);
-    for (const char* name : {"cut.fsb", "huge.fsb", "absent.fsb"}) {
+    for (const char* name : {"cut.fsb", "cutfile.fsb", "huge.fsb", "hugefile.fsb", "absent.fsb"}) {
         EXPECT_GT(logCount(name), 0) << name;
     }
 }
