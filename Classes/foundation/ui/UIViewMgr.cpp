@@ -150,29 +150,20 @@ int UIViewMgr::countVisibleExcept(std::initializer_list<UINAME> ignored) const {
 int UIViewMgr::getUiCounts() const { return countVisibleExcept({UINAME::Main, UINAME::VisitProgress}); }
 
 Node* UIViewMgr::topView() const {
-    // Children draw by local order, then in the order they were added.
     Node* top = nullptr;
-    for (const Ref<Node>& child : layer_->children()) {
-        const auto view = std::ranges::find_if(views_, [&](const auto& entry) { return entry.second == child; });
-        if (view != views_.end() && child->isVisible() && view->first != UINAME::Main &&
-            view->first != UINAME::VisitProgress && (!top || child->localOrder() >= top->localOrder())) {
-            top = child.get();
-        }
-    }
+    forEachShownView([&](Node& view) { top = &view; });
     return top;
+}
+
+bool UIViewMgr::isShownScreen(const Node& child) const {
+    const auto view = std::ranges::find_if(views_, [&](const auto& entry) { return entry.second.get() == &child; });
+    return view != views_.end() && child.isVisible() && view->first != UINAME::Main &&
+           view->first != UINAME::VisitProgress;
 }
 
 std::vector<Node*> UIViewMgr::shownViews() const {
     std::vector<Node*> shown;
-    for (const Ref<Node>& child : layer_->children()) {
-        const auto view = std::ranges::find_if(views_, [&](const auto& entry) { return entry.second == child; });
-        if (view != views_.end() && child->isVisible() && view->first != UINAME::Main &&
-            view->first != UINAME::VisitProgress) {
-            shown.push_back(child.get());
-        }
-    }
-    // Children draw by local order, then in the order they were added.
-    std::ranges::stable_sort(shown, {}, &Node::localOrder);
+    forEachShownView([&](Node& view) { shown.push_back(&view); });
     return shown;
 }
 

@@ -66,6 +66,16 @@ public:
     Node* topView() const;
     /// Those views, in the order they draw.
     std::vector<Node*> shownViews() const;
+    /// Calls `visit` with each of those views, in the order they draw, and makes no list of them.
+    template <class Visit>
+    void forEachShownView(Visit&& visit) const {
+        // The layer holds its children in drawing order: by local order, then in the order they were added.
+        for (const Ref<Node>& child : layer_->children()) {
+            if (isShownScreen(*child)) {
+                visit(*child);
+            }
+        }
+    }
     /// Whether a view is open that the level-up pop-up must wait for.
     bool isShownPlayerUpgradeView() const;
 
@@ -108,6 +118,8 @@ private:
     void place(Node& view, UINAME id);
     void unregister(UINAME id);
     int countVisibleExcept(std::initializer_list<UINAME> ignored) const;
+    /// Whether a child of the layer is a visible view, neither the HUD nor the visit's progress panel.
+    bool isShownScreen(const Node& child) const;
 
     std::map<UINAME, Ref<Node>> views_;
     std::vector<UINAME> stack_;

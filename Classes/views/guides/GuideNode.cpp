@@ -77,39 +77,49 @@ Bubble makeBubble(Node& parent, const std::string& text) {
     return bubble;
 }
 
-/// What the node's descendants show inside the window. What covers the window in width or height (a veil, a layer
-/// that takes the taps beside a screen) and what a list scrolls out of its view do not count.
-void collectShownParts(const Node& node, const Rect& window, std::vector<Rect>& parts) {
+/// Where a child lies in the world, from its parent's place there: what `worldBox` gives, without climbing to the
+/// root again for each node of a walk.
+Affine placeOf(const Node& child, const Node& parent, const Affine& parentPlace) {
+    return child.parent() == &parent ? parentPlace * child.transformToParent() : child.transformToWorld();
+}
+
+/// What the node's descendants show inside the window, the node lying at `place`. What covers the window in width
+/// or height (a veil, a layer that takes the taps beside a screen) and what a list scrolls out of its view do not
+/// count.
+void collectShownParts(const Node& node, const Affine& place, const Rect& window, std::vector<Rect>& parts) {
     for (const Ref<Node>& child : node.children()) {
         if (!child->isVisible()) {
             continue;
         }
-        const Rect part = child->worldBox();
+        const Affine childPlace = placeOf(*child, node, place);
+        const Rect part = childPlace.apply(Rect{{}, child->size()});
         if (!part.empty() && part.width < window.width && part.height < window.height && part.intersects(window)) {
             parts.push_back(part);
         }
         if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
-            collectShownParts(*child, window, parts);
+            collectShownParts(*child, childPlace, window, parts);
         }
     }
 }
 
-/// The boxes of the HUD's controls that take touches, the quick bag among them. One that a part of the screen
-/// already covers is out of play while the screen is open.
-void collectHudControls(const Node& node, const std::vector<Rect>& screen, std::vector<Rect>& controls) {
+/// The boxes of the HUD's controls that take touches, the quick bag among them, the node lying at `place`. One that
+/// a part of the screens already covers is out of play while they are open.
+void collectHudControls(const Node& node, const Affine& place, const Size& window, const std::vector<Rect>& screen,
+                        std::vector<Rect>& controls) {
     for (const Ref<Node>& child : node.children()) {
         if (!child->isVisible()) {
             continue;
         }
         const auto* control = dynamic_cast<const ui::Widget*>(child.get());
-        const Rect shown = child->worldBox();
-        if (control && control->isTouchEnabled() && !shown.empty() && shown.width < windowSize().width &&
-            shown.height < windowSize().height &&
+        const Affine childPlace = placeOf(*child, node, place);
+        const Rect shown = childPlace.apply(Rect{{}, child->size()});
+        if (control && control->isTouchEnabled() && !shown.empty() && shown.width < window.width &&
+            shown.height < window.height &&
             std::ranges::none_of(screen, [&](const Rect& part) { return part.intersects(shown); })) {
             controls.push_back(shown);
         }
         if (!dynamic_cast<const ui::ScrollView*>(child.get())) {
-            collectHudControls(*child, screen, controls);
+            collectHudControls(*child, childPlace, window, screen, controls);
         }
     }
 }
@@ -293,6 +303,7 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
     const Bubble bubble = makeBubble(*layer, text);
     bubble.frame->setAnchor(kCenter);
     textBubble = bubble.frame;
+    tipPlacing_.bubble = nullptr;
     placeBubbleText();
     bubble.frame->setOpacity(0);
     bubble.label->setOpacity(0);
@@ -309,31 +320,44 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
 }
 
 void GuideNode::placeBubbleText() {
-    // A screen opened or closed while the tip shows moves it too.
     Node* bubble = textBubble.get();
     if (!bubble) {
         return;
     }
     UIViewMgr& views = *UIViewMgr::getInstance();
+    TipPlacing& placing = tipPlacing_;
     if (views.getUiCounts() == 0) {
+        placing.bubble = nullptr;
         return bubble->setNormalizedPosition(kBubbleOverTheWorld);
     }
     const Rect window{{}, windowSize()};
     // Every open screen counts, as one window may stand over another, and so do the title and the parts of each.
-    std::vector<Rect> parts;
-    for (const Node* screen : views.shownViews()) {
-        collectShownParts(*screen, window, parts);
-    }
+    placing.seen.clear();
+    views.forEachShownView(
+        [&](const Node& screen) { collectShownParts(screen, screen.transformToWorld(), window, placing.seen); });
     const Node* hud = views.getView(UINAME::Main);
+    const bool hudInPlay = hud && hud->isVisible();
     const Size size = bubble->size();
+    // A screen opened, closed, moved or changed while the tip shows moves it too; else it stays where it stands.
+    if (placing.bubble == bubble && placing.size == size && placing.window == window.size() &&
+        placing.hudInPlay == hudInPlay && placing.parts == placing.seen) {
+        return;
+    }
+    std::swap(placing.parts, placing.seen);
+    placing.bubble = bubble;
+    placing.size = size;
+    placing.window = window.size();
+    placing.hudInPlay = hudInPlay;
+    const std::vector<Rect>& parts = placing.parts;
     if (!parts.empty()) {
         Rect screen = parts.front();
         for (const Rect& part : parts) {
             screen = screen.united(part);
         }
-        std::vector<Rect> controls;
-        if (hud && hud->isVisible()) {
-            collectHudControls(*hud, parts, controls);
+        std::vector<Rect>& controls = placing.controls;
+        controls.clear();
+        if (hudInPlay) {
+            collectHudControls(*hud, hud->transformToWorld(), window.size(), parts, controls);
         }
         const auto fits = [&](const Rect& place) {
             return place.x >= 0 && place.y >= 0 && place.maxX() <= window.width && place.maxY() <= window.height &&

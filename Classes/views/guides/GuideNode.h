@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Sprite.h"
 #include "foundation/Common.h"
@@ -83,7 +84,7 @@ private:
     void dropFrames();
     void backtrackTo(int index);
     void removeBubble();
-    /// High over the world, or under an open screen, clear of its title.
+    /// High over the world, or beside the open screens, clear of their titles and of the HUD's controls.
     void placeBubbleText();
     void pointAt(Node* target, ArrowDir dir, const std::string& text, bool raiseZ, float scale = 1.1f,
                  Vec2 normalizedPosition = kCenter, float extraWidth = 0) {
@@ -197,6 +198,19 @@ private:
     void guideBeautyIcon_80(float dt);
 
     bool ended_ = false;
+
+    /// What the floating tip was last placed by over the open screens. It moves only when one of these changes, and
+    /// the lists keep their room between frames, so that a frame in which nothing changed makes none.
+    struct TipPlacing {
+        const Node* bubble = nullptr;  ///< Null once the tip stood over the world, or before it stood anywhere.
+        Size size;
+        Size window;
+        bool hudInPlay = false;
+        std::vector<Rect> parts;     ///< What the screens showed.
+        std::vector<Rect> seen;      ///< What they show in this frame.
+        std::vector<Rect> controls;  ///< The HUD's controls in play.
+    };
+    TipPlacing tipPlacing_;
 };
 
 }  // namespace kyv

@@ -180,14 +180,25 @@ TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
     auto* bed = views().showView(UINAME::BedRecover);
     ASSERT_NE(bed, nullptr);
     step();
+    Node& window = *bed->findDescendant("window");
+    const auto topOfWindow = [&] {
+        float top = onScreen(window).maxY();
+        for (const Ref<Node>& part : window.children()) {
+            top = std::max(top, onScreen(*part).maxY());
+        }
+        return top;
+    };
     const Rect tip = onScreen(*bedTip.textBubble);
-    const Node& window = *bed->findDescendant("window");
-    float top = onScreen(window).maxY();
-    for (const Ref<Node>& part : window.children()) {
-        top = std::max(top, onScreen(*part).maxY());
-    }
-    EXPECT_GT(tip.y, top) << "above the window and its title";
+    EXPECT_GT(tip.y, topOfWindow()) << "above the window and its title";
+    EXPECT_LT(tip.y, topOfWindow() + 20) << "just above";
     EXPECT_LE(tip.maxY(), views().getUIUPLayer()->size().height) << "inside the screen";
+
+    // The tip stands where it was placed until the screen changes: the window lowered moves it down with it.
+    window.setPosition(window.position() - Vec2{0, 60});
+    step();
+    const Rect lowered = onScreen(*bedTip.textBubble);
+    EXPECT_GT(lowered.y, topOfWindow());
+    EXPECT_LT(lowered.y, topOfWindow() + 20) << "just above the lowered window";
 
     views().hideView(UINAME::BedRecover);
     step();
