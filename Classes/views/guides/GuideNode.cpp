@@ -223,14 +223,12 @@ void GuideNode::initUI() {
 
 void GuideNode::update(float dt) {
     placeBubbleText();
-    // A tutorial's mask that cuts out the control a guide frames speaks for it, with its arrow and caption: that
-    // frame and its bubble wait hidden until the mask has gone.
-    const NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
-    for (Node* frame : {guideFrame.get(), guideFrame2.get()}) {
-        if (frame && frame->parent()) {
-            frame->setVisible(!tutorials.cutsOut(*frame->parent()));
-        }
-    }
+    runStep(dt);
+    // After the step, so that a frame that the step has just made waits hidden from the first frame drawn with it.
+    hideFramesUnderMasks();
+}
+
+void GuideNode::runStep(float dt) {
     if (ended_ || (GameHooks::instance && GameHooks::instance->fadeInProgress)) {
         return;
     }
@@ -239,6 +237,17 @@ void GuideNode::update(float dt) {
     }
     if (const StepFunction* function = stepFunction(guideId)) {
         (this->**function)(dt);
+    }
+}
+
+void GuideNode::hideFramesUnderMasks() {
+    // A tutorial's mask that cuts out the control a guide frames speaks for it, with its arrow and caption: that
+    // frame and its bubble wait hidden until the mask has gone.
+    const NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
+    for (Node* frame : {guideFrame.get(), guideFrame2.get()}) {
+        if (frame && frame->parent()) {
+            frame->setVisible(!tutorials.cutsOut(*frame->parent()));
+        }
     }
 }
 

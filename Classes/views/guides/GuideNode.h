@@ -86,6 +86,10 @@ private:
     void removeBubble();
     /// High over the world, or beside the open screens, clear of their titles and of the HUD's controls.
     void placeBubbleText();
+    /// The step of this frame, unless the map is switching or the guide has ended.
+    void runStep(float dt);
+    /// A tutorial's mask that cuts out the control a frame lies on hides that frame and its bubble.
+    void hideFramesUnderMasks();
     void pointAt(Node* target, ArrowDir dir, const std::string& text, bool raiseZ, float scale = 1.1f,
                  Vec2 normalizedPosition = kCenter, float extraWidth = 0) {
         generateGuideNode(target, dir, text, raiseZ, scale, normalizedPosition, extraWidth);

@@ -10,6 +10,7 @@
 #include "views/bag/BagView.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
+#include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
 
@@ -241,6 +242,29 @@ TEST_F(ContextGuides, FramesStandAroundTheirTargetsAndRaiseThem) {
     EXPECT_EQ(guide.guideFrame, nullptr);
     EXPECT_EQ(guide.guideFrame2, nullptr);
     EXPECT_EQ(bag.localOrder(), 9999);
+}
+
+// The tutorial's mask, its arrow and its caption speak for a control that it cuts out: a frame that a guide's step
+// puts on it waits hidden from the frame in which it is made, and shows once the mask has gone.
+TEST_F(ContextGuides, AFrameOnAControlThatATutorialCutsOutWaitsHiddenFromItsFirstFrame) {
+    constexpr int kSowingGuide = 50;
+    constexpr int kFramesTheToolButton = 2;
+    NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
+    Node& tool = showing("Image_gongjubg");
+    tutorials.showGuide(&tool, 0, tool.boundingBox().center(), -10, true, "使用工具");
+    guides().guideChecker(kSowingGuide, true);
+    const Ref<GuideNode> sowing = running(kSowingGuide);
+    ASSERT_NE(sowing.get(), nullptr);
+    sowing->startGuideByIndex(kFramesTheToolButton);
+    step();
+    ASSERT_EQ(sowing->step, kFramesTheToolButton + 1);
+    ASSERT_NE(sowing->guideFrame, nullptr);
+    EXPECT_EQ(sowing->guideFrame->parent(), &tool);
+    EXPECT_FALSE(sowing->guideFrame->isVisible()) << "hidden in the frame it was made in";
+
+    tutorials.removeGuide();
+    step();
+    EXPECT_TRUE(sowing->guideFrame->isVisible());
 }
 
 TEST_F(ContextGuides, TheHoeGuideGoesBackOnAnotherPickAndEndsAtTheToolButton) {
