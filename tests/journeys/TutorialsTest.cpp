@@ -120,14 +120,24 @@ TEST_F(Journey, FirstTutorial) {
               "选中的工具会在右侧的“工具”按键当中显示，此时点击“工具”按键便会使用该工具进行劳作。");
     confirmTip(*this);
     ASSERT_EQ(tutorials().maskCount(), 1);
-    // The sowing guide frames the same button; its bubble waits while the tutorial's arrow and caption point there.
+    // The sowing guide frames the same button; its frame and bubble wait while the tutorial's arrow and caption
+    // point there.
+    const Weak<Node> sowingFrame = showing("Image_gongjubg").findDescendant("kuang");
+    ASSERT_NE(sowingFrame.get(), nullptr) << "the sowing guide's frame on the tool button";
+    EXPECT_FALSE(sowingFrame->isShowing());
     EXPECT_THAT(shownGuideBubbles(view<MainView>(UINAME::Main)), testing::IsEmpty());
     snapshot("tool-button");
 
-    // The touch goes on to the button beneath.
+    // The touch goes on to the button beneath, and the mask that it ends leaves the guide's frame and bubble in view
+    // while the button is held.
     const Vec2 toolButton = screenCenter(showing("Image_gongjubg"));
     touchDown(toolButton);
     EXPECT_TRUE(view<MainView>(UINAME::Main).toolButtonPressed);
+    step();
+    EXPECT_EQ(tutorials().maskCount(), 0);
+    ASSERT_NE(sowingFrame.get(), nullptr);
+    EXPECT_TRUE(sowingFrame->isShowing());
+    EXPECT_THAT(shownGuideBubbles(view<MainView>(UINAME::Main)), testing::SizeIs(1));
     touchUp(toolButton);
     settle();
     EXPECT_EQ(tutorials().maskCount(), 0);
