@@ -58,6 +58,7 @@ std::optional<Color> effectColor(ItemType type) {
 void drawTool(Node& cell, const Item& tool) {
     constexpr Vec2 kMiddle{37.5f, 39};
     constexpr float kFontSize = 18;
+    constexpr float kNameWidth = 38;
     cell.removeAllChildren();
     ui::Image& ground = addAt<ui::Image>(cell, kMiddle, kCenter, "bag/select_bg.png");
     showIcon(ground, tool.frameName, 0.33f);
@@ -65,7 +66,10 @@ void drawTool(Node& cell, const Item& tool) {
     if (tool.locked) {
         addAt<ui::Image>(cell, {45, 47}, {0.622f, 0.65f}, "bag/use1.png").setScale(0.3f);
     }
-    addLabel(cell, tool.name, kFontSize, {95, 70}, {1, 1}).enableVertical(true);
+    // Two characters to a line beside the picture, so that a name of four reads in two lines.
+    PLabel& name = addLabel(cell, tool.name, kFontSize, {94, 39});
+    name.setMaxLineWidth(kNameWidth);
+    name.setAlignment(HAlign::Center, VAlign::Center);
 }
 
 }  // namespace
