@@ -1,7 +1,11 @@
 #include "actors/player/Player.h"
 #include "engine/io/Settings.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Shapes.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/labels/PLabel.h"
 #include "systems/items/Backpack.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Lessons.h"
@@ -214,6 +218,74 @@ TEST_F(Journey, TutorialsLetGo) {
 
 constexpr int kPetTutorial = 19;
 
+/// The tutorial's masks on screen, found by their dark layer.
+void collectMasks(Node& node, std::vector<Node*>& masks) {
+    if (!node.isShowing()) {
+        return;
+    }
+    if (dynamic_cast<StencilClip*>(&node) && std::ranges::any_of(node.children(), [](const Ref<Node>& child) {
+            return dynamic_cast<ColorLayer*>(child.get());
+        })) {
+        masks.push_back(&node);
+    }
+    for (const Ref<Node>& child : node.children()) {
+        collectMasks(*child, masks);
+    }
+}
+
+/// The boxes of the words that show under `node`, but for those of the masks.
+void collectWords(const Node& node, std::vector<std::pair<std::string, Rect>>& words) {
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isShowing() || dynamic_cast<const StencilClip*>(child.get())) {
+            continue;
+        }
+        if (const auto* text = dynamic_cast<const ui::Text*>(child.get())) {
+            words.emplace_back(text->string(), child->worldBox());
+        } else if (const auto* label = dynamic_cast<const PLabel*>(child.get())) {
+            words.emplace_back(label->getString(), child->worldBox());
+        }
+        collectWords(*child, words);
+    }
+}
+
+/// The step's masks say `captions` beside their arrows, in any order, darken the whole window around their cut-outs
+/// and keep their arrows and captions in it, clear of the words of the screens; the step is snapshot as `shot`.
+void expectMasks(Journey& journey, std::string_view shot, std::vector<std::string> captions) {
+    std::vector<std::pair<std::string, Rect>> words;
+    for (const Node* screen : journey.views().shownViews()) {
+        collectWords(*screen, words);
+    }
+    std::vector<Node*> masks;
+    collectMasks(journey.scene(), masks);
+    EXPECT_EQ(static_cast<int>(masks.size()), tutorials().maskCount()) << shot;
+    EXPECT_FALSE(masks.empty()) << shot;
+    const Rect window{{}, windowSize()};
+    const auto within = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+    };
+    std::vector<std::string> said;
+    for (Node* mask : masks) {
+        for (const Ref<Node>& child : mask->children()) {
+            const Rect box = child->worldBox();
+            if (const auto* caption = dynamic_cast<const PLabel*>(child.get())) {
+                said.push_back(caption->getString());
+                for (const auto& [text, place] : words) {
+                    EXPECT_FALSE(place.intersects(box)) << shot << ": the caption and " << text;
+                }
+            }
+            if (dynamic_cast<ColorLayer*>(child.get())) {
+                EXPECT_TRUE(within(window, box)) << shot << ": the dark layer at " << box;
+            } else if (child->isShowing() && box.width > 0 && box.width < window.width) {
+                EXPECT_TRUE(within(box, window)) << shot << ": " << child->name() << " at " << box;
+            }
+        }
+    }
+    std::ranges::sort(said);
+    std::ranges::sort(captions);
+    EXPECT_EQ(said, captions) << shot;
+    journey.snapshot(shot);
+}
+
 /// Waits for the tutorial's next hint, checks its words and confirms it.
 void confirmHint(Journey& journey, std::string_view words) {
     ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::Guide); }));
@@ -256,23 +328,23 @@ TEST_F(Journey, PetTutorial) {
     snapshot("pet-house");
     confirmHint(*this, "对着宠物屋点击“交互”按键即可打开宠物屋界面。");
     ASSERT_EQ(tutorials().maskCount(), 1);
-    snapshot("pet-interact");
+    expectMasks(*this, "pet-interact", {"点击交互"});
     tap("btn_caiji");
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalHouse); }));
     confirmHint(*this, "放置宠物到宠物屋。");
-    snapshot("pet-place");
+    expectMasks(*this, "pet-place", {"放置宠物"});
     tap("Image_addmao");
     settle();
     EXPECT_TRUE(Player::instance->followPets.empty()) << "the cat is housed";
     confirmHint(*this, "宠物也是需要吃饭的，给它们投喂一些食物。");
-    snapshot("pet-card");
+    expectMasks(*this, "pet-card", {"点击打开界面"});
     tap("Panel_xingxiang");
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalInfo) && tutorials().maskCount() > 0; }));
-    snapshot("pet-feed");
+    expectMasks(*this, "pet-feed", {"点击投喂按钮"});
     tap("Image_touwei");
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalSelectFood) && tutorials().maskCount() > 0; }));
     waitForTouches();
-    snapshot("pet-food");
+    expectMasks(*this, "pet-food", {});
     Node* fish = view<AnimalSelectFood>(UINAME::AnimalSelectFood).scrolltoQuickBagByItem();
     ASSERT_NE(fish, nullptr);
     tap(*fish);
@@ -282,7 +354,7 @@ TEST_F(Journey, PetTutorial) {
     EXPECT_FALSE(isOpen(UINAME::AnimalInfo));
     ASSERT_TRUE(isOpen(UINAME::AnimalHouse));
     ASSERT_EQ(tutorials().maskCount(), 1);
-    snapshot("pet-name");
+    expectMasks(*this, "pet-name", {"点击下方区域"});
     tap("TextField_petName");
     step(2);
     EXPECT_EQ(tutorials().maskCount(), 0);
@@ -300,8 +372,12 @@ constexpr MapCell kHuntingSpot{18, 36};
 // from the backpack and the trap set from the quick bag there.
 TEST_F(Journey, HuntingTutorial) {
     if (startName() == "again") {
+        // The player comes back where the trap was set, in a wide window.
+        Stage::get().setFrameSize({2400, 1080});
         enterFarm();
         step(3);
+        EXPECT_EQ(game().getCurrentMapId(), kHuntingMapId);
+        snapshot("hunt-ground");
         EXPECT_EQ(settings::getInt("guidingStage_22"), 1);
         EXPECT_EQ(tutorials().maskCount(), 0);
         EXPECT_FALSE(isOpen(UINAME::Guide));
@@ -321,19 +397,19 @@ TEST_F(Journey, HuntingTutorial) {
     EXPECT_EQ(playerCell().row, kHuntingSpot.row);
     snapshot("hunt-arrival");
     confirmHint(*this, "在进行捕猎前，需要先将诱饵安装到捕兽夹上");
-    snapshot("hunt-backpack-button");
+    expectMasks(*this, "hunt-backpack-button", {"打开包袱"});
     tap("btn_beibao");
     ASSERT_TRUE(isOpen(UINAME::Bag));
     confirmHint(*this, "点击蔬菜诱饵。");
-    snapshot("hunt-bait");
+    expectMasks(*this, "hunt-bait", {});
     ui::Widget* nuts = view<BagView>(UINAME::Bag).scrolltoQuickBagByItemType(ItemType::HuntingBait);
     ASSERT_NE(nuts, nullptr);
     tap(*nuts);
     confirmHint(*this, "点击“使用”，再选中右方的捕兽夹，便可将诱饵装备在捕兽夹上");
-    snapshot("hunt-use");
+    expectMasks(*this, "hunt-use", {"点击使用"});
     tap("Image_use");
     ASSERT_TRUE(waitUntil([] { return tutorials().maskCount() > 0; }));
-    snapshot("hunt-trap-list");
+    expectMasks(*this, "hunt-trap-list", {"选择铜捕兽夹"});
     ui::Widget* trapCell = nullptr;
     for (const UINAME pop : {UINAME::BagItemPop, UINAME::BagItemPop2}) {
         if (isOpen(pop) && !trapCell) {
@@ -345,14 +421,14 @@ TEST_F(Journey, HuntingTutorial) {
     ASSERT_NE(Backpack::instance->getItemListByItemId(kTrap).at(0)->attachedItem, nullptr) << "the trap is baited";
     confirmHint(*this, "一些区域会有野生动物出没，在这些区域使用装有诱饵的捕兽夹即可捕猎动物。");
     EXPECT_FALSE(isOpen(UINAME::Bag));
-    snapshot("hunt-quick-bag");
+    expectMasks(*this, "hunt-quick-bag", {});
     Node* trapInTheBag = view<MainView>(UINAME::Main).scrolltoQuickBagByItemType(ItemType::HuntingTrap).cell;
     ASSERT_NE(trapInTheBag, nullptr);
     tap(*trapInTheBag);
     confirmHint(
         *this,
         "此时点击“工具”按键即可放下捕兽夹，等待一段时间后返回对放下的捕兽夹点击“交互”按键即可收取已经捕获到的动物。");
-    snapshot("hunt-tool-button");
+    expectMasks(*this, "hunt-tool-button", {"放下捕兽夹"});
     errands::pressTool(*this);
     EXPECT_EQ(inBackpack(kTrap), 0) << "the trap is set";
     confirmHint(*this, "打开包袱，可以查看捕兽夹的使用状态。");
