@@ -56,8 +56,7 @@ void DrawList::finish() {
 void DrawList::markOpaque() {
     for (Batch& batch : batches) {
         const Material& material = batch.key.material;
-        if (batch.quadCount == 0 || batch.quadCount > kMaxBoxes ||
-            (material.texture && !material.texture->isOpaque()) || material.blend != Blend::Normal || material.shader) {
+        if (batch.quadCount == 0 || batch.quadCount > kMaxBoxes || material.blend != Blend::Normal || material.shader) {
             continue;
         }
         batch.opaque = std::all_of(vertices_.get() + batch.quadVertex,

@@ -52,9 +52,13 @@ public:
         Color meshTint;
         /// The flags of the views in which an opaque picture over the whole view hides all of it.
         unsigned hiddenIn = 0;
-        /// Whether it is a few quads of opaque texels or colours, drawn with the standard shader and normal blending,
-        /// which put their pixels in place of those beneath: blending them would change nothing.
+        /// Whether it is a few quads of opaque colours, drawn with the standard shader and normal blending. With a
+        /// picture whose texels are all opaque, or none, they put their pixels in place of those beneath: blending
+        /// them would change nothing. A picture knows that only once it has been handed to the driver, which for one
+        /// drawn for the first time is after the list is made, so `drawsOpaque` asks it when the batch is drawn.
         bool opaque = false;
+
+        bool drawsOpaque() const { return opaque && (!key.material.texture || key.material.texture->isOpaque()); }
 
         /// Whether it is drawn for the camera of `view`: one of its own, and not hidden there.
         bool isDrawnIn(const View& view) const { return (key.cameraMask & view.flag & ~hiddenIn) != 0; }

@@ -270,9 +270,10 @@ void Gpu::draw(const Pass& pass, const DrawList::Batch& batch, float alphaThresh
                        glm::value_ptr(pass.projection * matrixOf(batch.meshTransform, batch.meshZ)));
     glUniform4fv(program.tint, 1, glm::value_ptr(glm::vec4(tint.r, tint.g, tint.b, tint.a) / 255.f));
     glUniform1f(program.threshold, alphaThreshold);
-    setBlend(material.blend);
-    (batch.opaque ? glDisable : glEnable)(GL_BLEND);
+    // A picture drawn for the first time is handed over here, and only then knows whether its texels are opaque.
     (material.texture ? *material.texture : *white_).bind();
+    setBlend(material.blend);
+    (batch.drawsOpaque() ? glDisable : glEnable)(GL_BLEND);
 
     Mesh* mesh = batch.mesh;
     if (mesh && mesh->buffers_[0] == 0) {
