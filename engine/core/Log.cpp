@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,10 @@ struct State {
     /// Lines that found no room among those held back.
     std::size_t linesLost = 0;
     bool echo = false;
+    /// Whether lines of the level Info wait for `flush`.
+    bool holding = false;
+    /// Lines for the terminal that wait for `flush`.
+    std::string echoHeld;
     std::function<void(Level, std::string_view)> observer;
     std::set<std::string> reportedMissing;
 };
@@ -69,21 +74,88 @@ void writeHeldBack(State& log) {
     }
 }
 
-// A write that fails, as on a full disk, leaves the file as it was for the next line: the log comes back with what
-// happened meanwhile as soon as there is room again.
-void append(State& log, std::string_view line) {
+/// Writes what the file has not taken yet and, once it has taken all, how many lines were lost meanwhile.
+void drain(State& log) {
     writeHeldBack(log);
     if (log.heldBack.empty() && log.linesLost > 0) {
         log.heldBack =
             fmt::format("error: {} lines of the log could not be written\n", std::exchange(log.linesLost, 0));
         writeHeldBack(log);
     }
+}
+
+// A write that fails, as on a full disk, leaves the file as it was for the next line: the log comes back with what
+// happened meanwhile as soon as there is room again. While lines are held, they wait among those held back, which are
+// written out first when they would fill it.
+void append(State& log, std::string_view line) {
+    if (!log.holding || log.heldBack.size() + line.size() > kHeldBackBytes) {
+        drain(log);
+    }
     if (log.heldBack.size() + line.size() > kHeldBackBytes) {
         ++log.linesLost;
         return;
     }
     log.heldBack += line;
-    writeHeldBack(log);
+    if (!log.holding) {
+        writeHeldBack(log);
+    }
+}
+
+void flushEcho(State& log) {
+    if (!log.echoHeld.empty()) {
+        std::fwrite(log.echoHeld.data(), 1, log.echoHeld.size(), stderr);
+        log.echoHeld.clear();
+    }
+}
+
+void flushAll(State& log) {
+    flushEcho(log);
+    if (log.file >= 0) {
+        drain(log);
+    }
+}
+
+void writeOut(int descriptor, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = ::write(descriptor, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+/// A crash or a kill writes out the lines that wait, unless it came while they were being changed, and then ends the
+/// program as the signal would have.
+void writeHeldOnSignal(int signal) {
+    State& log = state();
+    if (log.mutex.try_lock()) {
+        writeOut(STDERR_FILENO, log.echoHeld);
+        if (log.file >= 0) {
+            writeOut(log.file, log.heldBack);
+        }
+        log.mutex.unlock();
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+/// Only where nothing else, such as a sanitizer, has taken the signal.
+void writeHeldOnFatalSignals() {
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL &&
+            (before.sa_flags & SA_SIGINFO) == 0) {
+            struct sigaction handler {};
+            handler.sa_handler = writeHeldOnSignal;
+            handler.sa_flags = SA_RESETHAND | SA_NODEFER;
+            sigemptyset(&handler.sa_mask);
+            sigaction(signal, &handler, nullptr);
+        }
+    }
 }
 
 /// A file that does not end as a run ends belongs to one that crashed or was killed, or is still running.
@@ -111,8 +183,10 @@ void continueFile(State& log) {
 }
 
 void closeFile(State& log) {
+    flushEcho(log);
     if (log.file >= 0) {
         append(log, kEndOfRun);
+        drain(log);
         closeDescriptor(log);
     }
 }
@@ -129,14 +203,24 @@ void write(Level level, std::string_view text) {
     }
     const std::string line =
         fmt::format("{}{}\n", kPrefixes[static_cast<std::size_t>(level)], text.substr(0, kLongestLine));
+    // What is not held, or a warning or worse, is written at once, after the lines held before it.
+    const bool now = !log.holding || level != Level::Info;
     if (log.echo) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        log.echoHeld += line;
+        if (now || log.echoHeld.size() > kHeldBackBytes) {
+            flushEcho(log);
+        }
     }
     if (log.file >= 0) {
         if (log.written + log.heldBack.size() + line.size() > log.maxBytes) {
+            // The lines held for the file that ends go to it.
+            drain(log);
             startFile(log);
         }
         append(log, line);
+        if (now && log.holding) {
+            drain(log);
+        }
     }
 }
 
@@ -145,6 +229,9 @@ void open(const std::filesystem::path& file, std::size_t maxBytes) {
     (void)closesAtExit;
     State& log = state();
     const std::scoped_lock lock(log.mutex);
+    if (log.file >= 0) {
+        drain(log);
+    }
     closeDescriptor(log);
     log.heldBack.clear();
     log.linesLost = 0;
@@ -161,7 +248,28 @@ void close() {
 
 void setEchoToTerminal(bool echo) {
     const std::scoped_lock lock(state().mutex);
+    flushEcho(state());
     state().echo = echo;
+}
+
+void holdLines(bool hold) {
+    static const bool handled = [] {
+        writeHeldOnFatalSignals();
+        return true;
+    }();
+    (void)handled;
+    State& log = state();
+    const std::scoped_lock lock(log.mutex);
+    log.holding = hold;
+    if (!hold) {
+        flushAll(log);
+    }
+}
+
+void flush() {
+    State& log = state();
+    const std::scoped_lock lock(log.mutex);
+    flushAll(log);
 }
 
 void setObserver(std::function<void(Level, std::string_view)> observer) {

@@ -25,6 +25,13 @@ void open(const std::filesystem::path& file, std::size_t maxBytes = std::size_t{
 /// Ends the file with the line that marks a clean end. Done at exit; a program that replaces itself calls it first.
 void close();
 void setEchoToTerminal(bool echo);
+/// While held, lines of the level Info wait in memory, in their order, until `flush`: a warning or worse writes them
+/// at once, after those before it, and so do `close`, the end of holding, and a crash's or a kill's signal. The
+/// observer still sees each line as it is written. The host holds them for a tick of its loop, since each line would
+/// otherwise cost a write to the file and another to the terminal.
+void holdLines(bool hold);
+/// Writes the lines that are held to the file and the terminal.
+void flush();
 /// `observer` sees every line, on the thread that wrote it, one line at a time. It must not log.
 void setObserver(std::function<void(Level, std::string_view)> observer);
 

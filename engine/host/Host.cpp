@@ -104,6 +104,8 @@ void runLoop(Window& window, Application& application, bool verbose) {
     auto drawing = SteadyClock::duration::zero();
     bool drawingSeen = true;
     bool hurried = false;
+    // A start logs more than a thousand lines: they are written a tick's at a time.
+    log::holdLines(true);
     while (!quitRequested && !restartRequested) {
         std::this_thread::sleep_until(due);
         const bool wasMinimized = window.isMinimized();
@@ -149,7 +151,9 @@ void runLoop(Window& window, Application& application, bool verbose) {
             window.setTitle(fmt::format("{} ({:.0f} fps, {} draw calls, {} vertices)", windowTitle,
                                         figures.framesPerSecond, figures.drawCalls, figures.vertices));
         }
+        log::flush();
     }
+    log::holdLines(false);
 }
 
 int play(const Options& options, const fs::path& ownFolder) {

@@ -1,3 +1,9 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "engine/io/Files.h"
@@ -123,6 +129,69 @@ TEST_F(EngineStorage, TheLogIsBounded) {
     }
     EXPECT_LE(fs::file_size(dataFolder() / "engine.log"), 1000);
     EXPECT_THAT(*files::read((dataFolder() / "engine.log").string()), testing::EndsWith("line 499\n"));
+}
+
+// The host holds the log's lines for a tick: they reach the file later, but in the same files, order and text.
+TEST_F(EngineStorage, HeldLinesReachTheFileAsTheyWould) {
+    const auto contents = [](const fs::path& path) { return files::read(path.string()).value_or(""); };
+    const auto writeLines = [](const fs::path& file, bool hold) {
+        log::open(file, 1000);
+        log::holdLines(hold);
+        for (int i = 0; i < 300; ++i) {
+            i % 7 == 3 ? log::warning("line {}", i) : log::info("line {}", i);
+            if (i % 50 == 49) {
+                log::flush();
+            }
+        }
+        log::holdLines(false);
+        log::close();
+    };
+    writeLines(dataFolder() / "written.log", false);
+    writeLines(dataFolder() / "held.log", true);
+    for (const char* end : {"", ".1"}) {
+        EXPECT_EQ(contents(dataFolder() / fmt::format("held.log{}", end)),
+                  contents(dataFolder() / fmt::format("written.log{}", end)));
+    }
+
+    const fs::path file = dataFolder() / "engine.log";
+    log::open(file);
+    log::holdLines(true);
+    log::info("first");
+    log::info("second");
+    EXPECT_EQ(contents(file), "");
+    EXPECT_EQ(logCount("second"), 1);
+    log::warning("third");
+    EXPECT_EQ(contents(file), "first\nsecond\nwarning: third\n");
+    log::info("fourth");
+    log::flush();
+    EXPECT_EQ(contents(file), "first\nsecond\nwarning: third\nfourth\n");
+    log::info("fifth");
+    log::close();
+    EXPECT_EQ(contents(file), "first\nsecond\nwarning: third\nfourth\nfifth\nthe run ended\n");
+    log::holdLines(false);
+}
+
+// A crash or a kill does not take the lines that wait with it.
+TEST_F(EngineStorage, HeldLinesOutliveAKill) {
+    const fs::path file = dataFolder() / "engine.log";
+    for (const int signal : {SIGTERM, SIGABRT}) {
+        log::open(file);
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{};
+            setrlimit(RLIMIT_CORE, &noCore);
+            log::holdLines(true);
+            log::info("held when signal {} came", signal);
+            std::raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_THAT(files::read(file.string()).value_or(""),
+                    testing::EndsWith(fmt::format("held when signal {} came\n", signal)));
+        log::close();
+    }
 }
 
 }  // namespace
