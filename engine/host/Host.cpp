@@ -17,6 +17,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Network.h"
+#include "engine/render/GlyphStore.h"
 #include "engine/render/Gpu.h"
 #include "engine/scene/Stage.h"
 #include "engine/script/Script.h"
@@ -151,6 +152,9 @@ void runLoop(Window& window, Application& application, bool verbose) {
             window.setTitle(fmt::format("{} ({:.0f} fps, {} draw calls, {} vertices)", windowTitle,
                                         figures.framesPerSecond, figures.drawCalls, figures.vertices));
         }
+        // The glyphs that this tick drew for the first time are kept for the next start, before the log says what the
+        // tick did.
+        GlyphStore::saveChanged();
         log::flush();
     }
     log::holdLines(false);

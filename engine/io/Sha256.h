@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,5 +10,7 @@ namespace engine::sha256 {
 
 /// In lower-case hexadecimal, 64 characters.
 std::string hex(std::string_view bytes);
+/// Of a file's bytes, read a piece at a time. None when it cannot be read.
+std::optional<std::string> hexOfFile(const std::filesystem::path& file);
 
 }  // namespace engine::sha256

@@ -12,6 +12,7 @@
 #include "engine/core/StringMap.h"
 #include "engine/io/Files.h"
 #include "engine/render/FontFile.h"
+#include "engine/render/GlyphStore.h"
 
 namespace engine {
 namespace {
@@ -39,9 +40,8 @@ struct Fonts {
 /// Glyphs are set in rows, left to right; a full page is followed by a new one.
 class Pages {
 public:
-    void place(const FT_Bitmap& bitmap, Font::Glyph& glyph) {
-        const int width = static_cast<int>(bitmap.width);
-        const int height = static_cast<int>(bitmap.rows);
+    /// `coverage` is `width` × `height`, row by row.
+    void place(const std::uint8_t* coverage, int width, int height, Font::Glyph& glyph) {
         if (width == 0 || height == 0 || std::max(width, height) > kPageSide - 2 * kGap) {
             return;
         }
@@ -57,7 +57,7 @@ public:
         }
         std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 2, 255);
         for (int i = 0; i < width * height; ++i) {
-            texels[2 * i + 1] = bitmap.buffer[i / width * bitmap.pitch + i % width];
+            texels[2 * i + 1] = coverage[i];
         }
         pages_.back()->updateRegion(x_, y_, width, height, texels);
         glyph.page = pages_.back();
@@ -75,7 +75,10 @@ private:
     int rowHeight_ = 0;
 };
 
-FT_Face openFace(std::string_view file) {
+/// Where the glyphs drawn for a font of that file are kept.
+constexpr std::string_view kStoreKind = "text";
+
+FT_Face openFace(std::string_view file, std::filesystem::path& found) {
     const std::optional<std::filesystem::path> path = files::find(file);
     if (!path) {
         log::missing("font", file);
@@ -86,6 +89,7 @@ FT_Face openFace(std::string_view file) {
         log::damaged("font", file, "not a scalable font");
         FT_Done_Face(std::exchange(face, nullptr));
     }
+    found = *path;
     return face;
 }
 
@@ -99,8 +103,10 @@ Font& Font::get(std::string_view file) {
     if (const auto found = fonts.byFile.find(file); found != fonts.byFile.end()) {
         return *found->second;
     }
-    FT_Face face = openFace(file);
-    Font& font = face || file == kDefaultFile ? fonts.all.emplace_back(face) : get(kDefaultFile);
+    std::filesystem::path found;
+    FT_Face face = openFace(file, found);
+    Font& font = face || file == kDefaultFile ? fonts.all.emplace_back(face, face ? found : std::filesystem::path())
+                                              : get(kDefaultFile);
     fonts.byFile.emplace(file, &font);
     return font;
 }
@@ -123,8 +129,18 @@ const Font::Glyph& Font::glyph(char32_t code, int size, int outline) {
 
 Font::Glyph Font::render(char32_t code, int size, int outline) {
     Glyph glyph{.advance = static_cast<float>(size)};
+    if (!face_) {
+        return glyph;
+    }
+    GlyphStore& store = GlyphStore::of(kStoreKind, file_);
+    if (const std::optional<GlyphStore::Shape> kept = store.find(code, size, outline)) {
+        glyph.advance = kept->advanceX;
+        glyph.box = {kept->left, kept->top - kept->rows, kept->width, kept->rows};
+        lasting<Pages>().place(kept->coverage.data(), kept->width, kept->rows, glyph);
+        return glyph;
+    }
     FT_Glyph shape = nullptr;
-    if (!face_ || FT_Set_Pixel_Sizes(face_, 0, size) != 0 ||
+    if (FT_Set_Pixel_Sizes(face_, 0, size) != 0 ||
         FT_Load_Char(face_, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
         FT_Get_Glyph(face_->glyph, &shape) != 0) {
         return glyph;
@@ -143,8 +159,22 @@ Font::Glyph Font::render(char32_t code, int size, int outline) {
     if (FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
         const auto* picture = reinterpret_cast<FT_BitmapGlyph>(shape);
         const FT_Bitmap& bitmap = picture->bitmap;
-        glyph.box = {picture->left, picture->top - static_cast<int>(bitmap.rows), bitmap.width, bitmap.rows};
-        lasting<Pages>().place(bitmap, glyph);
+        const int width = static_cast<int>(bitmap.width);
+        const int rows = static_cast<int>(bitmap.rows);
+        std::vector<std::uint8_t> coverage;
+        coverage.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            std::copy_n(bitmap.buffer + row * bitmap.pitch, width, std::back_inserter(coverage));
+        }
+        glyph.box = {picture->left, picture->top - rows, width, rows};
+        lasting<Pages>().place(coverage.data(), width, rows, glyph);
+        store.add(code, size, outline,
+                  {.left = picture->left,
+                   .top = picture->top,
+                   .width = width,
+                   .rows = rows,
+                   .advanceX = glyph.advance,
+                   .coverage = coverage});
     }
     FT_Done_Glyph(shape);
     return glyph;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,7 +25,8 @@ public:
     /// A file that is missing or damaged is logged and stands for the default font. Without that, glyphs are blank.
     static Font& get(std::string_view file);
 
-    explicit Font(FT_FaceRec_* face) : face_(face) {}
+    /// `file` is where the face was read from; glyphs drawn from it are kept for later starts.
+    Font(FT_FaceRec_* face, std::filesystem::path file) : face_(face), file_(std::move(file)) {}
 
     float ascent(int size) const;
     float descent(int size) const;
@@ -35,6 +37,7 @@ private:
     Glyph render(char32_t code, int size, int outline);
 
     FT_FaceRec_* face_;
+    std::filesystem::path file_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
 

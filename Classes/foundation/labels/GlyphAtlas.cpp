@@ -6,12 +6,15 @@
 
 #include "engine/io/Files.h"
 #include "engine/render/FontFile.h"
+#include "engine/render/GlyphStore.h"
 
 namespace kyv {
 namespace {
 
 constexpr int kSide = std::min(Texture::kMaxSide, 8192);
 constexpr int kUnitsPerPixel = 64;
+/// Where the glyphs drawn for labels are kept for later starts.
+constexpr std::string_view kStoreKind = "labels";
 
 float pixels(FT_Pos length) { return static_cast<float>(length) / kUnitsPerPixel; }
 
@@ -53,6 +56,7 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath)
         fmt::print(stderr, "{}\n", sentence);
         std::_Exit(EXIT_FAILURE);
     }
+    fontFile_ = *file;
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -109,6 +113,17 @@ GlyphAtlas::Coverage GlyphAtlas::rasterise(int outline) const {
 }
 
 GlyphData GlyphAtlas::renderChar(char32_t code, int fontSize, int outline) {
+    engine::GlyphStore& store = engine::GlyphStore::of(kStoreKind, fontFile_);
+    GlyphData glyph;
+    if (const std::optional<engine::GlyphStore::Shape> kept = store.find(code, fontSize, outline)) {
+        glyph = {.advanceX = kept->advanceX,
+                 .advanceY = kept->advanceY,
+                 .bearingX = static_cast<float>(kept->left),
+                 .bearingY = static_cast<float>(kept->top),
+                 .lineHeight = kept->lineHeight};
+        place({kept->left, kept->top, kept->width, kept->rows, {kept->coverage.begin(), kept->coverage.end()}}, glyph);
+        return glyph;
+    }
     if (FT_Set_Pixel_Sizes(face_, 0, fontSize) != 0 ||
         FT_Load_Glyph(face_, FT_Get_Char_Index(face_, code), FT_LOAD_NO_BITMAP) != 0) {
         return {};
@@ -117,11 +132,20 @@ GlyphData GlyphAtlas::renderChar(char32_t code, int fontSize, int outline) {
     if (outline > 0) {
         coverage.subtract(rasterise(0));
     }
-    GlyphData glyph{.advanceX = pixels(face_->glyph->metrics.horiAdvance),
-                    .advanceY = pixels(face_->glyph->metrics.vertAdvance),
-                    .bearingX = static_cast<float>(coverage.left),
-                    .bearingY = static_cast<float>(coverage.top),
-                    .lineHeight = pixels(face_->size->metrics.ascender - face_->size->metrics.descender)};
+    glyph = {.advanceX = pixels(face_->glyph->metrics.horiAdvance),
+             .advanceY = pixels(face_->glyph->metrics.vertAdvance),
+             .bearingX = static_cast<float>(coverage.left),
+             .bearingY = static_cast<float>(coverage.top),
+             .lineHeight = pixels(face_->size->metrics.ascender - face_->size->metrics.descender)};
+    store.add(code, fontSize, outline,
+              {.left = coverage.left,
+               .top = coverage.top,
+               .width = coverage.width,
+               .rows = coverage.rows,
+               .advanceX = glyph.advanceX,
+               .advanceY = glyph.advanceY,
+               .lineHeight = glyph.lineHeight,
+               .coverage = coverage.bytes});
     place(coverage, glyph);
     return glyph;
 }

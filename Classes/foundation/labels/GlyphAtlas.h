@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,7 @@ private:
     Coverage rasterise(int outline) const;
     void place(const Coverage& coverage, GlyphData& glyph);
 
+    std::filesystem::path fontFile_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     FT_StrokerRec_* stroker_ = nullptr;

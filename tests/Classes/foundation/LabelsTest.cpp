@@ -1,7 +1,10 @@
 #include "engine/core/Utf8.h"
+#include "engine/io/Files.h"
+#include "engine/render/GlyphStore.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/labels/GlyphAtlas.h"
 #include "foundation/labels/LineBreaking.h"
 #include "foundation/labels/MaxRectsBinPack.h"
 #include "foundation/labels/PLabel.h"
@@ -116,6 +119,27 @@ TEST_F(Labels, GlyphsLaidOutAheadAreDrawnOnceAndCountOnlyWhenShown) {
     EXPECT_GT(shown.size().height, letterHeight);
     EXPECT_EQ(PLabel::getFreeSpace(), drawnAhead) << "what was drawn ahead is not drawn again";
     EXPECT_EQ(addLabel(scene(), "a", kSize, {400, 600}).size().height, shown.size().height);
+}
+
+// A glyph that an earlier start drew comes from the kept glyphs, as FreeType drew it.
+TEST_F(Labels, KeptGlyphsAreTheOnesThatFreeTypeDraws) {
+    GlyphAtlas drawn("fonts/font.otf");
+    GlyphAtlas kept("fonts/font.otf");
+    engine::GlyphStore& store = engine::GlyphStore::of("labels", files::find("fonts/font.otf").value());
+    for (const auto& [code, size, outline] :
+         std::vector<std::tuple<char32_t, int, int>>{{U'田', 24, 0}, {U'田', 24, 2}, {U'g', 40, 0}, {U' ', 24, 0}}) {
+        const GlyphData first = drawn.glyph(code, size, outline);
+        const GlyphData second = kept.glyph(code, size, outline);
+        EXPECT_EQ(std::tie(first.uv, first.advanceX, first.advanceY, first.bearingX, first.bearingY, first.lineHeight,
+                           first.width, first.rows),
+                  std::tie(second.uv, second.advanceX, second.advanceY, second.bearingX, second.bearingY,
+                           second.lineHeight, second.width, second.rows))
+            << static_cast<int>(code) << " at " << size << ", " << outline;
+        EXPECT_TRUE(store.find(code, size, outline));
+    }
+    const std::vector<std::uint8_t> dot{255};
+    store.add(U'Z', 30, 0, {.width = 1, .rows = 1, .advanceX = 123, .coverage = dot});
+    EXPECT_EQ(kept.glyph(U'Z', 30).advanceX, 123);
 }
 
 TEST_F(Labels, MarkUpColoursAndEnablesOnlyThePiecesItNames) {
