@@ -15,9 +15,6 @@ namespace {
 
 using State = net::WebSocket::State;
 
-/// The four digits and the blank.
-constexpr std::size_t kShortestFrame = 5;
-
 }  // namespace
 
 void WSManager::init() {
@@ -102,17 +99,19 @@ void WSManager::forgetUnanswered() {
 void WSManager::onMessage(net::WebSocket&, std::string_view message) { receive(message); }
 
 void WSManager::receive(std::string_view message) {
-    std::string text = gzip::looksCompressed(message) ? gzip::decompress(message).value_or("") : std::string(message);
-    if (text == "ERROR") {
-        return log::info("{}", text);
+    std::optional<std::string> text =
+        gzip::looksCompressed(message) ? gzip::decompress(message) : std::optional<std::string>(message);
+    if (!text) {
+        return log::warning("dropped a compressed message of {} bytes that does not inflate", message.size());
     }
-    if (text.size() < kShortestFrame) {
-        return log::warning("dropped a message of {} bytes that is no frame", message.size());
+    if (*text == "ERROR") {
+        return log::info("{}", *text);
     }
-    if (!GameHooks::instance->isRunning() && std::ranges::count(needCacheList, readFrame(text).command)) {
-        return heldBack_.push_back(std::move(text));
+    // A text shorter than a frame is one all the same: the number it starts with, or 0, and an empty payload.
+    if (!GameHooks::instance->isRunning() && std::ranges::count(needCacheList, readFrame(*text).command)) {
+        return heldBack_.push_back(std::move(*text));
     }
-    deliver(text);
+    deliver(*text);
 }
 
 void WSManager::deliver(const std::string& text) {

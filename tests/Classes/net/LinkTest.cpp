@@ -44,14 +44,45 @@ TEST_F(Link, FramesArePlainOrGzipAndAllElseIsDropped) {
         otherEnd().push(message);
     }
     ASSERT_TRUE(waitInRealTime([] { return game().stepDone; }));
-    EXPECT_EQ(heard.take(), (Frames{"0072 1", "0072 1", "ERROR ", "0072 7", "0010 x", "0103 42", "0103 ERROR", "0283 z",
-                                    "0777 y", "0072 2"}));
+    EXPECT_EQ(heard.take(), (Frames{"0072 1", "0072 1", "", "0072", "ERROR ", "0072 7", "0010 x", "0103 42",
+                                    "0103 ERROR", "0283 z", "0777 y", "0072 2"}));
     EXPECT_EQ(game().mapPiecesLoaded, 2);
     EXPECT_EQ(game().seedCount, 42);
     // Every frame's line names its command, or gives its number when it has no name.
     EXPECT_EQ(logCount("ASSEMBLE x"), 1);
     EXPECT_EQ(logCount("PARTY_INVITATION z"), 1);
     EXPECT_EQ(logCount("0777 y"), 1);
+}
+
+TEST_F(Link, ATextShorterThanAFrameIsTheNumberItStartsWithAndNoPayload) {
+    register_all_cpp_kyv(script::state());
+    script::executeString(R"(
+        bridge, heard = kyv.LuaNetMgr:getInstance(), ""
+        gLuaGlobal = {NetMgr = {dealOneMsg = function()
+            heard = heard .. bridge:getMsgId() .. "=" .. bridge:getMsgStr() .. ";"
+        end}}
+        bridge:addMsgList("72,261,1022"))");
+    link().connect();
+    waitUntilOpen();
+    Heard heard;
+    game().bootState = BootState::InitializeMap;
+    for (const char* text : {"", "72", "0261", "ERRO", " 72", "1022"}) {
+        link().receive(text);
+    }
+    // The team's frame waits for the running game; the rest go through the scripts, the log and the event, and
+    // the restart order's handler closes the link.
+    EXPECT_EQ(test::evaluate("heard"), "72=;72=;1022=;");
+    EXPECT_EQ(heard.take(), (Frames{"", "72", "ERRO", " 72", "1022"}));
+    EXPECT_EQ(logLinesAfter("ECHO"), (Frames{" ", " "}));
+    EXPECT_EQ(logLinesAfter("CLIENT_RESTART"), Frames{" "});
+    EXPECT_THAT(logLinesAfter("PING"), testing::IsEmpty()) << "command 0 has no line";
+    EXPECT_EQ(link().getWSState(), 3);
+
+    game().bootState = BootState::Running;
+    link().processCacheQueue();
+    EXPECT_EQ(test::evaluate("heard"), "72=;72=;1022=;261=;");
+    EXPECT_EQ(heard.take(), Frames{"0261"});
+    EXPECT_EQ(logLinesAfter("GET_TEAM_DATA"), Frames{" "});
 }
 
 TEST_F(Link, ScriptsHearWhatTheyRegisteredBeforeTheHandler) {
