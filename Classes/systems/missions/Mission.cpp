@@ -13,6 +13,11 @@ MissionObjective MissionObjective::fromJson(const Json& row) {
             .amount = row["amount"].asInt64()};
 }
 
+bool MissionObjective::isGift() const {
+    return completeType == CompleteType::Present || completeType == CompleteType::PresentCard ||
+           completeType == CompleteType::EquipCard;
+}
+
 Reward Reward::fromJson(const Json& reward) {
     Reward result{reward["rewardExp"].asInt(), reward["rewardMoney"].asInt(), reward["rewardDiamond"].asInt(), {}};
     for (const Json& item : reward["rewardItems"].items()) {

@@ -29,6 +29,10 @@ struct MissionObjective {
     /// The halves of a gift objective's amount.
     int giftItemId() const { return static_cast<int>(amount >> 32); }
     int giftCount() const { return static_cast<int>(amount); }
+    /// A gift to a resident or a card, or an accessory that a card wears: kinds whose amount names an item too.
+    bool isGift() const;
+    /// What the player is told is needed: a gift's count without its item, every other amount as it stands.
+    std::int64_t shownAmount() const { return isGift() ? giftCount() : amount; }
 };
 
 struct RewardItem {

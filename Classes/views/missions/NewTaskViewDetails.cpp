@@ -83,10 +83,10 @@ void NewTaskView::showObjectives(const Mission& mission) {
         text->setAnchor({0, 1});
         text->setPosition({20, 40});
         row.addChild(text);
-        const std::int64_t shown = objective.done ? objective.amount : objective.progress;
+        const std::int64_t shown = objective.done ? objective.shownAmount() : objective.progress;
         addCount(row, std::to_string(shown), objective.done ? kBlack : kOpenCount,
                  objective.progress >= 10 ? 461 : 477);
-        addCount(row, fmt::format("/{}", objective.amount), kBlack, 495);
+        addCount(row, fmt::format("/{}", objective.shownAmount()), kBlack, 495);
     }
 }
 

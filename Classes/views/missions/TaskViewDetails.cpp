@@ -183,9 +183,9 @@ void TaskView::showTaskTraget(const Mission& mission) {
             x += part.size().width;
         };
         add(fmt::format("{}: ", objective.text), kBlack);
-        add(std::to_string(objective.done ? objective.amount : objective.progress),
+        add(std::to_string(objective.done ? objective.shownAmount() : objective.progress),
             objective.done ? kBlack : kOpenCount);
-        add(fmt::format("/{}", objective.amount), kBlack);
+        add(fmt::format("/{}", objective.shownAmount()), kBlack);
     }
 }
 
@@ -270,9 +270,9 @@ void TaskDailyItem::setData(const Mission& mission) {
             return TextStyle{.fontFile = "fonts/font.otf", .fontSize = 36, .color = color};
         };
         progress.addRun("(", style(kBlack));
-        progress.addRun(std::to_string(objective.done ? objective.amount : objective.progress),
+        progress.addRun(std::to_string(objective.done ? objective.shownAmount() : objective.progress),
                         style(objective.done ? kBlack : kOpenDailyCount));
-        progress.addRun(fmt::format("/{})", objective.amount), style(kBlack));
+        progress.addRun(fmt::format("/{})", objective.shownAmount()), style(kBlack));
     }
     if (mission.rewardMoney != 0) {
         const Vec2 at = widget<Node>("text").position();

@@ -23,7 +23,10 @@ constexpr std::string_view kMissions = R"([
                               {"itemId":99999,"amount":1}]}},
     {"missionId":5,"category":1,"level":1,"order":2,"title":"五","reward":{"rewardMoney":30}},
     {"missionId":9,"category":4,"level":1,"order":3,"title":"九","objectives":[{"completeType":7,"amount":1,"text":"扫"}]},
-    {"missionId":7,"category":3,"level":1,"order":4,"title":"七"}])";
+    {"missionId":7,"category":3,"level":1,"order":4,"title":"七"},
+    {"missionId":3,"category":0,"level":1,"order":5,"title":"三",
+     "objectives":[{"completeType":10,"amount":34359738371,"text":"送花"},{"completeType":36,"amount":2,"text":"赠礼"},
+                   {"completeType":83,"amount":21474836481,"text":"佩戴"},{"completeType":7,"amount":4294967300,"text":"锄地"}]}])";
 
 class OlderJournals : public Holdings {
 protected:
@@ -98,6 +101,41 @@ TEST_F(OlderJournals, RewardsPackLeftAndEveryObjectiveLineLiesInItsArea) {
     EXPECT_EQ(lines.children()[9]->y(), 148 - 3 * 37);
     EXPECT_EQ(dynamic_cast<ui::Text&>(*lines.children()[10]).string(), "2");
     EXPECT_FALSE(isShowing("main_getreward")) << "the last objective is done, not the first";
+}
+
+TEST_F(OlderJournals, AGiftShowsTheCountItNeedsWithoutTheItemItNames) {
+    start({3});
+    MissionSystem::instance->forceSetObjectiveProgress(3, 0, 1);
+    MissionSystem::instance->forceCompleteObjective(3, 1, 5);
+    MissionSystem::instance->forceCompleteObjective(3, 2, 1);
+    open<TaskView>(UINAME::Task);
+    const struct {
+        const char* kind;
+        const char* shown;
+        const char* needed;
+    } cases[] = {{"a gift of item 8 to a resident, 1 of 3", "1", "/3"},
+                 {"a gift of any item to a card, done", "2", "/2"},
+                 {"an accessory of item 5 worn, done", "1", "/1"},
+                 {"hoeing: the amount as it stands", "0", "/4294967300"}};
+    Node& lines = showing("panel_traget");
+    ASSERT_EQ(lines.children().size(), 3 * std::size(cases));
+    for (std::size_t index = 0; const auto& [kind, shown, needed] : cases) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(dynamic_cast<ui::Text&>(*lines.children()[3 * index + 1]).string(), shown);
+        EXPECT_EQ(dynamic_cast<ui::Text&>(*lines.children()[3 * index + 2]).string(), needed);
+        ++index;
+    }
+
+    // The daily row tells its first objective the same way.
+    const Ref<TaskDailyItem> row = TaskDailyItem::create();
+    row->setData(*MissionSystem::instance->getMissionById(3));
+    std::vector<std::string> told;
+    for (const Ref<Node>& child : row->findWidget<Node>("frame")->children()) {
+        if (const auto* text = dynamic_cast<const ui::RichText*>(child.get())) {
+            told.push_back(text->string());
+        }
+    }
+    EXPECT_THAT(told, ElementsAre("(1/3)"));
 }
 
 TEST_F(OlderJournals, TracingTellsTheHudOnceAndClaimingClosesAtOnce) {

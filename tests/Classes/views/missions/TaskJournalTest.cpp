@@ -26,7 +26,11 @@ constexpr std::string_view kMissions = R"([
     {"missionId":5,"category":4,"level":1,"order":5,"groupId":40,"groupName":"安家","title":"戊",
      "objectives":[{"completeType":7,"amount":1,"text":"扫院子"}]},
     {"missionId":6,"category":0,"level":1,"order":6,"groupId":10,"groupName":"回乡","title":"藏","hide":true},
-    {"missionId":7,"category":3,"level":1,"order":7,"groupId":50,"groupName":"别处","title":"己"}])";
+    {"missionId":7,"category":3,"level":1,"order":7,"groupId":50,"groupName":"别处","title":"己"},
+    {"missionId":8,"category":0,"level":1,"order":8,"groupId":60,"groupName":"乡亲","title":"庚",
+     "objectives":[{"completeType":10,"amount":34359738371,"text":"送花"},
+                   {"completeType":83,"amount":21474836481,"text":"佩戴"},
+                   {"completeType":7,"amount":4294967300,"text":"锄地"}]}])";
 
 class TaskJournal : public Holdings {
 protected:
@@ -169,6 +173,28 @@ TEST_F(TaskJournal, ObjectivesFromTheFourthGrowTheListAndRewardsSkipWhatIsNone) 
     ASSERT_EQ(rewards.children().size(), 2);
     EXPECT_EQ(rewards.children()[0]->x(), 5) << "no copper and no experience";
     EXPECT_TRUE(isShowing("getReward")) << "no objectives";
+}
+
+TEST_F(TaskJournal, AGiftShowsTheCountItNeedsWithoutTheItemItNames) {
+    start({8});
+    MissionSystem::instance->forceSetObjectiveProgress(8, 0, 1);
+    MissionSystem::instance->forceCompleteObjective(8, 1, 1);
+    open();
+    const struct {
+        const char* kind;
+        const char* shown;
+        const char* needed;
+    } cases[] = {{"a gift of item 8 to a resident, 1 of 3", "1", "/3"},
+                 {"an accessory of item 5 worn, done", "1", "/1"},
+                 {"hoeing: the amount as it stands", "0", "/4294967300"}};
+    const auto& objectives = showing<ui::ScrollView>("targetLIst");
+    ASSERT_EQ(objectives.children().size(), std::size(cases));
+    for (std::size_t index = 0; const auto& [kind, shown, needed] : cases) {
+        SCOPED_TRACE(kind);
+        const Node& row = *objectives.children()[index++];
+        EXPECT_EQ(dynamic_cast<const ui::Text&>(*row.children()[1]).string(), shown);
+        EXPECT_EQ(dynamic_cast<const ui::Text&>(*row.children()[2]).string(), needed);
+    }
 }
 
 TEST_F(TaskJournal, ARewardOpensItsSourceAndTheNextTouchClosesIt) {
