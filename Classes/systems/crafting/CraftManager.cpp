@@ -209,9 +209,22 @@ void CraftManager::confirmQueue(CraftQueue& job, int taskId) {
 void CraftManager::refuseQueue(CraftQueue& job) {
     if (const std::shared_ptr<CraftQueue> refused = extract(awaitingTaskId_, &job)) {
         releaseWorkers(job);
+        if (CraftRecipe* recipe = getRecipe(job.recipeId)) {
+            recipe->madeCount -= std::exchange(job.madeCounted, 0);
+        }
         // Not a gain, so the purse's cap has no say.
         GameHooks::instance->setMoney(GameHooks::instance->getMoney() + job.cost);
         RequestHooks::instance->getBackpack();
+    }
+}
+
+void CraftManager::countMade(CraftRecipe& recipe, int count) {
+    recipe.madeCount += count;
+    const auto newest =
+        std::find_if(awaitingTaskId_.rbegin(), awaitingTaskId_.rend(),
+                     [&recipe](const std::shared_ptr<CraftQueue>& job) { return job->recipeId == recipe.id; });
+    if (newest != awaitingTaskId_.rend()) {
+        (*newest)->madeCounted += count;
     }
 }
 

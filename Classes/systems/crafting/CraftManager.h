@@ -61,6 +61,9 @@ public:
     /// The server's answers to `craft`.
     void confirmQueue(CraftQueue& job, int taskId);
     void refuseQueue(CraftQueue& job);
+    /// Adds a started craft to the recipe's made count, on the account of the recipe's newest job that the server
+    /// has still to answer, so that a refusal takes it back.
+    void countMade(CraftRecipe& recipe, int count);
     /// Restores a job from the server's list. Null for an unknown recipe.
     CraftQueue* addQueue(int recipeId, int count, std::int64_t startTime, int taskId, int mapId, int buildingId,
                          int cardId);

@@ -31,6 +31,8 @@ struct CraftQueue : std::enable_shared_from_this<CraftQueue> {
     int townExp = 0;
     int cost = 0;
     int count = 0;
+    /// What the crafting screens added for it to its recipe's made count, which a refusal takes back.
+    int madeCounted = 0;
     /// Set whenever the time left changes; a view may clear it.
     bool changed = true;
     bool done = false;

@@ -193,7 +193,7 @@ void BuildView::started(int recipeId) {
     tipCount_ = count_;
     tipRecipe_ = &recipe;
     createBuildSuccessNode();
-    recipe.madeCount += count_;
+    CraftManager::instance->countMade(recipe, count_);
     updateTextAmount();
     if (auto* line = texts_->childByName<ui::Text>(fmt::format("lim_text_{}", recipeId))) {
         const CatalogueLimit limit = catalogueLimit(recipe, MainGame::instance->townLevel);

@@ -111,7 +111,7 @@ void WorkingTableView::bindEvents() {
             return;
         }
         craftStarted();
-        recipe->madeCount += crafts();
+        CraftManager::instance->countMade(*recipe, crafts());
         selectHandler(selectedCell_.get(), false);
     });
 }

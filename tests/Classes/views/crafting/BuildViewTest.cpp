@@ -214,6 +214,25 @@ TEST_F(Catalogue, CostsTurnRedWhenShortAndCopperDecidesTheCount) {
     EXPECT_THAT(costs(), ElementsAre("X150", "X30", "X15"));
 }
 
+TEST_F(Catalogue, ARefusedCraftTakesBackWhatItsStartAddedToTheMadeCount) {
+    game().townLevel = 5;
+    fill({{kWood, 99}, {kStone, 50}});
+    open();
+    tap(cellOf(kMill));
+    // Two crafts go out as the worker choice sends them; the server refuses the first and accepts the second.
+    for (int each = 0; each < 2; ++each) {
+        ASSERT_TRUE(crafts().craft(kMill, 1, nullptr, nullptr));
+        postEvent(GameCustomEvent::UPDATE_BUILD_INFO, kMill);
+        step();
+    }
+    EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 2);
+    receive("0008 ERROR");
+    EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 1);
+    receive("0008 7");
+    EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 1);
+    EXPECT_EQ(crafts().checkCraftQueueTaskByRecipeId(kMill), 7);
+}
+
 TEST_F(Catalogue, AStartedCraftLowersTheTallyCountsTheBuildingAndShowsItsTip) {
     std::vector<int> hooks;
     game().townLevel = 5;
