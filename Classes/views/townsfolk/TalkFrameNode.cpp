@@ -20,7 +20,9 @@ constexpr float kChoiceFontSize = 24;
 constexpr Vec2 kTopMiddle{0.5f, 1};
 constexpr std::string_view kPrompt = "我该怎么选择呢?";
 constexpr Size kScriptBox{650, 130};
-constexpr Size kFadedScriptBox{490, 70};
+constexpr Size kFadedScriptBox{520, 74};
+constexpr float kFadedScriptSize = 28;
+constexpr float kFadedScriptLeastSize = 16;
 
 /// Who asks "what shall I choose": the player, by the name the town knows, or the card it walks as until the
 /// server has told that name.
@@ -160,6 +162,15 @@ void TalkFrameNode::loadFrame(bool left) {
     setShown("down", true);
     setText("nameD", widget<ui::Text>("name").string());
     setText("scriptD", widget<ui::Text>("script").string());
+    // The earlier line's bubble is smaller than the newer one's: a line too long for its box at the usual size is
+    // set smaller until it fits, so that it never runs over the bubble's edge.
+    auto& earlier = widget<ui::Text>("scriptD");
+    float size = kFadedScriptSize;
+    earlier.setFontSize(size);
+    while (size > kFadedScriptLeastSize && earlier.textSize().height > kFadedScriptBox.height) {
+        size -= 2;
+        earlier.setFontSize(size);
+    }
     setPicture("frameD", left ? "ui/newTalktoNpc/leftFadeFrame.png" : "ui/newTalktoNpc/rightFadeFrame.png");
 }
 

@@ -261,6 +261,33 @@ TEST_F(Talk, ABubbleTypesACharacterAFrameAndCutsLongLines) {
     EXPECT_EQ(frame->pendingText().size(), 255U) << "cut at a whole character";
 }
 
+TEST_F(Talk, AnEarlierLineStaysInsideItsSmallerBubble) {
+    // The longest line that a bubble keeps: 255 bytes, 85 characters.
+    std::string widest;
+    for (int i = 0; i < 85; ++i) {
+        widest += "好";
+    }
+    for (const std::string& line :
+         {std::string("来啦。"), std::string("你就是新来的姑娘吧？柳村长让我等你。"),
+          std::string("镇口的驿站有四间客房，按天租给还没有住处的伙伴，每间每天四十文。"), widest}) {
+        const Ref<TalkFrameNode> frame = TalkFrameNode::create();
+        frame->upNode(ScriptMessage{.side = 1, .chrId = 1, .message = line});
+        while (frame->isTyping()) {
+            frame->update(0);
+        }
+        frame->loadFrame(true);
+        const auto& earlier = *frame->findWidget<ui::Text>("scriptD");
+        EXPECT_EQ(earlier.string(), line);
+        const Rect bubble = frame->findWidget<ui::Image>("frameD")->worldBox();
+        // The bubble's body stands above its tail, 30 high, inside a border of 4; the words keep 8 from it.
+        const Rect body{bubble.x + 12, bubble.y + 40, bubble.width - 24, bubble.height - 52};
+        const Rect said{earlier.worldBox().x, earlier.worldBox().maxY() - earlier.textSize().height,
+                        earlier.textSize().width, earlier.textSize().height};
+        EXPECT_EQ(body.united(said), body) << line.size() << " bytes: " << said << " in " << body;
+        EXPECT_GE(earlier.style().fontSize, 16) << "still readable";
+    }
+}
+
 TEST_F(Talk, AMenuScrollsFromFourChoices) {
     const Ref<TalkFrameNode> frame = TalkFrameNode::create();
     ASSERT_TRUE(frame);
