@@ -323,20 +323,31 @@ TEST_F(Store, ARewardListsItsLinesInOrderAsWideAsTheyNeed) {
     EXPECT_THAT(month->widget<ui::ScrollView>("ScrollView_award2").inner().children(), IsEmpty());
 }
 
-TEST_F(Store, TheTownsExperienceInAPackageHasItsPicture) {
+TEST_F(Store, APackagesCurrenciesHaveTheirPicturesAsLargeAsEachOther) {
     RechargeView& store = openStore();
     store.selectTab(2);
     listProducts({R"({"productType":"PACKAGE","productId":3,"priceType":"RMB","price":100,"name":"礼包",)"
-                  R"("amountLimit":0,"imageId":101,"product":{"cityExp":50}})"});
+                  R"("amountLimit":0,"imageId":101,"product":{"money":500,"rechargeableCoin":100,"cityExp":50}})"});
     tapProduct(0);
     auto* pop = store.childByName<RechargeBuyPop>("BigPackage");
     ASSERT_NE(pop, nullptr);
     const auto& cells = pop->widget<ui::ScrollView>("ScrollView_award1").inner().children();
-    ASSERT_EQ(cells.size(), 1u);
-    EXPECT_EQ(cells[0]->childByName<ui::Text>("txt_name")->string(), "城市经验");
-    const auto* icon = cells[0]->childByName<ui::Image>("img_icon");
-    ASSERT_NE(icon->frame(), nullptr);
-    EXPECT_EQ(icon->frame()->name, "common/item_common_exp.png");
+    ASSERT_EQ(cells.size(), 3u);
+    std::vector<std::string> names;
+    std::vector<float> widths;
+    for (const Ref<Node>& cell : cells) {
+        names.push_back(cell->childByName<ui::Text>("txt_name")->string());
+        const auto* icon = cell->childByName<ui::Image>("img_icon");
+        ASSERT_NE(icon->frame(), nullptr) << names.back();
+        widths.push_back(icon->worldBox().width);
+    }
+    EXPECT_THAT(names, ElementsAre("宝玉", "铜钱", "城市经验"));
+    EXPECT_EQ(cells[2]->childByName<ui::Image>("img_icon")->frame()->name, "common/item_common_exp.png");
+    // The jade and the town's experience are drawn at 1, the copper at 0.3: on screen they stand alike.
+    for (const float width : widths) {
+        EXPECT_NEAR(width, widths[0], widths[0] * 0.15f)
+            << "the pictures' widths " << widths[0] << ", " << widths[1] << ", " << widths[2];
+    }
 }
 
 TEST_F(Store, ALimitReplyShowsABuyButtonWhileTheProductMayBeBought) {
