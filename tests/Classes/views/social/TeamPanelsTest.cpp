@@ -79,6 +79,8 @@ TEST_F(TeamPanels, ThePanelShowsSixSlotsAndTheLeader) {
     Node& slots = panel.widget<Node>("teamMember");
     const std::vector<std::string> empty = textsOf(slots);
     EXPECT_EQ(std::ranges::count(empty, "向好友发出邀请"), TeamView::kSlots);
+    EXPECT_FALSE(panel.widget("partyBtn").worldBox().intersects(panel.widget("memberBg").worldBox()))
+        << "the party button and its caption stand whole above the members' panel";
 
     team.leader = 12;
     haveMembers({teammate(kPanelSelf, 900), teammate(12, 600), teammate(13, 120), teammate(14), teammate(15),
