@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/Json.h"
 #include "server/rules/social/Team.h"
+#include "systems/game/GameHooks.h"
 #include "systems/team/SocializeSystem.h"
 #include "tests/journeys/Teammates.h"
 #include "tests/support/game/Journey.h"
@@ -77,6 +78,8 @@ TEST_F(Journey, Party) {
     const int potatoes = inBackpack(kPotatoes);
     ASSERT_GE(potatoes, 4) << "two for each of two parties";
 
+    // The fade of walking into the home has gone before the screens are looked at.
+    ASSERT_TRUE(waitUntil([] { return !GameHooks::instance->fadeInProgress; }));
     // From the panel's button, which the sample's script gives it.
     tap("partyBtn");
     ASSERT_TRUE(isOpen(UINAME::PartyFrame));
