@@ -8,8 +8,10 @@
 #include "systems/visits/VisitSystem.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Residents.h"
+#include "tests/journeys/Tips.h"
 #include "views/cards/CardAvatarNode.h"
 #include "views/cards/NewCardView.h"
+#include "views/hud/MainView.h"
 #include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
 #include "views/social/VisitProgressView.h"
@@ -57,6 +59,23 @@ void reloaded(Journey& journey) {
 }
 
 VisitProgressView& progress() { return Journey::view<VisitProgressView>(UINAME::VisitProgress); }
+
+/// The cards on their way stand under the row of the guide strip, whose icons come and go, and clear of the HUD's
+/// controls, so that neither lies over the other.
+void expectTheVisitsClearOfTheHud() {
+    VisitProgressView& panel = progress();
+    auto& hud = Journey::view<MainView>(UINAME::Main);
+    const Rect strip = hud.widget("guideIconScroll").worldBox();
+    ASSERT_GT(panel.shownCount(), 0);
+    for (int slot = 0; slot < panel.shownCount(); ++slot) {
+        const Rect box = panel.widget(slot == 0 ? std::string("frame") : fmt::format("frame_{}", slot)).worldBox();
+        EXPECT_LT(box.maxY(), strip.y) << "slot " << slot << " at " << box << " and the guide strip's row " << strip;
+        std::vector<std::string> under;
+        collectHudControls(
+            hud, box, [](const Rect&) { return false; }, under);
+        EXPECT_THAT(under, testing::IsEmpty()) << "the HUD's controls under slot " << slot << " at " << box;
+    }
+}
 
 Building* townSign() {
     for (Building* building : Journey::game().getMapById(errands::kTownMapId)->getBuildingList()) {
@@ -242,6 +261,7 @@ TEST_F(Journey, Visit) {
     sendACard(*this);
     ASSERT_EQ(VisitSystem::instance->getTaskList().size(), 2U);
     EXPECT_EQ(progress().shownCount(), 2);
+    expectTheVisitsClearOfTheHud();
     tap(Vec2{12, 12});
     openPier(*this);
     tap("friend_scroll/town0");
@@ -319,6 +339,7 @@ TEST_P(VisitsInAWindow, ShowEachScreen) {
     sendACard(*this);
     tap(Vec2{12, 12});
     snapshot("progress");
+    expectTheVisitsClearOfTheHud();
     tap(progress().widget<ui::Widget>("frame"));
     ASSERT_TRUE(isOpen(UINAME::VisitRecover));
     runFor(1.5f);
