@@ -5,6 +5,7 @@
 #include "engine/scene/Stage.h"
 #include "net/Endpoints.h"
 #include "tests/support/game/Journey.h"
+#include "views/trade/RechargePopups.h"
 #include "views/trade/RechargeView.h"
 
 namespace kyv {
@@ -155,6 +156,17 @@ TEST_P(StoreInAWindow, ShowsTheGridThePopUpsAndTheClaim) {
     snapshot("open");
     buy(*this, kJadeForMoney);
     snapshot("payment");
+    // The payment choice's buttons stand in the middle of its window, as far from the title as from the foot.
+    const auto found = std::ranges::find_if(
+        view<RechargeView>(UINAME::Recharge).children(),
+        [](const Ref<Node>& child) { return dynamic_cast<const RechargePaySelectView*>(child.get()) != nullptr; });
+    ASSERT_NE(found, view<RechargeView>(UINAME::Recharge).children().end());
+    auto& choice = static_cast<RechargePaySelectView&>(**found);
+    const Rect window = choice.widget("frame").worldBox();
+    const Rect button = choice.widget("Button_pay1").worldBox();
+    constexpr float kUnderTheTitle = 72;
+    EXPECT_NEAR(window.maxY() - kUnderTheTitle - button.maxY(), button.y - window.y, 24)
+        << "the buttons at " << button << " in the window at " << window;
     tap("Button_pay1");
     settle();
     snapshot("done");
