@@ -98,6 +98,35 @@ void closeIn(Journey& journey, Animal& animal) {
     FAIL() << "the animal stays " << Player::instance->pos.distanceTo(animal.getPos()) << " px away";
 }
 
+/// Waits for the animal to wander into the open floor right of the trough, off the back wall, and stands level with
+/// it, on its left or its right. Over a hen by the wall or left of the trough the bubble rises into the HUD's rows of
+/// buttons, and over a hen just below the avatar it hides the avatar's face.
+void standBesideInTheOpen(Journey& journey, Animal& animal) {
+    constexpr float kReach = 128;
+    constexpr std::array kSides{std::pair{-1, Direction::Right}, std::pair{1, Direction::Left}};
+    for (int wander = 0; wander < 60; ++wander) {
+        const MapCell cell = reach::cellAt(animal.getPos());
+        if (cell.col >= 7 && cell.col <= 10 && cell.row >= 5 && cell.row <= 7) {
+            animal.idleCountdown = 1'000'000;
+            for (const auto& [towards, facing] : kSides) {
+                try {
+                    journey.walkTo({cell.col + towards, cell.row});
+                } catch (const std::runtime_error&) {
+                    continue;
+                }
+                journey.face(facing);
+                journey.runFor(0.5f);
+                if (Player::instance->pos.distanceTo(animal.getPos()) < kReach && journey.isShowing("Panel_zhuaqu")) {
+                    return;
+                }
+            }
+        }
+        animal.idleCountdown = 1;
+        journey.runFor(3);
+    }
+    FAIL() << "the hen never stands in the open with a free cell beside her";
+}
+
 /// Walks to a corner of the house well away from the animal, round whatever stands in the way.
 void walkAway(Journey& journey, const Animal& animal) {
     for (const MapCell corner : {MapCell{10, 7}, MapCell{2, 7}, MapCell{10, 4}, MapCell{2, 4}}) {
@@ -215,7 +244,7 @@ TEST_F(Journey, FarmAnimals) {
         runFor(1);
     }
     EXPECT_TRUE(petted);
-    closeIn(*this, *grown);
+    standBesideInTheOpen(*this, *grown);
 
     // The context action shows the bubble, which goes once the avatar is more than 256 px away.
     pressContextButton(*this);
