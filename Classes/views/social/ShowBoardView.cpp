@@ -27,6 +27,9 @@ constexpr float kRowStep = 155;
 constexpr float kFirstRowDrop = 138;
 constexpr int kCellsInView = 13;
 constexpr float kRowGrowth = 150;
+// A guest's square cell, sized for its rarity ring; the worker choice's wide tile outline would run over the next
+// cells in the row.
+constexpr std::string_view kGuestCell = "ui/Bulletin/guestCell.png";
 
 PLabel& addTitle(Node& parent, const std::string& text, float size, Vec2 position, Vec2 anchor) {
     Ref<PLabel> label = PLabel::createWithTTF(text, std::string(kTitleFont), size);
@@ -130,7 +133,7 @@ void ShowBoardView::addCell(int index, int rarity, const std::string& portrait) 
     const float height = list.innerSize().height;
     const Vec2 place{kColumnStep * static_cast<float>(index % kColumns),
                      height - kFirstRowDrop - kRowStep * static_cast<float>(index / kColumns)};
-    auto& base = addAt<Sprite>(list.inner(), place, Vec2{0, 0}, "ui/select_card/noSelect.png");
+    auto& base = addAt<Sprite>(list.inner(), place, Vec2{0, 0}, std::string(kGuestCell));
     base.setName("select");
     base.setScale(0.9f);
     auto& frame = addAt<Sprite>(base, Vec2{77, 77}, kCenter, fmt::format("ui/select_card/cardRarity{}.png", rarity));

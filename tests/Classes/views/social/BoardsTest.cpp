@@ -112,6 +112,14 @@ TEST_F(Boards, TheFeastShowsTheBestLovedCardsThenEveryResident) {
               feast.widget<ui::ScrollView>("scroll").size().height + 150);
     EXPECT_GE(sceneHeight, feast.widget<ui::ScrollView>("scroll").size().height);
     EXPECT_FALSE(feast.widget<ui::Widget>("lv").isVisible());
+    // Each guest keeps to its own square of the grid: no cell runs over the next in its row or column.
+    const std::vector<Ref<Node>>& cells = feast.widget<ui::ScrollView>("scroll").inner().children();
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+        for (auto other = std::next(cell); other != cells.end(); ++other) {
+            EXPECT_FALSE((*cell)->worldBox().intersects((*other)->worldBox()))
+                << (*cell)->worldBox() << " and " << (*other)->worldBox();
+        }
+    }
 
     runFor(0.4f);
     sent();
