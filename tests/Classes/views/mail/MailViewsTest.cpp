@@ -160,6 +160,15 @@ TEST_F(MailViews, NewArrivalsTakeRowsOfFourBesideTheirNotice) {
     EXPECT_TRUE(rows[1]->widget<Node>("left").isVisible());
     EXPECT_EQ(rows[2]->widget<ui::Text>("timeT").string(), "十二月上新");
     EXPECT_TRUE(rows[2]->widget<Node>("right").isVisible());
+    // The month tag stands at the row's left end on either half: nothing of either half runs under it.
+    for (NewProductNode* row : {rows[1], rows[2]}) {
+        const Rect tag = row->widget<Node>("time").worldBox();
+        for (const char* half : {"left", "right"}) {
+            for (const Ref<Node>& part : row->widget<Node>(half).children()) {
+                EXPECT_FALSE(part->worldBox().intersects(tag)) << half << ": " << part->worldBox() << " and " << tag;
+            }
+        }
+    }
 
     EXPECT_EQ(NewArrivalView::initScrollHeight(209, 0, mailbox.newArrivals, 640), 640) << "three rows fit";
     mailbox.newArrivals.push_back({.itemIdList = {1, 2, 3, 4, 5, 6, 7, 8}});
