@@ -344,6 +344,8 @@ TEST_P(JournalsInAWindow, ShowTheListsTheDetailsAndTheFinished) {
 
     openFromHud(*this, "taskIcon", UINAME::NewTask);
     tap(*showing("rewardList").children().front());
+    // Copper's tip rises over the rewards beside it, and keeps off their heading.
+    EXPECT_FALSE(showing("rewardList").children().back()->worldBox().intersects(showing("jiangli").worldBox()));
     snapshot("journal");
     tapBackdrop(*this);
     openFromHud(*this, "oldJournalBtn", UINAME::Task);
