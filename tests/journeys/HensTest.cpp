@@ -16,6 +16,7 @@ constexpr int kHenHouse = 22002;
 constexpr int kHay = 12010;
 constexpr int kEgg = 12011;
 constexpr int kResin = 12008;
+constexpr MapCell kHenHouseDoor{63, 11};
 
 PoultryHouse& henHouse() {
     return dynamic_cast<PoultryHouse&>(*MainGame::instance->getAllBuildingsByItemId(kHenHouse).at(0));
@@ -30,8 +31,11 @@ TEST_F(Journey, Hens) {
     EXPECT_TRUE(henHouse().putFodder(stackOf(kHay)));
 
     skipTime(215s);
-    game().portalTo(henHouse().inPortalId);
-    runFor(1);
+    walkTo(kHenHouseDoor);
+    ASSERT_FALSE(game().currentMap->isOutdoor());
+    // In front of the trough the whole house shows below the HUD, and the hay's toast and banner have gone by then.
+    walkTo({6, 4});
+    runFor(3);
     snapshot("inside");
     henHouse().harvestPoultry(1, 6);
     henHouse().harvestPoultry(3, 3);
