@@ -1,8 +1,13 @@
 #include "engine/audio/SoundBank.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -13,10 +18,12 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "banks are read as they lie in the file");
 
-/// A bank's bytes in memory.
+/// A bank's bytes in memory. A bank mapped from its file lends its sounds their samples, and each keeps the mapping;
+/// one given as bytes copies them.
 class BytesSource {
 public:
-    explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+    explicit BytesSource(std::string_view bytes, std::shared_ptr<const void> mapping = nullptr)
+        : bytes_(bytes), mapping_(std::move(mapping)) {}
 
     std::size_t left() const { return bytes_.size(); }
     /// Copies the next `count` bytes, which `left` has said are there.
@@ -25,32 +32,27 @@ public:
         bytes_.remove_prefix(count);
         return true;
     }
-
-private:
-    std::string_view bytes_;
-};
-
-/// A bank's file, read a piece at a time, so that the samples go straight from it into their sounds.
-class FileSource {
-public:
-    FileSource(std::istream& file, std::size_t size) : file_(file), left_(size) {}
-
-    std::size_t left() const { return left_; }
-    bool take(std::size_t count, void* into) {
-        left_ -= count;
-        return static_cast<bool>(file_.read(static_cast<char*>(into), static_cast<std::streamsize>(count)));
+    /// The next `count` samples, which `left` has said are there.
+    std::shared_ptr<const Sound> takeSound(std::size_t count) {
+        const auto* first = reinterpret_cast<const std::byte*>(bytes_.data());
+        bytes_.remove_prefix(count * sizeof(std::int16_t));
+        if (mapping_) {
+            return std::make_shared<const Sound>(mapping_, first, count);
+        }
+        std::vector<std::int16_t> samples(count);
+        std::memcpy(samples.data(), first, count * sizeof(std::int16_t));
+        return std::make_shared<const Sound>(std::move(samples));
     }
 
 private:
-    std::istream& file_;
-    std::size_t left_;
+    std::string_view bytes_;
+    std::shared_ptr<const void> mapping_;
 };
 
 /// Why a bank is damaged, or none when it is whole.
 enum class Damage { None, NotABank, CutShort };
 
-template <typename Source>
-std::optional<std::uint32_t> takeCount(Source& source) {
+std::optional<std::uint32_t> takeCount(BytesSource& source) {
     std::uint32_t count = 0;
     if (source.left() < sizeof count || !source.take(sizeof count, &count)) {
         return std::nullopt;
@@ -59,8 +61,7 @@ std::optional<std::uint32_t> takeCount(Source& source) {
 }
 
 /// The sounds in their order, the later of a name counting.
-template <typename Source>
-Damage readSounds(Source& source, std::map<std::string, std::shared_ptr<const Sound>, std::less<>>& sounds) {
+Damage readSounds(BytesSource& source, std::map<std::string, std::shared_ptr<const Sound>, std::less<>>& sounds) {
     char magic[4] = {};
     if (source.left() < sizeof magic || !source.take(sizeof magic, magic) ||
         std::string_view(magic, sizeof magic) != "KBNK") {
@@ -81,14 +82,10 @@ Damage readSounds(Source& source, std::map<std::string, std::shared_ptr<const So
             return Damage::CutShort;
         }
         const std::optional<std::uint32_t> samples = takeCount(source);
-        if (!samples || *samples > source.left() / sizeof(Sound::value_type)) {
+        if (!samples || *samples > source.left() / sizeof(std::int16_t)) {
             return Damage::CutShort;
         }
-        auto sound = std::make_shared<Sound>(*samples);
-        if (!source.take(sound->size() * sizeof(Sound::value_type), sound->data())) {
-            return Damage::CutShort;
-        }
-        sounds[std::move(name)] = std::move(sound);
+        sounds[std::move(name)] = source.takeSound(*samples);
     }
     return Damage::None;
 }
@@ -105,14 +102,28 @@ SoundBank whole(SoundBank bank, Damage damage, std::string_view name) {
 
 }  // namespace
 
+// The file is mapped rather than read: a bank of music holds megabytes of which a start plays one piece.
 SoundBank SoundBank::load(const std::string& path) {
-    std::optional<std::ifstream> file = files::open(path);
-    if (!file || !file->seekg(0, std::ios::end)) {
+    const std::optional<std::filesystem::path> found = files::find(path);
+    const int descriptor = found ? ::open(found->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
         log::missing("sound bank", path);
         return {};
     }
-    const auto size = static_cast<std::size_t>(file->tellg());
-    FileSource source(file->seekg(0), size);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
+    ::close(descriptor);
+    if (mapped == MAP_FAILED) {
+        // Empty, or a file that cannot be mapped: read as it is.
+        return parse(files::read(found->string()).value_or(""), path);
+    }
+    const std::shared_ptr<const void> mapping(mapped,
+                                              [size](const void* at) { ::munmap(const_cast<void*>(at), size); });
+    BytesSource source(std::string_view(static_cast<const char*>(mapped), size), mapping);
     SoundBank bank;
     const Damage damage = readSounds(source, bank.sounds_);
     return whole(std::move(bank), damage, path);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,26 +15,45 @@ namespace engine {
 
 inline constexpr int kSampleRate = 44100;
 
-/// Storage whose elements, made without a value, are left as the memory held them: a bank's samples are read from
-/// its file straight into their room, which filling it first would only write twice.
-template <typename T>
-struct UnfilledAllocator : std::allocator<T> {
-    UnfilledAllocator() = default;
-    template <typename U>
-    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor): a rebinding
+/// One channel of 16-bit samples at kSampleRate: samples of its own, or those of a bank's file mapped into memory,
+/// which it keeps mapped for as long as it lives, so that a bank costs only the pages of what is played.
+class Sound {
+public:
+    Sound() = default;
+    Sound(std::initializer_list<std::int16_t> samples) : own_(samples), count_(own_.size()) {}
+    explicit Sound(std::vector<std::int16_t> samples) : own_(std::move(samples)), count_(own_.size()) {}
+    /// `count` samples of `value`.
+    Sound(std::size_t count, std::int16_t value) : own_(count, value), count_(count) {}
+    /// `count` samples that lie at `first`, in the little-endian order of the file, within `mapping`.
+    Sound(std::shared_ptr<const void> mapping, const std::byte* first, std::size_t count)
+        : mapping_(std::move(mapping)), first_(first), count_(count) {}
 
-    template <typename U>
-    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(at)) U;
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::int16_t operator[](std::size_t index) const {
+        if (!mapping_) {
+            return own_[index];
+        }
+        // A file's samples need not lie on an even byte.
+        std::int16_t sample = 0;
+        std::memcpy(&sample, first_ + index * sizeof sample, sizeof sample);
+        return sample;
     }
-    template <typename U, typename... Arguments>
-    void construct(U* at, Arguments&&... arguments) {
-        std::construct_at(at, std::forward<Arguments>(arguments)...);
+    /// A copy of the samples.
+    std::vector<std::int16_t> samples() const {
+        std::vector<std::int16_t> copy(count_);
+        for (std::size_t i = 0; i < count_; ++i) {
+            copy[i] = (*this)[i];
+        }
+        return copy;
     }
+
+private:
+    std::vector<std::int16_t> own_;
+    std::shared_ptr<const void> mapping_;
+    const std::byte* first_ = nullptr;
+    std::size_t count_ = 0;
 };
-
-/// One channel of 16-bit samples at kSampleRate. One made of a count alone holds no samples yet, only room for them.
-using Sound = std::vector<std::int16_t, UnfilledAllocator<std::int16_t>>;
 
 /// A file of named sounds (docs/package.md has its form).
 class SoundBank {

@@ -104,9 +104,15 @@ TEST_F(EngineSound, ABankIsReadWholeOrNotAtAll) {
     };
     for (const SoundBank& bank : {SoundBank::parse(bytes, "whole"), fromFile(bytes, "whole.fsb")}) {
         ASSERT_TRUE(bank.find("a"));
-        EXPECT_THAT(*bank.find("a"), ElementsAre(1, -1)) << "the later sound of a name counts";
+        EXPECT_THAT(bank.find("a")->samples(), ElementsAre(1, -1)) << "the later sound of a name counts";
         EXPECT_FALSE(bank.find("b"));
     }
+
+    // A sound from a file keeps its samples after its bank has gone, and so does one of an odd byte.
+    std::shared_ptr<const Sound> kept =
+        fromFile("KBNK\1\0\0\0"s + "\3\0\0\0abc\3\0\0\0\1\0\xfe\xff\0\x80"s, "odd.fsb").find("abc");
+    ASSERT_TRUE(kept);
+    EXPECT_THAT(kept->samples(), ElementsAre(1, -2, -32768));
 
     expectLog("sound bank");
     for (std::size_t length = 0; length < bytes.size(); ++length) {
