@@ -116,7 +116,9 @@ void MainGame::stepBoot(float dt) {
     // The game's first frame follows the boot's last step at once, as each step followed the one before, rather than
     // at the next refresh.
     const bool entering = bootState == BootState::Running && first != BootState::Running;
-    if (hurries(bootState) || opening || entering) {
+    if (hurries(bootState) && bootState != first) {
+        host::hurryOn();
+    } else if (hurries(bootState) || opening || entering) {
         host::hurry();
     }
 }

@@ -38,6 +38,9 @@ bool isRestartRequested();
 /// The next tick follows this one as soon as the window has shown it, without waiting for its time: for a program
 /// that waits for something other than the clock and counts no frames meanwhile.
 void hurry();
+/// As `hurry`, but the next tick does not wait even for a call posted from another thread: for a step that has moved
+/// on and has work for the next tick at once.
+void hurryOn();
 /// Shows a box and waits for its button; without a window it only logs.
 void messageBox(std::string_view title, std::string_view text);
 

@@ -19,6 +19,7 @@
 #include "engine/net/Network.h"
 #include "engine/render/GlyphStore.h"
 #include "engine/render/Gpu.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Stage.h"
 #include "engine/script/Script.h"
 
@@ -45,6 +46,7 @@ constexpr const char* kUsage = R"(Options:
 bool restartRequested = false;
 bool quitRequested = false;
 bool hurryRequested = false;
+bool hurryOnRequested = false;
 std::string windowTitle;
 
 int fail(std::string_view sentence) {
@@ -108,7 +110,12 @@ void runLoop(Window& window, Application& application, bool verbose) {
     // A start logs more than a thousand lines: they are written a tick's at a time.
     log::holdLines(true);
     while (!quitRequested && !restartRequested) {
-        std::this_thread::sleep_until(due);
+        // What hurries waits for a reply from another thread, which ends the wait as soon as it is posted.
+        if (hurried) {
+            scheduler::waitForPost(due);
+        } else {
+            std::this_thread::sleep_until(due);
+        }
         const bool wasMinimized = window.isMinimized();
         window.pollEvents(application);
         const auto now = SteadyClock::now();
@@ -146,6 +153,10 @@ void runLoop(Window& window, Application& application, bool verbose) {
             const auto look = SteadyClock::now() + kHurriedLook;
             const auto nextFrame = lastShown + std::max<SteadyClock::duration>(kHurriedFrame, 2 * drawing);
             due = nextFrame > SteadyClock::now() ? std::min(look, nextFrame) : look;
+        }
+        // A step that moved on has its next one to take at once.
+        if (std::exchange(hurryOnRequested, false)) {
+            due = SteadyClock::now();
         }
         if (verbose && stage.showsStatistics() && stage.tickCount() % 60 == 0) {
             const FrameStatistics& figures = stage.statistics();
@@ -213,6 +224,7 @@ void setWindowTitle(std::string_view title) {
 void restart() { restartRequested = true; }
 void quit() { quitRequested = true; }
 void hurry() { hurryRequested = true; }
+void hurryOn() { hurryRequested = hurryOnRequested = true; }
 bool isRestartRequested() { return restartRequested; }
 
 void messageBox(std::string_view title, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace engine::scheduler {
 void post(std::function<void()> call);
 /// Whether posted calls are waiting. Any thread.
 bool hasPosted();
+/// Waits until a call is posted or `deadline` comes, whichever is first. Main thread.
+void waitForPost(std::chrono::steady_clock::time_point deadline);
 
 /// Calls `call` with the time since its last call; an interval of 1/60 s or less means every tick.
 /// A key that is in use is replaced. The empty key replaces nothing.

@@ -94,13 +94,23 @@ void Timeline::endCall(TaskList& owned, std::string_view key) {
 namespace scheduler {
 
 void post(std::function<void()> call) {
-    const std::scoped_lock lock(Timeline::get().postMutex);
-    Timeline::get().posted.push_back(std::move(call));
+    Timeline& timeline = Timeline::get();
+    {
+        const std::scoped_lock lock(timeline.postMutex);
+        timeline.posted.push_back(std::move(call));
+    }
+    timeline.postedSignal.notify_one();
 }
 
 bool hasPosted() {
     const std::scoped_lock lock(Timeline::get().postMutex);
     return !Timeline::get().posted.empty();
+}
+
+void waitForPost(std::chrono::steady_clock::time_point deadline) {
+    Timeline& timeline = Timeline::get();
+    std::unique_lock lock(timeline.postMutex);
+    timeline.postedSignal.wait_until(lock, deadline, [&] { return !timeline.posted.empty(); });
 }
 
 void every(std::string_view key, float interval, std::function<void(float)> call) {

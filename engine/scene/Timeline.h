@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,7 @@ public:
     float timeScale = 1;
 
     std::mutex postMutex;
+    std::condition_variable postedSignal;
     std::vector<std::function<void()>> posted;
 };
 
