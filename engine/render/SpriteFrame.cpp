@@ -185,5 +185,13 @@ void drop(std::string_view name) {
     cache.byName.erase(std::string(name));
 }
 
+void dropAll() {
+    auto& cache = lasting<FrameCache>();
+    const std::scoped_lock lock(cache.mutex);
+    cache.byName.clear();
+    cache.sheets.clear();
+    cache.sheetPaths.clear();
+}
+
 }  // namespace frames
 }  // namespace engine

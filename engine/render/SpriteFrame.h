@@ -70,6 +70,8 @@ Ref<SpriteFrame> find(std::string_view name);
 Ref<SpriteFrame> picture(std::string_view name);
 void add(std::string_view name, SpriteFrame* frame);
 void drop(std::string_view name);
+/// Forgets every sheet and frame, as at the engine's end; those who use a frame keep it.
+void dropAll();
 
 }  // namespace frames
 }  // namespace engine

@@ -590,5 +590,11 @@ void drop(std::string_view file) {
     cache.byFile.erase(std::string(file));
 }
 
+void dropAll() {
+    auto& cache = lasting<TextureCache>();
+    const std::scoped_lock lock(cache.mutex);
+    cache.byFile.clear();
+}
+
 }  // namespace textures
 }  // namespace engine

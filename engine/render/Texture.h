@@ -72,6 +72,8 @@ Ref<Texture> find(std::string_view file);
 void decodeAhead(std::span<const std::string> files);
 /// Those who use the texture keep it.
 void drop(std::string_view file);
+/// Empties the cache, as at the engine's end; those who use a texture keep it.
+void dropAll();
 
 }  // namespace textures
 }  // namespace engine
