@@ -35,6 +35,10 @@ ModelTest::ModelTest() {
 ModelTest::~ModelTest() {
     listeners_.clear();
     WSManager::instance->disconnectQuietly();
+    // The views' table lives as long as the process: the views of this test go, with their destructors, while their
+    // game still stands, not in a later test.
+    views().hideAll();
+    Object::freeReleased();
     game_.reset();
     shutDown();
 }
