@@ -32,6 +32,22 @@ struct PlainPng {
     std::vector<std::string_view> parts;
 };
 
+/// Whether each chunk up to the end lies within the bytes. stb takes a chunk's length at its word and makes room for
+/// the whole of its data before it reads any: a file of a few bytes could have it ask for gigabytes.
+bool chunksFit(std::string_view bytes) {
+    for (std::size_t at = kSignatureLength; at + kChunkFrame <= bytes.size();) {
+        const std::size_t length = bigEndian(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame) {
+            return false;
+        }
+        if (bytes.substr(at + 4, 4) == "IEND") {
+            return true;
+        }
+        at += kChunkFrame + length;
+    }
+    return true;
+}
+
 /// Nothing for any other PNG, which stb decodes whole, and for bytes whose chunks run past their end.
 std::optional<PlainPng> plainPng(std::string_view bytes, Size size) {
     constexpr std::size_t kDepthAt = kSignatureLength + 16;
@@ -201,6 +217,9 @@ bool Bitmap::decodeRows(std::string_view bytes, int rowsPerStrip, const Strip& s
     rowsPerStrip = std::min(rowsPerStrip, static_cast<int>(size->height));
     if (const std::optional<PlainPng> png = plainPng(bytes, *size)) {
         return decodePlain(*png, rowsPerStrip, strip);
+    }
+    if (!chunksFit(bytes)) {
+        return false;
     }
     int width = 0;
     int height = 0;

@@ -154,4 +154,32 @@ TEST(EngineBitmap, DamagedPicturesAreRefused) {
     }
 }
 
+/// The most address space that the process has held so far, as the kernel counts it.
+std::size_t peakAddressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmPeak:")) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A file of a few dozen bytes whose data chunk says it holds 2 GB is refused before anything is set aside for it,
+// whichever decoder would have read it.
+TEST(EngineBitmap, AChunkLongerThanItsFileIsRefusedWithoutRoomBeingMadeForIt) {
+    using namespace std::string_literals;
+    for (const auto& [name, type] : {std::pair{"RGBA", '\6'}, std::pair{"grey", '\0'}}) {
+        std::string png = onePixel("\0\x10\x20\x30\x40"s);
+        png[25] = type;
+        const std::size_t data = png.find("IDAT") - 4;
+        png.replace(data, 4, "\x7f\0\0\0"s);
+        const std::size_t before = peakAddressSpace();
+        ASSERT_GT(before, 0U);
+        EXPECT_FALSE(Bitmap::decode(png)) << name;
+        EXPECT_FALSE(Bitmap::decodeRows(png, 4, [](int, int, std::span<Color>) {})) << name;
+        EXPECT_LT(peakAddressSpace(), before + (std::size_t{1} << 30)) << name;
+    }
+}
+
 }  // namespace
