@@ -218,7 +218,24 @@ void BuildView::createBuildSuccessNode() {
     tip_ = tip;
 }
 
+void BuildView::followMadeCounts() {
+    for (const Cell& cell : counted_) {
+        ui::Text* line = cell.countLine.get();
+        const int made = cell.recipe->madeCount;
+        if (!line || line->tag() == made) {
+            continue;
+        }
+        line->setString(fmt::format("{}/{}", made, catalogueLimit(*cell.recipe, MainGame::instance->townLevel).limit));
+        line->setTag(made);
+        if (cell.recipe == selected_) {
+            selectedMade_ = made;
+            updateTextAmount();
+        }
+    }
+}
+
 void BuildView::update(float dt) {
+    followMadeCounts();
     StartedTip* tip = tip_.get();
     if (!tip || !tipRecipe_) {
         return;

@@ -96,6 +96,9 @@ private:
     void changeCount(int by);
     void tapMake();
     void started(int recipeId);
+    /// Shows on each count line of the page the made count as the craft model now has it, which a refused craft, or
+    /// the server's list of limits, changes while the catalogue is open.
+    void followMadeCounts();
     bool shortOf(int itemId, int amount) const;
     ui::Text& caption();
 
@@ -121,6 +124,8 @@ private:
     const CraftRecipe* tipRecipe_ = nullptr;
     int pageCount_ = 1;
     std::vector<CraftRecipe*> recipes_;
+    /// The cells of the page that have a count line.
+    std::vector<Cell> counted_;
 };
 
 }  // namespace kyv

@@ -71,6 +71,7 @@ void BuildView::createItemImg(int recipeType, int page) {
     }
     limits_ = nullptr;
     sourceTip_ = nullptr;
+    counted_.clear();
     page_ = page;
     selected_ = nullptr;
     count_ = 1;
@@ -121,6 +122,7 @@ void BuildView::addCell(int index, CraftRecipe& recipe) {
         Cell counted = cell;
         counted.limit = limit.limit;
         addCountLine(counted);
+        counted_.push_back(counted);
         onReleaseOf(picture, [this, counted] { select(counted); });
     }
     addPicture(*pictures_, "ui/buildUI/titleBg.png", {corner.x + 15, textTop});

@@ -226,8 +226,11 @@ TEST_F(Catalogue, ARefusedCraftTakesBackWhatItsStartAddedToTheMadeCount) {
         step();
     }
     EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 2);
+    EXPECT_EQ(countLine(kMill).string(), "2/2");
     receive("0008 ERROR");
     EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 1);
+    step();
+    EXPECT_EQ(countLine(kMill).string(), "1/2") << "the open catalogue shows the count as it now stands";
     receive("0008 7");
     EXPECT_EQ(crafts().getRecipe(kMill)->madeCount, 1);
     EXPECT_EQ(crafts().checkCraftQueueTaskByRecipeId(kMill), 7);
