@@ -79,10 +79,25 @@ public:
              : socket_.async_write_some(buffers, std::forward<Handler>(handler));
     }
 
-    /// The close frames have been exchanged by now, so the session just closes the socket.
+    /// The close frames have been exchanged by now, so the session just closes the socket; over TLS it first says
+    /// that it closes, so that the peer can tell a clean end from a cut connection. Whatever the peer answers, or
+    /// if it does not in time, the close has been agreed.
     template <class Handler>
     friend void async_teardown(beast::role_type, Wire& wire, Handler&& handler) {
-        asio::post(wire.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code{}));
+        if (!wire.tls_) {
+            return asio::post(wire.get_executor(),
+                              beast::bind_front_handler(std::forward<Handler>(handler), error_code{}));
+        }
+        const auto patience = std::make_shared<asio::steady_timer>(wire.get_executor(), kCloseTime);
+        patience->async_wait([&socket = wire.socket_](error_code cancelled) {
+            if (!cancelled) {
+                socket.cancel();
+            }
+        });
+        wire.tls_->async_shutdown([patience, handler = std::forward<Handler>(handler)](error_code) mutable {
+            patience->cancel();
+            std::move(handler)(error_code{});
+        });
     }
 
 private:

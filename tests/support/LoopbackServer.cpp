@@ -137,6 +137,28 @@ public:
                         : ::write(descriptor_, text.data(), text.size())) <= 0;
     }
 
+    /// Reads what is left until the client lets go: whether it said first, as TLS lets it, that it closed. Then says
+    /// so in turn.
+    bool endsTold() {
+        while (!stopping_) {
+            if (!canRead()) {
+                continue;
+            }
+            char byte = 0;
+            const int got = SSL_read(tls_.get(), &byte, 1);
+            if (got <= 0) {
+                const bool told = SSL_get_error(tls_.get(), got) == SSL_ERROR_ZERO_RETURN;
+                if (told) {
+                    SSL_shutdown(tls_.get());
+                }
+                return told;
+            }
+        }
+        return false;
+    }
+
+    bool secure() const { return tls_ != nullptr; }
+
     Request readRequest() {
         Request request;
         while (!broken && !request.head.ends_with("\r\n\r\n")) {
@@ -240,7 +262,13 @@ void LoopbackServer::converse(Connection& connection, const Request& request) {
         if (connection.canRead()) {
             const std::optional<std::string> message = connection.readMessage();
             if (!message) {
-                return connection.write(frame(kCloseFrame, ""));
+                connection.write(frame(kCloseFrame, ""));
+                if (connection.secure() && !connection.broken) {
+                    const bool told = connection.endsTold();
+                    const std::scoped_lock held(mutex_);
+                    endings_.emplace_back(told ? "told" : "cut");
+                }
+                return;
             }
             const std::scoped_lock held(mutex_);
             messages_.push_back(*message);
@@ -268,6 +296,11 @@ std::vector<LoopbackServer::Request> LoopbackServer::takeRequests() {
 std::vector<std::string> LoopbackServer::takeMessages() {
     const std::scoped_lock lock(mutex_);
     return std::exchange(messages_, {});
+}
+
+std::vector<std::string> LoopbackServer::takeEndings() {
+    const std::scoped_lock lock(mutex_);
+    return std::exchange(endings_, {});
 }
 
 void LoopbackServer::push(const std::string& message) { pushBytes(frame(kBinaryFrame, message)); }

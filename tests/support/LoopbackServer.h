@@ -55,6 +55,9 @@ public:
     /// The HTTP requests, and the WebSocket messages, that have come since the last call.
     std::vector<Request> takeRequests();
     std::vector<std::string> takeMessages();
+    /// How each TLS connection that a close frame ended has ended since the last call: "told" when the client said
+    /// that it closed before it let the connection go, "cut" when it did not.
+    std::vector<std::string> takeEndings();
 
     /// These three act on the newest WebSocket connection.
     void push(const std::string& message);
@@ -77,6 +80,7 @@ private:
     std::map<std::string, Reply> replies_;
     std::vector<Request> requests_;
     std::vector<std::string> messages_;
+    std::vector<std::string> endings_;
     std::vector<std::string> outbox_;  ///< Whole frames, or the bytes of `pushBytes`.
     int newestSocket_ = 0;
     bool dropping_ = false;

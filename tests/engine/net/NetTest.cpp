@@ -176,6 +176,21 @@ TEST_F(EngineNet, MessagesKeepTheirOrderAndWhatWasSentSurvivesTheClose) {
     EXPECT_EQ(activity().openSockets, 0);
 }
 
+// Over TLS a socket says that it closes before it lets the connection go, so that the server can tell a close from a
+// connection cut short.
+TEST_F(EngineNet, AClosedSocketTellsTheServerBeforeItLetsGo) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    socket->close();
+    Lines endings;
+    EXPECT_TRUE(waitInRealTime([&] {
+        std::ranges::move(server.takeEndings(), std::back_inserter(endings));
+        return !endings.empty();
+    }));
+    EXPECT_EQ(endings, Lines{"told"});
+    settle();
+    EXPECT_EQ(activity().openSockets, 0);
+}
+
 TEST_F(EngineNet, ASocketMayBeClosedAndDeletedInsideItsCallback) {
     ASSERT_NO_FATAL_FAILURE(open());
     recorder.reactions["stop"] = [&] { socket->close(); };
