@@ -212,7 +212,8 @@ void SingleDailyMissionView::showAskedItems() {
         onRelease(icon, [this, itemId = objective.data, &icon, &asked] {
             explain(itemId, widget<Node>("collectionNode").toLocal(asked.toWorld(icon.position())) + Vec2{0, 15});
         });
-        ui::Text& amount = addAt<ui::Text>(asked, {x + 80, middle}, {0, 0.5f}, fmt::format("×{}", objective.amount));
+        ui::Text& amount =
+            addAt<ui::Text>(asked, {x + 80, middle}, {0, 0.5f}, fmt::format("×{}", objective.shownAmount()));
         amount.setFontSize(24);
         amount.setTextColor(kBlack);
     }

@@ -224,5 +224,21 @@ TEST_F(MailViews, CommissionCardsAreCentredAndALetterIsAcceptedOnce) {
     EXPECT_EQ(sent(), Frames{}) << "an accepted commission is not accepted again";
 }
 
+// A gift's amount holds the item it asks for in its upper half: the letter shows the count, as the journal does.
+TEST_F(MailViews, ALetterAsksForAGiftsCountWithoutItsItem) {
+    test::loadMissions(R"([{"missionId":34,"category":2,"npcId":5,"title":"丁",
+         "objectives":[{"completeType":9,"data":10005,"amount":3},
+                       {"completeType":10,"data":0,"amount":34359738370}]}])");
+    receive(R"(0293 [{"id":34}])");
+    auto& letter = *views().showView<SingleDailyMissionView>(UINAME::SingleDailyMission);
+    letter.mission = MissionSystem::instance->getMissionById(34);
+    letter.initData();
+    std::vector<std::string> amounts;
+    for (const ui::Text* amount : cellsIn<ui::Text>(letter.widget("requireBg"))) {
+        amounts.push_back(amount->string());
+    }
+    EXPECT_THAT(amounts, ElementsAre("×3", "×2"));
+}
+
 }  // namespace
 }  // namespace kyv
