@@ -159,6 +159,16 @@ void CraftPanel::changeCrafts(int crafts) {
     updateBar();
 }
 
+void CraftPanel::followAllowedCrafts() {
+    if (!selected_) {
+        return;
+    }
+    mostCrafts_ = allowedCrafts(*selected_);
+    crafts_ = mostCrafts_ > 0 ? std::clamp(crafts_, 1, mostCrafts_) : 0;
+    updateNeedText();
+    updateBar();
+}
+
 void CraftPanel::updateBar() {
     const int shown = manner_.countsCrafts || !selected_ ? crafts_ : crafts_ * selected_->product.amount;
     setText("barText", std::to_string(shown));

@@ -83,6 +83,9 @@ protected:
     void selectHandler(ui::Widget* cell, bool first);
     void updateBar();
     void updateNeedText();
+    /// Bounds the count anew by what the selected recipe now allows, as when its made count has changed under the
+    /// open panel, keeping the count where it still fits.
+    void followAllowedCrafts();
     /// The player's holdings by item id, as the panel takes them once.
     void initbackpack();
     /// What the stock table loses once a craft has started, and the started tip.

@@ -159,6 +159,27 @@ void WorkingTableView::selecting(bool) {
     text.setTag(recipe.id);
     onRelease(text, [this] { toggleLimits(); });
     limitText_ = &text;
+    limitMade_ = recipe.madeCount;
+}
+
+void WorkingTableView::update(float dt) {
+    followMadeCount();
+    CraftPanel::update(dt);
+}
+
+void WorkingTableView::followMadeCount() {
+    ui::Text* text = limitText_.get();
+    const CraftRecipe* recipe = selectedRecipe();
+    if (!text || !recipe || recipe->madeCount == limitMade_) {
+        return;
+    }
+    const std::optional<int> allowed = benchAllowed(*recipe, MainGame::instance->townLevel);
+    if (!allowed) {
+        return;
+    }
+    limitMade_ = recipe->madeCount;
+    text->setString(fmt::format("{}/{}", limitMade_, *allowed));
+    followAllowedCrafts();
 }
 
 void WorkingTableView::toggleLimits() {

@@ -18,6 +18,8 @@ public:
     WorkingTableView();
     static Ref<WorkingTableView> create();
 
+    void update(float dt) override;
+
     void updateScrollView(int type, int subtype);
     /// A clear area over the recipe's cell for a tutorial to point at; null when the list shows no such recipe.
     Node* getGuideNodeById(int recipeId);
@@ -42,11 +44,16 @@ protected:
 private:
     void initData();
     void toggleLimits();
+    /// Shows on the limit text the made count as the craft model now has it, which a refused craft, or the server's
+    /// list of limits, changes while the bench is open.
+    void followMadeCount();
     void openAlbum();
 
     int tab_ = kIndoor;
     int subTab_ = 1;
     Weak<ui::Text> limitText_;
+    /// The made count that the limit text shows.
+    int limitMade_ = 0;
 };
 
 }  // namespace kyv

@@ -462,6 +462,30 @@ TEST_F(CraftPanels, TheBenchsPopUpsShareOneSlotAndAStartedCraftCountsTowardTheLi
     EXPECT_TRUE(isShowing("time")) << "a started tip outlives a change of tab";
 }
 
+TEST_F(CraftPanels, TheOpenBenchsLimitFollowsARefusedCraft) {
+    WorkingTableView& panel = openBench();
+    tap("subTag_2");
+    choose(panel, kShelf);
+    // Two crafts go out as the worker choice sends them and bring the shelf to its limit of 2.
+    for (int each = 0; each < 2; ++each) {
+        ASSERT_TRUE(crafts().craft(kShelf, 1, nullptr, nullptr));
+        postEvent(GameCustomEvent::UPDATE_BUILD_INFO, kShelf);
+        step();
+    }
+    EXPECT_EQ(textOf("lim_text"), "2/2");
+    EXPECT_EQ(textOf("barText"), "0");
+    EXPECT_EQ(makeState(), "NotOk");
+
+    receive("0008 ERROR");
+    ASSERT_EQ(crafts().getRecipe(kShelf)->madeCount, 1);
+    step();
+    EXPECT_EQ(textOf("lim_text"), "1/2") << "the open bench shows the count as it now stands";
+    EXPECT_EQ(textOf("barText"), "1");
+    EXPECT_EQ(makeState(), "OK") << "one more may be made";
+    tap("add");
+    EXPECT_EQ(textOf("barText"), "1");
+}
+
 TEST_F(CraftPanels, WhileItsGuideRunsTheBenchOpensOnTheOutdoorDecorations) {
     GuideSystemController::getInstance()->runningGuides[WorkingTableView::kBenchGuide] = nullptr;
     WorkingTableView& panel = openBench();
