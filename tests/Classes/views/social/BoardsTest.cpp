@@ -73,6 +73,13 @@ TEST_F(Boards, OffersFillTwoColumnsAndOnlyWhatCanBePaidTakesATap) {
     EXPECT_EQ(view.shownOffers(), 6) << "the board shows six at most";
     EXPECT_EQ(list.innerSize().height, 990) << "three rows of 330";
     EXPECT_GT(990, sceneHeight);
+
+    // The list runs as far down its panel as up it, and leaves no bare band under its last row in view.
+    const Rect shown = list.worldBox();
+    const Rect panel = view.widget("offersBg").worldBox();
+    EXPECT_GT(shown.y, panel.y);
+    EXPECT_GT(panel.maxY(), shown.maxY());
+    EXPECT_LE(shown.y - panel.y, panel.maxY() - shown.maxY()) << shown << " in " << panel;
 }
 
 TEST_F(Boards, AnExchangeThatCannotBePaidChangesNothing) {
