@@ -5,11 +5,10 @@
 #include "actors/player/Ground.h"
 #include "actors/player/Player.h"
 #include "actors/player/Reach.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "foundation/Tables.h"
-#include "foundation/ui/BaseView.h"
 #include "server/rules/world/World.h"
+#include "tests/journeys/OnScreen.h"
 #include "tests/support/game/Journey.h"
 #include "world/GameMap.h"
 #include "world/objects/buildings/Building.h"
@@ -25,48 +24,6 @@ constexpr MapCell kHomeExit{7, 10};
 constexpr MapCell kEastGate{78, 24};
 constexpr int kMeadowMapId = 6;
 constexpr int kKitchen = 22009;
-
-/// What the HUD shows, as boxes on the screen. A layer as large as half the window lies behind it all.
-void collectHud(const Node& node, std::vector<Rect>& boxes) {
-    if (!node.isVisible()) {
-        return;
-    }
-    for (const Ref<Node>& child : node.children()) {
-        collectHud(*child, boxes);
-    }
-    const Camera* camera = Stage::get().cameraOf(node);
-    if (!dynamic_cast<const ui::Widget*>(&node) || !camera || !node.isShowing()) {
-        return;
-    }
-    const Rect box = node.worldBox();
-    const Vec2 from = camera->worldToScreen(box.origin());
-    const Vec2 to = camera->worldToScreen(box.origin() + Vec2{box.size().width, box.size().height});
-    const Rect shown{{std::min(from.x, to.x), std::min(from.y, to.y)},
-                     Size{std::abs(to.x - from.x), std::abs(to.y - from.y)}};
-    if (shown.size().width < MainGame::instance->windowSize.width / 2 &&
-        shown.size().height < MainGame::instance->windowSize.height / 2) {
-        boxes.push_back(shown);
-    }
-}
-
-/// How much of these areas of the map lies off the screen or under the HUD, from 0 to 1.
-float hiddenPartOf(const std::vector<Rect>& areas) {
-    std::vector<Rect> hud;
-    collectHud(*UIViewMgr::getInstance()->getView<BaseView>(UINAME::Main), hud);
-    const Size window = MainGame::instance->windowSize;
-    constexpr int kSamples = 16;
-    int hidden = 0;
-    for (const Rect& area : areas) {
-        for (int sample = 0; sample < kSamples * kSamples; ++sample) {
-            const Vec2 step = (Vec2{sample % kSamples, sample / kSamples} + kCenter) / kSamples;
-            const Vec2 point = MainGame::instance->mapToScreen(
-                area.origin() + Vec2{step.x * area.size().width, step.y * area.size().height});
-            const bool offScreen = point.x < 0 || point.x > window.width || point.y < 0 || point.y > window.height;
-            hidden += offScreen || std::ranges::any_of(hud, [&](const Rect& box) { return box.contains(point); });
-        }
-    }
-    return areas.empty() ? 1 : static_cast<float>(hidden) / static_cast<float>(areas.size() * kSamples * kSamples);
-}
 
 Rect areaOf(MapCell cell) { return {Vec2{cell.col, cell.row} * kTileSize, Size{kTileSize, kTileSize}}; }
 
