@@ -12,6 +12,7 @@
 #include "systems/items/Backpack.h"
 #include "systems/pets/AnimalModel.h"
 #include "tests/journeys/Errands.h"
+#include "tests/journeys/OnScreen.h"
 #include "tests/journeys/Tips.h"
 #include "tests/support/game/Journey.h"
 #include "views/animals/AnimalHouseView.h"
@@ -97,6 +98,12 @@ TEST_F(Journey, Pets) {
     EXPECT_TRUE(Player::instance->followPets.empty());
     ASSERT_EQ(game().getMapById(kHomeFarmMapId)->objectsOf(MapObjectKind::Pet).size(), 1u);
     closeView(*this);
+    // It comes out by its house, where the avatar that housed it sees all of it, clear of the HUD.
+    const PetObj& housed = cat();
+    const Rect body{{housed.boundMinX, housed.boundMinY},
+                    Size{housed.boundMaxX - housed.boundMinX, housed.boundMaxY - housed.boundMinY}};
+    EXPECT_GT(body.size().height, 0) << "drawn by its skeleton";
+    EXPECT_EQ(hiddenPartOf({body}), 0) << "at " << housed.getPos();
     snapshot("housed");
 
     // It wanders by its house; it is kept where it stands, and the context action strokes it.

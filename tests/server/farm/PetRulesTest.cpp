@@ -133,7 +133,7 @@ TEST_F(PetRules, ACatMovesIntoTheEmptyCatHouseOfTheMapAndIsListedThere) {
         EXPECT_EQ(house["petId"].asInt(), cats ? 1 : 0);
         EXPECT_EQ(house["petDataId"].asInt(), cats ? kCat : 0);
         EXPECT_EQ(house["maxFodder"].asInt(), 24);
-        EXPECT_EQ(house["guardianRange"].asInt(), 3);
+        EXPECT_EQ(house["guardianRange"].asInt(), 1);
     }
     const Json pet = json(ask("0184 "))[0];
     EXPECT_EQ(pet["petHouseId"].asInt(), catHouse.buildingId);
