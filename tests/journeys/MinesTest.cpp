@@ -288,7 +288,7 @@ TEST_F(Journey, MineLift) {
     ASSERT_TRUE(isOpen(UINAME::MineLift));
     waitForTouches();
     EXPECT_EQ(liftButtons(*this), "1222222222");
-    expectTheFloatingTipClear(*this);
+    EXPECT_EQ(floatingGuideTip(), nullptr) << "the mine's tip, said over the hall, waits hidden under the screen";
     snapshot("lift");
     for (int locked = 10; locked <= 50; locked += 5) {
         takeToasts();

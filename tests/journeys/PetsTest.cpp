@@ -121,7 +121,7 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(textOf("Text_name"), "狸花猫");
     EXPECT_EQ(textOf("Text_bfd"), "(100/100)");
     EXPECT_EQ(textOf("Text_hgd"), "(5/100)") << "one stroke";
-    expectTheFloatingTipClear(*this);
+    EXPECT_EQ(floatingGuideTip(), nullptr) << "the pets' tip, said over the world, waits hidden under the screen";
     snapshot("info");
     closeView(*this);
 

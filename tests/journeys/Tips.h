@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actors/player/Player.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -84,6 +86,58 @@ inline void expectTheFloatingTipClear(Journey& journey) {
     for (const Node* screen : screens) {
         expectApart(*screen);
     }
+}
+
+/// Where a node shows on the screen, through the camera that draws it: a sprite by its picture, without the picture's
+/// empty border.
+inline Rect shownOnScreen(const Node& node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(&node);
+    const Rect drawn = sprite && sprite->frame() ? sprite->frame()->trimmedBox(node.size()) : Rect{{}, node.size()};
+    const Rect box = node.transformToWorld().apply(drawn);
+    const Camera* camera = Stage::get().cameraOf(node);
+    if (!camera) {
+        return box;
+    }
+    const Vec2 low = camera->worldToScreen(box.origin());
+    const Vec2 high = camera->worldToScreen({box.maxX(), box.maxY()});
+    return {Vec2{std::min(low.x, high.x), std::min(low.y, high.y)},
+            Size{std::abs(high.x - low.x), std::abs(high.y - low.y)}};
+}
+
+/// The guide's floating tip shows over the world, and lies neither on the avatar nor on what shows over and around
+/// it, those of `around` that show, nor on anything that the HUD shows.
+inline void expectTheFloatingTipOverTheWorldClear(
+    std::initializer_list<std::pair<std::string_view, const Node*>> around) {
+    const Node* tip = floatingGuideTip();
+    ASSERT_NE(tip, nullptr) << "the guide's tip";
+    const Rect box = tip->worldBox();
+    EXPECT_THAT(UIViewMgr::getInstance()->shownViews(), testing::IsEmpty()) << "over the world";
+    EXPECT_FALSE(box.intersects(shownOnScreen(*Player::instance))) << "the tip at " << box << " and the avatar";
+    for (const Ref<Node>& child : Player::instance->children()) {
+        if (child->isVisible()) {
+            EXPECT_FALSE(box.intersects(shownOnScreen(*child))) << "the tip and what the avatar shows over its head";
+        }
+    }
+    for (const auto& [name, near] : around) {
+        if (near && near->isShowing()) {
+            EXPECT_FALSE(box.intersects(shownOnScreen(*near)))
+                << "the tip at " << box << " and " << name << " at " << shownOnScreen(*near);
+        }
+    }
+    const std::function<void(const Node&)> expectOffTheHud = [&](const Node& node) {
+        for (const Ref<Node>& part : node.children()) {
+            if (!part->isVisible()) {
+                continue;
+            }
+            const Rect shown = part->worldBox();
+            if (dynamic_cast<const ui::Widget*>(part.get()) && !shown.empty() && shown.width < windowSize().width / 2 &&
+                shown.height < windowSize().height / 2) {
+                EXPECT_FALSE(box.intersects(shown)) << "the tip at " << box << " and the HUD's " << part->name();
+            }
+            expectOffTheHud(*part);
+        }
+    };
+    expectOffTheHud(*UIViewMgr::getInstance()->getView(UINAME::Main));
 }
 
 }  // namespace kyv

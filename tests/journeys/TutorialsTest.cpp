@@ -1,3 +1,4 @@
+#include "actors/animals/HuntingTrap.h"
 #include "actors/player/Player.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Layers.h"
@@ -9,6 +10,7 @@
 #include "systems/items/Backpack.h"
 #include "tests/journeys/Errands.h"
 #include "tests/journeys/Lessons.h"
+#include "tests/journeys/Tips.h"
 #include "tests/support/game/Journey.h"
 #include "views/album/SuccessView.h"
 #include "views/animals/AnimalSelectFood.h"
@@ -16,6 +18,7 @@
 #include "views/bag/BagView.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
+#include "world/GameMap.h"
 
 namespace kyv {
 namespace {
@@ -332,6 +335,8 @@ TEST_F(Journey, PetTutorial) {
     tap("btn_caiji");
     ASSERT_TRUE(waitUntil([] { return isOpen(UINAME::AnimalHouse); }));
     confirmHint(*this, "放置宠物到宠物屋。");
+    // The context guide's tip of the buildings, said as the avatar came by, waits hidden under the screen and the mask.
+    EXPECT_EQ(floatingGuideTip(), nullptr);
     expectMasks(*this, "pet-place", {"放置宠物"});
     tap("Image_addmao");
     settle();
@@ -377,6 +382,16 @@ TEST_F(Journey, HuntingTutorial) {
         enterFarm();
         step(3);
         EXPECT_EQ(game().getCurrentMapId(), kHuntingMapId);
+        // The traps' guide speaks again over the world, high up: off the avatar, the trap set before it with its
+        // countdown, and the HUD.
+        const HuntingTrap* trap = nullptr;
+        for (const Ref<Node>& object : game().currentMap->children()) {
+            trap = trap ? trap : dynamic_cast<const HuntingTrap*>(object.get());
+        }
+        ASSERT_NE(trap, nullptr);
+        ASSERT_TRUE(waitUntil([] { return floatingGuideTip() != nullptr; }));
+        expectTheFloatingTipOverTheWorldClear(
+            {{"the trap", trap}, {"its countdown", trap->frameSprite.get()}, {"its time", trap->label.get()}});
         snapshot("hunt-ground");
         EXPECT_EQ(settings::getInt("guidingStage_22"), 1);
         EXPECT_EQ(tutorials().maskCount(), 0);

@@ -157,7 +157,8 @@ void upgradeTheFarm(Journey& journey) {
     gather(journey, kAxe, TileType::Tree, kWood, 20);
     gatherStone(journey, 10);
     farm.actOn(kRuin);
-    expectTheFloatingTipClear(journey);
+    EXPECT_EQ(floatingGuideTip(), nullptr)
+        << "the buildings' tip, said as the avatar came by, waits hidden under the screen";
     journey.snapshot("ruin");
     journey.tap("upgrade");
     ASSERT_TRUE(Journey::isOpen(UINAME::SelectCraft));

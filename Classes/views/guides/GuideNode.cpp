@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "actors/player/Player.h"
+#include "core/MainGame.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -30,15 +32,20 @@ constexpr int kBubbleFontSize = 28;
 constexpr Vec2 kBubbleTextAt{35, 30};
 constexpr float kBubblePadding = 70;
 constexpr float kBubbleHeight = 70;
-// Over the world a tip floats in the middle, below the avatar and above the mail pigeon: higher up, the banner of a
-// new chapter and the second row of the HUD's buttons stand. A screen's title stands in the middle of an open
-// screen, and many screens leave the HUD in play around them, so over them the tip floats just above every open
-// screen, titles and all, or else just below them, at the window's top or beside them, wherever it covers none of
-// the HUD's controls; failing all, at the foot.
-constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.42f};
+// Over the world a tip floats high in the middle. Where the HUD shows something there (the second row of buttons in
+// a narrow window, the strip of guide icons, a new chapter's banner) or the avatar stands there with what it lifts
+// over its head, it steps aside along that height, or else a step higher or lower. A screen's title stands in the
+// middle of an open screen, and many screens leave the HUD in play around them, so over them the tip floats just
+// above every open screen, titles and all, or else just below them, at the window's top or beside them, wherever it
+// covers none of the HUD's controls; failing all, at the foot.
+constexpr Vec2 kBubbleOverTheWorld{0.5f, 0.8f};
 constexpr Vec2 kBubbleUnderAScreen{0.5f, 0.05f};
 constexpr float kBubbleGap = 8;
 constexpr float kBubbleSweep = 40;
+// What the avatar sets down stands a tile beside or below it (a trap with its countdown), and what it shows over its
+// head is its own: the tip keeps a tile off its sides and foot and half a tile off its head.
+constexpr float kAvatarMargin = kTileSize;
+constexpr float kAvatarHeadMargin = kTileSize / 2.f;
 constexpr int kRaisedOrder = 9999;
 constexpr int kEndedByMission = 999;
 
@@ -122,6 +129,48 @@ void collectHudControls(const Node& node, const Affine& place, const Size& windo
             collectHudControls(*child, childPlace, window, screen, controls);
         }
     }
+}
+
+/// What a node draws, in its own space: a sprite its picture without the picture's empty border.
+Rect drawnBox(const Node& node) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && sprite->frame()) {
+        return sprite->frame()->trimmedBox(node.size());
+    }
+    return {{}, node.size()};
+}
+
+/// Where the avatar stands on the screen, with what shows over its head and the ground that it acts on around it.
+/// Empty while it is not on show.
+Rect avatarOnScreen() {
+    const Player* avatar = Player::instance;
+    const MainGame* game = MainGame::instance;
+    if (!avatar || !game || !game->worldCamera || !avatar->isShowing()) {
+        return {};
+    }
+    Rect figure = drawnBox(*avatar);
+    for (const Ref<Node>& child : avatar->children()) {
+        if (const Rect shown = child->transformToParent().apply(drawnBox(*child));
+            child->isVisible() && !shown.empty()) {
+            figure = figure.empty() ? shown : figure.united(shown);
+        }
+    }
+    if (figure.empty()) {
+        return {};
+    }
+    const Rect ground{figure.x - kAvatarMargin, figure.y - kAvatarMargin, figure.width + 2 * kAvatarMargin,
+                      figure.height + kAvatarMargin + kAvatarHeadMargin};
+    return (game->worldCamera->transformToWorld().inverse() * avatar->transformToWorld()).apply(ground);
+}
+
+/// Whether screens show that a tip said now speaks of: any but a loading screen, behind which the world is made.
+bool showsScreensToSpeakOf(const UIViewMgr& views) {
+    if (views.getUiCounts() == 0) {
+        return false;
+    }
+    return std::ranges::none_of(std::array{UINAME::Loading, UINAME::LoadingSwitch}, [&](UINAME loading) {
+        const Node* view = views.getView(loading);
+        return view && view->isVisible();
+    });
 }
 
 /// The holder of a frame, sized to the target and laid into it, with the guide frame centred in it.
@@ -313,6 +362,8 @@ Node* GuideNode::generateGuideStr(const std::string& text, float holdSeconds) {
     bubble.frame->setAnchor(kCenter);
     textBubble = bubble.frame;
     tipPlacing_.bubble = nullptr;
+    tipPlacing_.silenced = false;
+    tipPlacing_.saidOverScreens = showsScreensToSpeakOf(*UIViewMgr::getInstance());
     placeBubbleText();
     bubble.frame->setOpacity(0);
     bubble.label->setOpacity(0);
@@ -335,9 +386,15 @@ void GuideNode::placeBubbleText() {
     }
     UIViewMgr& views = *UIViewMgr::getInstance();
     TipPlacing& placing = tipPlacing_;
-    if (views.getUiCounts() == 0) {
+    // A tip speaks of what showed as it was said: the world and the HUD, or the screens then open. A screen over the
+    // world covers what a tip of the world speaks of, and a tutorial's mask darkens all but the control that it cuts
+    // out, for which its own caption speaks: under them the tip waits hidden, and its time runs on.
+    const bool covered =
+        NoviceGuideMgr::getInstance()->showsMasks() || (!placing.saidOverScreens && views.getUiCounts() > 0);
+    bubble->setVisible(!placing.silenced && !covered);
+    if (!bubble->isVisible()) {
         placing.bubble = nullptr;
-        return bubble->setNormalizedPosition(kBubbleOverTheWorld);
+        return;
     }
     const Rect window{{}, windowSize()};
     // Every open screen counts, as one window may stand over another, and so do the title and the parts of each.
@@ -346,56 +403,101 @@ void GuideNode::placeBubbleText() {
         [&](const Node& screen) { collectShownParts(screen, screen.transformToWorld(), window, placing.seen); });
     const Node* hud = views.getView(UINAME::Main);
     const bool hudInPlay = hud && hud->isVisible();
+    // Over the world, all that the interface shows (the HUD and what it hangs beside itself) and the avatar; over
+    // screens, the HUD's controls that they leave in play. A control that appears moves the tip as a screen does.
+    placing.seenAside.clear();
+    Rect avatar;
+    if (placing.seen.empty()) {
+        if (const Node* layer = views.getUILayer()) {
+            collectShownParts(*layer, layer->transformToWorld(), window, placing.seenAside);
+        }
+        avatar = avatarOnScreen();
+    } else if (hudInPlay) {
+        collectHudControls(*hud, hud->transformToWorld(), window.size(), placing.seen, placing.seenAside);
+    }
     const Size size = bubble->size();
     // A screen opened, closed, moved or changed while the tip shows moves it too; else it stays where it stands.
     if (placing.bubble == bubble && placing.size == size && placing.window == window.size() &&
-        placing.hudInPlay == hudInPlay && placing.parts == placing.seen) {
+        placing.hudInPlay == hudInPlay && placing.avatar == avatar && placing.parts == placing.seen &&
+        placing.aside == placing.seenAside) {
         return;
     }
     std::swap(placing.parts, placing.seen);
+    std::swap(placing.aside, placing.seenAside);
     placing.bubble = bubble;
     placing.size = size;
     placing.window = window.size();
     placing.hudInPlay = hudInPlay;
+    placing.avatar = avatar;
     const std::vector<Rect>& parts = placing.parts;
-    if (!parts.empty()) {
-        Rect screen = parts.front();
-        for (const Rect& part : parts) {
-            screen = screen.united(part);
-        }
-        std::vector<Rect>& controls = placing.controls;
-        controls.clear();
-        if (hudInPlay) {
-            collectHudControls(*hud, hud->transformToWorld(), window.size(), parts, controls);
-        }
+    const std::vector<Rect>& aside = placing.aside;
+    const auto inWindow = [&](const Rect& place) {
+        return place.x >= 0 && place.y >= 0 && place.maxX() <= window.width && place.maxY() <= window.height;
+    };
+    const auto offAside = [&](const Rect& place) {
+        return std::ranges::none_of(aside, [&](const Rect& other) { return other.intersects(place); });
+    };
+    const auto placeAt = [&](const Rect& place) { bubble->setPosition(bubble->parent()->toLocal(place.center())); };
+    if (parts.empty()) {
+        // At its height, from the middle outward; then a step higher, a step lower, two steps higher and so on.
         const auto fits = [&](const Rect& place) {
-            return place.x >= 0 && place.y >= 0 && place.maxX() <= window.width && place.maxY() <= window.height &&
-                   !place.intersects(screen) &&
-                   std::ranges::none_of(controls, [&](const Rect& control) { return control.intersects(place); });
+            return inWindow(place) && (avatar.empty() || !avatar.intersects(place)) && offAside(place);
         };
-        // Just above the screens, or else just below them, or else at the window's top, from the middle outward;
-        // or else beside them, right then left, from their middle outward: the first place inside the window, off
-        // the screens and off the HUD.
-        const float middleX = (window.width - size.width) / 2;
-        for (const float y : {screen.maxY() + kBubbleGap, screen.y - kBubbleGap - size.height,
-                              window.height - kBubbleGap - size.height}) {
-            for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= middleX; ++stride) {
-                const float shift = static_cast<float>(stride) * kBubbleSweep;
-                for (const float x : {middleX - shift, middleX + shift}) {
-                    if (const Rect place{{x, y}, size}; fits(place)) {
-                        return bubble->setPosition(bubble->parent()->toLocal(place.center()));
+        const float middleX = window.width * kBubbleOverTheWorld.x - size.width / 2;
+        const float middleY = window.height * kBubbleOverTheWorld.y - size.height / 2;
+        for (int rise = 0;; ++rise) {
+            const float shiftY = static_cast<float>(rise) * kBubbleSweep;
+            bool inside = false;
+            for (const float sign : {1.f, -1.f}) {
+                const float y = middleY + sign * shiftY;
+                if ((rise == 0 && sign < 0) || y < 0 || y + size.height > window.height) {
+                    continue;
+                }
+                inside = true;
+                for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= middleX; ++stride) {
+                    const float shift = static_cast<float>(stride) * kBubbleSweep;
+                    for (const float x : {middleX - shift, middleX + shift}) {
+                        if (const Rect place{{x, y}, size}; fits(place)) {
+                            return placeAt(place);
+                        }
                     }
                 }
             }
+            if (!inside) {
+                break;
+            }
         }
-        const float middleY = screen.center().y - size.height / 2;
-        for (const float x : {screen.maxX() + kBubbleGap, screen.x - kBubbleGap - size.width}) {
-            for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= window.height / 2; ++stride) {
-                const float shift = static_cast<float>(stride) * kBubbleSweep;
-                for (const float y : {middleY + shift, middleY - shift}) {
-                    if (const Rect place{{x, y}, size}; fits(place)) {
-                        return bubble->setPosition(bubble->parent()->toLocal(place.center()));
-                    }
+        return bubble->setNormalizedPosition(kBubbleOverTheWorld);
+    }
+    Rect screen = parts.front();
+    for (const Rect& part : parts) {
+        screen = screen.united(part);
+    }
+    const auto fits = [&](const Rect& place) {
+        return inWindow(place) && !place.intersects(screen) && offAside(place);
+    };
+    // Just above the screens, or else just below them, or else at the window's top, from the middle outward; or else
+    // beside them, right then left, from their middle outward: the first place inside the window, off the screens and
+    // off the HUD.
+    const float middleX = (window.width - size.width) / 2;
+    for (const float y :
+         {screen.maxY() + kBubbleGap, screen.y - kBubbleGap - size.height, window.height - kBubbleGap - size.height}) {
+        for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= middleX; ++stride) {
+            const float shift = static_cast<float>(stride) * kBubbleSweep;
+            for (const float x : {middleX - shift, middleX + shift}) {
+                if (const Rect place{{x, y}, size}; fits(place)) {
+                    return placeAt(place);
+                }
+            }
+        }
+    }
+    const float middleY = screen.center().y - size.height / 2;
+    for (const float x : {screen.maxX() + kBubbleGap, screen.x - kBubbleGap - size.width}) {
+        for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= window.height / 2; ++stride) {
+            const float shift = static_cast<float>(stride) * kBubbleSweep;
+            for (const float y : {middleY + shift, middleY - shift}) {
+                if (const Rect place{{x, y}, size}; fits(place)) {
+                    return placeAt(place);
                 }
             }
         }
@@ -411,6 +513,7 @@ void GuideNode::releaseGuideNode() {
 
 void GuideNode::hideTextBubble() {
     if (Node* bubble = textBubble.get()) {
+        tipPlacing_.silenced = true;
         bubble->setVisible(false);
     }
 }

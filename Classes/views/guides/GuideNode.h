@@ -84,7 +84,8 @@ private:
     void dropFrames();
     void backtrackTo(int index);
     void removeBubble();
-    /// High over the world, or beside the open screens, clear of their titles and of the HUD's controls.
+    /// Hides the floating text while what it speaks of is covered; else places it high over the world, clear of the
+    /// HUD and the avatar, or beside the open screens, clear of their titles and of the HUD's controls.
     void placeBubbleText();
     /// The step of this frame, unless the map is switching or the guide has ended.
     void runStep(float dt);
@@ -203,16 +204,20 @@ private:
 
     bool ended_ = false;
 
-    /// What the floating tip was last placed by over the open screens. It moves only when one of these changes, and
+    /// What the floating tip speaks of, and what it was last placed by. It moves only when one of these changes, and
     /// the lists keep their room between frames, so that a frame in which nothing changed makes none.
     struct TipPlacing {
-        const Node* bubble = nullptr;  ///< Null once the tip stood over the world, or before it stood anywhere.
+        const Node* bubble = nullptr;  ///< Null while the tip waits hidden, or before it stood anywhere.
+        bool saidOverScreens = false;  ///< It speaks of the screens that showed as it was said, else of the world.
+        bool silenced = false;         ///< Another guide has spoken since.
         Size size;
         Size window;
         bool hudInPlay = false;
-        std::vector<Rect> parts;     ///< What the screens showed.
-        std::vector<Rect> seen;      ///< What they show in this frame.
-        std::vector<Rect> controls;  ///< The HUD's controls in play.
+        Rect avatar;              ///< Where the avatar stood on the screen, over the world.
+        std::vector<Rect> parts;  ///< What the screens showed.
+        std::vector<Rect> seen;   ///< What they show in this frame.
+        std::vector<Rect> aside;  ///< Over the world all that the interface showed; over screens the HUD's controls.
+        std::vector<Rect> seenAside;  ///< The same in this frame.
     };
     TipPlacing tipPlacing_;
 };

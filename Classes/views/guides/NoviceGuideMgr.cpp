@@ -251,6 +251,10 @@ int NoviceGuideMgr::maskCount() const {
     return count;
 }
 
+bool NoviceGuideMgr::showsMasks() const {
+    return std::ranges::any_of(masks_, [](const Mask& mask) { return mask.node && mask.node->isShowing(); });
+}
+
 bool NoviceGuideMgr::cutsOut(const Node& target) const {
     return std::ranges::any_of(
         masks_, [&](const Mask& mask) { return mask.node && mask.node->parent() && mask.target.get() == &target; });

@@ -43,6 +43,8 @@ public:
     bool idle() const { return guideDone_ == 1; }
     /// The masks on screen; those that went with their view are not counted.
     int maskCount() const;
+    /// Whether a mask shows, darkening all but its cut-out.
+    bool showsMasks() const;
     /// Whether a mask on screen cuts out `target`.
     bool cutsOut(const Node& target) const;
 

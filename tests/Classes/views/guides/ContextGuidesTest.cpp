@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "actors/player/Player.h"
 #include "engine/io/Json.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Stage.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
@@ -170,17 +173,66 @@ Rect onScreen(const Node& node) {
     return {low, Size{high.x - low.x, high.y - low.y}};
 }
 
-TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
-    const Rect high = onScreen(*start(14).textBubble);
-    EXPECT_NEAR(high.center().y, views().getUIUPLayer()->size().height * 0.42f, 1) << "over the world";
-    guides().removeGuideNode(14, 0);
+/// Where a node of the world shows on the screen, through the camera that draws it.
+Rect onScreenThroughItsCamera(const Node& node) {
+    const Camera* camera = Stage::get().cameraOf(node);
+    const Rect box = node.worldBox();
+    const Vec2 low = camera->worldToScreen(box.origin());
+    const Vec2 high = camera->worldToScreen({box.maxX(), box.maxY()});
+    return {Vec2{std::min(low.x, high.x), std::min(low.y, high.y)},
+            Size{std::abs(high.x - low.x), std::abs(high.y - low.y)}};
+}
 
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+/// A control of the HUD that shows up where the tip stands, its foot on the tip's, as the HUD shows one after a reply.
+Node& showControlAt(MainView& hud, const Rect& tip) {
+    Node& lesson = *hud.findWidget<Node>("Image_guide");
+    lesson.setPosition(lesson.parent()->toLocal(tip.center()));
+    lesson.setPosition(lesson.parent()->toLocal(tip.center() + Vec2{0, tip.y - lesson.worldBox().y}));
+    lesson.setVisible(true);
+    return lesson;
+}
+
+// Over the world a tip floats high in the middle, off all that the interface shows and off the avatar with what it
+// shows over its head. What comes where it stands moves it aside, and it comes back once that has gone.
+TEST_F(ContextGuides, ATipOverTheWorldFloatsHighAndStepsAsideForWhatComesWhereItStands) {
+    GuideNode& tip = start(14);
+    const Rect window{{}, views().getUIUPLayer()->size()};
+    const Rect high = onScreen(*tip.textBubble);
+    EXPECT_NEAR(high.center().y, window.height * 0.8f, 1) << "high up";
+
+    Node& lesson = showControlAt(hud(), high);
+    ASSERT_TRUE(lesson.worldBox().intersects(high));
+    step();
+    const Rect aside = onScreen(*tip.textBubble);
+    EXPECT_FALSE(aside.intersects(lesson.worldBox())) << aside << " and the control at " << lesson.worldBox();
+    EXPECT_TRUE(inside(aside, window)) << aside;
+    lesson.setVisible(false);
+    step();
+    EXPECT_EQ(onScreen(*tip.textBubble), high) << "back where it stood";
+
+    // The avatar's compass, shown over its head where the tip stands.
+    Sprite& compass = *Player::instance->compassSprite;
+    compass.setPosition(compass.parent()->toLocal(Stage::get().cameraOf(compass)->screenToWorld(high.center())) +
+                        compass.size().center() -
+                        Vec2{compass.size().width * compass.anchor().x, compass.size().height * compass.anchor().y});
+    compass.setVisible(true);
+    ASSERT_TRUE(onScreenThroughItsCamera(compass).intersects(high));
+    step();
+    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(onScreenThroughItsCamera(compass)));
+    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(onScreenThroughItsCamera(*Player::instance)))
+        << "the avatar with what it shows over its head";
+}
+
+TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
     // The bed's screen, whose title stands in the middle of the window and which leaves the HUD's quick bag in play
-    // below it, opened while its tip shows: the tip stands above the screen, its title included.
-    GuideNode& bedTip = start(48);
+    // below it, with the tip that its opening starts: the tip stands above the screen, its title included.
     auto* bed = views().showView(UINAME::BedRecover);
     ASSERT_NE(bed, nullptr);
-    step();
+    GuideNode& bedTip = start(48);
     Node& window = *bed->findDescendant("window");
     const auto topOfWindow = [&] {
         float top = onScreen(window).maxY();
@@ -194,6 +246,17 @@ TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
     EXPECT_LT(tip.y, topOfWindow() + 20) << "just above";
     EXPECT_LE(tip.maxY(), views().getUIUPLayer()->size().height) << "inside the screen";
 
+    // A control that the HUD shows where the tip stands moves it, the screens staying as they are.
+    Node& lesson = showControlAt(hud(), tip);
+    ASSERT_TRUE(lesson.worldBox().intersects(tip));
+    step();
+    const Rect aside = onScreen(*bedTip.textBubble);
+    EXPECT_FALSE(aside.intersects(lesson.worldBox())) << aside << " and the control at " << lesson.worldBox();
+    EXPECT_FALSE(aside.intersects(onScreen(window))) << aside << " on the window at " << onScreen(window);
+    lesson.setVisible(false);
+    step();
+    EXPECT_EQ(onScreen(*bedTip.textBubble), tip) << "back where it stood";
+
     // The tip stands where it was placed until the screen changes: the window lowered moves it down with it.
     window.setPosition(window.position() - Vec2{0, 60});
     step();
@@ -203,7 +266,40 @@ TEST_F(ContextGuides, ATipStandsClearOfTheTitleOfAnOpenScreen) {
 
     views().hideView(UINAME::BedRecover);
     step();
-    EXPECT_NEAR(onScreen(*bedTip.textBubble).center().y, high.center().y, 1) << "back over the world";
+    EXPECT_NEAR(onScreen(*bedTip.textBubble).center().y, views().getUIUPLayer()->size().height * 0.8f, 1)
+        << "back over the world";
+}
+
+// A tip speaks of what showed as it was said. One of the world waits hidden while a screen covers the world, or a
+// tutorial's mask darkens all but the control that it cuts out, and shows again once they have gone; its time runs
+// on all the while. One said over a screen shows beside it, but not under a mask either.
+TEST_F(ContextGuides, ATipWaitsHiddenWhileWhatItSpeaksOfIsCovered) {
+    NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
+    Node& gather = showing("btn_caiji");
+    GuideNode& building = start(16);
+    ASSERT_TRUE(building.textBubble->isVisible());
+    ASSERT_NE(views().showView(UINAME::BedRecover), nullptr);
+    step();
+    EXPECT_FALSE(building.textBubble->isVisible()) << "under a screen";
+    views().hideView(UINAME::BedRecover);
+    step();
+    EXPECT_TRUE(building.textBubble->isVisible()) << "the screen gone";
+    tutorials.showGuide(&gather, 0, gather.boundingBox().center(), -10, true, "点击交互");
+    step();
+    EXPECT_FALSE(building.textBubble->isVisible()) << "under a tutorial's mask";
+    tutorials.removeGuide();
+    step();
+    EXPECT_TRUE(building.textBubble->isVisible()) << "the mask gone";
+    views().showView(UINAME::BedRecover);
+    runFor(7);
+    EXPECT_EQ(running(16), nullptr) << "it has ended, hidden, once its text had gone";
+
+    GuideNode& bed = start(48);
+    EXPECT_TRUE(bed.textBubble->isVisible()) << "said over the bed's screen";
+    tutorials.showGuide(&gather, 0, gather.boundingBox().center(), -10, true, "点击交互");
+    step();
+    EXPECT_FALSE(bed.textBubble->isVisible()) << "under a tutorial's mask";
+    tutorials.removeGuide();
 }
 
 TEST_F(ContextGuides, AGuideWithoutStepsWaitsAndNoStepRunsWhileTheMapFades) {
