@@ -11,6 +11,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -137,6 +138,32 @@ Rect drawnBox(const Node& node) {
         return sprite->frame()->trimmedBox(node.size());
     }
     return {{}, node.size()};
+}
+
+/// What the node's descendants draw inside the window, the node lying at `place`: pictures, texts and the controls
+/// that take touches, but not the bare holders around them, nor what covers the window in width or height. What a
+/// list holds counts where the list shows it, `clip`, and the list's own box does not.
+void collectDrawnParts(const Node& node, const Affine& place, const Rect& window, const Rect& clip,
+                       std::vector<Rect>& parts) {
+    for (const Ref<Node>& child : node.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const Affine childPlace = placeOf(*child, node, place);
+        const Rect box = childPlace.apply(drawnBox(*child));
+        const auto* list = dynamic_cast<const ui::ScrollView*>(child.get());
+        bool draws = false;
+        if (const auto* widget = dynamic_cast<const ui::Widget*>(child.get())) {
+            draws = !dynamic_cast<const ui::Layout*>(widget) || (widget->isTouchEnabled() && !list);
+        } else if (const auto* sprite = dynamic_cast<const Sprite*>(child.get())) {
+            draws = sprite->frame() || dynamic_cast<const PLabel*>(sprite);
+        }
+        if (const Rect shown = box.intersection(clip);
+            draws && !shown.empty() && box.width < window.width && box.height < window.height) {
+            parts.push_back(shown);
+        }
+        collectDrawnParts(*child, childPlace, window, list ? box.intersection(clip) : clip, parts);
+    }
 }
 
 /// Where the avatar stands on the screen, with what shows over its head and the ground that it acts on around it.
@@ -409,7 +436,7 @@ void GuideNode::placeBubbleText() {
     Rect avatar;
     if (placing.seen.empty()) {
         if (const Node* layer = views.getUILayer()) {
-            collectShownParts(*layer, layer->transformToWorld(), window, placing.seenAside);
+            collectDrawnParts(*layer, layer->transformToWorld(), window, window, placing.seenAside);
         }
         avatar = avatarOnScreen();
     } else if (hudInPlay) {
@@ -439,32 +466,46 @@ void GuideNode::placeBubbleText() {
     };
     const auto placeAt = [&](const Rect& place) { bubble->setPosition(bubble->parent()->toLocal(place.center())); };
     if (parts.empty()) {
-        // At its height, from the middle outward; then a step higher, a step lower, two steps higher and so on.
+        // The nearest place to the high middle that lies off everything: there, or a gap beyond the edges of what is
+        // in the way, the nearer heights first and the higher of two as near, and at each height the nearer side.
         const auto fits = [&](const Rect& place) {
             return inWindow(place) && (avatar.empty() || !avatar.intersects(place)) && offAside(place);
         };
         const float middleX = window.width * kBubbleOverTheWorld.x - size.width / 2;
         const float middleY = window.height * kBubbleOverTheWorld.y - size.height / 2;
-        for (int rise = 0;; ++rise) {
-            const float shiftY = static_cast<float>(rise) * kBubbleSweep;
-            bool inside = false;
-            for (const float sign : {1.f, -1.f}) {
-                const float y = middleY + sign * shiftY;
-                if ((rise == 0 && sign < 0) || y < 0 || y + size.height > window.height) {
-                    continue;
+        const auto nearestFirst = [](std::vector<float>& places, float middle) {
+            std::ranges::sort(places, [middle](float a, float b) {
+                const float nearA = std::abs(a - middle);
+                const float nearB = std::abs(b - middle);
+                return nearA != nearB ? nearA < nearB : a > b;
+            });
+        };
+        const auto addEdges = [&](std::vector<float>& places, const Rect& band, bool across) {
+            const auto add = [&](const Rect& other) {
+                if (!other.empty() && other.intersects(band)) {
+                    places.push_back(across ? other.maxX() + kBubbleGap : other.maxY() + kBubbleGap);
+                    places.push_back(across ? other.x - kBubbleGap - size.width : other.y - kBubbleGap - size.height);
                 }
-                inside = true;
-                for (int stride = 0; static_cast<float>(stride) * kBubbleSweep <= middleX; ++stride) {
-                    const float shift = static_cast<float>(stride) * kBubbleSweep;
-                    for (const float x : {middleX - shift, middleX + shift}) {
-                        if (const Rect place{{x, y}, size}; fits(place)) {
-                            return placeAt(place);
-                        }
-                    }
-                }
+            };
+            add(avatar);
+            std::ranges::for_each(aside, add);
+        };
+        std::vector<float>& heights = placing.heights;
+        heights.assign(1, middleY);
+        addEdges(heights, window, false);
+        nearestFirst(heights, middleY);
+        for (const float y : heights) {
+            if (y < 0 || y + size.height > window.height) {
+                continue;
             }
-            if (!inside) {
-                break;
+            std::vector<float>& lefts = placing.lefts;
+            lefts.assign(1, middleX);
+            addEdges(lefts, Rect{{0, y}, Size{window.width, size.height}}, true);
+            nearestFirst(lefts, middleX);
+            for (const float x : lefts) {
+                if (const Rect place{{x, y}, size}; fits(place)) {
+                    return placeAt(place);
+                }
             }
         }
         return bubble->setNormalizedPosition(kBubbleOverTheWorld);

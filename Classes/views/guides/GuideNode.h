@@ -52,6 +52,9 @@ public:
     void releaseGuideNode();
     /// Hides the floating text, so that another guide may speak.
     void hideTextBubble();
+    /// Hides the floating text while what it speaks of is covered, or places it for what shows now. The frame step
+    /// does it too.
+    void updateTip() { placeBubbleText(); }
 
     void goNext();
     void startGuideByIndex(int index);
@@ -218,6 +221,8 @@ private:
         std::vector<Rect> seen;   ///< What they show in this frame.
         std::vector<Rect> aside;  ///< Over the world all that the interface showed; over screens the HUD's controls.
         std::vector<Rect> seenAside;  ///< The same in this frame.
+        std::vector<float> heights;   ///< Where the tip may stand over the world, the nearest first.
+        std::vector<float> lefts;
     };
     TipPlacing tipPlacing_;
 };

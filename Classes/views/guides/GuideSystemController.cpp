@@ -105,6 +105,14 @@ GuideNode* GuideSystemController::runningGuide(int guideId) const {
     return found == runningGuides.end() ? nullptr : dynamic_cast<GuideNode*>(found->second.get());
 }
 
+void GuideSystemController::updateTips() const {
+    for (const auto& [id, node] : runningGuides) {
+        if (auto* guide = dynamic_cast<GuideNode*>(node.get())) {
+            guide->updateTip();
+        }
+    }
+}
+
 void GuideSystemController::guideChecker(int guideId, bool force) {
     // Asked for before the server's list is in, a guide is dropped, not kept for later.
     if (!enabled || runningGuides.contains(guideId) || !hasGuideSlot(guideId)) {

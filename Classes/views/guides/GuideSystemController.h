@@ -62,6 +62,8 @@ public:
     void removeGuideNode(int guideId, int step);
     /// The running guide's node, or null.
     GuideNode* runningGuide(int guideId) const;
+    /// Has each running guide hide or place its floating text for what shows now, as its frame step does.
+    void updateTips() const;
     /// The next z order for a raised highlight; the first is 10000.
     int nextGuideZ() { return ++guideZ_; }
 

@@ -22,6 +22,7 @@
 #include "views/bag/BagView.h"
 #include "views/cards/CardView.h"
 #include "views/crafting/SelectCraftView.h"
+#include "views/guides/GuideSystemController.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {
@@ -233,6 +234,7 @@ void NoviceGuideMgr::buildMask(Node* target, Vec2 position, int arrowDir, bool k
         }
     }
     masks_.push_back({Weak<Node>(&mask), Weak<Node>(target)});
+    hideGuidesTips();
 }
 
 void NoviceGuideMgr::removeGuide() {
@@ -291,6 +293,15 @@ void NoviceGuideMgr::tip(const std::string& text, std::function<void()> ok) {
     }
     pop->setContent(text);
     pop->setOkButtonCallBack(std::move(ok));
+    hideGuidesTips();
+}
+
+void NoviceGuideMgr::hideGuidesTips() {
+    // The tutorial steps after the context guides in a frame: their tips would show over its hint or its mask in the
+    // frame that made them.
+    if (GuideSystemController* guides = GuideSystemController::getInstance(true)) {
+        guides->updateTips();
+    }
 }
 
 std::function<void()> NoviceGuideMgr::waitHere() {

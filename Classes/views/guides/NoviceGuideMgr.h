@@ -114,6 +114,8 @@ private:
     void buildMask(Node* target, Vec2 position, int arrowDir, bool keepMask, const std::string& text, Size size,
                    EndsOn endsOn);
 
+    /// Lets the context guides' tips that the hint or a mask now covers wait hidden from this frame on.
+    static void hideGuidesTips();
     /// Opens the hint pop-up with that text; `ok` runs when it is confirmed.
     void tip(const std::string& text, std::function<void()> ok);
     /// The hint pop-up, drawn over the screen that it speaks of.

@@ -285,6 +285,7 @@ TEST_F(ContextGuides, ATipWaitsHiddenWhileWhatItSpeaksOfIsCovered) {
     step();
     EXPECT_TRUE(building.textBubble->isVisible()) << "the screen gone";
     tutorials.showGuide(&gather, 0, gather.boundingBox().center(), -10, true, "点击交互");
+    EXPECT_FALSE(building.textBubble->isVisible()) << "under a tutorial's mask, from the frame that makes it";
     step();
     EXPECT_FALSE(building.textBubble->isVisible()) << "under a tutorial's mask";
     tutorials.removeGuide();
