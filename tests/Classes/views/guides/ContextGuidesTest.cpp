@@ -4,12 +4,12 @@
 
 #include "actors/player/Player.h"
 #include "engine/io/Json.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "foundation/labels/PLabel.h"
 #include "systems/game/GameHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "tests/Classes/views/hud/Hud.h"
+#include "tests/journeys/Tips.h"
 #include "views/bag/BagView.h"
 #include "views/guides/GuideNode.h"
 #include "views/guides/GuideSystemController.h"
@@ -173,16 +173,6 @@ Rect onScreen(const Node& node) {
     return {low, Size{high.x - low.x, high.y - low.y}};
 }
 
-/// Where a node of the world shows on the screen, through the camera that draws it.
-Rect onScreenThroughItsCamera(const Node& node) {
-    const Camera* camera = Stage::get().cameraOf(node);
-    const Rect box = node.worldBox();
-    const Vec2 low = camera->worldToScreen(box.origin());
-    const Vec2 high = camera->worldToScreen({box.maxX(), box.maxY()});
-    return {Vec2{std::min(low.x, high.x), std::min(low.y, high.y)},
-            Size{std::abs(high.x - low.x), std::abs(high.y - low.y)}};
-}
-
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
@@ -220,10 +210,10 @@ TEST_F(ContextGuides, ATipOverTheWorldFloatsHighAndStepsAsideForWhatComesWhereIt
                         compass.size().center() -
                         Vec2{compass.size().width * compass.anchor().x, compass.size().height * compass.anchor().y});
     compass.setVisible(true);
-    ASSERT_TRUE(onScreenThroughItsCamera(compass).intersects(high));
+    ASSERT_TRUE(shownOnScreen(compass).intersects(high));
     step();
-    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(onScreenThroughItsCamera(compass)));
-    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(onScreenThroughItsCamera(*Player::instance)))
+    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(shownOnScreen(compass)));
+    EXPECT_FALSE(onScreen(*tip.textBubble).intersects(shownOnScreen(*Player::instance)))
         << "the avatar with what it shows over its head";
 }
 
