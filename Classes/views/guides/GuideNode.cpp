@@ -7,6 +7,7 @@
 
 #include "actors/player/Player.h"
 #include "core/MainGame.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
@@ -187,6 +188,26 @@ Rect avatarOnScreen() {
     const Rect ground{figure.x - kAvatarMargin, figure.y - kAvatarMargin, figure.width + 2 * kAvatarMargin,
                       figure.height + kAvatarMargin + kAvatarHeadMargin};
     return (game->worldCamera->transformToWorld().inverse() * avatar->transformToWorld()).apply(ground);
+}
+
+/// Where the pets of the current map that show stand on the screen: one that comes out of its house, or wanders under
+/// a tip over the world, moves it.
+void collectPetsOnScreen(std::vector<Rect>& pets) {
+    const GameMap* map = GameHooks::instance ? GameHooks::instance->currentMap.get() : nullptr;
+    const Camera* camera = MainGame::instance ? MainGame::instance->worldCamera.get() : nullptr;
+    if (!map || !camera) {
+        return;
+    }
+    const Affine toScreen = camera->transformToWorld().inverse();
+    for (const auto& [id, pet] : map->objectsOf(MapObjectKind::Pet)) {
+        // A pet is drawn by its skeleton, which stands beside it on the map, or else by its own picture.
+        const Skeleton* figure = pet ? pet->spine.get() : nullptr;
+        if (figure && figure->isShowing()) {
+            pets.push_back((toScreen * figure->transformToWorld()).apply(figure->bounds()));
+        } else if (pet && pet->isShowing() && !drawnBox(*pet).empty()) {
+            pets.push_back((toScreen * pet->transformToWorld()).apply(drawnBox(*pet)));
+        }
+    }
 }
 
 /// Whether screens show that a tip said now speaks of: any but a loading screen, behind which the world is made.
@@ -433,12 +454,14 @@ void GuideNode::placeBubbleText() {
     // Over the world, all that the interface shows (the HUD and what it hangs beside itself) and the avatar; over
     // screens, the HUD's controls that they leave in play. A control that appears moves the tip as a screen does.
     placing.seenAside.clear();
+    placing.seenPets.clear();
     Rect avatar;
     if (placing.seen.empty()) {
         if (const Node* layer = views.getUILayer()) {
             collectDrawnParts(*layer, layer->transformToWorld(), window, window, placing.seenAside);
         }
         avatar = avatarOnScreen();
+        collectPetsOnScreen(placing.seenPets);
     } else if (hudInPlay) {
         collectHudControls(*hud, hud->transformToWorld(), window.size(), placing.seen, placing.seenAside);
     }
@@ -446,11 +469,12 @@ void GuideNode::placeBubbleText() {
     // A screen opened, closed, moved or changed while the tip shows moves it too; else it stays where it stands.
     if (placing.bubble == bubble && placing.size == size && placing.window == window.size() &&
         placing.hudInPlay == hudInPlay && placing.avatar == avatar && placing.parts == placing.seen &&
-        placing.aside == placing.seenAside) {
+        placing.aside == placing.seenAside && placing.pets == placing.seenPets) {
         return;
     }
     std::swap(placing.parts, placing.seen);
     std::swap(placing.aside, placing.seenAside);
+    std::swap(placing.pets, placing.seenPets);
     placing.bubble = bubble;
     placing.size = size;
     placing.window = window.size();
@@ -468,8 +492,10 @@ void GuideNode::placeBubbleText() {
     if (parts.empty()) {
         // The nearest place to the high middle that lies off everything: there, or a gap beyond the edges of what is
         // in the way, the nearer heights first and the higher of two as near, and at each height the nearer side.
+        const std::vector<Rect>& pets = placing.pets;
         const auto fits = [&](const Rect& place) {
-            return inWindow(place) && (avatar.empty() || !avatar.intersects(place)) && offAside(place);
+            return inWindow(place) && (avatar.empty() || !avatar.intersects(place)) && offAside(place) &&
+                   std::ranges::none_of(pets, [&](const Rect& pet) { return pet.intersects(place); });
         };
         const float middleX = window.width * kBubbleOverTheWorld.x - size.width / 2;
         const float middleY = window.height * kBubbleOverTheWorld.y - size.height / 2;
@@ -489,6 +515,7 @@ void GuideNode::placeBubbleText() {
             };
             add(avatar);
             std::ranges::for_each(aside, add);
+            std::ranges::for_each(pets, add);
         };
         std::vector<float>& heights = placing.heights;
         heights.assign(1, middleY);

@@ -221,6 +221,8 @@ private:
         std::vector<Rect> seen;   ///< What they show in this frame.
         std::vector<Rect> aside;  ///< Over the world all that the interface showed; over screens the HUD's controls.
         std::vector<Rect> seenAside;  ///< The same in this frame.
+        std::vector<Rect> pets;       ///< Where the map's pets stood on the screen, over the world.
+        std::vector<Rect> seenPets;   ///< The same in this frame.
         std::vector<float> heights;   ///< Where the tip may stand over the world, the nearest first.
         std::vector<float> lefts;
     };
