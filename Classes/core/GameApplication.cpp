@@ -18,7 +18,7 @@ Size GameApplication::getDesignResolutionSize() { return kDesignSize; }
 
 void GameApplication::prepare() {
     // The loading screen's largest pictures, which its first frame would otherwise decode while the player waits.
-    const std::array<std::string, 3> pictures{"res/bg/spineBg_2.png", "res/plist/login.png", "res/plist/common.png"};
+    const std::array<std::string, 2> pictures{"res/bg/spineBg_2.png", "res/plist/login.png"};
     textures::decodeAhead(pictures);
 }
 
