@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
+#include <charconv>
 #include <deque>
 #include <optional>
 #include <thread>
@@ -54,6 +55,18 @@ std::optional<Address> parseUrl(std::string_view url) {
         address.host = address.host.substr(1, address.host.size() - 2);
     }
     return address.host.empty() ? std::nullopt : std::optional(address);
+}
+
+std::optional<tcp::endpoint> numericEndpoint(const Address& address) {
+    unsigned port = 0;
+    const char* end = address.port.data() + address.port.size();
+    if (const auto [stop, failure] = std::from_chars(address.port.data(), end, port);
+        failure != std::errc() || stop != end || port > 65535) {
+        return std::nullopt;
+    }
+    error_code notNumeric;
+    const asio::ip::address host = asio::ip::make_address(address.host, notNumeric);
+    return notNumeric ? std::nullopt : std::optional(tcp::endpoint(host, static_cast<std::uint16_t>(port)));
 }
 
 /// A TCP stream with or without TLS, decided at run time so that the WebSocket templates are compiled once.
@@ -129,6 +142,11 @@ public:
         address_ = *address;
         caFile_ = caFile;
         endIn(kConnectTime);
+        // An address and port written as numbers need no look-up, which would wait for a thread of the resolver's.
+        if (const std::optional<tcp::endpoint> endpoint = numericEndpoint(address_)) {
+            found_ = tcp::resolver::results_type::create(*endpoint, address_.host, address_.port);
+            return connectTo(found_.begin(), asio::error::host_not_found);
+        }
         resolver_.async_resolve(address_.host, address_.port, then([this](const tcp::resolver::results_type& found) {
                                     found_ = found;
                                     connectTo(found_.begin(), asio::error::host_not_found);
