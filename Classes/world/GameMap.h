@@ -108,6 +108,8 @@ public:
 
     /// Releases the pending drops whose source has stopped moving. Called for the current map only.
     void update(float dt) override;
+    /// A map that is shown has its ground laid.
+    void setVisible(bool visible) override;
     /// Stops the searches, then lets go of every object, grid and heat map.
     void eradicate();
 
@@ -200,6 +202,8 @@ public:
 
     // The drawn ground
 
+    /// Lays the ground anew from the grid: at once on a map that is shown, and on any other when it is first shown or
+    /// its ground is first read or changed, since most of the world's maps come at the start and few are visited.
     void refreshMap();
     void refreshBase();
     void refreshOverlay();
@@ -461,7 +465,14 @@ private:
         forEachCell({0, 0}, {width - 1, height - 1}, visit);
     }
 
-    TileLayer& layer(TerrainLayer which) const { return *terrain_[static_cast<std::size_t>(which)]; }
+    /// Every reader and writer of the ground comes through here, and so finds it laid.
+    TileLayer& layer(TerrainLayer which) const {
+        if (groundPending_) {
+            layPendingGround();
+        }
+        return *terrain_[static_cast<std::size_t>(which)];
+    }
+    void layPendingGround() const;
     void removeTile(TerrainLayer which, int col, int row);
     void retileFarm(int col, int row);
     void retileRoads(int col, int row);
@@ -506,6 +517,8 @@ private:
     std::vector<Ref<MapObject>> cullingCandidates_;  ///< Empty between passes.
     ViewBoundary view_;
     std::array<Ref<TileLayer>, kTerrainLayerCount> terrain_;
+    /// Set by `refreshMap` on a map that is not shown, until its ground is laid.
+    mutable bool groundPending_ = false;
     std::unique_ptr<DebugOverlay> debugOverlay_;
     Ref<Node> guideSprite_;
     bool airAnimalsDealt_ = false;

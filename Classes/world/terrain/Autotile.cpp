@@ -1,8 +1,7 @@
 #include "world/terrain/Autotile.h"
 
 #include <algorithm>
-
-#include <fmt/format.h>
+#include <string>
 
 namespace kyv {
 namespace {
@@ -12,6 +11,16 @@ enum : int { kUpLeft = 1, kUp = 2, kUpRight = 4, kLeft = 8, kRight = 16, kDownLe
 constexpr std::array wangOverlay{2, 8, 16, 64, 10, 18, 72, 80, 26, 74, 82, 88, 27, 30, 75, 86, 106, 120, 210, 216};
 /// The base layer also has overlays on its four outer corners.
 constexpr std::array wangOverlayBaseOnly{11, 22, 104, 208};
+
+/// "stem_number", made without a formatter: a map's ground names a few hundred pictures.
+std::string numbered(std::string_view stem, int number) {
+    std::string name;
+    name.reserve(stem.size() + 5);
+    name += stem;
+    name += '_';
+    name += std::to_string(number);
+    return name;
+}
 
 }  // namespace
 
@@ -35,15 +44,15 @@ bool hasOverlay(int reducedMask, bool base) {
 
 std::string tileFrameName(std::string_view ground, bool base, int reducedMask, int variant) {
     if (reducedMask != kFullMask) {
-        return fmt::format("{}_{}", ground, reducedMask);
+        return numbered(ground, reducedMask);
     }
-    return base ? fmt::format("land_{}", variant) : fmt::format("{}_255_{}", ground, variant);
+    return base ? numbered("land", variant) : numbered(numbered(ground, kFullMask), variant);
 }
 
 std::string overlayFrameName(std::string_view ground, int reducedMask) {
-    return fmt::format("{}_overlay_{}", ground, reducedMask);
+    return numbered(std::string(ground) + "_overlay", reducedMask);
 }
 
-std::string waterFrameName(int variant) { return fmt::format("water_{}", variant); }
+std::string waterFrameName(int variant) { return numbered("water", variant); }
 
 }  // namespace kyv

@@ -69,6 +69,70 @@ const char* editRefusal(const GameMap& map, int col, int row, BlockType newType)
     return nullptr;
 }
 
+/// Shows the cell's picture in `ground` and its overlay, given whether the cell itself belongs and which of its
+/// neighbours do.
+void showTile(TileLayer& ground, TileLayer& overlay, int col, int row, bool base, std::string_view name, bool belongs,
+              int mask) {
+    const int variant = tileVariant(col, row);
+    if (!belongs) {
+        if (base) {
+            ground.put(
+                col, row, kWaterName, variant, [&] { return waterFrameName(variant); }, TileFit::Water);
+            overlay.remove(col, row);
+        }
+        return;
+    }
+    mask = reduceMask(mask);
+    // The key tells apart what the name does: the mask, and for a whole cell its variant and whether it is the base.
+    const std::uint32_t key = mask == kFullMask ? kFullMask + 1 + variant * 2 + (base ? 1 : 0) : mask;
+    ground.put(
+        col, row, name, key, [&] { return tileFrameName(name, base, mask, variant); }, TileFit::Ground);
+    if (hasOverlay(mask, base)) {
+        overlay.put(
+            col, row, name, mask, [&] { return overlayFrameName(name, mask); }, TileFit::Overlay);
+    } else {
+        overlay.remove(col, row);
+    }
+}
+
+/// A value for each cell of a map, and `beyond` on a rim around it, for laying a whole layer: a cell belongs to the
+/// ground of a value where it holds that value, as `setTile`'s test would say, without a call for each neighbour.
+class CellValues {
+public:
+    template <class ValueOf>
+    CellValues(const GameMap& map, std::uint16_t beyond, ValueOf valueOf)
+        : stride_(map.width + 2), values_(static_cast<std::size_t>(stride_) * (map.height + 2), beyond) {
+        for (std::size_t bit = 0; bit < kNeighbourOffsets.size(); ++bit) {
+            neighbours_[bit] = std::ptrdiff_t{kNeighbourOffsets[bit].row} * stride_ + kNeighbourOffsets[bit].col;
+        }
+        for (int row = 0; row < map.height; ++row) {
+            for (int col = 0; col < map.width; ++col) {
+                values_[indexOf(col, row)] = valueOf(*map.getMapBlock(col, row));
+            }
+        }
+    }
+
+    bool holds(int col, int row, std::uint16_t value) const { return values_[indexOf(col, row)] == value; }
+    /// Bit i for the neighbour at `kNeighbourOffsets[i]` that holds the value.
+    int mask(int col, int row, std::uint16_t value) const {
+        const std::uint16_t* middle = values_.data() + indexOf(col, row);
+        int mask = 0;
+        for (std::size_t bit = 0; bit < neighbours_.size(); ++bit) {
+            mask |= (middle[neighbours_[bit]] == value ? 1 : 0) << bit;
+        }
+        return mask;
+    }
+
+private:
+    std::size_t indexOf(int col, int row) const {
+        return static_cast<std::size_t>(row + 1) * stride_ + static_cast<std::size_t>(col + 1);
+    }
+
+    int stride_;
+    std::vector<std::uint16_t> values_;
+    std::array<std::ptrdiff_t, kNeighbourOffsets.size()> neighbours_{};
+};
+
 }  // namespace
 
 // Tiling
@@ -111,29 +175,7 @@ void GameMap::setTile(int col, int row, bool recurse, bool base, const std::stri
         }
         bit <<= 1;
     }
-
-    TileLayer& ground = layer(which);
-    TileLayer& overlay = layer(overlayOf(which));
-    const int variant = tileVariant(col, row);
-    if (!(this->*belongs)(col, row, value)) {
-        if (base) {
-            ground.put(
-                col, row, kWaterName, variant, [&] { return waterFrameName(variant); }, TileFit::Water);
-            overlay.remove(col, row);
-        }
-        return;
-    }
-    mask = reduceMask(mask);
-    // The key tells apart what the name does: the mask, and for a whole cell its variant and whether it is the base.
-    const std::uint32_t key = mask == kFullMask ? kFullMask + 1 + variant * 2 + (base ? 1 : 0) : mask;
-    ground.put(
-        col, row, name, key, [&] { return tileFrameName(name, base, mask, variant); }, TileFit::Ground);
-    if (hasOverlay(mask, base)) {
-        overlay.put(
-            col, row, name, mask, [&] { return overlayFrameName(name, mask); }, TileFit::Overlay);
-    } else {
-        overlay.remove(col, row);
-    }
+    showTile(layer(which), layer(overlayOf(which)), col, row, base, name, (this->*belongs)(col, row, value), mask);
 }
 
 void GameMap::removeTile(TerrainLayer which, int col, int row) {
@@ -142,9 +184,9 @@ void GameMap::removeTile(TerrainLayer which, int col, int row) {
 }
 
 void GameMap::generateTerrainSprite(TerrainLayer which) {
-    const int ground = static_cast<int>(which) & ~1;
-    terrain_[ground]->commit();
-    terrain_[ground + 1]->commit();
+    const auto ground = static_cast<TerrainLayer>(static_cast<int>(which) & ~1);
+    layer(ground).commit();
+    layer(overlayOf(ground)).commit();
 }
 
 std::string_view GameMap::getTerrainFrameName(TerrainLayer which, int col, int row) const {
@@ -152,39 +194,72 @@ std::string_view GameMap::getTerrainFrameName(TerrainLayer which, int col, int r
     return frame ? std::string_view{frame->name} : std::string_view();
 }
 
+void GameMap::setVisible(bool visible) {
+    if (visible && groundPending_) {
+        layPendingGround();
+    }
+    Layer::setVisible(visible);
+}
+
 void GameMap::refreshMap() {
     // An interior's floor comes from its map file, and stays.
     for (int index = isOutdoor() ? 0 : 1; index < kTerrainLayerCount; ++index) {
         terrain_[index]->reset(width, height);
     }
-    if (isOutdoor()) {
-        refreshBase();
-        refreshOverlay();
+    groundPending_ = true;
+    if (isVisible()) {
+        layPendingGround();
     }
-    refreshFarm();
-    refreshRoad();
     if (mapId == kMineEntranceMapId) {
         refreshPortal();
     }
 }
 
+void GameMap::layPendingGround() const {
+    groundPending_ = false;
+    // Laying the ground changes only its layers' pictures, which a reader of an unchanging map may be the first to
+    // ask for.
+    auto& map = const_cast<GameMap&>(*this);
+    if (isOutdoor()) {
+        map.refreshBase();
+        map.refreshOverlay();
+    }
+    map.refreshFarm();
+    map.refreshRoad();
+}
+
+// Each of these lays the whole layer as `setTile` would lay each of its cells in turn.
+
 void GameMap::refreshBase() {
-    forEachCell([this](int col, int row, const MAPBLOCK& block) {
+    const CellValues land(*this, 1, [](const MAPBLOCK& block) {
+        return block.blockType == BlockType::Grass || block.blockType == BlockType::Meadow ||
+                       block.blockType == BlockType::Sand
+                   ? 1
+                   : 0;
+    });
+    TileLayer& ground = layer(TerrainLayer::Base);
+    TileLayer& overlay = layer(TerrainLayer::BaseOverlay);
+    forEachCell([&](int col, int row, const MAPBLOCK& block) {
         if (block.blockType != BlockType::None) {
-            setTile(col, row, false, true, kBaseName, TerrainLayer::Base, &GameMap::checkBase, 0);
+            showTile(ground, overlay, col, row, true, kBaseName, land.holds(col, row, 1), land.mask(col, row, 1));
         }
     });
     generateTerrainSprite(TerrainLayer::Base);
 }
 
 void GameMap::refreshOverlay() {
+    // No ground's value, since nothing lies over the map's edge.
+    constexpr std::uint16_t kBeyond = 0xffff;
+    const CellValues grounds(*this, kBeyond, [](const MAPBLOCK& block) { return static_cast<int>(block.blockType); });
+    TileLayer& ground = layer(TerrainLayer::Terrain);
+    TileLayer& overlay = layer(TerrainLayer::TerrainOverlay);
     for (std::size_t index = 0; index < kBlockTypeList.size(); ++index) {
         const BlockType type = kBlockTypeList[index];
+        const auto value = static_cast<std::uint16_t>(type);
         const std::string name = terrainName(index);
         forEachCell([&](int col, int row, const MAPBLOCK& block) {
             if (block.blockType == type) {
-                setTile(col, row, false, false, name, TerrainLayer::Terrain, &GameMap::checkOverlay,
-                        static_cast<int>(type));
+                showTile(ground, overlay, col, row, false, name, true, grounds.mask(col, row, value));
             }
         });
     }
@@ -192,9 +267,13 @@ void GameMap::refreshOverlay() {
 }
 
 void GameMap::refreshFarm() {
-    forEachCell([this](int col, int row, const MAPBLOCK& block) {
+    const CellValues farmland(*this, 0,
+                              [](const MAPBLOCK& block) { return block.tileType == TileType::Farmland ? 1 : 0; });
+    TileLayer& ground = layer(TerrainLayer::Farm);
+    TileLayer& overlay = layer(TerrainLayer::FarmOverlay);
+    forEachCell([&](int col, int row, const MAPBLOCK& block) {
         if (block.tileType == TileType::Farmland) {
-            setTile(col, row, false, false, kFarmName, TerrainLayer::Farm, &GameMap::checkFarm, 0);
+            showTile(ground, overlay, col, row, false, kFarmName, true, farmland.mask(col, row, 1));
         }
     });
     generateTerrainSprite(TerrainLayer::Farm);
@@ -202,12 +281,17 @@ void GameMap::refreshFarm() {
 
 void GameMap::refreshRoad() {
     const std::map<int, std::string> names = roadNames();
+    // A road's type is never 0, the value beyond the edge.
+    const CellValues roads(*this, 0, [](const MAPBLOCK& block) { return block.roadType; });
+    TileLayer& ground = layer(TerrainLayer::Road);
+    TileLayer& overlay = layer(TerrainLayer::RoadOverlay);
     forEachCell([&](int col, int row, const MAPBLOCK& block) {
         if (!block.hasRoad()) {
             return;
         }
         if (const auto road = names.find(block.roadType); road != names.end()) {
-            setTile(col, row, false, false, road->second, TerrainLayer::Road, &GameMap::checkRoadFloor, road->first);
+            showTile(ground, overlay, col, row, false, road->second, true,
+                     roads.mask(col, row, static_cast<std::uint16_t>(road->first)));
         }
     });
     generateTerrainSprite(TerrainLayer::Road);

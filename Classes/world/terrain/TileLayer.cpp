@@ -37,6 +37,7 @@ void TileLayer::reset(int columns, int rows) {
     pictures_.clear();
     pictureByName_.clear();
     grounds_.clear();
+    lastGround_ = 0;
     pictureByKey_.clear();
     cells_.clear();
     batches_.clear();
@@ -60,12 +61,21 @@ std::uint32_t TileLayer::pictureOf(const std::string& frameName, TileFit fit) {
     return 0;
 }
 
-std::uint64_t TileLayer::keyOf(std::string_view ground, std::uint32_t key) {
-    auto known = std::ranges::find(grounds_, ground);
-    if (known == grounds_.end()) {
-        known = grounds_.emplace(grounds_.end(), ground);
+std::uint32_t& TileLayer::pictureByKey(std::string_view ground, std::uint32_t key) {
+    // A layer is mostly given one ground after another, a cell at a time.
+    if (lastGround_ >= grounds_.size() || grounds_[lastGround_] != ground) {
+        const auto known = std::ranges::find(grounds_, ground);
+        lastGround_ = static_cast<std::size_t>(known - grounds_.begin());
+        if (known == grounds_.end()) {
+            grounds_.emplace_back(ground);
+            pictureByKey_.emplace_back();
+        }
     }
-    return static_cast<std::uint64_t>(known - grounds_.begin()) << 32 | key;
+    std::vector<std::uint32_t>& pictures = pictureByKey_[lastGround_];
+    if (key >= pictures.size()) {
+        pictures.resize(key + 1);
+    }
+    return pictures[key];
 }
 
 void TileLayer::put(int col, int row, SpriteFrame& frame, TileFit fit) {

@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -31,15 +30,16 @@ public:
     /// A frame that the sheets lack leaves the cell as it was; it is logged unless the picture is an overlay.
     void put(int col, int row, const std::string& frameName, TileFit fit);
     /// The same for the frame whose name `nameOf` makes, which `ground` and `key` stand for: the name is made and
-    /// looked up only the first time that they are put, since a map's ground repeats a few dozen pictures.
+    /// looked up only the first time that they are put, since a map's ground repeats a few dozen pictures. Keys are
+    /// small numbers, such as a cell's mask and variant.
     template <class NameOf>
     void put(int col, int row, std::string_view ground, std::uint32_t key, NameOf nameOf, TileFit fit) {
-        const std::uint64_t known = keyOf(ground, key);
-        if (const auto picture = pictureByKey_.find(known); picture != pictureByKey_.end()) {
-            return show(col, row, picture->second);
+        std::uint32_t& picture = pictureByKey(ground, key);
+        if (picture == 0) {
+            picture = pictureOf(nameOf(), fit);
         }
-        if (const std::uint32_t picture = pictureOf(nameOf(), fit)) {
-            show(col, row, pictureByKey_[known] = picture);
+        if (picture != 0) {
+            show(col, row, picture);
         }
     }
     /// For a frame that is in no sheet; its name tells it from the others.
@@ -73,16 +73,18 @@ private:
     void show(int col, int row, std::uint32_t picture);
     /// 0 when the sheets lack the frame.
     std::uint32_t pictureOf(const std::string& frameName, TileFit fit);
-    std::uint64_t keyOf(std::string_view ground, std::uint32_t key);
+    /// 0 until the frame has been found.
+    std::uint32_t& pictureByKey(std::string_view ground, std::uint32_t key);
     void buildMesh();
 
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Picture> pictures_;
-    std::map<std::string, std::uint32_t> pictureByName_;  ///< Counted from 1, as in `cells_`.
-    std::vector<std::string> grounds_;                    ///< Those that `put` has been given, in their order.
-    std::unordered_map<std::uint64_t, std::uint32_t> pictureByKey_;
-    std::vector<std::uint32_t> cells_;  ///< 0 for none. Empty until something is put.
+    std::map<std::string, std::uint32_t> pictureByName_;    ///< Counted from 1, as in `cells_`.
+    std::vector<std::string> grounds_;                      ///< Those that `put` has been given, in their order.
+    std::size_t lastGround_ = 0;                            ///< The one that `put` was given last.
+    std::vector<std::vector<std::uint32_t>> pictureByKey_;  ///< By ground, then by key.
+    std::vector<std::uint32_t> cells_;                      ///< 0 for none. Empty until something is put.
 
     std::vector<Batch> batches_;
     Span meshColumns_;

@@ -79,6 +79,35 @@ TEST_F(TerrainTest, LocalEditsLookLikeAFreshTiling) {
     }
 }
 
+TEST_F(TerrainTest, AHiddenMapLaysItsGroundWhenFirstShownReadOrChanged) {
+    const std::vector<std::string> rows{"~~~~~~", "~..s.~", "~.ff.~", "~r.rm~", "~~~~~~"};
+    GameMap& shown = addMap(1, rows);
+    GameMap& hidden = addMap(2, rows);
+    hidden.setVisible(false);
+    hidden.refreshMap();
+    for (GameMap* map : {&shown, &hidden}) {
+        map->editMap(4, 1, BlockType::Water, true);
+        map->hoeTile(1, 1, 1, 1, 1);
+        map->spawnRoadtile(2, 3, 25001);
+    }
+    EXPECT_EQ(hidden.getTerrainFrameName(Ground::Base, 4, 1), "water_11");
+    EXPECT_EQ(allFrames(hidden), allFrames(shown));
+
+    GameMap& drawn = addMap(3, rows);
+    shown.setVisible(false);
+    hidden.setVisible(false);
+    drawn.setVisible(false);
+    drawn.refreshMap();
+    scene().add<Camera>(unsigned{kWorldCameraMask}).setPosition({0, -1080});
+    step();
+    Stage::get().compose();
+    EXPECT_EQ(Stage::get().statistics().drawCalls, 0);
+    drawn.setVisible(true);
+    step();
+    Stage::get().compose();
+    EXPECT_GT(Stage::get().statistics().drawCalls, 0) << "its ground, laid as it is shown";
+}
+
 TEST_F(TerrainTest, NewWaterTurnsItsBanksToGrassAndTellsTheServerOfThemFirst) {
     GameMap& map = addMap(1, {"s..", ".s.", "~.m"});
     map.editMap(1, 1, BlockType::Sand, true);
