@@ -57,12 +57,24 @@ Database::Database(const std::filesystem::path& file) : handle_(nullptr, sqlite3
     }
 }
 
-std::optional<std::string> Database::run(const char* sql, std::initializer_list<Value> values) {
+sqlite3_stmt* Database::prepare(const char* sql) {
+    if (const auto known = statements_.find(std::string_view(sql)); known != statements_.end()) {
+        return known->second.get();
+    }
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(handle_.get(), sql, -1, &prepared, nullptr) != SQLITE_OK) {
         fail();
     }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
+    return statements_.emplace(sql, Statement(prepared, sqlite3_finalize)).first->second.get();
+}
+
+// A kept statement is reset before it returns, so that none holds a read open or a text bound.
+std::optional<std::string> Database::run(const char* sql, std::initializer_list<Value> values) {
+    sqlite3_stmt* prepared = prepare(sql);
+    const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> resetting(prepared, [](sqlite3_stmt* statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    });
     int position = 0;
     for (const Value& value : values) {
         if (const auto* text = std::get_if<std::string_view>(&value)) {

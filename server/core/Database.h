@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -48,9 +50,15 @@ public:
     std::optional<int> number(const char* sql, std::initializer_list<Value> values = {});
 
 private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+    /// The statement of that text, prepared at its first run and kept.
+    sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail() const;
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    /// After the handle, so that every statement is finalised before it closes.
+    std::map<std::string, Statement, std::less<>> statements_;
 };
 
 }  // namespace server
