@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <list>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kSocketPath = "/api/ws";
 constexpr int kMadeUpBirthday = 19900101;
 constexpr std::size_t kCompressFrom = 16 * 1024;
+/// The large frames whose packing is kept: a login sends the same few each time, as long as the world stays as it was.
+constexpr std::size_t kPackedKept = 8;
 /// Frames addressed to other accounts may make neighbours answer, whose answers may be addressed on again.
 constexpr int kDeliveryRounds = 8;
 
@@ -192,9 +195,21 @@ struct LocalServer::Parts final : Port::Listener {
     void send(Port::SocketId id, Socket& socket, const Game::Frames& frames) {
         for (const std::string& frame : frames) {
             const bool large = frame.size() >= kCompressFrom;
-            port.send(id, large ? engine::gzip::compress(frame) : frame, large);
+            port.send(id, large ? packed(frame) : frame, large);
             ++socket.sent;
         }
+    }
+
+    const std::string& packed(const std::string& frame) {
+        const auto known = std::ranges::find(packings, frame, &std::pair<std::string, std::string>::first);
+        if (known != packings.end()) {
+            packings.splice(packings.begin(), packings, known);
+            return known->second;
+        }
+        if (packings.size() == kPackedKept) {
+            packings.pop_back();
+        }
+        return packings.emplace_front(frame, engine::gzip::compress(frame)).second;
     }
 
     void dropIf(const std::function<bool(Port::SocketId, const Socket&)>& condition) {
@@ -219,6 +234,8 @@ struct LocalServer::Parts final : Port::Listener {
     Bucket bucket;
     std::map<Port::SocketId, Socket> sockets;
     std::map<std::string, std::string, std::less<>> keptCodes;
+    /// Large frames sent lately, each with its gzip, the latest first.
+    std::list<std::pair<std::string, std::string>> packings;
     Observer observer;
     Port port;  // Last, since its thread uses all the rest.
 };
