@@ -161,8 +161,9 @@ Catalogue::Catalogue(const Tables& tables)
 }
 
 const ItemInfo& Catalogue::item(int id) const {
-    require(items.contains(id), "no such item");
-    return items.at(id);
+    const auto found = items.find(id);
+    require(found != items.end(), "no such item");
+    return found->second;
 }
 
 const Recipe& Catalogue::recipe(int id) const {
