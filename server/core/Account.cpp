@@ -1,6 +1,7 @@
 #include "server/core/Account.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,11 @@ std::map<std::string, Account::ShapeCheck, std::less<>>& shapes() {
 }
 
 }  // namespace
+
+std::uint64_t Account::newStamp() {
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
+}
 
 void Account::knowShape(std::string_view kind, ShapeCheck check) { shapes().emplace(kind, check); }
 
@@ -74,8 +80,14 @@ bool Account::open(const std::string& name, std::unique_ptr<Section> section) {
     }
     section->savedText = text.value_or("");
     section->touched = !text;
+    section->stamp = newStamp();
     sections_[name] = std::move(section);
     return text.has_value();
+}
+
+void Account::touch(Section& section) {
+    section.touched = true;
+    section.stamp = newStamp();
 }
 
 void Account::save() {
@@ -104,6 +116,16 @@ void Account::discardChanges() {
 void Account::erase() {
     database_.run("DELETE FROM sections WHERE account = ?", {userId_});
     sections_.clear();
+    memos_.clear();
+}
+
+const std::string* Account::recall(const std::string& name, const std::vector<std::uint64_t>& stamps) const {
+    const auto found = memos_.find(name);
+    return found != memos_.end() && found->second.stamps == stamps ? &found->second.text : nullptr;
+}
+
+void Account::remember(const std::string& name, std::vector<std::uint64_t> stamps, std::string text) {
+    memos_[name] = {std::move(stamps), std::move(text)};
 }
 
 }  // namespace server

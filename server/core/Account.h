@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/core/Codec.h"
 
@@ -25,7 +26,12 @@ public:
 
         std::string savedText;
         bool touched = false;
+        /// Tells this state from every other that any section has held: a new one at each opening and each edit.
+        std::uint64_t stamp = 0;
     };
+
+    /// A stamp that no section has had yet.
+    static std::uint64_t newStamp();
 
     /// Why saved JSON does not fit a kind of section; nothing when it does.
     using ShapeCheck = std::optional<std::string> (*)(const engine::Json& saved);
@@ -72,6 +78,9 @@ public:
     /// one and overwritten.
     bool open(const std::string& name, std::unique_ptr<Section> section);
 
+    /// The section may change within this transaction: it is saved, or read again after a rollback. It has a new
+    /// stamp.
+    static void touch(Section& section);
     /// Writes the touched sections that differ from their saved form.
     void save();
     /// The transaction has been committed.
@@ -81,10 +90,21 @@ public:
     /// Deletes all progress. References to sections end here.
     void erase();
 
+    /// A text that a rule has worked out of some sections, while their stamps are those it was kept with: nothing
+    /// otherwise. It is not saved.
+    const std::string* recall(const std::string& name, const std::vector<std::uint64_t>& stamps) const;
+    void remember(const std::string& name, std::vector<std::uint64_t> stamps, std::string text);
+
 private:
+    struct Memo {
+        std::vector<std::uint64_t> stamps;
+        std::string text;
+    };
+
     Database& database_;
     int userId_;
     std::map<std::string, std::unique_ptr<Section>> sections_;
+    std::map<std::string, Memo> memos_;
 };
 
 }  // namespace server

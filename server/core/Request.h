@@ -85,8 +85,15 @@ public:
     template <class State>
     State& edit(std::same_as<int> auto... key) {
         Account::SectionOf<State>& found = section<State>(key...);
-        found.touched = true;
+        Account::touch(found);
         return found.state;
+    }
+    /// The stamp of the section's state (Account.h), which changes whenever the state may have: nothing while this
+    /// request may still change it.
+    template <class State>
+    std::optional<std::uint64_t> stamp(std::same_as<int> auto... key) {
+        const Account::SectionOf<State>& found = section<State>(key...);
+        return found.touched ? std::nullopt : std::optional(found.stamp);
     }
 
     /// Sends a frame of the request's own command. A text goes as it stands, anything else as JSON.

@@ -65,6 +65,25 @@ Grid::Grid(Request& request, int mapId) {
     }
 }
 
+std::optional<std::vector<std::uint64_t>> Grid::stamps(Request& request, int mapId) {
+    const bool mine = layoutOf(request, mapId).mine.has_value();
+    readMap(request, mapId);
+    std::vector<std::optional<std::uint64_t>> found = {request.stamp<World>(), request.stamp<MapState>(mapId),
+                                                       request.stamp<Snares>()};
+    if (mine) {
+        found.push_back(request.stamp<MineLayer>(mapId));
+    }
+    std::vector<std::uint64_t> stamps;
+    stamps.reserve(found.size());
+    for (const std::optional<std::uint64_t> stamp : found) {
+        if (!stamp) {
+            return std::nullopt;
+        }
+        stamps.push_back(*stamp);
+    }
+    return stamps;
+}
+
 const Block& Grid::at(Cell cell) const { return contains(cell) ? blocks_[cell.row * width_ + cell.col] : kOutside; }
 
 Block& Grid::edit(Cell cell) { return contains(cell) ? blocks_[cell.row * width_ + cell.col] : beyond_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct Block {
 class Grid {
 public:
     Grid(Request& request, int mapId);
+
+    /// The stamps of every section that the map's grid is worked out of, opened in the order in which the grid reads
+    /// them: nothing while the request may still change one of them.
+    static std::optional<std::vector<std::uint64_t>> stamps(Request& request, int mapId);
 
     int width() const { return width_; }
     int height() const { return height_; }

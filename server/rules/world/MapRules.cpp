@@ -48,18 +48,36 @@ void getMap(Request& request) {
     request.reply(fmt::format("{},{}", mapId, crypto::base64(deflated(Grid(worldOf(request), mapId).bytes()))));
 }
 
-void getAllMaps(Request& request) {
-    Json list = Json::array();
-    Request& world = worldOf(request);
-    for (const auto& [mapId, entry] : world.read<World>().maps) {
-        const Grid grid(world, mapId);
-        list.push(Json::object({{"id", mapId},
-                                {"width", grid.width()},
-                                {"height", grid.height()},
-                                {"itemId", entry.building != 0 ? Json(entry.building) : Json()},
-                                {"data", crypto::base64(grid.bytes())}}));
+// A map's record is kept with the account until a section that its grid is worked out of changes: most logins find
+// every grid as the last one left it.
+std::string mapRecord(Request& world, int mapId, const World::MapEntry& entry) {
+    const std::optional<std::vector<std::uint64_t>> stamps = Grid::stamps(world, mapId);
+    const std::string name = fmt::format("the record of map {}", mapId);
+    if (const std::string* kept = stamps ? world.account().recall(name, *stamps) : nullptr) {
+        return *kept;
     }
-    request.reply(list);
+    const Grid grid(world, mapId);
+    std::string record = Json::object({{"id", mapId},
+                                       {"width", grid.width()},
+                                       {"height", grid.height()},
+                                       {"itemId", entry.building != 0 ? Json(entry.building) : Json()},
+                                       {"data", crypto::base64(grid.bytes())}})
+                             .dump();
+    if (stamps) {
+        world.account().remember(name, *stamps, record);
+    }
+    return record;
+}
+
+// Written as the list's dump would write it.
+void getAllMaps(Request& request) {
+    Request& world = worldOf(request);
+    std::string list = "[";
+    for (const auto& [mapId, entry] : world.read<World>().maps) {
+        list += list.size() > 1 ? "," : "";
+        list += mapRecord(world, mapId, entry);
+    }
+    request.reply(list + "]");
 }
 
 void getPortals(Request& request) {

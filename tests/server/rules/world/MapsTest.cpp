@@ -4,6 +4,7 @@
 #include "engine/io/Gzip.h"
 #include "server/core/Crypto.h"
 #include "server/rules/mines/Mines.h"
+#include "server/rules/snares/Snares.h"
 #include "server/rules/world/Buildings.h"
 #include "tests/support/server/WorldTest.h"
 
@@ -92,6 +93,44 @@ TEST_F(Maps, ACellTravelsInTwelveBytes) {
     EXPECT_EQ(bytesAt(kFarm, 80, {49, 19}), "010000004000000000000000") << "its bank";
     EXPECT_EQ(bytesAt(kHome, 15, {5, 6}), "060000004000010000000000") << "the carpet's far corner";
     EXPECT_EQ(bytesAt(kHome, 15, {7, 2}), "860d08004000000000000100") << "the picture on the eighth wall";
+}
+
+// The list keeps each map's record while the sections that its grid is worked out of stay as they were: after every
+// kind of change, it is what a server that has just started answers.
+TEST_F(Maps, TheListOfMapsFollowsEveryChangeToAGrid) {
+    const auto listed = [&] { return ask("0068 ").at(0); };
+    const auto expectAsAfterARestart = [&](std::string_view change) {
+        const std::string running = listed();
+        restart();
+        EXPECT_EQ(running, listed()) << change;
+    };
+    const std::string first = listed();
+    EXPECT_EQ(listed(), first);
+
+    ask("0163 57,17,3");
+    EXPECT_NE(listed(), first) << "new water";
+    expectAsAfterARestart("new water");
+    listed();
+    act([](Request& request) { editMap(request, kFarm).roads[{58, 17}] = 25013; });
+    expectAsAfterARestart("a road");
+    listed();
+    act([](Request& request) {
+        request.edit<Snares>().cages[1] = {.itemId = 6001, .mapId = kFarm, .cell = {45, 19}, .start = request.now};
+    });
+    expectAsAfterARestart("a cage");
+    listed();
+    act([](Request& request) {
+        request.edit<World>().unlockedAreas.insert(request.tables.get<Atlas>().areas.begin()->first);
+    });
+    expectAsAfterARestart("an area bought");
+
+    const std::string kept = listed();
+    EXPECT_THROW(act([](Request& request) {
+                     editMap(request, kFarm).roads[{59, 17}] = 25013;
+                     refuse("rolled back");
+                 }),
+                 std::exception);
+    EXPECT_EQ(listed(), kept) << "a change rolled back";
 }
 
 TEST_F(Maps, APositionOnAPortalIsAnsweredWithTheOtherSide) {
