@@ -13,14 +13,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 
 #include "engine/core/Lasting.h"
 
 namespace engine {
 
-/// Turns the reader's events into a value. Each value is written where it belongs, in its container or as the
-/// result, rather than made apart and moved there: a document of many small values spends most of its reading there.
+/// Turns the reader's events into a value. The elements and members of the open containers wait on two stacks, and
+/// each container takes its own at its end, in a list of just their number: a document of many small containers
+/// spends most of its reading on their lists' room.
 class JsonBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonBuilder> {
 public:
     bool Null() {
@@ -51,23 +54,39 @@ public:
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         Json& placed = place();
+        std::construct_at(&placed.text_, text, length);
         placed.type_ = Json::Type::String;
-        placed.text_.assign(text, length);
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        open_.back()->members_.emplace_back().key.assign(text, length);
+        members_.emplace_back().key.assign(text, length);
         return true;
     }
     bool StartObject() { return begin(Json::Type::Object); }
     bool StartArray() { return begin(Json::Type::Array); }
-    bool EndObject(rapidjson::SizeType) { return end(); }
-    bool EndArray(rapidjson::SizeType) { return end(); }
+    bool EndObject(rapidjson::SizeType) {
+        Json finished(Json::Type::Object, 0);
+        finished.members_ = take(members_);
+        placeFinished(std::move(finished));
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        Json finished(Json::Type::Array, 0);
+        finished.items_ = take(items_);
+        placeFinished(std::move(finished));
+        return true;
+    }
 
     Json result;
 
 private:
     static constexpr std::size_t kMaxDepth = 64;
+
+    struct Open {
+        bool isArray;
+        /// Where its elements or members begin on their stack.
+        std::size_t first;
+    };
 
     /// The next value's place, null as yet: the result, the next element of the open array, or the value of the open
     /// object's last member, whose key came before it.
@@ -75,27 +94,41 @@ private:
         if (open_.empty()) {
             return result;
         }
-        Json& container = *open_.back();
-        return container.isArray() ? container.items_.emplace_back() : container.members_.back().value;
+        return open_.back().isArray ? items_.emplace_back() : members_.back().value;
     }
-    // A container stays where it was placed while it is open: its own container takes nothing else meanwhile.
+    void placeFinished(Json&& finished) {
+        if (open_.empty()) {
+            result = std::move(finished);
+        } else if (open_.back().isArray) {
+            items_.push_back(std::move(finished));
+        } else {
+            members_.back().value.adopt(std::move(finished));
+        }
+    }
     bool begin(Json::Type type) {
-        Json& placed = place();
-        placed.type_ = type;
-        open_.push_back(&placed);
+        const bool isArray = type == Json::Type::Array;
+        open_.push_back({isArray, isArray ? items_.size() : members_.size()});
         return open_.size() <= kMaxDepth;
     }
-    bool end() {
+    /// The innermost container's elements or members, off their stack; it is no longer open.
+    template <class T>
+    std::vector<T> take(std::vector<T>& stack) {
+        const auto first = stack.begin() + static_cast<std::ptrdiff_t>(open_.back().first);
         open_.pop_back();
-        return true;
+        std::vector<T> taken(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
+        stack.erase(first, stack.end());
+        return taken;
     }
 
-    std::vector<Json*> open_;
+    std::vector<Open> open_;
+    std::vector<Json> items_;
+    std::vector<Json::Member> members_;
 };
 
 namespace {
 
 struct NullJson : Json {};
+struct EmptyJsonText : std::string {};
 
 void write(rapidjson::Writer<rapidjson::StringBuffer>& writer, const Json& value) {
     const auto writeText = [&](const std::string& text) {
@@ -129,18 +162,79 @@ void write(rapidjson::Writer<rapidjson::StringBuffer>& writer, const Json& value
 
 }  // namespace
 
-Json::Json() = default;
+Json::Json() {}
 Json::Json(std::nullptr_t) {}
-Json::Json(Type type, std::int64_t integer) : type_(type), integer_(integer) {}
+Json::Json(Type type, std::int64_t integer) : integer_(integer) {
+    if (type == Type::Array || type == Type::Object) {
+        become(type);
+    } else {
+        type_ = type;
+    }
+}
 Json::Json(double value) : type_(Type::Real), real_(std::isfinite(value) ? value : 0) {}
 Json::Json(std::string value) : type_(Type::String), text_(std::move(value)) {}
 Json::Json(std::string_view value) : type_(Type::String), text_(value) {}
 Json::Json(const char* value) : type_(Type::String), text_(value) {}
-Json::Json(const Json&) = default;
-Json::Json(Json&&) noexcept = default;
+
+Json::Json(const Json& other) : type_(other.type_) {
+    switch (type_) {
+        case Type::String: std::construct_at(&text_, other.text_); break;
+        case Type::Array: std::construct_at(&items_, other.items_); break;
+        case Type::Object: std::construct_at(&members_, other.members_); break;
+        case Type::Real: real_ = other.real_; break;
+        default: integer_ = other.integer_;
+    }
+}
+
+Json::Json(Json&& other) noexcept { adopt(std::move(other)); }
+
 Json& Json::operator=(const Json& other) { return *this = Json(other); }
-Json& Json::operator=(Json&&) noexcept = default;
-Json::~Json() = default;
+
+// By way of a value of its own, since what is moved here may lie within what this held.
+Json& Json::operator=(Json&& other) noexcept {
+    if (this != &other) {
+        Json moved(std::move(other));
+        release();
+        adopt(std::move(moved));
+    }
+    return *this;
+}
+
+void Json::release() {
+    switch (type_) {
+        case Type::String: std::destroy_at(&text_); break;
+        case Type::Array: std::destroy_at(&items_); break;
+        case Type::Object: std::destroy_at(&members_); break;
+        default: break;
+    }
+    type_ = Type::Null;
+    integer_ = 0;
+}
+
+// What is moved from keeps its type, emptied, as a string or a list does.
+void Json::adopt(Json&& other) noexcept {
+    switch (other.type_) {
+        case Type::String: std::construct_at(&text_, std::move(other.text_)); break;
+        case Type::Array: std::construct_at(&items_, std::move(other.items_)); break;
+        case Type::Object: std::construct_at(&members_, std::move(other.members_)); break;
+        case Type::Real: real_ = other.real_; break;
+        default: integer_ = other.integer_;
+    }
+    type_ = other.type_;
+}
+
+void Json::become(Type type) {
+    switch (type) {
+        case Type::String: std::construct_at(&text_); break;
+        case Type::Array: std::construct_at(&items_); break;
+        case Type::Object: std::construct_at(&members_); break;
+        case Type::Real: real_ = 0; break;
+        default: integer_ = 0;
+    }
+    type_ = type;
+}
+
+const std::string& Json::noText() { return lasting<EmptyJsonText>(); }
 
 Json Json::array(std::initializer_list<Json> items) {
     Json result(Type::Array, 0);
@@ -208,8 +302,8 @@ float Json::asFloat(float fallback) const {
 
 std::vector<int> Json::asInts() const {
     std::vector<int> values;
-    values.reserve(items_.size());
-    for (const Json& item : items_) {
+    values.reserve(items().size());
+    for (const Json& item : items()) {
         values.push_back(item.asInt());
     }
     return values;
@@ -217,21 +311,25 @@ std::vector<int> Json::asInts() const {
 
 std::vector<std::string> Json::asStrings() const {
     std::vector<std::string> values;
-    values.reserve(items_.size());
-    for (const Json& item : items_) {
+    values.reserve(items().size());
+    for (const Json& item : items()) {
         values.push_back(item.asString());
     }
     return values;
 }
 
-std::size_t Json::size() const { return items_.size() + members_.size(); }
-std::span<const Json> Json::items() const { return items_; }
-std::span<const Json::Member> Json::members() const { return members_; }
+std::size_t Json::size() const { return isArray() ? items_.size() : isObject() ? members_.size() : 0; }
+std::span<const Json> Json::items() const {
+    return isArray() ? std::span<const Json>(items_) : std::span<const Json>();
+}
+std::span<const Json::Member> Json::members() const {
+    return isObject() ? std::span<const Member>(members_) : std::span<const Member>();
+}
 
 bool Json::has(std::string_view key) const { return &(*this)[key] != &lasting<NullJson>(); }
 
 const Json& Json::operator[](std::string_view key) const {
-    for (const Member& member : members_) {
+    for (const Member& member : members()) {
         if (member.key == key) {
             return member.value;
         }
@@ -240,7 +338,7 @@ const Json& Json::operator[](std::string_view key) const {
 }
 
 const Json& Json::element(std::size_t index) const {
-    return index < items_.size() ? items_[index] : lasting<NullJson>();
+    return isArray() && index < items_.size() ? items_[index] : lasting<NullJson>();
 }
 
 Json& Json::push(Json value) {
@@ -270,14 +368,26 @@ Json& Json::set(std::string_view key, Json value) {
 }
 
 void Json::erase(std::string_view key) {
+    if (!isObject()) {
+        return;
+    }
     std::erase_if(members_, [&](const Member& member) { return member.key == key; });
 }
 
 bool Json::operator==(const Json& other) const {
     const auto sameMember = [](const Member& a, const Member& b) { return a.key == b.key && a.value == b.value; };
-    return type_ == other.type_ && integer_ == other.integer_ && real_ == other.real_ && text_ == other.text_ &&
-           items_ == other.items_ &&
-           std::equal(members_.begin(), members_.end(), other.members_.begin(), other.members_.end(), sameMember);
+    if (type_ != other.type_) {
+        return false;
+    }
+    switch (type_) {
+        case Type::Real: return real_ == other.real_;
+        case Type::String: return text_ == other.text_;
+        case Type::Array: return items_ == other.items_;
+        case Type::Object:
+            return std::equal(members_.begin(), members_.end(), other.members_.begin(), other.members_.end(),
+                              sameMember);
+        default: return integer_ == other.integer_;
+    }
 }
 
 }  // namespace engine

@@ -32,7 +32,11 @@ public:
     Json(Json&&) noexcept;
     Json& operator=(const Json&);
     Json& operator=(Json&&) noexcept;
-    ~Json();
+    ~Json() {
+        if (type_ >= Type::String) {
+            release();
+        }
+    }
 
     static Json array(std::initializer_list<Json> items = {});
     static Json object(std::initializer_list<Member> members);
@@ -68,7 +72,7 @@ public:
     std::int64_t asInt64(std::int64_t fallback = 0) const;
     double asDouble(double fallback = 0) const;
     float asFloat(float fallback = 0) const;
-    const std::string& asString() const { return text_; }
+    const std::string& asString() const { return isString() ? text_ : noText(); }
     std::vector<int> asInts() const;
     std::vector<std::string> asStrings() const;
 
@@ -101,13 +105,22 @@ private:
 
     Json(Type type, std::int64_t integer);
     const Json& element(std::size_t index) const;
+    static const std::string& noText();
+    /// Makes a null value into one of the given type, empty or zero.
+    void become(Type type);
+    /// Takes what a value holds, this being null.
+    void adopt(Json&& other) noexcept;
+    void release();
 
+    // Only the member that belongs to the type lives: a value takes little room, and moves cheaply, in its container.
     Type type_ = Type::Null;
-    std::int64_t integer_ = 0;
-    double real_ = 0;
-    std::string text_;
-    std::vector<Json> items_;
-    std::vector<Member> members_;
+    union {
+        std::int64_t integer_ = 0;  // also a Bool's 0 or 1
+        double real_;
+        std::string text_;
+        std::vector<Json> items_;
+        std::vector<Member> members_;
+    };
 };
 
 struct Json::Member {

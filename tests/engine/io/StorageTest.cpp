@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
@@ -47,6 +48,47 @@ TEST_F(EngineStorage, JsonReadsAnythingWithoutHarm) {
     // What follows a nul is not read.
     EXPECT_EQ(Json::parse(std::string("[1]\0[2]", 7)).dump(), "[1]");
     EXPECT_FALSE(Json::tryParse(std::string("[\"a\0b\"]", 7)));
+}
+
+// A value holds only what belongs to its type, so changing its type, copying and moving must each leave it whole.
+TEST_F(EngineStorage, JsonValuesKeepTheirTypeThroughEditsCopiesAndMoves) {
+    // Integers and reals stay apart, and so do booleans; a real that is not finite is 0.
+    EXPECT_NE(Json(1), Json(1.0));
+    EXPECT_NE(Json(true), Json(1));
+    EXPECT_EQ(Json(0.0), Json(-0.0));
+    EXPECT_EQ(Json(std::numeric_limits<double>::infinity()), Json(0.0));
+    EXPECT_EQ(Json::parse("[1,1.0,true,\"1\",null]").dump(), "[1,1.0,true,\"1\",null]");
+    // What is not a text, a list or an object reads as empty for them.
+    for (const Json& other : {Json(7), Json(2.5), Json(true), Json(), Json::array({1}), Json::object({{"a", 1}})}) {
+        EXPECT_EQ(other.asString(), "");
+    }
+    EXPECT_EQ(Json("abc").size(), 0);
+    EXPECT_TRUE(Json("abc").items().empty());
+    EXPECT_TRUE(Json(3)["a"].isNull());
+
+    Json value = Json::object({{"name", "a fairly long name that is kept on the heap"}, {"list", Json::array({1, 2})}});
+    const Json copy = value;
+    value.edit("list").push(3);
+    value.set("name", 4.5);
+    EXPECT_EQ(copy.dump(), R"({"name":"a fairly long name that is kept on the heap","list":[1,2]})");
+    EXPECT_EQ(value.dump(), R"({"name":4.5,"list":[1,2,3]})");
+    // Setting a member makes a list an object, and pushing makes an object a list.
+    Json changing = Json::array({"x"});
+    changing.set("k", "v");
+    EXPECT_EQ(changing.dump(), R"({"k":"v"})");
+    changing.push(Json::object());
+    EXPECT_EQ(changing.dump(), "[{}]");
+    changing.erase("k");
+    EXPECT_EQ(changing.dump(), "[{}]");
+
+    // A value may take the place of the one that holds it.
+    Json outer = Json::parse(R"({"inner":{"deeper":[1,{"x":"y"}]}})");
+    outer = std::move(outer.edit("inner"));
+    EXPECT_EQ(outer.dump(), R"({"deeper":[1,{"x":"y"}]})");
+    outer = outer["deeper"][1];
+    EXPECT_EQ(outer.dump(), R"({"x":"y"})");
+    Json moved = std::move(outer);
+    EXPECT_EQ(moved.dump(), R"({"x":"y"})");
 }
 
 TEST_F(EngineStorage, GzipRefusesWhatIsCutShortOrTooLarge) {
