@@ -177,8 +177,7 @@ void buyTheCat(Journey& journey) {
 }
 
 void openTheCatHouse(Journey& journey) {
-    journey.walkTo(kBesideTheCatHouse);
-    journey.face(Direction::Right);
+    // From any side that the cat, wandering its yard, leaves free.
     journey.take(kCatHouse);
     ASSERT_TRUE(journey.waitUntil([] { return Journey::isOpen(UINAME::AnimalHouse); }));
     journey.settle();

@@ -17,8 +17,7 @@ inline constexpr int kRod = 5001;
 inline constexpr int kWorm = 46001;
 /// The pet seller, whose cheapest pet is the cat.
 inline constexpr int kPetSellerId = 16;
-/// Beside the farm's cat house, which lies to its right.
-inline constexpr MapCell kBesideTheCatHouse{45, 27};
+/// The farm's cat house.
 inline constexpr MapCell kCatHouse{46, 27};
 
 /// Plays the first missions on the farm: clears the yard's tree, rock and grass, then tills, sows, waters and
