@@ -1,4 +1,5 @@
 #include <deque>
+#include <functional>
 
 #include "engine/core/Clock.h"
 #include "engine/io/Gzip.h"
@@ -31,6 +32,26 @@ std::set<Cell> reachFrom(const Grid& grid, Cell start) {
         }
     }
     return seen;
+}
+
+/// On the first cells of the map that the chest's footprint finds bare.
+void addChestOnFreeGround(Request& request, int mapId) {
+    const int itemId = request.read<World>().boxes.begin()->second.itemId;
+    const Footprint& footprint = request.tables.get<Atlas>().footprint(itemId);
+    const Grid grid(request, mapId);
+    for (int row = 0; row < grid.height(); ++row) {
+        for (int col = 0; col < grid.width(); ++col) {
+            bool bare = true;
+            footprint.forEach({col, row}, [&](Cell cell, char) {
+                const Block& block = grid.at(cell);
+                bare &= block.occupant == Occupant::None && !block.blocked && !block.locked && block.road == 0;
+            });
+            if (bare) {
+                return addChest(request, mapId, itemId, {col, row});
+            }
+        }
+    }
+    FAIL() << "no bare ground on map " << mapId;
 }
 
 TEST_F(Maps, EveryPortalAndBuildingCanBeWalkedToFromTheStart) {
@@ -99,38 +120,72 @@ TEST_F(Maps, ACellTravelsInTwelveBytes) {
 // kind of change, it is what a server that has just started answers.
 TEST_F(Maps, TheListOfMapsFollowsEveryChangeToAGrid) {
     const auto listed = [&] { return ask("0068 ").at(0); };
-    const auto expectAsAfterARestart = [&](std::string_view change) {
-        const std::string running = listed();
-        restart();
-        EXPECT_EQ(running, listed()) << change;
+    const int farmerId = userIdOf(kAccount);
+    const auto acting = [this](void (*rule)(Request&)) { return [this, rule] { act(rule); }; };
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"new water", [&] { ask("0163 57,17,3"); }},
+        {"a road", acting([](Request& request) {
+             editMap(request, kFarm).roads[{58, 17}] = 25013;
+         })},
+        {"a cage", acting([](Request& request) {
+             request.edit<Snares>().cages[1] = {.itemId = 6001, .mapId = kFarm, .cell = {45, 19}, .start = request.now};
+         })},
+        {"a chest", acting([](Request& request) { addChestOnFreeGround(request, kFarm); })},
+        {"a rock broken in the mines", acting([](Request& request) {
+             const auto layer = std::ranges::find_if(request.tables.get<Atlas>().layouts,
+                                                     [](const Layout& layout) { return layout.mine.has_value(); });
+             MineLayer& mine = editMineLayer(request, layer->mapId);
+             std::ranges::find_if(mine.cells, &MineCell::standing)->hp = 0;
+         })},
+        {"a road laid by a request of another account",
+         [&] {
+             local->act("neighbour", [farmerId](Request& request) {
+                 editMap(request.onAccount(farmerId), kFarm).roads[{59, 17}] = 25013;
+             });
+         }},
     };
-    const std::string first = listed();
-    EXPECT_EQ(listed(), first);
-
-    ask("0163 57,17,3");
-    EXPECT_NE(listed(), first) << "new water";
-    expectAsAfterARestart("new water");
-    listed();
-    act([](Request& request) { editMap(request, kFarm).roads[{58, 17}] = 25013; });
-    expectAsAfterARestart("a road");
-    listed();
-    act([](Request& request) {
-        request.edit<Snares>().cages[1] = {.itemId = 6001, .mapId = kFarm, .cell = {45, 19}, .start = request.now};
-    });
-    expectAsAfterARestart("a cage");
-    listed();
-    act([](Request& request) {
-        request.edit<World>().unlockedAreas.insert(request.tables.get<Atlas>().areas.begin()->first);
-    });
-    expectAsAfterARestart("an area bought");
+    for (const auto& [change, make] : changes) {
+        const std::string before = listed();
+        EXPECT_TRUE(listed() == before) << change;
+        make();
+        const std::string after = listed();
+        EXPECT_FALSE(after == before) << change;
+        restart();
+        EXPECT_TRUE(listed() == after) << change << ", after a restart";
+    }
 
     const std::string kept = listed();
     EXPECT_THROW(act([](Request& request) {
-                     editMap(request, kFarm).roads[{59, 17}] = 25013;
+                     editMap(request, kFarm).roads[{60, 17}] = 25013;
                      refuse("rolled back");
                  }),
                  std::exception);
-    EXPECT_EQ(listed(), kept) << "a change rolled back";
+    EXPECT_TRUE(listed() == kept) << "a change rolled back";
+}
+
+// A large frame goes packed, and a packing kept serves only the same bytes again, to whichever connection.
+TEST_F(Maps, EachConnectionIsSentItsOwnListOfMapsPacked) {
+    std::optional<Socket> farmer;
+    std::optional<Socket> neighbour;
+    logIn(farmer, kAccount);
+    logIn(neighbour, "neighbour");
+    farmer->heard();
+    const auto listedTo = [](Socket& socket) {
+        const Frames frames = socket.asks("0068 ");
+        EXPECT_EQ(frames.size(), 1U);
+        return frames.empty() ? "" : engine::gzip::decompress(frames.back()).value_or("not packed");
+    };
+    const std::string neighbours = local->ask("neighbour", "0068 ").at(0);
+    const std::string first = listedTo(*farmer);
+    EXPECT_TRUE(first == ask("0068 ").at(0));
+    EXPECT_TRUE(listedTo(*neighbour) == neighbours);
+    EXPECT_TRUE(listedTo(*farmer) == first) << "asked again";
+
+    farmer->asks("0163 57,17,3");
+    const std::string changed = listedTo(*farmer);
+    EXPECT_FALSE(changed == first);
+    EXPECT_TRUE(changed == ask("0068 ").at(0));
+    EXPECT_TRUE(listedTo(*neighbour) == neighbours) << "the neighbour's farm is as it was";
 }
 
 TEST_F(Maps, APositionOnAPortalIsAnsweredWithTheOtherSide) {
