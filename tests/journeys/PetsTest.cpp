@@ -122,6 +122,8 @@ TEST_F(Journey, Pets) {
     EXPECT_EQ(textOf("Text_bfd"), "(100/100)");
     EXPECT_EQ(textOf("Text_hgd"), "(5/100)") << "one stroke";
     EXPECT_EQ(floatingGuideTip(), nullptr) << "the pets' tip, said over the world, waits hidden under the screen";
+    // The stroke's toast, which crosses the card's words, has gone by then.
+    runFor(2);
     snapshot("info");
     closeView(*this);
 
