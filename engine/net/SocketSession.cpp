@@ -54,6 +54,13 @@ std::optional<Address> parseUrl(std::string_view url) {
     if (address.host.starts_with('[') && address.host.ends_with(']')) {
         address.host = address.host.substr(1, address.host.size() - 2);
     }
+    // A port of digits past 65535 names none: the resolver would take what is left of it over 65536, another port.
+    unsigned port = 0;
+    const char* end = address.port.data() + address.port.size();
+    if (const auto [stop, failure] = std::from_chars(address.port.data(), end, port);
+        stop == end && (failure == std::errc::result_out_of_range || (failure == std::errc() && port > 65535))) {
+        return std::nullopt;
+    }
     return address.host.empty() ? std::nullopt : std::optional(address);
 }
 

@@ -260,18 +260,22 @@ TEST_F(EngineNet, ALostSocketCanStartAgainInPlace) {
     EXPECT_EQ(recorder.heard, (Lines{"open", "error", "close", "open", "open"}));
 }
 
-/// Takes connections on loopback and never says a word.
+/// Takes connections on loopback, IPv4's or IPv6's, and never says a word.
 class SilentListener {
 public:
-    SilentListener() {
+    explicit SilentListener(bool v6 = false) {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
-        socklen_t size = sizeof address;
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        sockaddr_in6 address6{};
+        address6.sin6_family = AF_INET6;
+        address6.sin6_addr = in6addr_loopback;
+        auto* bound = v6 ? reinterpret_cast<sockaddr*>(&address6) : reinterpret_cast<sockaddr*>(&address);
+        socklen_t size = v6 ? sizeof address6 : sizeof address;
+        listener_ = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(listener_, bound, size) != 0 || listen(listener_, 4) != 0 ||
+            getsockname(listener_, bound, &size) != 0) {
             throw std::runtime_error("the silent listener cannot listen");
         }
-        port = ntohs(address.sin_port);
+        port = ntohs(v6 ? address6.sin6_port : address.sin_port);
     }
     ~SilentListener() {
         for (const int descriptor : accepted_) {
@@ -280,9 +284,9 @@ public:
         close(listener_);
     }
 
-    bool accept() {
+    bool accept(int waitMs = 30'000) {
         pollfd waiting{.fd = listener_, .events = POLLIN, .revents = 0};
-        if (poll(&waiting, 1, 30'000) != 1) {
+        if (poll(&waiting, 1, waitMs) != 1) {
             return false;
         }
         accepted_.push_back(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
@@ -325,6 +329,31 @@ TEST_F(EngineNet, ClientSocketsAreClosedOnExec) {
     listener.reset();
     settle();
     socket->close();
+}
+
+// An address written as numbers is connected to without a look-up, an IPv6 one in brackets too, and a name that only
+// looks like one is still looked up. A port that is no port, or one where nothing listens, is heard as an error.
+TEST_F(EngineNet, NumericAddressesConnectAndWhatCannotIsHeardAsAnError) {
+    for (const char* form : {"ws://127.0.0.1:{}/ws", "ws://[::1]:{}/ws", "ws://127.1:{}/ws"}) {
+        SilentListener listener(std::string_view{form}.starts_with("ws://["));
+        socket->init(recorder, fmt::format(fmt::runtime(form), listener.port));
+        EXPECT_TRUE(listener.accept()) << form;
+        socket->close();
+        settle();
+    }
+
+    auto listener = std::make_unique<SilentListener>();
+    const int unused = std::exchange(listener, std::make_unique<SilentListener>())->port;
+    recorder.heard.clear();
+    // The resolver would take a port past 65535 modulo 65536, to the listener.
+    for (const std::string& url : {fmt::format("ws://127.0.0.1:{}/", unused), fmt::format("ws://[::1]:{}/", unused),
+                                   fmt::format("ws://127.0.0.1:{}/", listener->port + 65536),
+                                   std::string("ws://127.0.0.1:99999999999999999999/")}) {
+        socket->init(recorder, url);
+        settle();
+        EXPECT_EQ(std::exchange(recorder.heard, {}), (Lines{"error", "close"})) << url;
+    }
+    EXPECT_FALSE(listener->accept(0)) << "the port past 65535 reached the listener";
 }
 
 TEST(EngineSignature, HoldsForOneKeyAndOneMessage) {
