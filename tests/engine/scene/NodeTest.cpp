@@ -1,7 +1,10 @@
+#include <thread>
+
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/Timeline.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -110,6 +113,39 @@ TEST_F(EngineScene, ATickRunsPostsInputActionsStepsAndIntervalsInThatOrder) {
     scheduler::post([&] { order += 'p'; });
     frame(0.001f);
     EXPECT_EQ(order, "pka12i");
+}
+
+// A hurried tick sleeps on the queue of posted calls: a call posted before the wait or during it ends it, and without
+// one the wait lasts until its time, however the thread is woken meanwhile.
+TEST_F(EngineScene, AWaitForAPostEndsWithThePostOrAtItsTime) {
+    using std::chrono::steady_clock;
+    const auto soon = steady_clock::now() + std::chrono::milliseconds(20);
+    std::jthread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Timeline::get().postedSignal.notify_all();
+    });
+    scheduler::waitForPost(soon);
+    EXPECT_GE(steady_clock::now(), soon);
+    waker.join();
+
+    int calls = 0;
+    scheduler::post([&] { ++calls; });
+    const auto late = steady_clock::now() + std::chrono::seconds(20);
+    scheduler::waitForPost(late);
+    EXPECT_LT(steady_clock::now(), late) << "one was waiting already";
+    step();
+
+    std::jthread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        scheduler::post([&] { ++calls; });
+    });
+    const auto later = steady_clock::now() + std::chrono::seconds(20);
+    scheduler::waitForPost(later);
+    EXPECT_LT(steady_clock::now(), later) << "the post woke it";
+    EXPECT_TRUE(scheduler::hasPosted());
+    poster.join();
+    step();
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(EngineScene, TimePausesOutsideTheSceneAndCleanUpCancelsIt) {
