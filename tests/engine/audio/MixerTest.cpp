@@ -113,6 +113,9 @@ TEST_F(EngineSound, ABankIsReadWholeOrNotAtAll) {
         fromFile("KBNK\1\0\0\0"s + "\3\0\0\0abc\3\0\0\0\1\0\xfe\xff\0\x80"s, "odd.fsb").find("abc");
     ASSERT_TRUE(kept);
     EXPECT_THAT(kept->samples(), ElementsAre(1, -2, -32768));
+    // Nor does it lose them when the file is replaced meanwhile, as an update or a bake replaces one.
+    files::writeAtomically(folder.path() / "odd.fsb", bytes);
+    EXPECT_THAT(kept->samples(), ElementsAre(1, -2, -32768));
 
     expectLog("sound bank");
     for (std::size_t length = 0; length < bytes.size(); ++length) {
