@@ -335,9 +335,16 @@ TEST_F(EngineNet, ClientSocketsAreClosedOnExec) {
 // looks like one is still looked up. A port that is no port, or one where nothing listens, is heard as an error.
 TEST_F(EngineNet, NumericAddressesConnectAndWhatCannotIsHeardAsAnError) {
     for (const char* form : {"ws://127.0.0.1:{}/ws", "ws://[::1]:{}/ws", "ws://127.1:{}/ws"}) {
-        SilentListener listener(std::string_view{form}.starts_with("ws://["));
-        socket->init(recorder, fmt::format(fmt::runtime(form), listener.port));
-        EXPECT_TRUE(listener.accept()) << form;
+        const bool v6 = std::string_view{form}.starts_with("ws://[");
+        std::optional<SilentListener> listener;
+        try {
+            listener.emplace(v6);
+        } catch (const std::runtime_error&) {
+            ASSERT_TRUE(v6);  // A machine may have no IPv6 loopback.
+            continue;
+        }
+        socket->init(recorder, fmt::format(fmt::runtime(form), listener->port));
+        EXPECT_TRUE(listener->accept()) << form;
         socket->close();
         settle();
     }
