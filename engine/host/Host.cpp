@@ -335,3 +335,7 @@ int run(std::span<const std::string> commandLine) {
 }
 
 }  // namespace engine::host
+
+extern "C" int kyvRun(int count, char** arguments) {
+    return engine::host::run(std::vector<std::string>(arguments, arguments + count));
+}

@@ -39,5 +39,10 @@ void shutDown(Application* application);
 /// The whole program. Returns its exit code, unless it restarts.
 int run(std::span<const std::string> commandLine);
 
+/// The launcher loads this library from its own folder and calls its `extern "C" int kyvRun(int, char**)`, which is
+/// `run` over the command line.
+inline constexpr const char* kEngineLibrary = "libkyv_engine.so";
+inline constexpr const char* kEntry = "kyvRun";
+
 }  // namespace host
 }  // namespace engine
