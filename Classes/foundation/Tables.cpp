@@ -161,9 +161,10 @@ std::vector<int> highQualityList;
 std::vector<int> middleQualityList;
 std::map<int, int> buildingLvMap;
 
-void addTaggedItem(int tag, int itemId) {
-    constexpr int kLevelOneTag = 128;
-    constexpr int kLevelFiveTag = 132;
+namespace {
+
+/// The lists of item ids that the tags fill, by tag.
+const std::map<int, std::vector<int>*>& taggedLists() {
     static const std::map<int, std::vector<int>*> lists = {
         {1, &outDoorBuildingList},
         {4, &homeBuildingList},
@@ -219,11 +220,27 @@ void addTaggedItem(int tag, int itemId) {
         {134, &highQualityList},
         {135, &middleQualityList},
     };
+    return lists;
+}
+
+}  // namespace
+
+void addTaggedItem(int tag, int itemId) {
+    constexpr int kLevelOneTag = 128;
+    constexpr int kLevelFiveTag = 132;
+    const std::map<int, std::vector<int>*>& lists = taggedLists();
     if (tag >= kLevelOneTag && tag <= kLevelFiveTag) {
         buildingLvMap[itemId] = tag - kLevelOneTag + 1;
     } else if (std::vector<int>* list = valueOr(lists, tag)) {
         list->push_back(itemId);
     }
+}
+
+void clearTaggedItems() {
+    for (const auto& [tag, list] : taggedLists()) {
+        list->clear();
+    }
+    buildingLvMap.clear();
 }
 
 std::vector<int> townLevelSplit;

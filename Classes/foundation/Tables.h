@@ -83,6 +83,8 @@ extern const std::vector<ItemType> directUseItems;  ///< Offer the use button in
 
 /// Enters the item in the list, or gives it the building level, that `tag` stands for. Other tags are ignored.
 void addTaggedItem(int tag, int itemId);
+/// Empties every list and level that `addTaggedItem` fills.
+void clearTaggedItems();
 
 extern std::vector<int> outDoorBuildingList;
 extern std::vector<int> homeBuildingList;

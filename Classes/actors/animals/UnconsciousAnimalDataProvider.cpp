@@ -1,13 +1,16 @@
 #include "actors/animals/UnconsciousAnimalDataProvider.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "foundation/Fields.h"
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void UnconsciousAnimalDataProvider::init() {
-    static UnconsciousAnimalDataProvider created;
-    instance = &created;
+    static std::optional<UnconsciousAnimalDataProvider> created;
+    instance = &created.emplace();
 }
 
 void UnconsciousAnimalDataProvider::addValuesData(int itemId, const std::vector<std::string>& values) {

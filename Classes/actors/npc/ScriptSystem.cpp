@@ -1,5 +1,7 @@
 #include "actors/npc/ScriptSystem.h"
 
+#include <optional>
+
 #include "actors/npc/Npc.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
@@ -58,9 +60,10 @@ std::map<int, int> needsOf(const std::vector<int>& data) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void ScriptSystem::init() {
-    static ScriptSystem created;
-    instance = &created;
+    static std::optional<ScriptSystem> created;
+    instance = &created.emplace();
 }
 
 void ScriptSystem::loadJson(const Json& table) {

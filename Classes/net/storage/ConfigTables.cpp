@@ -30,11 +30,13 @@ namespace {
 
 void parseUserAgreement(const Json& table) { userAgreement = table["text"].asString(); }
 
-void parseTownLevels(const Json& table) {
-    std::ranges::copy(table["list"].asInts(), std::back_inserter(townLevelSplit));
-}
+// A table read again, as by a game started after another in the same process, replaces what the last reading gave.
+void parseTownLevels(const Json& table) { townLevelSplit = table["list"].asInts(); }
 
 void parseTreeTypes(const Json& table) {
+    sizeDef.clear();
+    treeHpPool.clear();
+    stumpHpPool.clear();
     for (const Json& type : table.items()) {
         const int size = type["size"].asInt();
         sizeDef[size] = type["def"].asInt();
@@ -44,6 +46,7 @@ void parseTreeTypes(const Json& table) {
 }
 
 void parseHolidays(const Json& table) {
+    holidayList.clear();
     for (const Json& holiday : table.items()) {
         const std::string_view date = holiday["dataTime"].asString();  // YYYYMMDD
         const auto part = [date](std::size_t from, std::size_t length) {
@@ -54,6 +57,7 @@ void parseHolidays(const Json& table) {
 }
 
 void parseCounterNpcs(const Json& table) {
+    externCounterNpcInfoList.clear();
     for (const Json& npc : table.items()) {
         externCounterNpcInfoList.push_back(
             {npc["mapId"].asInt(), npc["posX"].asInt(), npc["posY"].asInt(), npc["npcId"].asInt()});

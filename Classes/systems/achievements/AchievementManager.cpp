@@ -1,5 +1,6 @@
 #include "systems/achievements/AchievementManager.h"
 
+#include <optional>
 #include <set>
 
 #include "engine/io/Json.h"
@@ -16,9 +17,10 @@ int lastCount(const Json& counts) { return counts.members().empty() ? 0 : counts
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void AchievementManager::init() {
-    static AchievementManager manager;
-    instance = &manager;
+    static std::optional<AchievementManager> manager;
+    instance = &manager.emplace();
 }
 
 void AchievementManager::parseJson(const Json& table) {

@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 #include <array>
+#include <optional>
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
@@ -16,9 +17,10 @@ constexpr std::array kFeedExpByRarity = {100, 500, 1000};
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void AccessoriesManager::init() {
-    static AccessoriesManager manager;
-    instance = &manager;
+    static std::optional<AccessoriesManager> manager;
+    instance = &manager.emplace();
 }
 
 void AccessoriesManager::parseTemplateJson(const Json& table) {

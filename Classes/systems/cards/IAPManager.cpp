@@ -1,6 +1,7 @@
 #include "systems/cards/IAPManager.h"
 
 #include <charconv>
+#include <optional>
 
 #include "engine/io/Json.h"
 #include "foundation/Common.h"
@@ -19,9 +20,10 @@ double readProbability(const std::string& text) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void IAPManager::init() {
-    static IAPManager manager;
-    instance = &manager;
+    static std::optional<IAPManager> manager;
+    instance = &manager.emplace();
 }
 
 void IAPManager::parseCardPoolJson(const Json& table) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <deque>
+#include <optional>
 
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
@@ -56,9 +57,10 @@ std::optional<double> valueAt(const Effect& effect, int levelIndex) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void SkillSystem::init() {
-    static SkillSystem system;
-    instance = &system;
+    static std::optional<SkillSystem> system;
+    instance = &system.emplace();
 }
 
 void SkillSystem::parseCheckJson(const Json& table) {

@@ -1,5 +1,7 @@
 #include "systems/cards/SleepManager.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Utilities.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -17,9 +19,10 @@ Bed* bedOf(const SleepTask& task) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void SleepManager::init() {
-    static SleepManager manager;
-    instance = &manager;
+    static std::optional<SleepManager> manager;
+    instance = &manager.emplace();
 }
 
 void SleepManager::processGetSleepData(const std::string& reply) {

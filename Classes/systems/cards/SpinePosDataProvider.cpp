@@ -1,14 +1,17 @@
 #include "systems/cards/SpinePosDataProvider.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/Tables.h"
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void SpinePosDataProvider::init() {
-    static SpinePosDataProvider provider;
-    instance = &provider;
+    static std::optional<SpinePosDataProvider> provider;
+    instance = &provider.emplace();
 }
 
 void SpinePosDataProvider::loadJson(const Json& table) {

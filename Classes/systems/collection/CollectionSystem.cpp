@@ -1,5 +1,7 @@
 // The codex.
 
+#include <optional>
+
 #include "systems/collection/CollectionSystem.h"
 
 #include <array>
@@ -75,9 +77,10 @@ std::pair<int, CollectionItemView*> recordClaim(WSCommand command, const std::st
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void CollectionSystem::init() {
-    static CollectionSystem system;
-    instance = &system;
+    static std::optional<CollectionSystem> system;
+    instance = &system.emplace();
 }
 
 void CollectionSystem::loadJson(const Json& table) {

@@ -1,5 +1,7 @@
 #include "systems/crafting/CraftManager.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
@@ -130,9 +132,10 @@ void creditExperience(CraftQueue& job) {
 
 CharacterCard* CraftQueue::card() const { return cardId > 0 ? CharacterSystem::instance->getById(cardId) : nullptr; }
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void CraftManager::init() {
-    static CraftManager manager;
-    instance = &manager;
+    static std::optional<CraftManager> manager;
+    instance = &manager.emplace();
 }
 
 void CraftManager::loadJsonDynamicCost(const Json& table) { speedUpRate_ = table.asInt(); }

@@ -1,5 +1,7 @@
 #include "systems/items/Backpack.h"
 
+#include <optional>
+
 #include "actors/player/Player.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
@@ -43,9 +45,10 @@ std::vector<Item*> oncePerKey(const std::vector<Item*>& items, const std::vector
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void Backpack::init() {
-    static Backpack backpack;
-    instance = &backpack;
+    static std::optional<Backpack> backpack;
+    instance = &backpack.emplace();
 }
 
 Item* Backpack::at(int slot) const { return isSlot(slot) ? slots_[slot].get() : nullptr; }

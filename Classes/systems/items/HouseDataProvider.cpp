@@ -1,14 +1,16 @@
 #include "systems/items/HouseDataProvider.h"
 
 #include <climits>
+#include <optional>
 
 #include "foundation/Fields.h"
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void HouseDataProvider::init() {
-    static HouseDataProvider provider;
-    instance = &provider;
+    static std::optional<HouseDataProvider> provider;
+    instance = &provider.emplace();
 }
 
 void HouseDataProvider::addValuesData(int itemId, const std::string& text) {

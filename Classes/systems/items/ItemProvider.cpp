@@ -1,5 +1,7 @@
 #include "systems/items/ItemProvider.h"
 
+#include <optional>
+
 #include "actors/animals/UnconsciousAnimalDataProvider.h"
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
@@ -83,9 +85,12 @@ int fullQuota(int limit) { return limit == Item::kUnlimited ? kUnlimitedQuota : 
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void ItemProvider::init() {
-    static ItemProvider provider;
-    instance = &provider;
+    static std::optional<ItemProvider> provider;
+    instance = &provider.emplace();
+    // The lists that the catalogue fills start with it.
+    clearTaggedItems();
 }
 
 void ItemProvider::loadJson(const Json& table) {

@@ -1,5 +1,7 @@
 #include "systems/items/RecycleManager.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Fields.h"
 #include "foundation/events/EventMgr.h"
@@ -10,9 +12,10 @@
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void RecycleManager::init() {
-    static RecycleManager manager;
-    instance = &manager;
+    static std::optional<RecycleManager> manager;
+    instance = &manager.emplace();
 }
 
 void RecycleManager::processGetRecycleData(const std::string& reply) {

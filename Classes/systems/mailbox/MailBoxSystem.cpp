@@ -1,5 +1,7 @@
 #include "systems/mailbox/MailBoxSystem.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
@@ -18,9 +20,10 @@ namespace kyv {
 
 using State = IconAndNumber::State;
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void MailBoxSystem::init() {
-    static MailBoxSystem system;
-    instance = &system;
+    static std::optional<MailBoxSystem> system;
+    instance = &system.emplace();
 }
 
 MailBoxSystem::MailBoxSystem()

@@ -1,6 +1,8 @@
 // The catalogue and the queries.
 #include "systems/missions/MissionSystem.h"
 
+#include <optional>
+
 #include "actors/npc/Npc.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
@@ -8,9 +10,10 @@
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void MissionSystem::init() {
-    static MissionSystem system;
-    instance = &system;
+    static std::optional<MissionSystem> system;
+    instance = &system.emplace();
 }
 
 MissionSystem* MissionSystem::getInstance() { return instance; }

@@ -1,5 +1,7 @@
 #include "systems/shops/ShopSystem.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
 #include "foundation/events/EventMgr.h"
@@ -65,9 +67,10 @@ std::vector<Goods> copiesOf(const std::map<int, Goods>& goods) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void ShopSystem::init() {
-    static ShopSystem system;
-    instance = &system;
+    static std::optional<ShopSystem> system;
+    instance = &system.emplace();
 }
 
 void ShopSystem::loadMutualMarketSplitJson(const Json& table) {

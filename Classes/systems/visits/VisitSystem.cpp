@@ -1,5 +1,7 @@
 #include "systems/visits/VisitSystem.h"
 
+#include <optional>
+
 #include "foundation/Tables.h"
 #include "foundation/Utilities.h"
 #include "systems/cards/CharacterSystem.h"
@@ -31,9 +33,10 @@ void markDockOccupied(bool occupied) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void VisitSystem::init() {
-    static VisitSystem system;
-    instance = &system;
+    static std::optional<VisitSystem> system;
+    instance = &system.emplace();
 }
 
 void VisitSystem::setCurrentBuilding(Building* dock) {

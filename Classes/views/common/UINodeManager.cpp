@@ -1,13 +1,16 @@
 #include "views/common/UINodeManager.h"
 
+#include <optional>
+
 #include "systems/collection/CollectionSystem.h"
 #include "views/album/CollectionItemNode.h"
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void UINodeManager::init() {
-    static UINodeManager manager;
-    instance = &manager;
+    static std::optional<UINodeManager> manager;
+    instance = &manager.emplace();
 }
 
 void UINodeManager::clearNode() { nodeMap.clear(); }

@@ -1,5 +1,7 @@
 #include "world/areas/MapUnlockManager.h"
 
+#include <optional>
+
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "foundation/Tables.h"
@@ -52,9 +54,10 @@ bool loadCloudFrame(const std::string& picture) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void MapUnlockManager::init() {
-    static MapUnlockManager manager;
-    instance = &manager;
+    static std::optional<MapUnlockManager> manager;
+    instance = &manager.emplace();
 }
 
 void MapUnlockManager::parseJson(const Json& table) {

@@ -78,6 +78,8 @@ TEST(Utilities, DirectionsAreInMapCoordinates) {
 }
 
 TEST(Tables, TagsSortItemsIntoListsAndLevels) {
+    // No catalogue was read here, though a game before this test in the process may have read one.
+    clearTaggedItems();
     for (const int tag : {13, 14, 34, 130, 999}) {
         addTaggedItem(tag, 22001);
     }

@@ -1,6 +1,7 @@
 #include "world/objects/animals/AnimalProvider.h"
 
 #include <array>
+#include <optional>
 
 #include "actors/player/Player.h"
 #include "engine/io/Json.h"
@@ -12,9 +13,10 @@
 
 namespace kyv {
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void AnimalProvider::init() {
-    static AnimalProvider provider;
-    instance = &provider;
+    static std::optional<AnimalProvider> provider;
+    instance = &provider.emplace();
 }
 
 void AnimalProvider::loadAnimalJson(const Json& table) {

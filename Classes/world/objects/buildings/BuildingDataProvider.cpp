@@ -1,5 +1,7 @@
 #include "world/objects/buildings/BuildingDataProvider.h"
 
+#include <optional>
+
 #include "engine/io/Json.h"
 #include "foundation/Utilities.h"
 
@@ -36,9 +38,10 @@ std::uint8_t BuildingEntry::occupancyAt(int column, int rowFromBottom) const {
     return inside ? mapDataOccupy[rowFromBottom * mapOccupyWidth + column] : 0;
 }
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void BuildingDataProvider::init() {
-    static BuildingDataProvider provider;
-    instance = &provider;
+    static std::optional<BuildingDataProvider> provider;
+    instance = &provider.emplace();
 }
 
 void BuildingDataProvider::loadJson() {

@@ -1,5 +1,7 @@
 #include "world/objects/farming/CropDataProvider.h"
 
+#include <optional>
+
 #include "foundation/Common.h"
 #include "foundation/Fields.h"
 
@@ -10,9 +12,10 @@ std::vector<int> numbersIn(std::string_view list) { return list.empty() ? std::v
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process finds nothing of the last.
 void CropDataProvider::init() {
-    static CropDataProvider provider;
-    instance = &provider;
+    static std::optional<CropDataProvider> provider;
+    instance = &provider.emplace();
 }
 
 void CropDataProvider::addValuesData(int itemId, ItemType type, const std::vector<std::string>& values) {
