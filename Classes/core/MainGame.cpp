@@ -44,6 +44,7 @@ void MainGame::shutDown() {
     hotUpdater_.reset();
     objectPass_->stop();
     releaseWorld();
+    leaveForGood();
 }
 
 void MainGame::update(float dt) {

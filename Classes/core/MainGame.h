@@ -295,6 +295,8 @@ private:
 
     void showResetPrompt();
     void releaseWorld();
+    /// At the game's end: stops what lives on in the process after it.
+    void leaveForGood();
     /// What a reset and a map reload have in common.
     void leaveWorld();
 

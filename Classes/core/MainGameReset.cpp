@@ -9,8 +9,10 @@
 #include "engine/io/Settings.h"
 #include "engine/script/Script.h"
 #include "foundation/labels/PLabel.h"
+#include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
 #include "net/Endpoints.h"
+#include "net/LuaNetMgr.h"
 #include "net/WSManager.h"
 #include "systems/cards/AccessoriesManager.h"
 #include "systems/cards/CharacterSystem.h"
@@ -147,6 +149,23 @@ void MainGame::releaseWorld() {
     chargeBar_.reset();
     Npc::clear();
     objectPass_->clear();
+}
+
+void MainGame::leaveForGood() {
+    // What outlives the game in the process: a game started after it there, as the tests start one after another,
+    // finds none of this one's controllers set, no guide running, no tutorial on its step, no toast waiting and no
+    // command routed to the scripts that go with it.
+    BehaviorController::getInstance()->clean();
+    MovieShowMgr::getInstance()->clean();
+    MineSystemController::clear();
+    AutoShowViewController::clear();
+    LightSystemController::clear();
+    RangeMissionController::clear();
+    LiChengDataMrg::clear();
+    GetBuildControll::clear();
+    GuideSystemController::endGame();
+    MsgMgr::endGame();
+    LuaNetMgr::getInstance()->clear();
 }
 
 void MainGame::leaveWorld() {

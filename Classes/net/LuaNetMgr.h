@@ -16,6 +16,8 @@ public:
     void removeMsgId(int command) { registered_.erase(command); }
     /// Numbers with commas between them. 0, and what is no number, is skipped.
     void addMsgList(const std::string& list);
+    /// Forgets every command, as the scripts that asked for them go with the game's end.
+    void clear() { registered_.clear(); }
 
     /// The commands that scripts listen to, in ascending order.
     std::vector<int> registeredCommands() const {

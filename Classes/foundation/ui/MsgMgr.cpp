@@ -27,13 +27,28 @@ void launch(Node& node) {
 
 }  // namespace
 
-MsgMgr* MsgMgr::getInstance() {
+MsgMgr& MsgMgr::shared() {
     static MsgMgr manager;
+    return manager;
+}
+
+MsgMgr* MsgMgr::getInstance() {
+    MsgMgr& manager = shared();
+    if (!manager.running_) {
+        manager.running_ = true;
+        scheduler::every(kUpdateKey, 0, [&manager](float dt) { manager.update(dt); });
+    }
     return &manager;
 }
 
-MsgMgr::MsgMgr() {
-    scheduler::every("MsgMgrUpdate", 0, [this](float dt) { update(dt); });
+void MsgMgr::endGame() {
+    MsgMgr& manager = shared();
+    if (manager.running_) {
+        // The engine's end drops the schedule too; a game started after this one in the same process starts the
+        // pace and the window of dropped toasts over, with none of this one's waiting.
+        scheduler::cancel(kUpdateKey);
+        manager = MsgMgr();
+    }
 }
 
 void MsgMgr::showMsg(const std::string& text, Color textColor, Color outlineColor, bool throttled) {

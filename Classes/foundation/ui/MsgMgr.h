@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "foundation/Common.h"
 
@@ -14,6 +15,8 @@ inline constexpr Color kToastYellow{255, 255, 0};
 class MsgMgr {
 public:
     static MsgMgr* getInstance();
+    /// At the game's end: forgets the waiting toasts and stops, until the next use.
+    static void endGame();
 
     /// A throttled toast is dropped within 2 s of a new text.
     void showMsg(const std::string& text, Color textColor = kWhite, Color outlineColor = kBlack,
@@ -30,7 +33,10 @@ private:
     };
     static constexpr float kPaceSeconds = 0.5f;
 
-    MsgMgr();
+    static constexpr std::string_view kUpdateKey = "MsgMgrUpdate";
+
+    MsgMgr() = default;
+    static MsgMgr& shared();
     static void show(const Message& message);
 
     std::deque<Message> queue_;
@@ -38,6 +44,7 @@ private:
     std::string lastText_;
     bool windowOver_ = false;
     float windowAge_ = 0;
+    bool running_ = false;
 };
 
 /// The usual toast, outlined in black.

@@ -9,6 +9,7 @@
 #include "systems/game/GuideHooks.h"
 #include "systems/missions/MissionSystem.h"
 #include "views/guides/GuideNode.h"
+#include "views/guides/NoviceGuideMgr.h"
 #include "views/hud/MainView.h"
 
 namespace kyv {
@@ -82,6 +83,11 @@ void GuideSystemController::clear() {
         }
     }
     controller.reset();
+}
+
+void GuideSystemController::endGame() {
+    clear();
+    NoviceGuideMgr::endGame();
 }
 
 const std::array<int, GuideSystemController::kGuideSlots>& GuideSystemController::guideMaxCount() {

@@ -21,6 +21,8 @@ public:
     /// Null when `onlyExisting` and nobody has asked for it yet.
     static GuideSystemController* getInstance(bool onlyExisting = false);
     static void clear();
+    /// At the game's end: clears the guides and stops the tutorials.
+    static void endGame();
 
     void update(float) {}
     void guideChecker(int guideId, bool force = false);

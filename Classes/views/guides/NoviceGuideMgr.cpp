@@ -89,12 +89,13 @@ void addBlocker(Node& mask, Size size, Vec2 anchor, Vec2 position) {
 }  // namespace
 
 NoviceGuideMgr* NoviceGuideMgr::getInstance() {
-    static const Ref<NoviceGuideMgr> manager = [] {
-        Ref<NoviceGuideMgr> made = make<NoviceGuideMgr>();
-        made->init();
-        return made;
-    }();
-    return manager.get();
+    if (!shared_) {
+        shared_ = make<NoviceGuideMgr>();
+    }
+    if (!shared_->running_) {
+        shared_->init();
+    }
+    return shared_.get();
 }
 
 bool NoviceGuideMgr::init() {
@@ -102,8 +103,21 @@ bool NoviceGuideMgr::init() {
     tutorialId_ = 1;
     step_ = 0;
     frames::loadSheet("plist/common.plist");
-    scheduler::every("NoviceGuideMgrUpdate", 0, [this](float dt) { update(dt); });
+    scheduler::every(kUpdateKey, 0, [this](float dt) { update(dt); });
+    running_ = true;
     return true;
+}
+
+void NoviceGuideMgr::endGame() {
+    if (!shared_ || !shared_->running_) {
+        return;
+    }
+    // The object stays, for the hooks that views and masks hold on to; the next use starts it idle again, with its
+    // sheet and its step, which the engine's end lets go of.
+    shared_->removeGuide();
+    scheduler::cancel(kUpdateKey);
+    shared_->guideDone_ = 1;
+    shared_->running_ = false;
 }
 
 void NoviceGuideMgr::update(float) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -17,6 +18,9 @@ class Player;
 class NoviceGuideMgr : public Object {
 public:
     static NoviceGuideMgr* getInstance();
+    /// At the game's end: takes the masks down and stops the tutorials, which a game started after it in the same
+    /// process finds idle.
+    static void endGame();
 
     bool init();
     void update(float dt);
@@ -155,7 +159,11 @@ private:
     /// Ends the wait that the tutorial is in now, once: the masks go and the step moves on.
     std::function<void()> waitHere();
 
+    static constexpr std::string_view kUpdateKey = "NoviceGuideMgrUpdate";
+    static inline Ref<NoviceGuideMgr> shared_;
+
     Node* lastMask_ = nullptr;
+    bool running_ = false;  ///< Scheduled by `init`, until the game's end.
     int guideDone_ = 1;
     int tutorialId_ = 1;
     int step_ = 0;

@@ -2,18 +2,33 @@
 #include "core/InputManager.h"
 #include "core/KyvLog.h"
 #include "core/Zoom.h"
+#include "engine/host/Host.h"
 #include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
+#include "foundation/Utilities.h"
+#include "foundation/labels/PLabel.h"
+#include "foundation/ui/MsgMgr.h"
+#include "net/LuaNetMgr.h"
+#include "systems/crafting/CraftManager.h"
+#include "systems/items/Backpack.h"
+#include "systems/items/ItemProvider.h"
 #include "tests/support/game/ModelTest.h"
+#include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
+#include "world/mines/LightSystemController.h"
 
 namespace kyv {
 namespace {
 
 using Controller = test::ModelTest;
 using Launch = test::Harness;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
 
 TEST(Zoom, APinchSettlesOnTheNearestLevel) {
     const std::pair<float, float> cases[] = {{0.1f, 0.5f}, {0.625f, 0.75f}, {0.86f, 0.75f}, {1.24f, 1},
@@ -100,6 +115,60 @@ TEST_F(Launch, TheDesignHeightIsFixedAndBackgroundPausesTheStage) {
     step();
     EXPECT_NE(MainGame::instance, nullptr);
     shutDown(&application);
+}
+
+// The game's models live in the process. A game launched after another one there meets none of the first one's jobs,
+// stacks, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again although the
+// engine's end took their schedules and their sheet.
+TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
+    constexpr int kChest = 35001;
+    constexpr int kChestRecipe = 40;
+    Application* first = kyvEntry();
+    ASSERT_TRUE(first->launch());
+    step();
+    ItemProvider::instance->loadJson(Json::parse(R"([{"itemId": 35001, "type": 35, "name": "木箱"}])"));
+    CraftManager::instance->loadJson(Json::parse(
+        R"([{"id": 40, "type": 2, "output": {"itemId": 35001, "amount": 1}, "recipe": "", "time": 60000}])"));
+    ASSERT_TRUE(CraftManager::instance->addQueue(kChestRecipe, 1, currentTimeMillis(), 7, 0, 0, 0));
+    Backpack::init();
+    Backpack::instance->exchange(0, ItemProvider::instance->spawnItem(kChest));
+    NoviceGuideMgr& tutorials = *NoviceGuideMgr::getInstance();
+    tutorials.setStageId(99, 3);
+    Node& target = scene().add<Node>();
+    target.setSize({40, 40});
+    tutorials.showGuide(&target, 0, {100, 100}, -1);
+    ASSERT_EQ(tutorials.maskCount(), 1);
+    LightSystemController::getInstance()->torchOn = true;
+    constexpr int kScriptsCommand = 4242;
+    LuaNetMgr::getInstance()->addMsgId(kScriptsCommand);
+    showToast("first");
+    host::shutDown(first);
+
+    Application* second = kyvEntry();
+    ASSERT_TRUE(second->launch());
+    step();
+    EXPECT_FALSE(ItemProvider::instance->getTemplate(kChest));
+    EXPECT_FALSE(CraftManager::instance->getRecipe(kChestRecipe));
+    EXPECT_THAT(CraftManager::instance->getQueueList(), IsEmpty());
+    Backpack::init();
+    EXPECT_FALSE(Backpack::instance->at(0));
+    const NoviceGuideMgr& again = *NoviceGuideMgr::getInstance();
+    EXPECT_TRUE(again.idle());
+    EXPECT_EQ(std::pair(again.tutorialId(), again.step()), std::pair(1, 0));
+    EXPECT_EQ(again.maskCount(), 0);
+    EXPECT_TRUE(frames::find("common/jiantou.png"));
+    EXPECT_FALSE(LightSystemController::getInstance()->torchOn);
+    EXPECT_THAT(LuaNetMgr::getInstance()->registeredCommands(), Not(Contains(kScriptsCommand)));
+    showToast("second");
+    runFor(0.1f);
+    std::vector<std::string> toasts;
+    for (const Ref<Node>& child : UIViewMgr::getInstance()->getUIUPLayer()->children()) {
+        if (auto* label = dynamic_cast<PLabel*>(child.get())) {
+            toasts.push_back(label->getString());
+        }
+    }
+    EXPECT_THAT(toasts, ElementsAre("second"));
+    shutDown(second);
 }
 
 TEST_F(Launch, TheFileLogStartsEmptyInEachRun) {

@@ -13,10 +13,8 @@
 #include "engine/scene/Scheduler.h"
 #include "net/Endpoints.h"
 #include "net/WSManager.h"
-#include "systems/collection/CollectionSystem.h"
 #include "systems/items/Backpack.h"
 #include "tests/support/ChildProcess.h"
-#include "views/guides/GuideSystemController.h"
 #include "world/objects/AutoMover.h"
 
 namespace kyv {
@@ -83,13 +81,6 @@ void Journey::applySettings(const Json& values) {
 
 void Journey::quit() {
     quit_ = true;
-    // These live as long as the process, and a game started again in it would find this one's guides still running
-    // and light its red points from this account's marks before its own came: the game clears the guides as it
-    // leaves the world, which a game that ends here does not, and a process starts without marks.
-    GuideSystemController::clear();
-    if (CollectionSystem::instance) {
-        CollectionSystem::instance->clearUnreadData();
-    }
     shutDown(application_);
 }
 
