@@ -58,11 +58,22 @@ TEST(Events, AModelHearsTheFramesOfTheCommandsItNamesAndTellsItsViews) {
 
 // The queue's own account of who listens, which the lists of commands heard are checked against.
 TEST(Events, TheQueueSaysWhoWouldHearWhatNowAndHowTheySubscribed) {
-    const auto listening = [](std::string_view prefix) {
+    const auto described = [](std::string_view prefix) {
         std::vector<std::string> found;
         for (const EventMgr::Listener& listener : EventMgr::getInstance()->listeners()) {
             if (listener.event.starts_with(prefix)) {
                 found.push_back(fmt::format("{} {} {}", listener.event, listener.who, listener.via));
+            }
+        }
+        return found;
+    };
+    // The models of a game that ran before this test in the same process listen for good: only this test's count.
+    const std::vector<std::string> before = described("");
+    const auto listening = [&](std::string_view prefix) {
+        std::vector<std::string> found = described(prefix);
+        for (const std::string& earlier : before) {
+            if (const auto at = std::ranges::find(found, earlier); at != found.end()) {
+                found.erase(at);
             }
         }
         return found;
