@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "bench/Figure.h"
+#include "engine/host/Host.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Harness.h"
 
@@ -33,10 +34,13 @@ protected:
         return game;
     }
 
-    /// The floor under a start, on the tables that the game has cached. Returns once it has drawn.
+    /// The floor under a start, on the tables that the game has cached. Returns once it has drawn. It is started with
+    /// the allocator told what the launcher tells it when it starts itself again, so that the floor's frame has the
+    /// same large pages as the game's, without the second start.
     std::unique_ptr<ChildProcess> startBare() {
         auto bare = std::make_unique<ChildProcess>(std::vector<std::string>{
             "env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+            fmt::format("GLIBC_TUNABLES={}=1", engine::host::kLargePagesTunable),
             test::programFolder() / "kyv-bare-start", folder_.path() / "game"});
         const std::optional<std::string> said = bare->readLine();
         EXPECT_TRUE(said && said->starts_with("drawn")) << said.value_or("nothing");

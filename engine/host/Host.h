@@ -43,6 +43,9 @@ int run(std::span<const std::string> commandLine);
 /// `run` over the command line.
 inline constexpr const char* kEngineLibrary = "libkyv_engine.so";
 inline constexpr const char* kEntry = "kyvRun";
+/// The allocator's tunable that the launcher sets to 1 before it starts itself again: its large blocks on pages of
+/// 2 MiB where the kernel gives them.
+inline constexpr const char* kLargePagesTunable = "glibc.malloc.hugetlb";
 
 }  // namespace host
 }  // namespace engine

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kTunables = "GLIBC_TUNABLES";
-constexpr std::string_view kLargePages = "glibc.malloc.hugetlb";
+constexpr std::string_view kLargePages = engine::host::kLargePagesTunable;
 
 /// The pictures, and the driver's textures and frames, are blocks of megabytes, each faulted in page by page as it is
 /// first written, most of them by the driver's threads at once. Where the kernel gives pages of 2 MiB to the blocks
