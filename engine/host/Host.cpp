@@ -19,6 +19,7 @@
 #include "engine/net/Network.h"
 #include "engine/render/GlyphStore.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scheduler.h"
@@ -291,10 +292,11 @@ void shutDown(Application* application) {
     script::shutDown();
     net::shutdown();
     Stage::get().shutDown();
-    // The pictures were handed to this run's GL context, which goes with the window: an engine started again in the
-    // same process, in another context and perhaps over other files of the same names, reads them afresh.
+    // The pictures and programs were handed to this run's GL context, which goes with the window: an engine started
+    // again in the same process, in another context and perhaps over other files of the same names, reads them afresh.
     frames::dropAll();
     textures::dropAll();
+    programs::dropAll();
     Object::freeReleased();
 }
 

@@ -167,6 +167,12 @@ void keep(std::string name, Ref<ShaderProgram> program) {
     cache.byName[std::move(name)] = std::move(program);
 }
 
+void dropAll() {
+    auto& cache = lasting<ProgramCache>();
+    const std::scoped_lock lock(cache.mutex);
+    cache.byName.clear();
+}
+
 }  // namespace programs
 
 Shader::Shader(std::string vertexSource, std::string fragmentSource)

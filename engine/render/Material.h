@@ -47,6 +47,8 @@ namespace programs {
 Ref<ShaderProgram> find(std::string_view name);
 /// Replaces one of that name.
 void keep(std::string name, Ref<ShaderProgram> program);
+/// Forgets every program, as at the engine's end; those who use a program keep it.
+void dropAll();
 
 }  // namespace programs
 

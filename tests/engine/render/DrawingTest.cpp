@@ -212,6 +212,10 @@ TEST_F(EngineDrawing, ShadersShareAProgramEachWithItsOwnUniforms) {
     EXPECT_FALSE(broken->build());
     EXPECT_FALSE(broken->build());
     EXPECT_EQ(logCount("shader"), 1);
+
+    // An engine started again in the process builds its programs from their files afresh.
+    shutDown();
+    EXPECT_EQ(programs::find("paint"), nullptr);
 }
 
 TEST_F(EngineDrawing, JoinsDrawsWithoutChangingThePictureAndSkipsWhatIsUnseen) {
