@@ -18,13 +18,20 @@
 #include "systems/cards/CharacterSystem.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/friends/FriendModel.h"
 #include "systems/items/Backpack.h"
+#include "systems/items/StorageModel.h"
 #include "systems/milestones/LiChengDataMrg.h"
 #include "systems/missions/MissionSystem.h"
 #include "systems/missions/RangeMissionController.h"
+#include "systems/pets/AnimalModel.h"
 #include "systems/prompts/AutoShowViewController.h"
 #include "systems/shops/ShopSystem.h"
+#include "systems/social/MailModel.h"
+#include "systems/social/TalkModel.h"
 #include "systems/team/SocializeSystem.h"
+#include "systems/trade/DispatchCenterModel.h"
+#include "systems/trade/NightMarketModel.h"
 #include "views/common/UINodeManager.h"
 #include "views/crafting/GetBuildControll.h"
 #include "views/guides/GuideSystemController.h"
@@ -166,6 +173,16 @@ void MainGame::leaveForGood() {
     GuideSystemController::endGame();
     MsgMgr::endGame();
     LuaNetMgr::getInstance()->clear();
+    // The account's lists that its replies fill.
+    AnimalModel::getInstance()->clear();
+    FriendModel::getInstance()->clearData();
+    FriendModel::getInstance()->clearHasSendAddFriend();
+    MailModel::getInstance()->clearData();
+    MailModel::getInstance()->receiveAll = false;
+    TalkModel::getInstance()->clearData();
+    StorageModel::getInstance()->clearData();
+    DispatchCenterModel::getInstance()->clearData();
+    NightMarketModel::getInstance()->clearData();
 }
 
 void MainGame::leaveWorld() {

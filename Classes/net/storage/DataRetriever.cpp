@@ -1,6 +1,8 @@
 // The loading pass: the listing, the queue and the cache decision.
 #include "net/storage/DataRetriever.h"
 
+#include <optional>
+
 #include "actors/cutscenes/MovieShowMgr.h"
 #include "core/screens/popups/CommomPopView.h"
 #include "engine/io/Files.h"
@@ -36,9 +38,11 @@ bool isDigest(const std::string& text) {
 
 }  // namespace
 
+// Each game's start makes it afresh: a game started after another in the same process, even one that ended in the
+// middle of its download, counts and waits for its own files only.
 void DataRetriever::init() {
-    static DataRetriever loader;
-    instance = &loader;
+    static std::optional<DataRetriever> loader;
+    instance = &loader.emplace();
 }
 
 DataRetriever* DataRetriever::getInstance() {

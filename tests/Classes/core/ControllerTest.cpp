@@ -15,6 +15,7 @@
 #include "systems/crafting/CraftManager.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/social/MailModel.h"
 #include "tests/support/game/ModelTest.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
@@ -118,8 +119,8 @@ TEST_F(Launch, TheDesignHeightIsFixedAndBackgroundPausesTheStage) {
 }
 
 // The game's models live in the process. A game launched after another one there meets none of the first one's jobs,
-// stacks, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again although the
-// engine's end took their schedules and their sheet.
+// stacks, mails, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again although
+// the engine's end took their schedules and their sheet.
 TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     constexpr int kChest = 35001;
     constexpr int kChestRecipe = 40;
@@ -142,6 +143,8 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     constexpr int kScriptsCommand = 4242;
     LuaNetMgr::getInstance()->addMsgId(kScriptsCommand);
     showToast("first");
+    MailModel::getInstance()->processedGetMailList(R"([{"id": 1, "title": "邻居的问候"}])");
+    ASSERT_EQ(MailModel::getInstance()->getMailList().size(), 1u);
     host::shutDown(first);
 
     Application* second = kyvEntry();
@@ -158,6 +161,7 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     EXPECT_EQ(again.maskCount(), 0);
     EXPECT_TRUE(frames::find("common/jiantou.png"));
     EXPECT_FALSE(LightSystemController::getInstance()->torchOn);
+    EXPECT_THAT(MailModel::getInstance()->getMailList(), IsEmpty());
     EXPECT_THAT(LuaNetMgr::getInstance()->registeredCommands(), Not(Contains(kScriptsCommand)));
     showToast("second");
     runFor(0.1f);
