@@ -8,6 +8,7 @@
 #include "core/TouchZoomer.h"
 #include "engine/io/Settings.h"
 #include "engine/script/Script.h"
+#include "foundation/events/EventMgr.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
 #include "foundation/ui/UIViewMgr.h"
@@ -173,6 +174,11 @@ void MainGame::leaveForGood() {
     GuideSystemController::endGame();
     MsgMgr::endGame();
     LuaNetMgr::getInstance()->clear();
+    if (WSManager::instance) {
+        // Frames held back for a running game that will not come, and the events of those already read.
+        WSManager::instance->clearCacheQueue();
+    }
+    EventMgr::getInstance()->dropQueued();
     // The account's lists that its replies fill.
     AnimalModel::getInstance()->clear();
     FriendModel::getInstance()->clearData();

@@ -50,6 +50,11 @@ void EventMgr::queue(Event event) {
     queue_.push_back(std::move(event));
 }
 
+void EventMgr::dropQueued() {
+    const std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
 void EventMgr::processEvent() {
     const auto takeBatch = [this] {
         const std::lock_guard lock(mutex_);

@@ -42,6 +42,8 @@ public:
 
     /// Delivers every queued event, oldest first, and then those that were posted meanwhile.
     void processEvent();
+    /// Forgets the queued events undelivered, as at the game's end.
+    void dropQueued();
 
 private:
     void queue(Event event);

@@ -9,6 +9,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
 #include "foundation/Utilities.h"
+#include "foundation/events/EventMgr.h"
+#include "foundation/events/EventNames.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/LuaNetMgr.h"
@@ -119,8 +121,8 @@ TEST_F(Launch, TheDesignHeightIsFixedAndBackgroundPausesTheStage) {
 }
 
 // The game's models live in the process. A game launched after another one there meets none of the first one's jobs,
-// stacks, mails, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again although
-// the engine's end took their schedules and their sheet.
+// stacks, mails, events, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again
+// although the engine's end took their schedules and their sheet.
 TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     constexpr int kChest = 35001;
     constexpr int kChestRecipe = 40;
@@ -145,7 +147,11 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     showToast("first");
     MailModel::getInstance()->processedGetMailList(R"([{"id": 1, "title": "邻居的问候"}])");
     ASSERT_EQ(MailModel::getInstance()->getMailList().size(), 1u);
+    postEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, std::string("0000 "));
     host::shutDown(first);
+    int heard = 0;
+    const Subscription listening =
+        EventMgr::getInstance()->bindEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [&](const Event&) { ++heard; });
 
     Application* second = kyvEntry();
     ASSERT_TRUE(second->launch());
@@ -162,6 +168,7 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     EXPECT_TRUE(frames::find("common/jiantou.png"));
     EXPECT_FALSE(LightSystemController::getInstance()->torchOn);
     EXPECT_THAT(MailModel::getInstance()->getMailList(), IsEmpty());
+    EXPECT_EQ(heard, 0);
     EXPECT_THAT(LuaNetMgr::getInstance()->registeredCommands(), Not(Contains(kScriptsCommand)));
     showToast("second");
     runFor(0.1f);
