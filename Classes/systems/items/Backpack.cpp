@@ -68,10 +68,9 @@ Backpack::SlotState Backpack::checkBlockTypeByPos(int slot) const {
 
 void Backpack::rebuild(int usableSlots, Slots slots) {
     const int heldId = heldItem() ? heldItem()->itemId : 0;
+    // Every slot's item goes, a locked slot's too: the list holds all that the backpack holds.
     for (int slot = 0; slot < kMaxSlots; ++slot) {
-        if (slots[slot] || slot < usableSlotCount_) {
-            slots_[slot] = std::move(slots[slot]);
-        }
+        slots_[slot] = std::move(slots[slot]);
     }
     setUsableSlots(usableSlots);
 

@@ -138,6 +138,13 @@ TEST_F(BackpackTest, TheServersListReplacesTheSlotsAndSkipsWhatCannotBe) {
     EXPECT_EQ(std::tie(rod.useLeft, rod.objectId, rod.locked), std::tuple(0, 6, true));
     EXPECT_EQ(rod.attachedItem->amount, 4);
     EXPECT_EQ(logCount("is skipped"), 4);
+
+    // A stack that a list put beyond the usable slots goes with the next list that leaves it out.
+    receive(
+        R"(0024 {"gridCount": 30, "list": [{"id": 1, "itemId": 4001, "amount": 1}, {"id": 40, "itemId": 12001, "amount": 2}]})");
+    EXPECT_EQ(slots(), "0:4001x1 39:12001x2");
+    receive(R"(0024 {"gridCount": 30, "list": [{"id": 1, "itemId": 4001, "amount": 1}]})");
+    EXPECT_EQ(slots(), "0:4001x1");
 }
 
 TEST_F(BackpackTest, AReplyThatIsNotValidOnlyEndsTheCheck) {
