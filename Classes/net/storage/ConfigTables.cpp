@@ -68,6 +68,7 @@ void parseCounterNpcs(const Json& table) {
 constexpr float kLargestAnimalBox = 16 * kTileSize;
 
 void parseAnimalBoxes(const Json& table) {
+    animalBoxMap.clear();
     for (const Json& box : table.items()) {
         const Size size{box["width"].asFloat(), box["height"].asFloat()};
         const auto fits = [](float side) { return side >= 0 && side <= kLargestAnimalBox; };

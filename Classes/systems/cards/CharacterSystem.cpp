@@ -100,9 +100,8 @@ void CharacterSystem::parseCardTemplatesJson(const Json& table) {
     }
 }
 
-void CharacterSystem::parseCardUpgradeListJson(const Json& table) {
-    std::ranges::copy(table["list"].asInts(), std::back_inserter(characterlevelSplit));
-}
+// A table read again, as by a game started after another in the same process, replaces what the last reading gave.
+void CharacterSystem::parseCardUpgradeListJson(const Json& table) { characterlevelSplit = table["list"].asInts(); }
 
 void CharacterSystem::clear() {
     current_ = nullptr;

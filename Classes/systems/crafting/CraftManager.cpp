@@ -136,6 +136,8 @@ CharacterCard* CraftQueue::card() const { return cardId > 0 ? CharacterSystem::i
 void CraftManager::init() {
     static std::optional<CraftManager> manager;
     instance = &manager.emplace();
+    // The decorations that the recipes name start with them.
+    decorationBuildingMap.clear();
 }
 
 void CraftManager::loadJsonDynamicCost(const Json& table) { speedUpRate_ = table.asInt(); }

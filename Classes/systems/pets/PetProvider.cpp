@@ -12,6 +12,8 @@ PetProvider* PetProvider::getInstance() {
 }
 
 void PetProvider::loadPetJson(const Json& table) {
+    // Read again, as by a game started after another in the same process, the table replaces the last reading.
+    table_.clear();
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "petList", "petId");
         if (!key) {

@@ -176,6 +176,13 @@ void GameMap::loadTmj(const std::string& path) {
 }
 
 void GameMap::parseFixedFlexibleData(const Json& table) {
+    // Read again, as by a game started after another in the same process, the table replaces the last reading.
+    fixedBuildingMapMap.clear();
+    flexibleBuildingList.clear();
+    fixedBuildingPortalExitList.clear();
+    flexibleBuildingPortalExitList.clear();
+    flexibleBuildingNPCList.clear();
+    portalMap.clear();
     for (const Json& building : table.items()) {
         const std::optional<int> key = rowKey(building, "mapIdList", "itemId");
         if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "mapIdList", *key)) {

@@ -151,13 +151,16 @@ std::vector<TableCase> cases() {
              const std::optional<AnimalProduct> product = AnimalProvider::instance->getAnimalProduct(id);
              return product && product->id == id;
          }},
+        // A decoration's recipe: the catalogue holds it, and the product is filed as a decoration under it.
         {"/recipes",
-         R"({"id": 1, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"})",
+         R"({"id": 1, "type": 3, "output": {"itemId": 1001, "amount": 1}, "recipe": "1001:2"})",
          1,
          "id",
          {{R"({"id": 2, "output": {"itemId": 1001, "amount": 1}, "recipe": "999999:2"})", 2},
           {R"({"id": 3, "output": {"itemId": 999999, "amount": 1}, "recipe": "1001:2"})", 3}},
-         [](int id) { return CraftManager::instance->getRecipe(id) != nullptr; }},
+         [](int id) {
+             return CraftManager::instance->getRecipe(id) != nullptr || valueOr(decorationBuildingMap, 1001) == id;
+         }},
         {"/treasureRoomOrder",
          R"({"itemId": 22010, "orders": [{"pos": 0, "x": 1, "y": 2}]})",
          22010,
@@ -297,13 +300,15 @@ const std::set<std::string_view> kWhole{"/cityExp", "/cardExp", "/buildingData",
 
 class TableRows : public test::ModelTest {};
 
+/// What the rows name beside the item of the item table's own case: a tree, two buildings and an accessory.
+constexpr std::string_view kNamedItems =
+    R"([{"itemId": 9001}, {"itemId": 22001}, {"itemId": 22010}, {"itemId": 45001}])";
+
 // Each table in loading order gets its good row among bad ones: the model keeps the good row, files none of the bad,
 // and the log says that each bad row was skipped.
 TEST_F(TableRows, BadRowsAreSkippedWithALineEachAndTheGoodOnesKept) {
     expectLog("");
-    // What the rows name beside the item of the item table's own case: a tree, two buildings and an accessory.
-    ItemProvider::instance->loadJson(
-        Json::parse(R"([{"itemId": 9001}, {"itemId": 22001}, {"itemId": 22010}, {"itemId": 45001}])"));
+    ItemProvider::instance->loadJson(Json::parse(kNamedItems));
     const std::vector<TableCase> all = cases();
     for (const ConfigTable& table : configTables()) {
         SCOPED_TRACE(table.path);
@@ -337,6 +342,38 @@ TEST_F(TableRows, BadRowsAreSkippedWithALineEachAndTheGoodOnesKept) {
             for (const BadRow& row : bad) {
                 EXPECT_FALSE(found->holds(row.key)) << "kept: " << row.json;
             }
+        }
+    }
+}
+
+// A game started after another in the same process makes its models and reads every table again: it holds each good
+// row once, neither doubled by the second reading nor kept when that reading no longer has it.
+TEST_F(TableRows, AGameStartedAfterAnotherHoldsOnlyWhatItReadItself) {
+    std::vector<TableCase> all = cases();
+    std::erase_if(all, [](const TableCase& table) { return !table.built || !table.holds; });
+    const auto startAndRead = [&](bool rowsLeft) {
+        MainGame::initDataSingletons();
+        ItemProvider::instance->loadJson(Json::parse(kNamedItems));
+        for (const ConfigTable& table : configTables()) {
+            const auto found = std::ranges::find(all, std::string_view(table.path), &TableCase::path);
+            if (found == all.end() || (!rowsLeft && kWhole.contains(found->path))) {
+                continue;
+            }
+            const std::string text = kWhole.contains(found->path) ? found->good
+                                     : rowsLeft                   ? "[" + found->good + "]"
+                                                                  : "[]";
+            table.parse(text, Json::parse(text));
+        }
+    };
+    startAndRead(true);
+    startAndRead(true);
+    for (const TableCase& table : all) {
+        EXPECT_TRUE(table.holds(table.key)) << table.path << " read twice";
+    }
+    startAndRead(false);
+    for (const TableCase& table : all) {
+        if (!kWhole.contains(table.path)) {
+            EXPECT_FALSE(table.holds(table.key)) << table.path << " kept from the game before";
         }
     }
 }

@@ -10,6 +10,8 @@
 namespace kyv {
 
 void Museum::loadJson(const Json& table) {
+    // Read again, as by a game started after another in the same process, the table replaces the last reading.
+    museumPosMap.clear();
     for (const Json& row : table.items()) {
         const std::optional<int> key = rowKey(row, "treasureRoomOrder", "itemId");
         if (!key || !ItemProvider::instance->knowsItems(std::array{*key}, "treasureRoomOrder", *key)) {
