@@ -15,7 +15,7 @@ class Json;
 
 namespace kyv {
 
-/// The recipes and the running craft and upgrade jobs. Recipes live as long as the process. Main thread only.
+/// The recipes and the running craft and upgrade jobs. Recipes live as long as their game. Main thread only.
 class CraftManager {
 public:
     using Recipes = std::vector<CraftRecipe*>;

@@ -28,7 +28,7 @@ struct ItemTypeData {
 };
 
 /// The item catalogue: a template for each item id, the item types and the tags. Filled on the main thread during
-/// the boot; any thread may read it afterwards. A template stays at its address for the life of the process.
+/// the boot; any thread may read it afterwards. A template stays at its address until the next game starts.
 class ItemProvider {
 public:
     static inline ItemProvider* instance = nullptr;

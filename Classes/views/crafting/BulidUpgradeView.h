@@ -47,7 +47,7 @@ private:
     void tapMaterial(ui::Image& background, int itemId);
 
     ui::Widget* frame_ = nullptr;
-    /// Recipes live as long as the process.
+    /// Recipes outlast the views.
     const CraftRecipe* recipe_ = nullptr;
     Item product_;
     /// 0 for the tool worker: the character model may replace its cards while the panel is open.

@@ -66,7 +66,7 @@ private:
     void markCell(int index, bool selected);
 
     Weak<Building> building_;
-    /// Recipes live as long as the process.
+    /// Recipes outlast the views.
     const CraftRecipe* recipe_ = nullptr;
     std::map<int, int> goodsTotals_;
     int itemId_ = 0;

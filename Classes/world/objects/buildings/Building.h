@@ -63,7 +63,7 @@ public:
     const std::vector<Ref<Sprite>>& getPartSprites() const { return partSprites_; }
 
     int buildingId = 0;                            ///< The item id.
-    const BuildingEntry* buildingEntry = nullptr;  ///< Null for an unknown item. Entries last as long as the process.
+    const BuildingEntry* buildingEntry = nullptr;  ///< Null for an unknown item. Entries outlast the maps.
     bool busy = false;
     ItemType busyType = ItemType::None;
     std::weak_ptr<CraftQueue> currentJob;
