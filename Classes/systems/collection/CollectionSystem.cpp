@@ -1,10 +1,9 @@
 // The codex.
 
-#include <optional>
-
 #include "systems/collection/CollectionSystem.h"
 
 #include <array>
+#include <optional>
 
 #include "actors/npc/Npc.h"
 #include "engine/io/Json.h"
