@@ -125,6 +125,8 @@ TEST_F(BackpackTest, AListWithSeveralKeysNamesAStackOnceForEach) {
 
 TEST_F(BackpackTest, TheServersListReplacesTheSlotsAndSkipsWhatCannotBe) {
     fill({{kStone, 1}, {kStone, 1}, {kStone, 1}, {kStone, 1}});
+    const std::vector<int>& layouts = listen(GameCustomEvent::UPDATE_BACKPACK_LAYOUT);
+    const std::vector<int>& screens = listen(GameCustomEvent::UPDATE_BACK_PACK);
     receive(R"(0024 {"gridCount": 30, "list": [
         {"id": 1, "type": 4, "itemId": 4001, "amount": 1, "quality": 1, "hp": 12, "portalId": null, "enable": true},
         {"id": 3, "type": 5, "itemId": 5001, "amount": 1, "hp": 9, "objectId": 6, "filler": {"itemId": 46001, "amount": 4}},
@@ -138,6 +140,9 @@ TEST_F(BackpackTest, TheServersListReplacesTheSlotsAndSkipsWhatCannotBe) {
     EXPECT_EQ(std::tie(rod.useLeft, rod.objectId, rod.locked), std::tuple(0, 6, true));
     EXPECT_EQ(rod.attachedItem->amount, 4);
     EXPECT_EQ(logCount("is skipped"), 4);
+    // Without the HUD only the layout is told.
+    EXPECT_EQ(layouts.size(), 1u);
+    EXPECT_THAT(screens, ElementsAre());
 
     // A stack that a list put beyond the usable slots goes with the next list that leaves it out.
     receive(
