@@ -1,5 +1,7 @@
 // Buying from the townsfolk, selling to them, and the recycling bin.
 
+#include <map>
+
 #include "server/core/Rules.h"
 #include "server/rules/belongings/Belongings.h"
 #include "server/rules/belongings/Roster.h"
@@ -71,6 +73,13 @@ void buy(Request& request) {
     require(onSale(request, item), "no shop sells that");
     require(townLevel(request) >= item.purchaseLevel, "the town's level is too low");
     useQuota(item.buyLimit, todaysLedger(request).bought, item.id, amount);
+    // The goods must fit, once the price's items have left the backpack, before anything is paid.
+    std::map<int, int> priceItems;
+    for (const auto& [itemId, each] : item.priceItems) {
+        priceItems[itemId] = each * amount;
+    }
+    require(Backpack(request.read<Backpack>()).take(priceItems, 1), "the price's items are missing");
+    require(fitsAll(request, {{item.id, amount}}, priceItems), "the backpack is full");
     payCopper(request, std::int64_t{item.price} * amount);
     require(request.edit<Backpack>().take(item.priceItems, amount), "the price's items are missing");
     require(give(request, item.id, amount), "the backpack is full");

@@ -98,13 +98,16 @@ void buyProduct(Request& request) {
     if (productId == kMonthCardProduct) {
         require(purchases.monthCardDaysLeft == 0, "the month card is owned");
     }
+    const Reward reward = Reward::from(product["product"]);
+    // Room for the product is looked for before anything is paid.
+    require(fitsAll(request, reward.items), "the backpack has no room for the product", kBackpackFull);
     pay(request, product, payType);
     ++purchases.bought[productId];
     if (productId == kMonthCardProduct) {
         purchases.monthCardDaysLeft = kMonthCardDays;
         purchases.monthCardNextClaim = request.now;
     }
-    grant(request, Reward::from(product["product"]));
+    grant(request, reward);
     if (payType == PayType::WillowBranches) {
         // The client never lowers its count itself: the town's figures tell it.
         request.push(Command::GetCity, townFigures(request));

@@ -261,6 +261,20 @@ TEST_F(BelongingsTest, OnlyWhatAShopListsIsSoldAndNoSalePaysMoreThanTheItemsOwnP
     EXPECT_EQ(holdings(), " 464");
 }
 
+TEST_F(BelongingsTest, AShopLooksForRoomBeforeItTakesThePrice) {
+    // A full backpack is what refuses a purchase, whatever the purse holds.
+    fill({{kWood, 99}}, 1);
+    act([](Request& request) { request.edit<Town>().copper = 0; });
+    ask("0044 8006,1");
+    EXPECT_THAT(server.refusals().back(), HasSubstr("the backpack is full"));
+    // The room that the price's own items leave counts: the strawberry cake recipe, at 120 copper
+    // and three strawberries, takes their slot.
+    fill({{11001, 3}}, 1);
+    act([](Request& request) { request.edit<Town>().copper = 500; });
+    EXPECT_THAT(ask("0044 48001,1"), testing::IsEmpty());
+    EXPECT_EQ(fmt::format("{} {}", slots(), copper()), "1:48001x1 380");
+}
+
 // A unit sells for the item's own sell price scaled by its quality, rounded as the client rounds it, and then times the
 // amount.
 TEST_F(BelongingsTest, ASalePaysTheSellPriceOfTheStacksQuality) {

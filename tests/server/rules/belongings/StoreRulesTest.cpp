@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Clock.h"
+#include "server/rules/belongings/Belongings.h"
 #include "tests/support/server/ServerTest.h"
 
 namespace server {
@@ -116,6 +117,10 @@ TEST_F(StoreRules, WhatDoesNotFitIntoTheBackpackIsNeitherPaidForNorClaimed) {
     EXPECT_THAT(ask("0148 0,11,3"), ElementsAre("0198 包袱已满！", "0148 ERROR"));
     EXPECT_THAT(ask("0150 1"), ElementsAre("0198 包袱已满！"));
     EXPECT_EQ(town(), before);
+    // The room is what refuses, whatever the purse holds.
+    act([](Request& request) { request.edit<Town>().jade = 0; });
+    EXPECT_THAT(ask("0148 0,11,3"), ElementsAre("0198 包袱已满！", "0148 ERROR"));
+    act([&before](Request& request) { request.edit<Town>().jade = before["rechargeableCoin"].asInt(); });
     EXPECT_EQ(get("0149 ")[0]["nextTime"].asInt64(), engine::Clock::millis()) << "still due";
 
     ask("0060 1");
