@@ -297,6 +297,8 @@ private:
     void releaseWorld();
     /// At the game's end: stops what lives on in the process after it.
     void leaveForGood();
+    /// Empties the lists that the account's replies fill, before another account or another game may come.
+    void forgetAccount();
     /// What a reset and a map reload have in common.
     void leaveWorld();
 

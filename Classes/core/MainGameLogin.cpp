@@ -10,7 +10,6 @@
 #include "foundation/ui/UIViewMgr.h"
 #include "net/WSManager.h"
 #include "systems/crafting/CraftManager.h"
-#include "systems/pets/AnimalModel.h"
 
 namespace kyv {
 namespace {
@@ -58,7 +57,7 @@ void MainGame::showNotice() {
 void MainGame::showLogin() {
     // Whoever logs in next may be someone else.
     WSManager::instance->clearCacheQueue();
-    AnimalModel::getInstance()->clear();
+    forgetAccount();
     CraftManager::instance->forgetCraftedTotals();
     billboardExchanges.clear();
 

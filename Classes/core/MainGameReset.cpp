@@ -174,17 +174,18 @@ void MainGame::leaveForGood() {
     GuideSystemController::endGame();
     MsgMgr::endGame();
     LuaNetMgr::getInstance()->clear();
+    forgetAccount();
     if (WSManager::instance) {
         // Frames held back for a running game that will not come, and the events of those already read.
         WSManager::instance->clearCacheQueue();
     }
     EventMgr::getInstance()->dropQueued();
-    // The account's lists that its replies fill.
+}
+
+void MainGame::forgetAccount() {
     AnimalModel::getInstance()->clear();
-    FriendModel::getInstance()->clearData();
-    FriendModel::getInstance()->clearHasSendAddFriend();
-    MailModel::getInstance()->clearData();
-    MailModel::getInstance()->receiveAll = false;
+    FriendModel::getInstance()->forgetAccount();
+    MailModel::getInstance()->forgetAccount();
     TalkModel::getInstance()->clearData();
     StorageModel::getInstance()->clearData();
     DispatchCenterModel::getInstance()->clearData();

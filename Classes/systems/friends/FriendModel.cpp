@@ -90,6 +90,14 @@ void FriendModel::clearData() {
     reqAddFriendList_.clear();
 }
 
+void FriendModel::forgetAccount() {
+    clearData();
+    searchUserList_.clear();
+    userInfo_.reset();
+    friendCoinGetNum_ = 0;
+    clearHasSendAddFriend();
+}
+
 void FriendModel::reqFriendData() {
     reqGetFriendList();
     reqGetPendingFriendList();

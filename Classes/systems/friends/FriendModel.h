@@ -62,6 +62,8 @@ public:
     bool isHasSendAddFriend(std::int64_t uid) const { return sendAddFriendIds_.contains(uid); }
     void setHasSendAddFriend(std::int64_t uid) { sendAddFriendIds_.insert(uid); }
     void clearHasSendAddFriend() { sendAddFriendIds_.clear(); }
+    /// Beyond `clearData`: the search, the own record, the coins and the requests sent go too, as the account does.
+    void forgetAccount();
 
     void processedGetSearchUser(const std::string& body);
 

@@ -141,6 +141,12 @@ void MailModel::getRewardCallback(int id) {
 
 void MailModel::clearData() { mails_.clear(); }
 
+void MailModel::forgetAccount() {
+    clearData();
+    askedReceipts_.clear();
+    receiveAll = false;
+}
+
 void MailModel::processedGetMailList(const std::string& text) {
     clearData();
     const Json list = Json::parse(text);

@@ -76,6 +76,8 @@ public:
     void getRewardAllMail();
     void getRewardCallback(int id);
     void clearData();
+    /// Beyond `clearData`: the receipts asked and the receive-all go too, as the account does.
+    void forgetAccount();
     /// Whether a receipt of the mail waits for its reply.
     bool isReceiptAsked(int id) const;
 

@@ -15,9 +15,14 @@
 #include "foundation/ui/MsgMgr.h"
 #include "net/LuaNetMgr.h"
 #include "systems/crafting/CraftManager.h"
+#include "systems/friends/FriendModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
+#include "systems/items/StorageModel.h"
 #include "systems/social/MailModel.h"
+#include "systems/social/TalkModel.h"
+#include "systems/trade/DispatchCenterModel.h"
+#include "systems/trade/NightMarketModel.h"
 #include "tests/support/game/ModelTest.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
@@ -86,6 +91,51 @@ TEST_F(Controller, APackageTableIsReplacedWhole) {
     EXPECT_EQ(std::pair(first.offsetX, first.width), std::pair(-4, 0));
     game().initMoveCollisionData("[{");
     EXPECT_TRUE(game().getMoveCollisionInfoMap().empty());
+}
+
+// Whoever logs in at the login screen may be another account: it sees nothing of the one that left, neither its
+// friends, its own name, its mails, its chats, its chest, its orders nor the night market, and a receipt that the
+// one who left asked and never heard of does not take the answer to the next one's.
+TEST_F(Controller, TheLoginScreenForgetsTheAccountThatLeft) {
+    loadSampleData();
+    TalkModel& talk = *TalkModel::getInstance();
+    FriendModel& friends = *FriendModel::getInstance();
+    MailModel& mails = *MailModel::getInstance();
+    DispatchCenterModel& orders = *DispatchCenterModel::getInstance();
+    receive(R"(0120 [{"uid":7,"username":"阿青"}])");
+    receive(R"(0193 [{"uid":6}])");
+    receive("0216 3");
+    receive(R"(0210 {"uid":9,"username":"老王"})");
+    friends.setHasSendAddFriend(8);
+    receive(R"(0154 [{"id":1,"title":"邻居的问候","canReceive":true}])");
+    mails.reqReceiveMailItem(1);
+    receive(R"(0129 [{"id":7,"userInfo":{"uid":7,"username":"阿青"}}])");
+    StorageModel::getInstance()->processedGetItemInBox(R"([{"id":4,"itemId":12001,"amount":60}])");
+    receive(R"(0215 {"listEntrusts":[{"id":1,"require":{"money":10},"reward":{"money":80}}]})");
+    NightMarketModel::getInstance()->processedGetNightMarketGoodsList(R"([{"id":1,"itemId":12001,"amount":5}])");
+    ASSERT_EQ(friends.getUsesrInfo()->username, "老王");
+    ASSERT_EQ(orders.getEntrustList().size(), 1u);
+    ASSERT_EQ(talk.getTalkPlayerListData().size(), 1u);
+
+    game().bootState = BootState::ShowLogin;
+    game().update(0);
+    EXPECT_THAT(friends.getFriendListData(), IsEmpty());
+    EXPECT_THAT(friends.getSearchUserData(), IsEmpty());
+    EXPECT_EQ(friends.getUsesrInfo(), nullptr);
+    EXPECT_EQ(friends.getFriendCoinGetNum(), 0);
+    EXPECT_FALSE(friends.isHasSendAddFriend(8));
+    EXPECT_THAT(mails.getMailList(), IsEmpty());
+    EXPECT_FALSE(mails.isReceiptAsked(1));
+    EXPECT_THAT(talk.getTalkPlayerListData(), IsEmpty());
+    EXPECT_THAT(StorageModel::getInstance()->getItemList(), IsEmpty());
+    EXPECT_THAT(orders.getEntrustList(), IsEmpty());
+    EXPECT_THAT(NightMarketModel::getInstance()->getGoodsListData(), IsEmpty());
+
+    receive(R"(0154 [{"id":2,"title":"欢迎","canReceive":true}])");
+    mails.reqReceiveMailItem(2);
+    receive("0156 Ok");
+    ASSERT_TRUE(mails.getMail(2));
+    EXPECT_FALSE(mails.getMail(2)->canReceive);
 }
 
 TEST_F(Controller, AKeyIsPressedForOneFrameThenHeldThenReleased) {
