@@ -237,6 +237,8 @@ void MainGame::resetGame() {
     MissionSystem::instance->reset();
     CharacterSystem::instance->clear();
     AccessoriesManager::instance->clearData();
+    // Their replies went with the connection: the next receipt's reply is the next receipt's.
+    MailModel::getInstance()->forgetReceipts();
     SocializeSystem::instance->onLeaveGuest();
     UINodeManager::instance->clearNode();
     CollectionSystem::instance->codexLoaded = false;

@@ -256,6 +256,35 @@ TEST_F(Journey, Commissions) {
     EXPECT_TRUE(startAgain("again"));
 }
 
+// A receipt whose connection goes before its reply is answered by nobody: the game comes back, and the next receipt's
+// reply marks the mail it asked for, while the first one's reward still waits.
+TEST_F(Journey, AReceiptLostWithItsConnectionTakesNoLaterReply) {
+    server().act(kAccount, [](server::Request& request) {
+        for (auto& [id, building] : server::editMap(request, kHomeFarmMapId).buildings) {
+            building.opened = building.opened || building.itemId == kMailboxItem;
+        }
+    });
+    enterFarm();
+    openTab(*this, "系统消息", UINAME::NewMail);
+    tap("mail1");
+    server().observeRequests([dropped = false](std::string_view frame) mutable {
+        return frame.starts_with("0156") && !std::exchange(dropped, true);
+    });
+    tap("receiveBtn");
+    waitForState(BootState::PrepareConnect);
+    waitUntilLoaded();
+    EXPECT_FALSE(MailModel::getInstance()->isReceiptAsked(1));
+
+    openTab(*this, "系统消息", UINAME::NewMail);
+    tap("mail2");
+    tap("receiveBtn");
+    settle();
+    const MailModel& mails = *MailModel::getInstance();
+    ASSERT_TRUE(mails.getMail(1) && mails.getMail(2));
+    EXPECT_FALSE(mails.getMail(2)->canReceive);
+    EXPECT_TRUE(mails.getMail(1)->canReceive);
+}
+
 /// The mailbox's screens as the wider phones show them too, with the farm's mailbox opened beforehand.
 class MailInAWindow : public Journey, public testing::WithParamInterface<Size> {};
 

@@ -143,7 +143,7 @@ void MailModel::clearData() { mails_.clear(); }
 
 void MailModel::forgetAccount() {
     clearData();
-    askedReceipts_.clear();
+    forgetReceipts();
     receiveAll = false;
 }
 

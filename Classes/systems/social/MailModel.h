@@ -78,6 +78,8 @@ public:
     void clearData();
     /// Beyond `clearData`: the receipts asked and the receive-all go too, as the account does.
     void forgetAccount();
+    /// The receipts asked go unanswered, as with the connection that carried them.
+    void forgetReceipts() { askedReceipts_.clear(); }
     /// Whether a receipt of the mail waits for its reply.
     bool isReceiptAsked(int id) const;
 
