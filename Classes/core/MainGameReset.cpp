@@ -190,6 +190,10 @@ void MainGame::forgetAccount() {
     StorageModel::getInstance()->clearData();
     DispatchCenterModel::getInstance()->clearData();
     NightMarketModel::getInstance()->clearData();
+    if (CollectionSystem::instance) {
+        // The new dots: the next account's own come with its marks.
+        CollectionSystem::instance->clearUnreadData();
+    }
 }
 
 void MainGame::leaveWorld() {

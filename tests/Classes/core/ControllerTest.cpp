@@ -14,6 +14,7 @@
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/LuaNetMgr.h"
+#include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/friends/FriendModel.h"
 #include "systems/items/Backpack.h"
@@ -94,8 +95,8 @@ TEST_F(Controller, APackageTableIsReplacedWhole) {
 }
 
 // Whoever logs in at the login screen may be another account: it sees nothing of the one that left, neither its
-// friends, its own name, its mails, its chats, its chest, its orders nor the night market, and a receipt that the
-// one who left asked and never heard of does not take the answer to the next one's.
+// friends, its own name, its mails, its chats, its chest, its orders, the night market nor its new dots, and a
+// receipt that the one who left asked and never heard of does not take the answer to the next one's.
 TEST_F(Controller, TheLoginScreenForgetsTheAccountThatLeft) {
     loadSampleData();
     TalkModel& talk = *TalkModel::getInstance();
@@ -113,6 +114,8 @@ TEST_F(Controller, TheLoginScreenForgetsTheAccountThatLeft) {
     StorageModel::getInstance()->processedGetItemInBox(R"([{"id":4,"itemId":12001,"amount":60}])");
     receive(R"(0215 {"listEntrusts":[{"id":1,"require":{"money":10},"reward":{"money":80}}]})");
     NightMarketModel::getInstance()->processedGetNightMarketGoodsList(R"([{"id":1,"itemId":12001,"amount":5}])");
+    CollectionSystem::instance->setTalkUnread(7, true);
+    CollectionSystem::instance->setGuideTipsUnread(3, true);
     ASSERT_EQ(friends.getUsesrInfo()->username, "老王");
     ASSERT_EQ(orders.getEntrustList().size(), 1u);
     ASSERT_EQ(talk.getTalkPlayerListData().size(), 1u);
@@ -130,6 +133,8 @@ TEST_F(Controller, TheLoginScreenForgetsTheAccountThatLeft) {
     EXPECT_THAT(StorageModel::getInstance()->getItemList(), IsEmpty());
     EXPECT_THAT(orders.getEntrustList(), IsEmpty());
     EXPECT_THAT(NightMarketModel::getInstance()->getGoodsListData(), IsEmpty());
+    EXPECT_FALSE(CollectionSystem::instance->checkTalkUnread());
+    EXPECT_THAT(CollectionSystem::instance->unreadIds(UnReadType::GuideTips), IsEmpty());
 
     receive(R"(0154 [{"id":2,"title":"欢迎","canReceive":true}])");
     mails.reqReceiveMailItem(2);
