@@ -73,6 +73,7 @@ void Timeline::clear() {
     for (TaskList* tasks : {&actions, &steps, &calls}) {
         pass(*tasks, [](Task&) {});
     }
+    timeScale = 1;
     std::vector<std::function<void()>> dropped;
     const std::scoped_lock lock(postMutex);
     dropped.swap(posted);

@@ -45,7 +45,7 @@ public:
     void runPosted();
     /// Actions, then frame steps, then interval calls.
     void advance(float dt);
-    /// Forgets all that is posted or scheduled without a node.
+    /// Forgets all that is posted or scheduled without a node, and runs at normal speed again.
     void clear();
 
     /// Starts an interval call and lists it in `owned`, ending the one there that has its key.

@@ -197,6 +197,15 @@ TEST_F(EngineScene, CallbacksMayRemoveTheirAncestorOrReplaceThemselves) {
     EXPECT_EQ(heard, "ab");
 }
 
+TEST_F(EngineScene, AStageStartedAgainRunsAtNormalSpeed) {
+    scheduler::setTimeScale(2);
+    Stage::get().shutDown();
+    Node& node = scene().add<Node>();
+    node.runAction(act::moveBy(1, {60, 0}));
+    runFor(0.5f);
+    EXPECT_NEAR(node.x(), 30, 0.01);
+}
+
 TEST_F(EngineScene, RelativeMovesAddUpAndLongFramesCarryOver) {
     Node& node = scene().add<Node>();
     node.runAction(act::moveBy(0.5f, {100, 0}, Ease::ExpoIn));
