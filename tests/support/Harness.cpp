@@ -21,6 +21,7 @@ using namespace engine;
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
+constexpr Size kDefaultFrameSize{1920, 1080};
 constexpr std::size_t kLinesShownOnFailure = 25;
 /// How often in real time the window shows a stepped frame: often enough to watch, and never sooner after the last
 /// one than twice what drawing it took, as a software driver's time over each frame, the more so on a busy machine,
@@ -83,6 +84,8 @@ bool saveFromDisplay(const Window& window, const std::filesystem::path& file) {
 
 Harness::Harness() {
     Clock::drive(kStartMillis * 1000);
+    // The screen that the engine takes by default, whatever size an earlier test in the process gave it.
+    Stage::get().setFrameSize(kDefaultFrameSize);
     Random::seed(kSeed);
     log::setEchoToTerminal(std::getenv("KYV_LOG") != nullptr);
     log::setObserver([this](log::Level level, std::string_view line) {

@@ -29,7 +29,11 @@ constexpr int kRight = 1, kDown = 2;
 /// The avatar on a map of its own, with cages and traps to throw.
 class Snares : public test::MapTest {
 public:
-    ~Snares() override { player->setMap(nullptr); }
+    ~Snares() override {
+        player->setMap(nullptr);
+        // The weather lives as long as the process: the tests after this one meet a clear sky again.
+        WeatherController::getInstance()->WeatherTimeMsg(0, WeatherType::Clear, 0);
+    }
 
     GameMap& standOn(const std::vector<std::string>& rows, MapCell cell, int facing) {
         GameMap& map = addMap(21, rows);

@@ -12,6 +12,9 @@ protected:
     Sky() : controller(*WeatherController::getInstance()), layer(scene().add<Node>()) {
         layer.setSize({3840, 2160});
         controller.getWeather()->setContainer(&layer);
+        // As a game asks once its map is ready: the weather lives as long as the process, and an earlier game there
+        // may have heard of a weather that lasts beyond this test.
+        controller.checkWeather();
     }
 
     void frame(float dt) override {

@@ -106,7 +106,9 @@ TEST_F(Mails, ReceiveAllAsksOneAtATimeInIdOrderAndStopsAtARefusal) {
 // Two receipts asked before the first reply each mark their own mail, and the screen hears which.
 TEST_F(Mails, EachReceiptReplyAnswersTheOldestReceiptAsked) {
     static std::vector<int> confirmed;
-    MailModel::rewardReceived = [](int mailId) { confirmed.push_back(mailId); };
+    // The mail screen's hook, which lives as long as the process, is put back at the end.
+    void (*const screensHook)(int) =
+        std::exchange(MailModel::rewardReceived, [](int mailId) { confirmed.push_back(mailId); });
     model.reqReceiveMailItem(4);
     model.reqReceiveMailItem(12);
     receive("0156 Ok");
@@ -125,7 +127,7 @@ TEST_F(Mails, EachReceiptReplyAnswersTheOldestReceiptAsked) {
     receive("0156 Ok");
     EXPECT_EQ(waiting(), std::vector<int>{}) << "a reply without a receipt changes nothing";
     EXPECT_EQ(logCount("rejected 0156"), 1);
-    MailModel::rewardReceived = nullptr;
+    MailModel::rewardReceived = screensHook;
 }
 
 TEST_F(Mails, DeletingKeepsAMailWhoseRewardWaitsAndTakesTheServersList) {
