@@ -8,6 +8,8 @@
 #include "core/TouchZoomer.h"
 #include "engine/io/Settings.h"
 #include "engine/script/Script.h"
+#include "foundation/Tables.h"
+#include "foundation/Tiles.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
@@ -20,6 +22,7 @@
 #include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/furniture/JewelryBoxModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/StorageModel.h"
 #include "systems/milestones/LiChengDataMrg.h"
@@ -176,10 +179,17 @@ void MainGame::leaveForGood() {
     LuaNetMgr::getInstance()->clear();
     forgetAccount();
     if (WSManager::instance) {
-        // Frames held back for a running game that will not come, and the events of those already read.
+        // This game's link, which left open would go on handing its server's frames to the next game; then the frames
+        // held back for a running game that will not come, and the events of those already read.
+        WSManager::instance->disconnectQuietly();
         WSManager::instance->clearCacheQueue();
     }
     EventMgr::getInstance()->dropQueued();
+    // The mine layers that the server named, the props of the package's tiled maps and the views' shared nodes: the
+    // next game hears, reads and builds its own.
+    minemapIdList = {kMineEntranceMapId};
+    GameMap::forgetGidMap();
+    UINodeManager::end();
 }
 
 void MainGame::forgetAccount() {
@@ -194,6 +204,7 @@ void MainGame::forgetAccount() {
         // The new dots: the next account's own come with its marks.
         CollectionSystem::instance->clearUnreadData();
     }
+    JewelryBoxModel::getInstance()->forgetBox();
 }
 
 void MainGame::leaveWorld() {

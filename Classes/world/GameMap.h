@@ -105,6 +105,8 @@ public:
     /// Reads the table "/mapIdList".
     static void parseFixedFlexibleData(const Json& table);
     static void loadGidMap();
+    /// Forgets the gid table, so that the next map file read loads it again.
+    static void forgetGidMap();
 
     /// Releases the pending drops whose source has stopped moving. Called for the current map only.
     void update(float dt) override;

@@ -39,6 +39,11 @@ public:
     /// Replaces the compartments with those of the reply, and opens the jewelry box's pop-up on them.
     void parseJewelryBoxJson(const std::string& body);
     void clearData() { grids_.clear(); }
+    /// Forgets the box and the table it stands on, as at the game's end.
+    void forgetBox() {
+        clearData();
+        boxId = switchState = tableId = 0;
+    }
     void addGridDataList(BoxGrid grid) { grids_.push_back(grid); }
     const std::vector<BoxGrid>& grids() const { return grids_; }
     /// Null when there is no such compartment.

@@ -13,6 +13,13 @@ void UINodeManager::init() {
     instance = &manager.emplace();
 }
 
+void UINodeManager::end() {
+    if (instance) {
+        instance->clearNode();
+        instance = nullptr;
+    }
+}
+
 void UINodeManager::clearNode() { nodeMap.clear(); }
 
 void UINodeManager::createCollectionItemNodes() {

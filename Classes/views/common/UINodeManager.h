@@ -14,6 +14,8 @@ class UINodeManager {
 public:
     static inline UINodeManager* instance = nullptr;
     static void init();
+    /// Lets the nodes go with the game that built them; the next game's start makes the manager again.
+    static void end();
 
     void clearNode();
     void createCollectionItemNodes();

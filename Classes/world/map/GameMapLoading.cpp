@@ -135,6 +135,11 @@ void GameMap::loadGidMap() {
     }
 }
 
+void GameMap::forgetGidMap() {
+    gidMap.clear();
+    gidMapLoaded = false;
+}
+
 void GameMap::loadTmj(const std::string& path) {
     if (!gidMapLoaded) {
         loadGidMap();

@@ -5,18 +5,23 @@
 #include "engine/host/Host.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/net/WebSocket.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Stage.h"
+#include "foundation/Tables.h"
+#include "foundation/Tiles.h"
 #include "foundation/Utilities.h"
 #include "foundation/events/EventMgr.h"
 #include "foundation/events/EventNames.h"
 #include "foundation/labels/PLabel.h"
 #include "foundation/ui/MsgMgr.h"
 #include "net/LuaNetMgr.h"
+#include "net/WSManager.h"
 #include "systems/collection/CollectionSystem.h"
 #include "systems/crafting/CraftManager.h"
 #include "systems/friends/FriendModel.h"
+#include "systems/furniture/JewelryBoxModel.h"
 #include "systems/items/Backpack.h"
 #include "systems/items/ItemProvider.h"
 #include "systems/items/StorageModel.h"
@@ -24,10 +29,13 @@
 #include "systems/social/TalkModel.h"
 #include "systems/trade/DispatchCenterModel.h"
 #include "systems/trade/NightMarketModel.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/game/ModelTest.h"
+#include "views/common/UINodeManager.h"
 #include "views/guides/NoviceGuideMgr.h"
 #include "world/GameMap.h"
 #include "world/mines/LightSystemController.h"
+#include "world/objects/props/MapProp.h"
 
 namespace kyv {
 namespace {
@@ -175,9 +183,26 @@ TEST_F(Launch, TheDesignHeightIsFixedAndBackgroundPausesTheStage) {
     shutDown(&application);
 }
 
+/// The item of the prop that a one-cell map file draws with the tile of gid 0, read with the gid table given.
+int propOfGidZero(test::Harness& harness, int itemId) {
+    harness.provideFile("maps/gidmap.xml", fmt::format(R"(<GidMap><entry gid="0" itemId="{}"/></GidMap>)", itemId));
+    const std::string wall = b64encode(std::string{50, 0, 0, 0});
+    harness.provideFile("maps/cell.tmj", fmt::format(R"({{"width":1,"height":1,"tilewidth":128,"tileheight":128,
+        "tilesets":[{{"source":"objects.tsx","firstgid":50}}],"layers":[{{"name":"Wall Layer","data":"{}"}}]}})",
+                                                     wall));
+    frames::add(fmt::format("prop_{}", itemId), frames::find("common/jiantou.png").get());
+    const Ref<GameMap> map = GameMap::create();
+    map->loadTmj("maps/cell.tmj");
+    const auto* prop = dynamic_cast<const MapProp*>(map->getObject(MapObjectKind::Prop, 1));
+    const int type = prop ? prop->propType : 0;
+    map->eradicate();
+    return type;
+}
+
 // The game's models live in the process. A game launched after another one there meets none of the first one's jobs,
-// stacks, mails, events, tutorials, lights, toasts or commands for its scripts, and its tutorials and toasts run again
-// although the engine's end took their schedules and their sheet.
+// stacks, mails, receipts asked, server link, events, tutorials, lights, toasts, commands for its scripts, jewelry box,
+// mine layers, gid table or shared nodes, and its tutorials and toasts run again although the engine's end took their
+// schedules and their sheet.
 TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     constexpr int kChest = 35001;
     constexpr int kChestRecipe = 40;
@@ -203,7 +228,24 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     MailModel::getInstance()->processedGetMailList(R"([{"id": 1, "title": "邻居的问候"}])");
     ASSERT_EQ(MailModel::getInstance()->getMailList().size(), 1u);
     postEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, std::string("0000 "));
+    WSManager::init();
+    WSManager& link = *WSManager::instance;
+    test::LoopbackServer server;
+    link.endpoint = server.url("ws", "/", "127.0.0.1");
+    link.loginOnOpen = false;
+    link.connect();
+    ASSERT_TRUE(waitInRealTime([&] { return link.connected; }));
+    MailModel::getInstance()->reqReceiveMailItem(1);
+    JewelryBoxModel::getInstance()->setTableid(40);
+    minemapIdList.push_back(137);
+    EXPECT_EQ(propOfGidZero(*this, 12001), 12001);
+    UINodeManager::init();
+    UINodeManager::instance->addNodeMap(NODENAME::CollectionItem, make<Node>(), 1);
+    const Weak<Node> sharedNode = UINodeManager::instance->nodeMap[NODENAME::CollectionItem][1].get();
     host::shutDown(first);
+    EXPECT_TRUE(sharedNode.gone());
+    EXPECT_FALSE(link.connected);
+    EXPECT_NE(link.getWSState(), static_cast<int>(net::WebSocket::State::Open)) << "the first game's link stays open";
     int heard = 0;
     const Subscription listening =
         EventMgr::getInstance()->bindEvent(GameCustomEvent::UPDATE_NET_COMMAND_DATA, [&](const Event&) { ++heard; });
@@ -225,6 +267,10 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     EXPECT_THAT(MailModel::getInstance()->getMailList(), IsEmpty());
     EXPECT_EQ(heard, 0);
     EXPECT_THAT(LuaNetMgr::getInstance()->registeredCommands(), Not(Contains(kScriptsCommand)));
+    EXPECT_FALSE(MailModel::getInstance()->isReceiptAsked(1));
+    EXPECT_EQ(JewelryBoxModel::getInstance()->tableId, 0);
+    EXPECT_THAT(minemapIdList, ElementsAre(kMineEntranceMapId));
+    EXPECT_EQ(propOfGidZero(*this, 12002), 12002);
     showToast("second");
     runFor(0.1f);
     std::vector<std::string> toasts;
