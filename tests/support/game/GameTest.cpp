@@ -1,9 +1,17 @@
 #include "tests/support/game/GameTest.h"
 
+#include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
+#include "foundation/Utilities.h"
 #include "foundation/labels/PLabel.h"
 
 namespace kyv {
+
+GameTest::GameTest() {
+    // The server's clock correction lives as long as the process and holds until a login's reply: each test starts
+    // on the device's clock, as the process's first game does, not on that of an earlier test's server.
+    adjustTime(Clock::millis());
+}
 
 GameTest::Texts GameTest::takeToasts() {
     Texts toasts = logLinesAfter("toast: ");

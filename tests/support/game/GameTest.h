@@ -12,6 +12,8 @@ class GameTest : public test::Harness {
 public:
     using Texts = std::vector<std::string>;
 
+    GameTest();
+
     static MainGame& game() { return *MainGame::instance; }
     static UIViewMgr& views() { return *UIViewMgr::getInstance(); }
     static bool isOpen(UINAME id) { return views().isViewShow(id); }
