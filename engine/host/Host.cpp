@@ -17,6 +17,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Network.h"
+#include "engine/render/Font.h"
 #include "engine/render/GlyphStore.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Material.h"
@@ -292,11 +293,13 @@ void shutDown(Application* application) {
     script::shutDown();
     net::shutdown();
     Stage::get().shutDown();
-    // The pictures and programs were handed to this run's GL context, which goes with the window: an engine started
-    // again in the same process, in another context and perhaps over other files of the same names, reads them afresh.
+    // The pictures, programs and glyph pages were handed to this run's GL context, which goes with the window: an
+    // engine started again in the same process, in another context and perhaps over other files of the same names,
+    // reads and draws them afresh.
     frames::dropAll();
     textures::dropAll();
     programs::dropAll();
+    Font::dropPlaces();
     Object::freeReleased();
 }
 

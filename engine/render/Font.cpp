@@ -67,8 +67,18 @@ public:
         rowHeight_ = std::max(rowHeight_, height);
     }
 
+    /// Starts on new pages. The old ones stay, for what was laid out on them, though nothing is placed there again.
+    void retire() {
+        std::ranges::move(pages_, std::back_inserter(retired_));
+        pages_.clear();
+        side_ = kFirstPageSide;
+        x_ = y_ = kGap;
+        rowHeight_ = 0;
+    }
+
 private:
     std::vector<Ref<Texture>> pages_;
+    std::vector<Ref<Texture>> retired_;
     int side_ = kFirstPageSide;
     int x_ = kGap;
     int y_ = kGap;
@@ -119,6 +129,13 @@ float Font::ascent(int size) const {
 float Font::descent(int size) const {
     return std::round(static_cast<float>(size) *
                       (face_ ? static_cast<float>(-face_->descender) / face_->units_per_EM : 0.25f));
+}
+
+void Font::dropPlaces() {
+    for (Font& font : lasting<Fonts>().all) {
+        font.glyphs_.clear();
+    }
+    lasting<Pages>().retire();
 }
 
 const Font::Glyph& Font::glyph(char32_t code, int size, int outline) {

@@ -24,6 +24,9 @@ public:
 
     /// A file that is missing or damaged is logged and stands for the default font. Without that, glyphs are blank.
     static Font& get(std::string_view file);
+    /// Forgets where every glyph lies, as at the engine's end: the pages were uploaded to that run's GL context, which
+    /// goes with its window, so an engine started again in the same process places its glyphs on new pages.
+    static void dropPlaces();
 
     /// `file` is where the face was read from; glyphs drawn from it are kept for later starts.
     Font(FT_FaceRec_* face, std::filesystem::path file) : face_(face), file_(std::move(file)) {}

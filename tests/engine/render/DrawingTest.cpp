@@ -1,3 +1,5 @@
+#include "engine/host/Host.h"
+#include "engine/host/Window.h"
 #include "engine/io/Files.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
@@ -365,6 +367,24 @@ TEST_F(EngineDrawing, TextWrapsAndCostsNothingWhileUnchanged) {
     const Bitmap seen = render();
     EXPECT_EQ(TextLayout::layoutCount(), layouts);
     EXPECT_GT(std::ranges::count_if(seen.pixels(), [](Color pixel) { return pixel.r > 128; }), 50);
+}
+
+// Each run of the engine draws in a GL context of its own, which its end takes with the window.
+TEST_F(EngineDrawing, TextDrawnByAnEarlierRunIsDrawnAgainByTheNext) {
+    files::addSearchPath("res");
+    const auto redPixelsOfText = [this] {
+        std::string problem;
+        const std::unique_ptr<Window> window = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem);
+        if (!window) {
+            throw std::runtime_error(problem);
+        }
+        scene().add<ui::Text>("春种秋收", "", 20).setPosition({100, 50});
+        const Bitmap seen = Stage::get().capture();
+        host::shutDown(nullptr);
+        return std::ranges::count_if(seen.pixels(), [](Color pixel) { return pixel.r > 128; });
+    };
+    EXPECT_GT(redPixelsOfText(), 50);
+    EXPECT_GT(redPixelsOfText(), 50) << "the second run";
 }
 
 TEST_F(EngineDrawing, AWidePictureIsHandedToTheDriverInStripsThatLandInTheirRows) {
