@@ -109,7 +109,9 @@ bool startVideo(Window::Kind kind) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else {
-        // Left to itself SDL would fall back on a driver that shows nothing.
+        // Left to itself SDL would fall back on a driver that shows nothing, as it would on the offscreen driver that
+        // an offscreen window before this one in the process insisted on.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     }
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

@@ -22,13 +22,15 @@ struct Idle : Application {
     bool launch() override { return true; }
 };
 
+// Also after an offscreen window in the same process.
 TEST_F(EngineHost, ARealWindowTakesAClickAndChineseText) {
+    std::string problem;
+    ASSERT_TRUE(Window::open(Window::Kind::Offscreen, Size{16, 16}, problem)) << problem;
     // Everything but the display's number goes unread, so that the pipe carries nothing else.
     ChildProcess display({"sh", "-c", "exec Xvfb -displayfd 1 -screen 0 1000x800x24 -nolisten tcp 2>/dev/null"});
     setenv("DISPLAY", (":" + display.readLine().value()).c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("XMODIFIERS");
-    std::string problem;
     const std::unique_ptr<Window> window = Window::open(Window::Kind::OnScreen, Size{1000, 800}, problem);
     ASSERT_TRUE(window) << problem;
 
