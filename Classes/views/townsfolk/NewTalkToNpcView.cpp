@@ -120,7 +120,8 @@ NewTalkToNpcView::~NewTalkToNpcView() {
             }
         }
     }
-    if (talkNpc_ != 0) {
+    // At the program's end the scene lets the game go before the interface's layer, and the resident with it.
+    if (talkNpc_ != 0 && MainGame::instance) {
         if (Npc* npc = MainGame::instance->getNpcById(talkNpc_)) {
             npc->halted = false;
         }

@@ -318,6 +318,20 @@ TEST_F(Talk, AChoiceOfFiveShowsThreeAndScrollsToTheRest) {
     snapshot("five-choices-scrolled");
 }
 
+TEST_F(Talk, ATalkOpenWhenTheProgramEndsOutlivesTheGame) {
+    // The scene lets the game go before the interface's layer, and the talk's screen with it.
+    Ref<Node> talk = &talkTo(kResident);
+    views().hideView(UINAME::NewTalkToNpc);
+    step(1);
+    ASSERT_EQ(talk->parent(), nullptr);
+    MainGame* const running = MainGame::instance;
+    MainGame::instance = nullptr;
+    talk = nullptr;
+    Object::freeReleased();
+    MainGame::instance = running;
+    EXPECT_TRUE(game().getNpcById(kResident)->halted) << "the game that went was not told";
+}
+
 TEST_F(Talk, TheFirstFrameOffersTradeOnlyWhereThereIsAShop) {
     ShopSystem::instance->npcShopEntries[kResident].push_back({});
     NewTalkToNpcView& talk = talkTo(kResident);
