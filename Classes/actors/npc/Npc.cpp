@@ -82,6 +82,9 @@ NpcTemplate templateOf(const Json& row) {
 }  // namespace
 
 void Npc::loadJson(const Json& table) {
+    // Read again, as by a game started after another in the same process, the table replaces the last reading.
+    npcTemplateMap.clear();
+    ShopSystem::instance->npcShopEntries.clear();
     for (const Json& row : table.items()) {
         NpcTemplate entry = templateOf(row);
         const int id = entry.npcId;

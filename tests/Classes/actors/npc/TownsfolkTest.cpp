@@ -68,9 +68,6 @@ public:
 };
 
 TEST_F(Townsfolk, TheTableMakesTemplatesShopsAndTalkProgress) {
-    Npc::loadJson(engine::Json::parse(R"([{"npcId": 7, "name": "甲", "shopItemList": [90002]},
-        {"npcId": 7, "name": "乙", "shopItemList": [90001], "npcFavorabilityName": "一-二"},
-        {"npcId": 100000, "npcGeneralDialogue": ["不说"], "npcFavorabilityName": "a-b"}])"));
     const kyv::NpcTemplate& five = Npc::npcTemplateMap.at(5);
     EXPECT_EQ(five.name, "阿青");
     EXPECT_THAT(five.npcFavorabilityName, ElementsAre("初识", "相熟", "知交"));
@@ -83,14 +80,21 @@ TEST_F(Townsfolk, TheTableMakesTemplatesShopsAndTalkProgress) {
     EXPECT_THAT(five.like, ElementsAre(520));
     EXPECT_THAT(five.dislike, ElementsAre(540));
 
-    EXPECT_EQ(Npc::npcTemplateMap.at(7).name, "乙") << "the later row replaces the earlier";
-    EXPECT_THAT(Npc::npcTemplateMap.at(100000).npcGeneralDialogue, IsEmpty());
-    EXPECT_THAT(Npc::npcTemplateMap.at(100000).npcFavorabilityName, IsEmpty());
-
     const auto& shops = kyv::ShopSystem::instance->npcShopEntries;
     ASSERT_EQ(shops.at(5).size(), 1U) << "the unknown item gets no entry";
     EXPECT_EQ(shops.at(5)[0].name, "饼");
     EXPECT_EQ(shops.at(5)[0].typeName, "礼物");
+
+    // A second reading, as a game started after another in the same process makes, replaces the templates of the first.
+    Npc::loadJson(engine::Json::parse(R"([{"npcId": 7, "name": "甲", "shopItemList": [90002]},
+        {"npcId": 7, "name": "乙", "shopItemList": [90001], "npcFavorabilityName": "一-二"},
+        {"npcId": 100000, "npcGeneralDialogue": ["不说"], "npcFavorabilityName": "a-b"}])"));
+    EXPECT_FALSE(Npc::npcTemplateMap.contains(5)) << "kept from the reading before";
+    EXPECT_FALSE(shops.contains(5)) << "kept from the reading before";
+    EXPECT_EQ(Npc::npcTemplateMap.at(7).name, "乙") << "the later row replaces the earlier";
+    EXPECT_THAT(Npc::npcTemplateMap.at(100000).npcGeneralDialogue, IsEmpty());
+    EXPECT_THAT(Npc::npcTemplateMap.at(100000).npcFavorabilityName, IsEmpty());
+
     ASSERT_EQ(shops.at(7).size(), 2U) << "both rows' entries stay, the first row's first";
     EXPECT_EQ(shops.at(7)[0].itemId, kBread);
     EXPECT_EQ(shops.at(7)[1].itemId, kFlower);
