@@ -363,7 +363,8 @@ Texture::Texture(int width, int height, std::unique_ptr<Source> source)
     : width_(width), height_(height), source_(std::move(source)) {}
 
 Texture::~Texture() {
-    if (name_ != 0 && Gpu::current()) {
+    const Gpu* gpu = Gpu::current();
+    if (name_ != 0 && gpu && gpu->context() == context_) {
         glDeleteTextures(1, &name_);
     }
 }
@@ -460,6 +461,7 @@ void Texture::uploadTogether(std::span<Texture* const> textures) {
         Texture& texture = *waiting[piece.picture];
         if (piece.kind == StripLine::Kind::Begin) {
             glGenTextures(1, &texture.name_);
+            texture.context_ = Gpu::current() ? Gpu::current()->context() : 0;
         }
         glBindTexture(GL_TEXTURE_2D, texture.name_);
         switch (piece.kind) {
@@ -526,6 +528,7 @@ unsigned Texture::bind() {
     const bool fresh = name_ == 0;
     if (fresh) {
         glGenTextures(1, &name_);
+        context_ = Gpu::current() ? Gpu::current()->context() : 0;
     }
     glBindTexture(GL_TEXTURE_2D, name_);
     if (fresh) {

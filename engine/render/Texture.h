@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ private:
     int width_;
     int height_;
     unsigned name_ = 0;
+    /// The GL context that `name_` was made in: another context's name of that number is not this texture.
+    std::uint64_t context_ = 0;
     bool smooth_ = true;
     bool filterPending_ = true;
     bool opaque_ = false;

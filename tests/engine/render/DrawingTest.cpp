@@ -387,6 +387,33 @@ TEST_F(EngineDrawing, TextDrawnByAnEarlierRunIsDrawnAgainByTheNext) {
     EXPECT_GT(redPixelsOfText(), 50) << "the second run";
 }
 
+TEST_F(EngineDrawing, ATextureKeptFromAnEarlierRunLeavesTheNextRunsTexturesAlone) {
+    // Each run's context numbers its textures afresh, so the two runs' first pictures share a number.
+    std::string problem;
+    Ref<Texture> earlier;
+    {
+        const std::unique_ptr<Window> window = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem);
+        ASSERT_TRUE(window) << problem;
+        earlier = Texture::fromBitmap(Bitmap(2, 2, kRed));
+        fillWith(scene(), make<SpriteFrame>(earlier));
+        Stage::get().capture();
+        host::shutDown(nullptr);
+    }
+    const std::unique_ptr<Window> window = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem);
+    ASSERT_TRUE(window) << problem;
+    fillWith(scene(), make<SpriteFrame>(Texture::fromBitmap(Bitmap(2, 2, kGreen))));
+    const auto green = [] {
+        const Bitmap seen = Stage::get().capture();
+        return std::ranges::count(seen.pixels(), kGreen);
+    };
+    const auto before = green();
+    earlier = nullptr;
+    Object::freeReleased();
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(green(), before);
+    host::shutDown(nullptr);
+}
+
 TEST_F(EngineDrawing, AWidePictureIsHandedToTheDriverInStripsThatLandInTheirRows) {
     // At the widest a texture may be, a strip of a file's picture holds a few dozen rows.
     Bitmap wide(Texture::kMaxSide, 100);
