@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -286,6 +287,10 @@ Application* loadApplication(const fs::path& bundled) {
     return application ? application : enter(bundled);
 }
 
+namespace {
+std::atomic<std::uint64_t> endingsSoFar{0};
+}  // namespace
+
 void shutDown(Application* application) {
     if (application) {
         application->shutDown();
@@ -301,7 +306,10 @@ void shutDown(Application* application) {
     programs::dropAll();
     Font::dropPlaces();
     Object::freeReleased();
+    ++endingsSoFar;
 }
+
+std::uint64_t endings() { return endingsSoFar; }
 
 int run(std::span<const std::string> commandLine) {
     std::string problem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -35,6 +36,9 @@ Application* loadApplication(const std::filesystem::path& bundled);
 
 /// Ends the application, if there is one, then scripts, network and scene.
 void shutDown(Application* application);
+/// How many times the engine has ended in this process. What was handed to the GL context of an earlier run went with
+/// it, so whoever keeps such things from one run to the next knows by this that they must be made again.
+std::uint64_t endings();
 
 /// The whole program. Returns its exit code, unless it restarts.
 int run(std::span<const std::string> commandLine);

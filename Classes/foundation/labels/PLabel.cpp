@@ -1,8 +1,10 @@
 #include "foundation/labels/PLabel.h"
 
+#include <cstdint>
 #include <deque>
 
 #include "engine/core/Utf8.h"
+#include "engine/host/Host.h"
 #include "engine/render/Canvas.h"
 #include "foundation/labels/GlyphAtlas.h"
 #include "foundation/labels/LineBreaking.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr float kUnlimited = 99999;
 
 std::optional<GlyphAtlas> atlas;
+/// The engine's run that made the atlas, by the number of runs ended before it.
+std::uint64_t atlasRun = 0;
 std::size_t layouts = 0;
 
 /// A glyph that a label will want.
@@ -31,8 +35,12 @@ float orElse(float length, float fallback) { return length > 0 ? length : fallba
 }  // namespace
 
 void PLabel::initWithFontPath(const std::string& path) {
-    if (!atlas) {
+    // The atlas's texture was handed to the GL context of the engine's run that made it, and holds nothing in another.
+    if (!atlas || atlasRun != host::endings()) {
+        wantedAhead.clear();
+        atlas.reset();
         atlas.emplace(path);
+        atlasRun = host::endings();
     }
 }
 

@@ -201,8 +201,8 @@ int propOfGidZero(test::Harness& harness, int itemId) {
 
 // The game's models live in the process. A game launched after another one there meets none of the first one's jobs,
 // stacks, mails, receipts asked, server link, events, tutorials, lights, toasts, commands for its scripts, jewelry box,
-// mine layers, gid table or shared nodes, and its tutorials and toasts run again although the engine's end took their
-// schedules and their sheet.
+// mine layers, gid table, shared nodes or labels' glyphs, and its tutorials and toasts run again although the engine's
+// end took their schedules and their sheet.
 TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     constexpr int kChest = 35001;
     constexpr int kChestRecipe = 40;
@@ -242,6 +242,7 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     UINodeManager::init();
     UINodeManager::instance->addNodeMap(NODENAME::CollectionItem, make<Node>(), 1);
     const Weak<Node> sharedNode = UINodeManager::instance->nodeMap[NODENAME::CollectionItem][1].get();
+    const Weak<Texture> labelsAtlas = PLabel::getTestSprite()->frame()->texture.get();
     host::shutDown(first);
     EXPECT_TRUE(sharedNode.gone());
     EXPECT_FALSE(link.connected);
@@ -271,6 +272,7 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     EXPECT_EQ(JewelryBoxModel::getInstance()->tableId, 0);
     EXPECT_THAT(minemapIdList, ElementsAre(kMineEntranceMapId));
     EXPECT_EQ(propOfGidZero(*this, 12002), 12002);
+    EXPECT_TRUE(labelsAtlas.gone()) << "the labels draw their glyphs from a texture of the first game's GL context";
     showToast("second");
     runFor(0.1f);
     std::vector<std::string> toasts;
