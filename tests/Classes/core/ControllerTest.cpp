@@ -272,7 +272,7 @@ TEST_F(Launch, AGameLaunchedAfterAnotherMeetsNothingOfIt) {
     EXPECT_EQ(JewelryBoxModel::getInstance()->tableId, 0);
     EXPECT_THAT(minemapIdList, ElementsAre(kMineEntranceMapId));
     EXPECT_EQ(propOfGidZero(*this, 12002), 12002);
-    EXPECT_TRUE(labelsAtlas.gone()) << "the labels draw their glyphs from a texture of the first game's GL context";
+    EXPECT_TRUE(labelsAtlas.gone()) << "the second game keeps the first one's glyph atlas";
     showToast("second");
     runFor(0.1f);
     std::vector<std::string> toasts;

@@ -1,7 +1,11 @@
+#include "core/GameScene.h"
 #include "engine/core/Utf8.h"
+#include "engine/host/Host.h"
+#include "engine/host/Window.h"
 #include "engine/io/Files.h"
 #include "engine/render/GlyphStore.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Stage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/labels/GlyphAtlas.h"
@@ -75,6 +79,29 @@ TEST(RectanglePacking, NeverOverlaps) {
         EXPECT_EQ(placed.size() + sizes.size(), 80);
         EXPECT_GT(bin.Occupancy(), 0.8f);
     }
+}
+
+// Each run of the engine draws in a GL context of its own, where the glyphs drawn in an earlier one are not.
+class LabelRuns : public test::Harness {};
+
+TEST_F(LabelRuns, ALabelOfARunAfterAnotherShowsItsGlyphs) {
+    const auto redInkOfALabel = [this] {
+        std::string problem;
+        const std::unique_ptr<Window> window = Window::open(Window::Kind::Offscreen, Size{16, 16}, problem);
+        if (!window) {
+            throw std::runtime_error(problem);
+        }
+        GameScene::prepareResources();
+        const Ref<PLabel> label = PLabel::create("春种秋收", 40);
+        label->setTextColor({255, 0, 0});
+        label->setPosition({200, 100});
+        scene().addChild(label);
+        const Bitmap seen = Stage::get().capture();
+        host::shutDown(nullptr);
+        return std::ranges::count_if(seen.pixels(), [](Color pixel) { return pixel.r > 128 && pixel.g < 100; });
+    };
+    EXPECT_GT(redInkOfALabel(), 100);
+    EXPECT_GT(redInkOfALabel(), 100) << "the second run";
 }
 
 TEST_F(Labels, DrawEachGlyphOnceAndTurnIntoColumns) {
