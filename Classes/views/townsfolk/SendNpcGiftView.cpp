@@ -44,17 +44,19 @@ void SendNpcGiftView::bindEvents() {
 
 void SendNpcGiftView::initData(int npcId) {
     giftNpcId_ = npcId;
-    giftTemplate_ = findValue(Npc::npcTemplateMap, npcId);
     updateData();
 }
 
+const NpcTemplate* SendNpcGiftView::giftTemplate() const { return findValue(Npc::npcTemplateMap, giftNpcId_); }
+
 SendNpcGiftView::GiftType SendNpcGiftView::checkGiftType(int itemId) const {
-    if (!giftTemplate_) {
+    const NpcTemplate* resident = giftTemplate();
+    if (!resident) {
         return Plain;
     }
-    return contains(giftTemplate_->dislikeItemList, itemId) ? Disliked
-           : contains(giftTemplate_->likeItemList, itemId)  ? Liked
-                                                            : Plain;
+    return contains(resident->dislikeItemList, itemId) ? Disliked
+           : contains(resident->likeItemList, itemId)  ? Liked
+                                                       : Plain;
 }
 
 void SendNpcGiftView::updateData() {
@@ -119,15 +121,16 @@ const char* SendNpcGiftView::refusal(const Item& item) const {
     if (favor != Npc::kFavorStop && !ItemProvider::instance->isPresentable(item.type)) {
         return "不适合当礼物，留给你自己用吧。";
     }
-    const bool liked = giftTemplate_ && contains(giftTemplate_->likeItemList, item.itemId);
+    const NpcTemplate* resident = giftTemplate();
+    const bool liked = resident && contains(resident->likeItemList, item.itemId);
     if (favor >= Npc::kChoosyFavor && favor != Npc::kFavorStop && !liked) {
         return "送这个不太匹配你对对方的满满心意吧。";
     }
-    if (favor == Npc::kFavorStop && item.itemId != Npc::kStopGiftItemId && giftTemplate_) {
-        if (giftTemplate_->gender == kMale) {
+    if (favor == Npc::kFavorStop && item.itemId != Npc::kStopGiftItemId && resident) {
+        if (resident->gender == kMale) {
             return "兄弟之间偶尔也需要一点矫情，给他准备个更大的惊喜怎么样。";
         }
-        if (giftTemplate_->gender == kFemale) {
+        if (resident->gender == kFemale) {
             return "去准备一个让她发自内心感到幸福的礼物吧。";
         }
     }

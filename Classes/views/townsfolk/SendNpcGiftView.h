@@ -51,7 +51,8 @@ private:
 
     Ref<ui::ScrollView> giftScroll_;
     int giftNpcId_ = -1;
-    const NpcTemplate* giftTemplate_ = nullptr;
+    /// Looked up at each use: the residents' table read again replaces its templates.
+    const NpcTemplate* giftTemplate() const;
     Weak<GiftItemNode> selectedGiftCell_;
     KeptItem selectedGift_;
 };
